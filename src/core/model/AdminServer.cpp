@@ -1,0 +1,13 @@
+#include "AdminServer.h"
+
+const FieldTable<AdminServer> &AdminServer::fields() {
+    static const FieldTable<AdminServer> table = withCommonFields<AdminServer>({
+        {"name", "name", &AdminServer::name},
+        {"connectionString", "connectionString", &AdminServer::connectionString},
+        {"password", "password", &AdminServer::password},
+        {"companyId", "company_Id", &AdminServer::companyId},
+        {"resellerId", "reseller_Id", &AdminServer::resellerId},
+    });
+    return table;
+}
+

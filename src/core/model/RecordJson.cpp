@@ -1,0 +1,403 @@
+#include "RecordJson.h"
+
+#include "AdminCompany.h"
+#include "AdminDatabase.h"
+#include "AdminDatabaseToken.h"
+#include "AdminDevice.h"
+#include "AdminLog.h"
+#include "AdminReseller.h"
+#include "AdminServer.h"
+#include "AdminStatistics.h"
+#include "AdminUser.h"
+#include "AdminUserDatabase.h"
+#include "TableLastSync.h"
+
+#include <QJsonArray>
+#include <simdjson.h>
+
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+
+namespace ondemand = simdjson::ondemand;
+
+namespace {
+
+// Reading one JSON value into a field; false (with *why set) when its JSON type is wrong.
+struct ValueReader {
+    ondemand::value &value;
+    ondemand::json_type type;
+    unsigned flags;
+    QString &why;
+
+    bool isNull() const { return type == ondemand::json_type::null; }
+
+    bool readText(QString &out) {
+        if (isNull()) {
+            out = QString(QLatin1String(""));
+            return true;
+        }
+        std::string_view text;
+        if (type != ondemand::json_type::string || value.get_string().get(text) != simdjson::SUCCESS)
+            return fail(QStringLiteral("a text"));
+        out = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        if (!(flags & KeepSpaces)) {
+            // Trailing white space goes, leading white space stays.
+            qsizetype end = out.size();
+            while (end > 0 && out.at(end - 1).isSpace())
+                --end;
+            out.truncate(end);
+        }
+        return true;
+    }
+
+    bool readInteger(qint64 &out) {
+        if (isNull()) {
+            out = 0;
+            return true;
+        }
+        if (type != ondemand::json_type::number)
+            return fail(QStringLiteral("a number"));
+        ondemand::number_type numberType;
+        if (value.get_number_type().get(numberType) != simdjson::SUCCESS)
+            return fail(QStringLiteral("a number"));
+        if (numberType == ondemand::number_type::signed_integer) {
+            int64_t integer = 0;
+            if (value.get_int64().get(integer) != simdjson::SUCCESS)
+                return fail(QStringLiteral("a number"));
+            out = integer;
+            return true;
+        }
+        if (flags & IntegerOnly)
+            return fail(QStringLiteral("an integer"));
+        double real = 0;
+        if (value.get_double().get(real) != simdjson::SUCCESS || !std::isfinite(real) || std::fabs(real) >= 9.2e18)
+            return fail(QStringLiteral("a number within range"));
+        out = qint64(std::trunc(real)); // real numbers are truncated toward zero
+        return true;
+    }
+
+    bool readReal(double &out) {
+        if (isNull()) {
+            out = 0;
+            return true;
+        }
+        if (type != ondemand::json_type::number || value.get_double().get(out) != simdjson::SUCCESS)
+            return fail(QStringLiteral("a number"));
+        return true;
+    }
+
+    bool readBool(bool &out) {
+        if (isNull()) {
+            out = false;
+            return true;
+        }
+        if (type != ondemand::json_type::boolean || value.get_bool().get(out) != simdjson::SUCCESS)
+            return fail(QStringLiteral("a boolean"));
+        return true;
+    }
+
+    bool readDateTime(DateTime &out) {
+        if (isNull()) {
+            out = {};
+            return true;
+        }
+        std::string_view text;
+        if (type != ondemand::json_type::string || value.get_string().get(text) != simdjson::SUCCESS)
+            return fail(QStringLiteral("a date text"));
+        // A text that is no date gives an absent value, not a failure.
+        out = DateTime::fromIsoString(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        return true;
+    }
+
+    bool readIntegerList(QList<qint64> &out) {
+        out.clear();
+        if (isNull())
+            return true;
+        ondemand::array array;
+        if (type != ondemand::json_type::array || value.get_array().get(array) != simdjson::SUCCESS)
+            return fail(QStringLiteral("a list"));
+        for (auto element : array) {
+            ondemand::value item;
+            ondemand::json_type itemType;
+            if (element.get(item) != simdjson::SUCCESS || item.type().get(itemType) != simdjson::SUCCESS)
+                return fail(QStringLiteral("a list of numbers"));
+            qint64 number = 0;
+            ValueReader itemReader{item, itemType, NoFlag, why};
+            if (!itemReader.readInteger(number))
+                return false;
+            out.append(number);
+        }
+        return true;
+    }
+
+    bool fail(const QString &expected) {
+        why = QStringLiteral("must be ") + expected;
+        return false;
+    }
+};
+
+template <class R>
+bool readField(const FieldDescriptor<R> &field, R &record, ValueReader &reader) {
+    return std::visit(
+        [&](auto member) -> bool {
+            using Member = std::remove_reference_t<decltype(record.*member)>;
+            Member &target = record.*member;
+            if constexpr (std::is_same_v<Member, QString>) {
+                return reader.readText(target);
+            } else if constexpr (std::is_same_v<Member, std::optional<QString>>) {
+                QString text;
+                if (!reader.readText(text))
+                    return false;
+                target = text; // after reading JSON no text is absent
+                return true;
+            } else if constexpr (std::is_same_v<Member, bool>) {
+                return reader.readBool(target);
+            } else if constexpr (std::is_same_v<Member, float>) {
+                double real = 0;
+                if (!reader.readReal(real))
+                    return false;
+                target = float(real);
+                return true;
+            } else if constexpr (std::is_integral_v<Member>) {
+                qint64 number = 0;
+                if (!reader.readInteger(number))
+                    return false;
+                target = Member(number);
+                return true;
+            } else if constexpr (std::is_same_v<Member, DateTime>) {
+                return reader.readDateTime(target);
+            } else if constexpr (std::is_same_v<Member, QList<qint64>>) {
+                return reader.readIntegerList(target);
+            } else {
+                return true; // local-only kinds never come from JSON
+            }
+        },
+        field.member);
+}
+
+template <class R>
+const std::unordered_map<std::string_view, int> &jsonKeyIndex() {
+    static const std::unordered_map<std::string_view, int> index = [] {
+        std::unordered_map<std::string_view, int> map;
+        const auto &fields = R::fields();
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields[i].inJson())
+                map.emplace(fields[i].jsonKey, i);
+        return map;
+    }();
+    return index;
+}
+
+template <class R>
+const char *recordName() {
+    if constexpr (requires { R::collection; })
+        return R::collection;
+    else
+        return "TableLastSync";
+}
+
+template <class R>
+bool readObject(ondemand::object object, R &record, QString &error) {
+    const auto &fields = R::fields();
+    const auto &index = jsonKeyIndex<R>();
+    QVarLengthArray<bool, 64> seen(fields.size());
+    std::fill(seen.begin(), seen.end(), false);
+    const auto failWith = [&](const char *key, const QString &why) {
+        error = QString::fromLatin1(recordName<R>()) + QStringLiteral(".fromJson: \"") + QLatin1String(key) +
+                QStringLiteral("\" ") + why;
+        return false;
+    };
+
+    for (auto member : object) {
+        std::string_view key;
+        if (member.unescaped_key().get(key) != simdjson::SUCCESS)
+            return failWith("?", QStringLiteral("is not a valid key"));
+        const auto found = index.find(key);
+        if (found == index.end()) {
+            continue; // keys the client does not know are ignored
+        }
+        const FieldDescriptor<R> &field = fields[found->second];
+        ondemand::value value;
+        ondemand::json_type type;
+        if (member.value().get(value) != simdjson::SUCCESS || value.type().get(type) != simdjson::SUCCESS)
+            return failWith(field.jsonKey, QStringLiteral("is not valid JSON"));
+        if ((field.flags & Required) && type == ondemand::json_type::null)
+            return failWith(field.jsonKey, QStringLiteral("must not be null"));
+        QString why;
+        ValueReader reader{value, type, field.flags, why};
+        if (!readField(field, record, reader))
+            return failWith(field.jsonKey, why);
+        seen[found->second] = true;
+    }
+    for (int i = 0; i < fields.size(); ++i)
+        if ((fields[i].flags & Required) && !seen[i])
+            return failWith(fields[i].jsonKey, QStringLiteral("is missing"));
+    return true;
+}
+
+simdjson::padded_string padded(const QByteArray &text) {
+    return simdjson::padded_string(text.constData(), size_t(text.size()));
+}
+
+QString jsonError(simdjson::error_code code) {
+    return QStringLiteral("invalid JSON: ") + QString::fromLatin1(simdjson::error_message(code));
+}
+
+template <class R>
+QJsonValue fieldToJson(const FieldDescriptor<R> &field, const R &record) {
+    return std::visit(
+        [&](auto member) -> QJsonValue {
+            const auto &value = record.*member;
+            using Member = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<Member, QString> || std::is_same_v<Member, bool>) {
+                return QJsonValue(value);
+            } else if constexpr (std::is_same_v<Member, std::optional<QString>> ||
+                                 std::is_same_v<Member, std::optional<bool>> ||
+                                 std::is_same_v<Member, std::optional<qint64>>) {
+                return value ? QJsonValue(*value) : QJsonValue();
+            } else if constexpr (std::is_same_v<Member, float>) {
+                return JsonWriter::fromFloat(value);
+            } else if constexpr (std::is_integral_v<Member> || std::is_enum_v<Member>) {
+                return QJsonValue(qint64(value));
+            } else if constexpr (std::is_same_v<Member, DateTime>) {
+                return value.isValid() ? QJsonValue(value.toIsoString()) : QJsonValue();
+            } else if constexpr (std::is_same_v<Member, QList<qint64>>) {
+                QJsonArray array;
+                for (const qint64 number : value)
+                    array.append(number);
+                return array;
+            } else {
+                return QJsonValue(); // embedded lists never travel
+            }
+        },
+        field.member);
+}
+
+template <class R>
+QString fieldToText(const FieldDescriptor<R> &field, const R &record) {
+    const QJsonValue value = fieldToJson(field, record);
+    if (value.isString())
+        return value.toString();
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (value.isDouble())
+        return QString::number(value.toInteger());
+    return QStringLiteral("null");
+}
+
+} // namespace
+
+namespace RecordJson {
+
+template <class R>
+std::optional<R> fromJson(const QByteArray &objectText, QString *error) {
+    ondemand::parser parser;
+    const simdjson::padded_string text = padded(objectText);
+    ondemand::document document;
+    ondemand::object object;
+    QString why;
+    if (auto code = parser.iterate(text).get(document); code != simdjson::SUCCESS) {
+        why = jsonError(code);
+    } else if (auto objectCode = document.get_object().get(object); objectCode != simdjson::SUCCESS) {
+        why = QString::fromLatin1(recordName<R>()) + QStringLiteral(".fromJson: not a JSON object");
+    } else {
+        R record;
+        if (readObject(object, record, why))
+            return record;
+    }
+    if (error)
+        *error = why;
+    return std::nullopt;
+}
+
+template <class R>
+std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error) {
+    ondemand::parser parser;
+    const simdjson::padded_string text = padded(arrayText);
+    ondemand::document document;
+    ondemand::array array;
+    QString why;
+    if (auto code = parser.iterate(text).get(document); code != simdjson::SUCCESS) {
+        why = jsonError(code);
+    } else if (document.get_array().get(array) != simdjson::SUCCESS) {
+        why = QString::fromLatin1(recordName<R>()) + QStringLiteral(".fromJson: the answer is not a JSON array");
+    } else {
+        QList<R> records;
+        for (auto element : array) {
+            ondemand::object object;
+            if (auto code = element.get_object().get(object); code != simdjson::SUCCESS) {
+                why = code == simdjson::INCORRECT_TYPE
+                          ? QString::fromLatin1(recordName<R>()) + QStringLiteral(".fromJson: not a JSON object")
+                          : jsonError(code);
+                break;
+            }
+            R record;
+            if (!readObject(object, record, why))
+                break;
+            records.append(std::move(record));
+        }
+        if (why.isEmpty())
+            return records;
+    }
+    if (error)
+        *error = why;
+    return std::nullopt;
+}
+
+template <class R>
+JsonMap toJson(const R &record) {
+    JsonMap map;
+    for (const FieldDescriptor<R> &field : R::fields())
+        if (field.inJson())
+            map.insert(QLatin1String(field.jsonKey), fieldToJson(field, record));
+    return map;
+}
+
+template <class R>
+QByteArray listToJson(const QList<R> &records) {
+    QByteArray out;
+    out.reserve(records.size() * 512 + 2);
+    out += '[';
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        toJson(records[i]).appendJson(out);
+    }
+    out += ']';
+    return out;
+}
+
+template <class R>
+QString toString(const R &record, bool withSqlidUuid) {
+    QString text;
+    for (const char *name : R::textForm)
+        text += QLatin1String(name) + QStringLiteral(" = ") + fieldToText(*findField<R>(name), record) +
+                QLatin1Char(' ');
+    if constexpr (requires { record.externalIntId; }) {
+        if (withSqlidUuid && !R::textForm.empty())
+            text += QStringLiteral("externalIntId = ") + QString::number(record.externalIntId) + QLatin1Char(' ');
+    }
+    return text;
+}
+
+#define ORVANE_RECORD_JSON(R)                                                                                \
+    template std::optional<R> fromJson<R>(const QByteArray &, QString *);                                    \
+    template std::optional<QList<R>> listFromJson<R>(const QByteArray &, QString *);                         \
+    template JsonMap toJson<R>(const R &);                                                                   \
+    template QByteArray listToJson<R>(const QList<R> &);                                                     \
+    template QString toString<R>(const R &, bool);
+
+ORVANE_RECORD_JSON(AdminCompany)
+ORVANE_RECORD_JSON(AdminReseller)
+ORVANE_RECORD_JSON(AdminUser)
+ORVANE_RECORD_JSON(AdminUserDatabase)
+ORVANE_RECORD_JSON(AdminServer)
+ORVANE_RECORD_JSON(AdminDatabase)
+ORVANE_RECORD_JSON(AdminDatabaseToken)
+ORVANE_RECORD_JSON(AdminDevice)
+ORVANE_RECORD_JSON(AdminStatistics)
+ORVANE_RECORD_JSON(AdminLog)
+ORVANE_RECORD_JSON(TableLastSync)
+
+} // namespace RecordJson

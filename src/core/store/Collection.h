@@ -1,0 +1,148 @@
+#pragma once
+
+#include "Query.h"
+#include "Store.h"
+#include "WriteTransaction.h"
+
+// The records of one type in the local store, keyed by `id`.
+template <class R>
+class Collection {
+public:
+    explicit Collection(Store &store) : m_store(store) {}
+
+    // Inserts or replaces by key; a record holding the new-key marker gets the next free key,
+    // written back into it. Runs in its own write transaction unless one is open.
+    void put(R &record) {
+        WriteTransaction transaction(m_store);
+        write(record);
+        transaction.commit();
+    }
+    void putMany(QList<R> &records) {
+        WriteTransaction transaction(m_store);
+        for (R &record : records)
+            write(record);
+        transaction.commit();
+    }
+    bool remove(qint64 id) {
+        WriteTransaction transaction(m_store);
+        SqlRow row(m_store.connection().prepare("DELETE FROM \"" + QByteArray(R::collection) + "\" WHERE id = ?"));
+        row.bindInt(1, id);
+        StatementScope scope(row.statement());
+        row.step();
+        const bool removed = sqlite3Changes() > 0;
+        if (removed)
+            m_store.touch(R::collection);
+        transaction.commit();
+        return removed;
+    }
+    std::optional<R> get(qint64 id) { return query().equal("id", id).findFirst(); }
+    qint64 count() { return query().count(); }
+    Query<R> query() { return Query<R>(m_store); }
+
+    static QByteArray selectColumns() {
+        QByteArray sql = "SELECT id";
+        for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
+            sql += ", \"" + QByteArray(field->name) + '"';
+        return sql + " FROM \"" + R::collection + '"';
+    }
+    static R readRow(const SqlRow &row) {
+        R record;
+        record.id = row.integer(0);
+        int column = 1;
+        for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
+            RecordBinding::readField(*field, record, row, column++);
+        return record;
+    }
+
+private:
+    static QByteArray insertSql(bool withId) {
+        QByteArray columns = withId ? "id" : "";
+        QByteArray marks = withId ? "?" : "";
+        for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>()) {
+            columns += QByteArray(columns.isEmpty() ? "" : ", ") + '"' + field->name + '"';
+            marks += QByteArray(marks.isEmpty() ? "?" : ", ?");
+        }
+        return "INSERT OR REPLACE INTO \"" + QByteArray(R::collection) + "\" (" + columns + ") VALUES (" + marks + ")";
+    }
+
+    void write(R &record) {
+        const bool isNew = record.id == kNewKey;
+        static const QByteArray withId = insertSql(true);
+        static const QByteArray withoutId = insertSql(false);
+        SqlRow row(m_store.connection().prepare(isNew ? withoutId : withId));
+        int index = 1;
+        if (!isNew)
+            row.bindInt(index++, record.id);
+        for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
+            row.bind(index++, RecordBinding::fieldValue(*field, record));
+        StatementScope scope(row.statement());
+        row.step();
+        if (isNew)
+            record.id = m_store.connection().lastInsertRowId();
+        m_store.touch(R::collection);
+    }
+
+    int sqlite3Changes();
+
+    Store &m_store;
+};
+
+int storeChanges(Store &store);
+
+template <class R>
+int Collection<R>::sqlite3Changes() {
+    return storeChanges(m_store);
+}
+
+template <class R>
+QList<R> Query<R>::find() {
+    SqlRow row(m_store.connection().prepare(Collection<R>::selectColumns() + whereAndOrder(true) +
+                                            (m_order.isEmpty() ? " ORDER BY id" : "") + limitClause()));
+    bindAll(row);
+    StatementScope scope(row.statement());
+    QList<R> records;
+    while (row.step())
+        records.append(Collection<R>::readRow(row));
+    return records;
+}
+
+template <class R>
+std::optional<R> Query<R>::findFirst() {
+    const qint64 limit = m_limit;
+    m_limit = 1;
+    QList<R> records = find();
+    m_limit = limit;
+    if (records.isEmpty())
+        return std::nullopt;
+    return std::move(records.first());
+}
+
+template <class R>
+qint64 Query<R>::count() {
+    QByteArray sql = "SELECT COUNT(*) FROM \"" + QByteArray(R::collection) + '"' + whereAndOrder(false);
+    if (m_limit >= 0 || m_offset > 0)
+        sql = "SELECT COUNT(*) FROM (SELECT id FROM \"" + QByteArray(R::collection) + '"' + whereAndOrder(false) +
+              limitClause() + ")";
+    SqlRow row(m_store.connection().prepare(sql));
+    bindAll(row);
+    StatementScope scope(row.statement());
+    return row.step() ? row.integer(0) : 0;
+}
+
+template <class R>
+QList<qint64> Query<R>::integerProperty(const char *property) {
+    SqlRow row(m_store.connection().prepare("SELECT " + column(property) + " FROM \"" + QByteArray(R::collection) +
+                                            '"' + whereAndOrder(true) + (m_order.isEmpty() ? " ORDER BY id" : "") +
+                                            limitClause()));
+    bindAll(row);
+    StatementScope scope(row.statement());
+    QList<qint64> values;
+    while (row.step())
+        values.append(row.isNull(0) ? kNullInt : row.integer(0));
+    return values;
+}
+
+template <class R>
+QList<qint64> Query<R>::findIds() {
+    return integerProperty("id");
+}

@@ -1,0 +1,65 @@
+#include "LocalStoreService.h"
+
+#include <QDebug>
+#include <QMutex>
+#include <QStandardPaths>
+
+namespace {
+thread_local std::shared_ptr<Store> heldStore;
+
+QMutex directoryMutex;
+QString directoryOverride;
+} // namespace
+
+QString LocalStoreService::dataDirectory() {
+    {
+        QMutexLocker locker(&directoryMutex);
+        if (!directoryOverride.isEmpty())
+            return directoryOverride;
+    }
+    const QString fromEnvironment = qEnvironmentVariable("ORVANE_DATA_DIR");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void LocalStoreService::setDataDirectory(const QString &directory) {
+    QMutexLocker locker(&directoryMutex);
+    directoryOverride = directory;
+}
+
+Store &LocalStoreService::get() {
+    if (heldStore && heldStore->isOpen())
+        return *heldStore;
+    try {
+        return openSync();
+    } catch (const StoreError &error) {
+        qDebug().noquote() << "LocalStoreService.get:" << error.message();
+        throw;
+    }
+}
+
+Store &LocalStoreService::openSync() {
+    if (!heldStore || !heldStore->isOpen())
+        heldStore = openNewSync();
+    return *heldStore;
+}
+
+std::shared_ptr<Store> LocalStoreService::openNewSync() { return std::make_shared<Store>(dataDirectory()); }
+
+QCoro::Task<Store *> LocalStoreService::open() {
+    co_return &openSync();
+}
+
+QCoro::Task<std::shared_ptr<Store>> LocalStoreService::openNew() {
+    co_return openNewSync();
+}
+
+QCoro::Task<> LocalStoreService::close() {
+    if (heldStore)
+        heldStore->close();
+    heldStore.reset();
+    co_return;
+}
+
+bool LocalStoreService::isOpen() { return heldStore && heldStore->isOpen(); }

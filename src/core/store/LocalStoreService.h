@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Store.h"
+
+#include <QCoro/QCoroTask>
+#include <memory>
+
+// Opens, hands out and closes the local store: one connection per thread, held in a slot of
+// that thread. Every thread's connection opens the same file, in the data directory.
+class LocalStoreService {
+public:
+    // The held connection; opens one (openSync) when none is held. A failure to open is written
+    // to the debug output and thrown again (StoreError).
+    static Store &get();
+    static Store &openSync();
+    static std::shared_ptr<Store> openNewSync();
+    static QCoro::Task<Store *> open();
+    static QCoro::Task<std::shared_ptr<Store>> openNew();
+    static QCoro::Task<> close();
+    static bool isOpen();
+
+    // Where "DbAccess" lives: `--data-dir`, else $ORVANE_DATA_DIR, else the per-user application
+    // data directory. Process-wide, so that workers find the store the user-interface thread opened.
+    static QString dataDirectory();
+    static void setDataDirectory(const QString &directory);
+};

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "RecordBinding.h"
+#include "StoreError.h"
+
+#include <QByteArray>
+#include <QList>
+
+class Store;
+
+// The SQL side of a query: conditions on named properties (checked against the record's field
+// table, so no outside text ever becomes SQL), order, offset and limit. Values are bound.
+class QueryCore {
+public:
+    enum Order { Ascending, Descending };
+
+protected:
+    void addCondition(const QByteArray &column, const char *op, std::initializer_list<StoreValue> values);
+    void addContains(const QByteArray &column, const QString &text, bool caseSensitive);
+    void addOrder(const QByteArray &column, Order order, bool caseInsensitive);
+    QByteArray whereAndOrder(bool withOrder) const;
+    QByteArray limitClause() const;
+    void bindAll(SqlRow &row) const;
+
+    QList<QByteArray> m_conditions;
+    QList<StoreValue> m_values;
+    QList<QByteArray> m_order;
+    qint64 m_offset = 0;
+    qint64 m_limit = -1;
+};
+
+template <class R>
+class Query : public QueryCore {
+public:
+    explicit Query(Store &store) : m_store(store) {}
+
+    template <class V>
+    Query &equal(const char *property, const V &value) {
+        addCondition(column(property), "=", {toValue(value)});
+        return *this;
+    }
+    template <class V>
+    Query &notEqual(const char *property, const V &value) {
+        addCondition(column(property), "<>", {toValue(value)});
+        return *this;
+    }
+    template <class V>
+    Query &greater(const char *property, const V &value) {
+        addCondition(column(property), ">", {toValue(value)});
+        return *this;
+    }
+    template <class V>
+    Query &greaterOrEqual(const char *property, const V &value) {
+        addCondition(column(property), ">=", {toValue(value)});
+        return *this;
+    }
+    template <class V>
+    Query &less(const char *property, const V &value) {
+        addCondition(column(property), "<", {toValue(value)});
+        return *this;
+    }
+    // Inclusive at both ends.
+    template <class V>
+    Query &between(const char *property, const V &low, const V &high) {
+        addCondition(column(property), "BETWEEN", {toValue(low), toValue(high)});
+        return *this;
+    }
+    Query &contains(const char *property, const QString &text, bool caseSensitive = false) {
+        addContains(column(property), text, caseSensitive);
+        return *this;
+    }
+    Query &orderBy(const char *property, Order order = Ascending, bool caseInsensitive = false) {
+        addOrder(column(property), order, caseInsensitive);
+        return *this;
+    }
+    Query &offset(qint64 offset) {
+        m_offset = offset;
+        return *this;
+    }
+    Query &limit(qint64 limit) {
+        m_limit = limit;
+        return *this;
+    }
+
+    QList<R> find();
+    std::optional<R> findFirst();
+    qint64 count();
+    QList<qint64> findIds();
+    // The values of one integer property of the matches, in order.
+    QList<qint64> integerProperty(const char *property);
+
+private:
+    static QByteArray column(const char *property) {
+        if (qstrcmp(property, "id") != 0) {
+            const FieldDescriptor<R> *field = findField<R>(property);
+            if (!field || !field->stored())
+                throw StoreError(QStringLiteral("Local store: %1 has no stored property %2")
+                                     .arg(QLatin1String(R::collection), QLatin1String(property)));
+        }
+        return '"' + QByteArray(property) + '"';
+    }
+
+    template <class V>
+    static StoreValue toValue(const V &value) {
+        if constexpr (std::is_same_v<V, DateTime>)
+            return value.isValid() ? StoreValue(value.toUsecsSinceEpoch()) : StoreValue();
+        else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>)
+            return qint64(value);
+        else if constexpr (std::is_floating_point_v<V>)
+            return double(value);
+        else
+            return QString(value);
+    }
+
+    Store &m_store;
+};

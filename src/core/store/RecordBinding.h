@@ -1,0 +1,119 @@
+#pragma once
+
+#include "SqlRow.h"
+#include "model/FieldDescriptor.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <limits>
+
+// Store columns of a record, driven by its field table: one column per stored field, under the
+// field's name. Date-times are microseconds since the epoch (UTC) and read back in local time.
+namespace RecordBinding {
+
+template <class R>
+QList<const FieldDescriptor<R> *> storedFields() {
+    QList<const FieldDescriptor<R> *> result;
+    for (const FieldDescriptor<R> &field : R::fields())
+        if (field.stored())
+            result.append(&field);
+    return result;
+}
+
+template <class R>
+const char *columnType(const FieldDescriptor<R> &field) {
+    return std::visit(
+        [](auto member) {
+            using Member = std::remove_reference_t<decltype(std::declval<R &>().*member)>;
+            if constexpr (std::is_same_v<Member, QString> || std::is_same_v<Member, std::optional<QString>> ||
+                          std::is_same_v<Member, QList<qint64>> || std::is_same_v<Member, QList<SyncTable>>)
+                return "TEXT";
+            else if constexpr (std::is_same_v<Member, float>)
+                return "REAL";
+            else
+                return "INTEGER";
+        },
+        field.member);
+}
+
+inline QByteArray integerListToJson(const QList<qint64> &list) {
+    QByteArray out = "[";
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += QByteArray::number(list[i]);
+    }
+    return out + ']';
+}
+
+inline QList<qint64> integerListFromJson(const QByteArray &json) {
+    QList<qint64> list;
+    const QJsonArray array = QJsonDocument::fromJson(json).array();
+    list.reserve(array.size());
+    for (const QJsonValue &value : array)
+        list.append(value.toInteger());
+    return list;
+}
+
+template <class R>
+StoreValue fieldValue(const FieldDescriptor<R> &field, const R &record) {
+    return std::visit(
+        [&](auto member) -> StoreValue {
+            const auto &value = record.*member;
+            using Member = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<Member, QString>)
+                return value;
+            else if constexpr (std::is_same_v<Member, std::optional<QString>>)
+                return value ? StoreValue(*value) : StoreValue();
+            else if constexpr (std::is_same_v<Member, std::optional<qint64>> || std::is_same_v<Member, std::optional<bool>>)
+                return value ? StoreValue(qint64(*value)) : StoreValue();
+            else if constexpr (std::is_same_v<Member, float>)
+                return double(value);
+            else if constexpr (std::is_integral_v<Member> || std::is_enum_v<Member>)
+                return qint64(value);
+            else if constexpr (std::is_same_v<Member, DateTime>)
+                return value.isValid() ? StoreValue(value.toUsecsSinceEpoch()) : StoreValue();
+            else if constexpr (std::is_same_v<Member, QList<qint64>>)
+                return integerListToJson(value);
+            else
+                return syncTablesToJson(value);
+        },
+        field.member);
+}
+
+template <class R>
+void readField(const FieldDescriptor<R> &field, R &record, const SqlRow &row, int column) {
+    std::visit(
+        [&](auto member) {
+            auto &target = record.*member;
+            using Member = std::remove_reference_t<decltype(target)>;
+            const bool null = row.isNull(column);
+            if constexpr (std::is_same_v<Member, QString>)
+                target = null ? QString(QLatin1String("")) : row.text(column);
+            else if constexpr (std::is_same_v<Member, std::optional<QString>>)
+                target = null ? std::nullopt : std::optional<QString>(row.text(column));
+            else if constexpr (std::is_same_v<Member, std::optional<qint64>>)
+                target = null ? std::nullopt : std::optional<qint64>(row.integer(column));
+            else if constexpr (std::is_same_v<Member, std::optional<bool>>)
+                target = null ? std::nullopt : std::optional<bool>(row.integer(column) != 0);
+            else if constexpr (std::is_same_v<Member, bool>)
+                target = !null && row.integer(column) != 0;
+            else if constexpr (std::is_same_v<Member, float>)
+                target = null ? 0.0f : float(row.real(column));
+            else if constexpr (std::is_same_v<Member, SynchronizationType>)
+                target = synchronizationTypeFromInt(null ? 0 : row.integer(column));
+            else if constexpr (std::is_same_v<Member, SynchronizationStatus>)
+                target = synchronizationStatusFromInt(null ? 0 : row.integer(column));
+            else if constexpr (std::is_integral_v<Member>)
+                target = null ? std::numeric_limits<Member>::min() : Member(row.integer(column));
+            else if constexpr (std::is_same_v<Member, DateTime>)
+                target = null ? DateTime() : DateTime::fromUsecsSinceEpoch(row.integer(column), false);
+            else if constexpr (std::is_same_v<Member, QList<qint64>>)
+                target = null ? QList<qint64>() : integerListFromJson(row.utf8(column));
+            else
+                target = null ? QList<SyncTable>() : syncTablesFromJson(row.utf8(column));
+        },
+        field.member);
+}
+
+} // namespace RecordBinding

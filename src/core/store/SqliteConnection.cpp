@@ -1,0 +1,70 @@
+#include "SqliteConnection.h"
+
+#include <sqlite3.h>
+
+SqliteConnection::SqliteConnection(const QString &path) : m_path(path) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        const QString why = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw StoreError(why);
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    try {
+        sqlite3_busy_timeout(m_db, 10000); // other processes on the same file
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+        exec("PRAGMA foreign_keys=OFF");
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+SqliteConnection::~SqliteConnection() {
+    for (sqlite3_stmt *statement : std::as_const(m_statements))
+        sqlite3_finalize(statement);
+    sqlite3_close_v2(m_db);
+}
+
+void SqliteConnection::fail(const QString &what) const {
+    throw StoreError(QStringLiteral("Local store %1: %2: %3")
+                         .arg(m_path, what, QString::fromUtf8(sqlite3_errmsg(m_db))));
+}
+
+void SqliteConnection::exec(const char *sql) {
+    char *message = nullptr;
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
+        sqlite3_free(message);
+        throw StoreError(QStringLiteral("Local store %1: %2").arg(m_path, why));
+    }
+}
+
+sqlite3_stmt *SqliteConnection::prepare(const QByteArray &sql) {
+    if (sqlite3_stmt *cached = m_statements.value(sql)) {
+        sqlite3_reset(cached);
+        sqlite3_clear_bindings(cached);
+        return cached;
+    }
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
+        SQLITE_OK)
+        fail(QStringLiteral("cannot prepare a query"));
+    m_statements.insert(sql, statement);
+    return statement;
+}
+
+qint64 SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+
+int SqliteConnection::userVersion() {
+    sqlite3_stmt *statement = prepare("PRAGMA user_version");
+    StatementScope scope(statement);
+    if (sqlite3_step(statement) != SQLITE_ROW)
+        fail(QStringLiteral("cannot read the schema version"));
+    return sqlite3_column_int(statement, 0);
+}
+
+StatementScope::~StatementScope() { sqlite3_reset(m_statement); }

@@ -1,0 +1,85 @@
+#include "Store.h"
+
+#include "Collections.h"
+
+#include <QDir>
+#include <sqlite3.h>
+
+namespace {
+constexpr int kSchemaVersion = 1;
+
+template <class R>
+void createCollection(SqliteConnection &connection) {
+    const QByteArray table = '"' + QByteArray(R::collection) + '"';
+    QByteArray sql = "CREATE TABLE IF NOT EXISTS " + table + " (id INTEGER PRIMARY KEY";
+    for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
+        sql += ", \"" + QByteArray(field->name) + "\" " + RecordBinding::columnType(*field);
+    connection.exec(sql + ")");
+    for (const char *property : R::indexes) {
+        const QByteArray name = QByteArray(R::collection) + '_' + property;
+        connection.exec("CREATE INDEX IF NOT EXISTS \"" + name + "\" ON " + table + " (\"" + property + "\")");
+        // Lists sort texts without regard to case; a second index serves that order.
+        if (qstrcmp(RecordBinding::columnType(*findField<R>(property)), "TEXT") == 0)
+            connection.exec("CREATE INDEX IF NOT EXISTS \"" + name + "_nocase\" ON " + table + " (\"" + property +
+                            "\" COLLATE NOCASE)");
+    }
+}
+} // namespace
+
+QString Store::filePath(const QString &directory) {
+    return QDir(directory).filePath(QLatin1String(kName) + QLatin1String(".sqlite"));
+}
+
+Store::Store(const QString &directory) : m_directory(directory) {
+    try {
+        if (!QDir().mkpath(directory))
+            throw StoreError(QStringLiteral("the directory cannot be created"));
+        m_connection = std::make_unique<SqliteConnection>(filePath(directory));
+        createSchema();
+    } catch (const StoreError &error) {
+        m_connection.reset();
+        throw StoreError(QStringLiteral("Cannot open the local store \"%1\" in %2: %3")
+                             .arg(QLatin1String(kName), directory, error.message()));
+    }
+}
+
+Store::~Store() = default;
+
+void Store::close() { m_connection.reset(); }
+
+SqliteConnection &Store::connection() {
+    if (!m_connection)
+        throw StoreError(QStringLiteral("The local store is closed"));
+    return *m_connection;
+}
+
+void Store::createSchema() {
+    // One step per schema version, each in its own transaction.
+    if (m_connection->userVersion() >= kSchemaVersion)
+        return;
+    WriteTransaction transaction(*this);
+    forEachCollection([this]<class R>() { createCollection<R>(*m_connection); });
+    m_connection->exec("PRAGMA user_version = 1");
+    m_touched.clear();
+    transaction.commit();
+}
+
+void Store::clearAll() {
+    WriteTransaction transaction(*this);
+    forEachCollection([this]<class R>() {
+        connection().exec("DELETE FROM \"" + QByteArray(R::collection) + '"');
+        touch(R::collection);
+    });
+    transaction.commit();
+}
+
+const QStringList &Store::collectionNames() {
+    static const QStringList names = [] {
+        QStringList list;
+        forEachCollection([&list]<class R>() { list.append(QLatin1String(R::collection)); });
+        return list;
+    }();
+    return names;
+}
+
+int storeChanges(Store &store) { return sqlite3_changes(store.connection().handle()); }

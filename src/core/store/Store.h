@@ -1,0 +1,55 @@
+#pragma once
+
+#include "SqliteConnection.h"
+
+#include <QSet>
+#include <QString>
+#include <memory>
+
+template <class R>
+class Collection;
+
+// One connection to the local store "DbAccess" with its twelve collections. A Store belongs to
+// the thread that opened it; other threads open their own (LocalStoreService).
+class Store {
+public:
+    static constexpr const char *kName = "DbAccess";
+    static QString filePath(const QString &directory);
+
+    explicit Store(const QString &directory); // throws StoreError
+    ~Store();
+    Store(const Store &) = delete;
+    Store &operator=(const Store &) = delete;
+
+    bool isOpen() const { return m_connection != nullptr; }
+    void close();
+    const QString &directory() const { return m_directory; }
+    SqliteConnection &connection();
+
+    template <class R>
+    Collection<R> collection() {
+        return Collection<R>(*this);
+    }
+
+    // Empties every collection in one write transaction.
+    void clearAll();
+
+    // Names of the collections, in declaration order.
+    static const QStringList &collectionNames();
+
+private:
+    friend class WriteTransaction;
+    template <class R>
+    friend class Collection;
+
+    void createSchema();
+    void touch(const char *collection) { m_touched.insert(QLatin1String(collection)); }
+
+    std::unique_ptr<SqliteConnection> m_connection;
+    QString m_directory;
+    int m_transactionDepth = 0;
+    bool m_rollbackOnly = false;
+    QSet<QString> m_touched;
+};
+
+#include "Collection.h"

@@ -1,0 +1,209 @@
+#include "model/AdminCompany.h"
+#include "model/AdminDatabaseToken.h"
+#include "model/AdminDevice.h"
+#include "model/AdminLog.h"
+#include "model/AdminStatistics.h"
+#include "model/AdminUser.h"
+#include "model/AdminUserDatabase.h"
+#include "model/TableLastSync.h"
+#include "services/Clock.h"
+
+#include <QTest>
+
+namespace {
+// A minimal valid company object with one key replaced or added.
+QByteArray companyWith(const QByteArray &key, const QByteArray &rawValue) {
+    QByteArray json = "{\"sqlId\":12,\"code\":\"C1\",\"name\":\"Alpha\",\"createdBy\":\"ann \",\"modifiedBy\":\"bob\"";
+    if (!key.isEmpty()) {
+        const QByteArray needle = '"' + key + "\":";
+        const qsizetype at = json.indexOf(needle);
+        if (at >= 0) {
+            qsizetype end = json.indexOf(',', at);
+            if (end < 0)
+                end = json.size();
+            json.replace(at, end - at, rawValue.isNull() ? QByteArray("\"removed\":0") : needle + rawValue);
+        } else if (!rawValue.isNull()) {
+            json += ',' + needle + rawValue;
+        }
+    }
+    return json + '}';
+}
+
+QByteArray jsonOf(const JsonMap &map, const QString &key) {
+    QByteArray out;
+    JsonWriter::appendValue(out, map.value(key));
+    return out;
+}
+} // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+private slots:
+    void readingRules_data() {
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("raw");        // null QByteArray: the key is removed
+        QTest::addColumn<QByteArray>("jsonKey");    // key read back through toJson
+        QTest::addColumn<QByteArray>("expected");   // "" : the object is rejected
+
+        QTest::newRow("deleted missing") << QByteArray("deleted") << QByteArray() << QByteArray("deleted") << QByteArray("false");
+        QTest::newRow("deleted null") << QByteArray("deleted") << QByteArray("null") << QByteArray("deleted") << QByteArray("false");
+        QTest::newRow("trailing blanks go, leading stay") << QByteArray("name") << QByteArray("\"  Alpha  \"") << QByteArray("name") << QByteArray("\"  Alpha\"");
+        QTest::newRow("text null is empty") << QByteArray("name") << QByteArray("null") << QByteArray("name") << QByteArray("\"\"");
+        QTest::newRow("may-be-absent text null is empty") << QByteArray("comment") << QByteArray("null") << QByteArray("comment") << QByteArray("\"\"");
+        QTest::newRow("createdBy kept as is") << QByteArray() << QByteArray() << QByteArray("createdBy") << QByteArray("\"ann \"");
+        QTest::newRow("integer truncated") << QByteArray("billDeviceCount") << QByteArray("3.9") << QByteArray("billDeviceCount") << QByteArray("3");
+        QTest::newRow("negative truncated toward zero") << QByteArray("reseller_Id") << QByteArray("-3.9") << QByteArray("reseller_Id") << QByteArray("-3");
+        QTest::newRow("real null is 0") << QByteArray("billDiscount") << QByteArray("null") << QByteArray("billDiscount") << QByteArray("0");
+        QTest::newRow("real32 keeps its digits") << QByteArray("billUnitPrice") << QByteArray("0.1") << QByteArray("billUnitPrice") << QByteArray("0.1");
+        QTest::newRow("local date stays local") << QByteArray("created") << QByteArray("\"2024-05-01T10:00:00\"") << QByteArray("created") << QByteArray("\"2024-05-01T10:00:00.000\"");
+        QTest::newRow("UTC date stays UTC") << QByteArray("created") << QByteArray("\"2024-05-01T10:00:00Z\"") << QByteArray("created") << QByteArray("\"2024-05-01T10:00:00.000Z\"");
+        QTest::newRow("offset becomes UTC") << QByteArray("created") << QByteArray("\"2024-05-01T12:00:00+02:00\"") << QByteArray("created") << QByteArray("\"2024-05-01T10:00:00.000Z\"");
+        QTest::newRow("microseconds kept") << QByteArray("modified") << QByteArray("\"2024-05-01T10:00:00.123456Z\"") << QByteArray("modified") << QByteArray("\"2024-05-01T10:00:00.123456Z\"");
+        QTest::newRow("no date is absent") << QByteArray("modified") << QByteArray("\"yesterday\"") << QByteArray("modified") << QByteArray("null");
+        QTest::newRow("unknown key ignored") << QByteArray("extra") << QByteArray("[1,{\"a\":2}]") << QByteArray("sqlId") << QByteArray("12");
+        QTest::newRow("escaped text") << QByteArray("name") << QByteArray("\"a\\\"b\\\\c\\n\\u00e9\"") << QByteArray("name") << QByteArray("\"a\\\"b\\\\c\\né\"");
+
+        QTest::newRow("sqlId real") << QByteArray("sqlId") << QByteArray("12.0") << QByteArray("sqlId") << QByteArray();
+        QTest::newRow("sqlId missing") << QByteArray("sqlId") << QByteArray() << QByteArray("sqlId") << QByteArray();
+        QTest::newRow("sqlId null") << QByteArray("sqlId") << QByteArray("null") << QByteArray("sqlId") << QByteArray();
+        QTest::newRow("createdBy missing") << QByteArray("createdBy") << QByteArray() << QByteArray("createdBy") << QByteArray();
+        QTest::newRow("modifiedBy null") << QByteArray("modifiedBy") << QByteArray("null") << QByteArray("modifiedBy") << QByteArray();
+        QTest::newRow("text given a number") << QByteArray("name") << QByteArray("5") << QByteArray("name") << QByteArray();
+        QTest::newRow("number given a text") << QByteArray("reseller_Id") << QByteArray("\"5\"") << QByteArray("reseller_Id") << QByteArray();
+        QTest::newRow("boolean given a number") << QByteArray("billFree") << QByteArray("1") << QByteArray("billFree") << QByteArray();
+        QTest::newRow("date given a number") << QByteArray("created") << QByteArray("20240501") << QByteArray("created") << QByteArray();
+    }
+
+    void readingRules() {
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, raw);
+        QFETCH(QByteArray, jsonKey);
+        QFETCH(QByteArray, expected);
+        QString error;
+        const std::optional<AdminCompany> company = AdminCompany::fromJson(companyWith(key, raw), &error);
+        if (expected.isEmpty()) {
+            QVERIFY(!company);
+            QVERIFY2(error.contains(QString::fromLatin1(jsonKey)), qPrintable(error));
+            return;
+        }
+        QVERIFY2(company, qPrintable(error));
+        QCOMPARE(jsonOf(company->toJson(), QString::fromLatin1(jsonKey)), expected);
+    }
+
+    void notJsonOrNotAnObjectIsAFailure() {
+        for (const QByteArray &text : {QByteArray("[1]"), QByteArray("{\"sqlId\":"), QByteArray("nonsense")}) {
+            QString error;
+            QVERIFY(!AdminCompany::fromJson(text, &error));
+            QVERIFY(!error.isEmpty());
+        }
+    }
+
+    void statisticsLists_data() {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QList<qint64>>("expected");
+        QTest::newRow("values") << QByteArray("[0, 5, 0]") << QList<qint64>{0, 5, 0};
+        QTest::newRow("reals truncated") << QByteArray("[1.9, -2.5]") << QList<qint64>{1, -2};
+        QTest::newRow("null") << QByteArray("null") << QList<qint64>{};
+        QTest::newRow("empty") << QByteArray("[]") << QList<qint64>{};
+    }
+    void statisticsLists() {
+        QFETCH(QByteArray, raw);
+        QFETCH(QList<qint64>, expected);
+        const auto statistics = AdminStatistics::fromJson(
+            "{\"sqlId\":1,\"createdBy\":\"\",\"modifiedBy\":\"\",\"gets\":" + raw + "}");
+        QVERIFY(statistics);
+        QCOMPARE(statistics->gets, expected);
+        QVERIFY(statistics->posts.isEmpty());
+    }
+
+    void newCompanyWritesEveryKeyInOrder() {
+        const AdminCompany company;
+        const JsonMap json = company.toJson();
+        const QStringList expectedKeys = QString::fromLatin1(
+            "sqlId code name reseller_Id address phone vatCountry vatNumber contact email language serialNumber comment "
+            "cloudStorageProvider cloudStorageJson emailProvider emailJson peppolStart peppolStartUser_Id peppolIBANs "
+            "peppolVatId peppolNameId peppolIBANIds peppolHistory peppolReasonBlocked billItemId billDeviceCount "
+            "billUnitPrice billFrequency billFree billDiscount billComment billStart billStop deleted created modified "
+            "createdBy modifiedBy").split(QLatin1Char(' '));
+        QCOMPARE(json.keys(), expectedKeys);
+        const QByteArray text = json.toJson();
+        QVERIFY(text.startsWith("{\"sqlId\":0,\"code\":\"\",\"name\":\"\""));
+        QVERIFY(text.contains("\"comment\":null"));
+        QVERIFY(text.contains("\"peppolStart\":null"));
+        QVERIFY(!text.contains("isToSynchronize"));
+        QVERIFY(!text.contains("synchronizeError"));
+    }
+
+    void everyFieldRoundTrips() {
+        AdminUserDatabase link;
+        link.externalIntId = 7;
+        link.userId = 3;
+        link.databaseId = 4;
+        link.role = 2;
+        link.documentFilter = QStringLiteral("x = 'y'");
+        link.thirdPartyFilter = QString();
+        link.hidePurchasePrice = true;
+        link.created = DateTime::fromIsoString(u"2023-12-31T23:59:59.999999Z");
+        link.createdBy = QStringLiteral("ann");
+        link.modifiedBy = QStringLiteral("bob");
+        const auto back = AdminUserDatabase::fromJson(link.toJson().toJson());
+        QVERIFY(back);
+        // The absent itemFilter comes back as "", everything else unchanged.
+        QCOMPARE(back->toJson().toJson(), link.toJson().toJson().replace("\"itemFilter\":null", "\"itemFilter\":\"\""));
+        QCOMPARE(back->created, link.created);
+        QCOMPARE(back->itemFilter, std::optional<QString>(QString()));
+    }
+
+    void oneBadElementRejectsTheList() {
+        QString error;
+        const QByteArray good = "{\"sqlId\":1,\"createdBy\":\"\",\"modifiedBy\":\"\"}";
+        QCOMPARE(AdminDevice::listFromJson('[' + good + ',' + good + ']')->size(), 2);
+        QVERIFY(!AdminDevice::listFromJson('[' + good + ",{\"sqlId\":\"2\",\"createdBy\":\"\",\"modifiedBy\":\"\"}]", &error));
+        QVERIFY2(error.contains(QLatin1String("sqlId")), qPrintable(error));
+        QVERIFY(!AdminDevice::listFromJson(good, &error));
+        QCOMPARE(AdminDevice::listFromJson("[]")->size(), 0);
+    }
+
+    void textForms() {
+        AdminCompany company;
+        company.code = QStringLiteral("C1");
+        company.name = QStringLiteral("Alpha");
+        company.externalIntId = 12;
+        QCOMPARE(company.toString(), QStringLiteral("code = C1 name = Alpha "));
+        QCOMPARE(company.toString(true), QStringLiteral("code = C1 name = Alpha externalIntId = 12 "));
+        AdminDevice device;
+        device.identifier = QStringLiteral("D");
+        device.name = QStringLiteral("N");
+        device.prefixId = QStringLiteral("P");
+        QCOMPARE(device.toString(), QStringLiteral("identifier = D name = N prefixId = P "));
+        AdminStatistics statistics;
+        statistics.tokenId = 4;
+        statistics.month = 202405;
+        QCOMPARE(statistics.toString(), QStringLiteral("tokenId = 4 month = 202405 "));
+        AdminLog log;
+        log.message = QStringLiteral("m");
+        QCOMPARE(log.toString(true), QString());
+    }
+
+    void tableLastSyncNumbersMustBePresent() {
+        const QByteArray full = "{\"tableName\":\"admincompany\",\"isUpdatedOnly\":null,\"changeTrackingVersion\":5,"
+                                "\"lastUpdate\":null,\"filter\":\"\",\"count\":3,\"maxSqlId\":99}";
+        const auto sync = TableLastSync::fromJson(full);
+        QVERIFY(sync);
+        QCOMPARE(sync->isUpdatedOnly, false);
+        QCOMPARE(sync->maxSqlId, 99);
+        QByteArray withoutCount = full;
+        withoutCount.replace("\"count\":3,", "");
+        QString error;
+        QVERIFY(!TableLastSync::fromJson(withoutCount, &error));
+        QVERIFY(error.contains(QLatin1String("count")));
+        TableLastSync fresh;
+        fresh.tableName = QStringLiteral("adminuser");
+        QCOMPARE(fresh.toJson().toJson(),
+                 QByteArray("{\"tableName\":\"adminuser\",\"isUpdatedOnly\":true,\"changeTrackingVersion\":0,"
+                            "\"lastUpdate\":null,\"filter\":\"\",\"count\":0,\"maxSqlId\":0}"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"

@@ -1,0 +1,10 @@
+#include "TempStore.h"
+
+#include <QCoro/QCoroTask>
+
+TempStore::TempStore() { LocalStoreService::setDataDirectory(m_dir.path()); }
+
+TempStore::~TempStore() {
+    QCoro::waitFor(LocalStoreService::close());
+    LocalStoreService::setDataDirectory({});
+}
