@@ -53,3 +53,4 @@ private:
 };
 
 #include "Collection.h"
+#include "Collections.h"

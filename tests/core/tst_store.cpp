@@ -1,0 +1,265 @@
+#include "TempStore.h"
+#include "store/LocalStoreService.h"
+#include "store/StoreNotifier.h"
+
+#include <QCoro/QCoroTask>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <sqlite3.h>
+
+namespace {
+AdminCompany company(const QString &name, qint64 sqlId = 0) {
+    AdminCompany c;
+    c.name = name;
+    c.externalIntId = sqlId;
+    return c;
+}
+
+QStringList names(const QList<AdminCompany> &companies) {
+    QStringList result;
+    for (const AdminCompany &c : companies)
+        result.append(c.name);
+    return result;
+}
+
+// Collections announced while the event loop runs, in order.
+struct ChangeLog {
+    QStringList changes;
+    QMetaObject::Connection connection = QObject::connect(
+        StoreNotifier::instance(), &StoreNotifier::collectionChanged, StoreNotifier::instance(),
+        [this](const QString &collection) { changes.append(collection); }, Qt::QueuedConnection);
+    ~ChangeLog() { QObject::disconnect(connection); }
+    QStringList take() {
+        QCoreApplication::processEvents();
+        return std::exchange(changes, {});
+    }
+};
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+private slots:
+    void newRecordGetsAKeyAndIsReplacedNextTime() {
+        TempStore temp;
+        auto companies = temp.store().collection<AdminCompany>();
+        AdminCompany alpha = company(QStringLiteral("Alpha"), 12);
+        QCOMPARE(alpha.id, kNewKey);
+        companies.put(alpha);
+        QVERIFY(alpha.id > 0);
+        alpha.name = QStringLiteral("Alpha 2");
+        companies.put(alpha);
+        QCOMPARE(companies.count(), 1);
+        QCOMPARE(companies.get(alpha.id)->name, QStringLiteral("Alpha 2"));
+        AdminCompany beta = company(QStringLiteral("Beta"));
+        companies.put(beta);
+        QCOMPARE(beta.id, alpha.id + 1);
+        QVERIFY(companies.remove(alpha.id));
+        QVERIFY(!companies.get(alpha.id));
+        QVERIFY(!companies.remove(alpha.id));
+    }
+
+    void everyKindOfFieldReadsBack() {
+        TempStore temp;
+        AdminCompany c = company(QStringLiteral("  Alpha "), 5);
+        c.comment = std::nullopt;
+        c.emailJson = QString(); // present but empty
+        c.billFrequency = 12;
+        c.billDeviceCount = -7;
+        c.billUnitPrice = 12.5f;
+        c.billFree = true;
+        c.peppolHistory = QStringLiteral("only on the wire");
+        c.isToSynchronize = true;
+        c.synchronizeError = QStringLiteral("why");
+        c.peppolStart = DateTime::fromIsoString(u"2024-05-01T10:00:00.000123Z");
+        temp.store().collection<AdminCompany>().put(c);
+        const AdminCompany back = *temp.store().collection<AdminCompany>().get(c.id);
+        QCOMPARE(back.name, c.name);
+        QCOMPARE(back.comment, std::nullopt);
+        QCOMPARE(back.emailJson, std::optional<QString>(QString()));
+        QCOMPARE(back.cloudStorageJson, std::nullopt);
+        QCOMPARE(back.billFrequency, qint8(12));
+        QCOMPARE(back.billDeviceCount, -7);
+        QCOMPARE(back.billUnitPrice, 12.5f);
+        QVERIFY(back.billFree);
+        QCOMPARE(back.peppolHistory, std::nullopt); // not kept in the store
+        QVERIFY(back.isToSynchronize);
+        QCOMPARE(back.synchronizeError, QStringLiteral("why"));
+        // The same instant, now held in local time.
+        QCOMPARE(back.peppolStart.toUsecsSinceEpoch(), c.peppolStart.toUsecsSinceEpoch());
+        QVERIFY(!back.peppolStart.isUtc());
+        QVERIFY(!back.created.isValid());
+
+        AdminStatistics statistics;
+        statistics.gets = {0, 5, 0};
+        temp.store().collection<AdminStatistics>().put(statistics);
+        QCOMPARE(temp.store().collection<AdminStatistics>().get(statistics.id)->gets, (QList<qint64>{0, 5, 0}));
+
+        Setting setting;
+        setting.key = QStringLiteral("k");
+        setting.valueBool = false;
+        temp.store().collection<Setting>().put(setting);
+        const Setting settingBack = *temp.store().collection<Setting>().get(setting.id);
+        QCOMPARE(settingBack.valueBool, std::optional<bool>(false));
+        QCOMPARE(settingBack.valueInt, std::nullopt);
+        QCOMPARE(settingBack.valueString, std::nullopt);
+    }
+
+    void journalEntryAndItsStatus() {
+        TempStore temp;
+        Synchronization run;
+        run.type = SynchronizationType::export_;
+        run.status = SynchronizationStatus::failed;
+        run.tables = {SyncTable{QStringLiteral("admincompany"), 3, 2, true, DateTime::currentDateTime(), {}, QStringLiteral("boom")}};
+        auto journal = temp.store().collection<Synchronization>();
+        journal.put(run);
+        Synchronization back = *journal.get(run.id);
+        QCOMPARE(toString(back.status), toString(SynchronizationStatus::failed));
+        QCOMPARE(toString(back.type), toString(SynchronizationType::export_));
+        QCOMPARE(back.tables.size(), 1);
+        QCOMPARE(back.tables.first(), run.tables.first());
+
+        sqlite3_exec(temp.store().connection().handle(), "UPDATE Synchronization SET status = 7", nullptr, nullptr, nullptr);
+        QCOMPARE(toString(journal.get(run.id)->status), toString(SynchronizationStatus::starting));
+        QCOMPARE(toString(SynchronizationStatus::aborted), QStringLiteral("SynchronizationStatus.aborted"));
+    }
+
+    void queries() {
+        TempStore temp;
+        auto companies = temp.store().collection<AdminCompany>();
+        QList<AdminCompany> list{company(QStringLiteral("beta"), 0), company(QStringLiteral("Alpha"), 0),
+                                 company(QStringLiteral("alphabet 50%"), 7), company(QStringLiteral("Gamma_x"), 30),
+                                 company(QStringLiteral("ALPHA 3"), 12)};
+        companies.putMany(list);
+
+        // The greatest SQL id held locally; none while only local records exist.
+        const auto greatestSqlId = [&] {
+            return companies.query().greater("externalIntId", 0).orderBy("externalIntId", QueryCore::Descending)
+                .limit(1).integerProperty("externalIntId");
+        };
+        QCOMPARE(greatestSqlId(), QList<qint64>{30});
+        QCOMPARE(companies.query().equal("externalIntId", 12).findFirst()->name, QStringLiteral("ALPHA 3"));
+
+        // Contains folds case and takes % and _ literally; sorting without regard to case.
+        QCOMPARE(names(companies.query().contains("name", QStringLiteral("alpha")).orderBy("name", QueryCore::Ascending, true).find()),
+                 (QStringList{QStringLiteral("Alpha"), QStringLiteral("ALPHA 3"), QStringLiteral("alphabet 50%")}));
+        QCOMPARE(companies.query().contains("name", QStringLiteral("0%")).count(), 1);
+        QCOMPARE(companies.query().contains("name", QStringLiteral("a_x")).count(), 1);
+        QCOMPARE(companies.query().contains("name", QStringLiteral("a%x")).count(), 0);
+        QCOMPARE(companies.query().contains("name", QStringLiteral("alpha"), true).count(), 1);
+
+        // Paging.
+        QCOMPARE(names(companies.query().orderBy("name", QueryCore::Ascending, true).offset(1).limit(2).find()),
+                 (QStringList{QStringLiteral("ALPHA 3"), QStringLiteral("alphabet 50%")}));
+        QCOMPARE(companies.query().between("externalIntId", 7, 12).count(), 2);
+        QCOMPARE(companies.query().equal("isToSynchronize", true).count(), 0);
+
+        auto devices = temp.store().collection<AdminDevice>();
+        QVERIFY(devices.query().greater("externalIntId", 0).integerProperty("externalIntId").isEmpty());
+
+        // A property that is not stored is refused, never put into SQL.
+        QVERIFY_THROWS_EXCEPTION(StoreError, companies.query().equal("name; DROP TABLE AdminCompany", 1).count());
+        QVERIFY_THROWS_EXCEPTION(StoreError, companies.query().equal("peppolHistory", QStringLiteral("x")).count());
+        QCOMPARE(companies.count(), 5);
+    }
+
+    void notificationsOncePerCommittedTransaction() {
+        TempStore temp;
+        ChangeLog log;
+        auto companies = temp.store().collection<AdminCompany>();
+        QList<AdminCompany> three{company(QStringLiteral("a")), company(QStringLiteral("b")), company(QStringLiteral("c"))};
+        companies.putMany(three);
+        QCOMPARE(log.take(), QStringList{QStringLiteral("AdminCompany")});
+
+        {
+            WriteTransaction transaction(temp.store());
+            companies.put(three[0]);
+            AdminDevice device;
+            temp.store().collection<AdminDevice>().put(device);
+            // Not committed: nothing announced yet, and nothing at all after the rollback.
+        }
+        QCOMPARE(log.take(), QStringList());
+        QCOMPARE(temp.store().collection<AdminDevice>().count(), 0);
+
+        {
+            WriteTransaction transaction(temp.store());
+            companies.put(three[0]);
+            companies.put(three[1]);
+            AdminDevice device;
+            temp.store().collection<AdminDevice>().put(device);
+            transaction.commit();
+        }
+        QStringList changes = log.take();
+        changes.sort();
+        QCOMPARE(changes, (QStringList{QStringLiteral("AdminCompany"), QStringLiteral("AdminDevice")}));
+
+        temp.store().clearAll();
+        changes = log.take();
+        QCOMPARE(changes.size(), 12);
+        QCOMPARE(companies.count(), 0);
+    }
+
+    void twoThreadsSeeEachOthersWrites() {
+        TempStore temp;
+        auto companies = temp.store().collection<AdminCompany>();
+        AdminCompany mine = company(QStringLiteral("from the main thread"));
+        companies.put(mine);
+
+        QThread *mainThread = QThread::currentThread();
+        QThread *announcedOn = nullptr;
+        QObject receiver;
+        connect(StoreNotifier::instance(), &StoreNotifier::collectionChanged, &receiver,
+                [&](const QString &) { announcedOn = QThread::currentThread(); }, Qt::QueuedConnection);
+
+        qint64 seenByWorker = -1;
+        Store *workerStore = nullptr;
+        QThread *worker = QThread::create([&] {
+            Store &store = LocalStoreService::get(); // its own connection
+            workerStore = &store;
+            seenByWorker = store.collection<AdminCompany>().count();
+            AdminCompany theirs = company(QStringLiteral("from the worker"));
+            store.collection<AdminCompany>().put(theirs);
+            QCoro::waitFor(LocalStoreService::close());
+        });
+        worker->start();
+        QVERIFY(worker->wait(10000));
+        delete worker;
+        QCOMPARE(seenByWorker, 1);
+        QVERIFY(workerStore != &temp.store());
+        QCOMPARE(companies.count(), 2);
+        QTRY_COMPARE(announcedOn, mainThread);
+    }
+
+    void unopenableStoreGivesAClearFailure() {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        LocalStoreService::setDataDirectory(dir.filePath(QStringLiteral("file/sub")));
+        try {
+            LocalStoreService::get();
+            QFAIL("opening under a plain file must fail");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.message().startsWith(QLatin1String("Cannot open the local store \"DbAccess\"")),
+                     qPrintable(error.message()));
+        }
+        QVERIFY(!LocalStoreService::isOpen());
+
+        QFile corrupt(Store::filePath(dir.path()));
+        QVERIFY(corrupt.open(QIODevice::WriteOnly));
+        corrupt.write(QByteArray(8192, 'x'));
+        corrupt.close();
+        LocalStoreService::setDataDirectory(dir.path());
+        try {
+            LocalStoreService::get();
+            QFAIL("a corrupt file must not open");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.message().contains(QLatin1String("not a database")), qPrintable(error.message()));
+        }
+        LocalStoreService::setDataDirectory({});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"
