@@ -2,7 +2,10 @@
 
 #include <QCoro/QCoroTask>
 
-TempStore::TempStore() { LocalStoreService::setDataDirectory(m_dir.path()); }
+TempStore::TempStore() {
+    LocalStoreService::setDataDirectory(m_dir.path());
+    LocalStoreService::openSync();
+}
 
 TempStore::~TempStore() {
     QCoro::waitFor(LocalStoreService::close());

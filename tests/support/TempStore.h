@@ -4,8 +4,8 @@
 
 #include <QTemporaryDir>
 
-// A fresh data directory for one test: the local store of this process opens there, and is
-// closed again when the fixture goes.
+// A fresh data directory for one test: this thread's local store is opened there, and closed
+// again when the fixture goes.
 class TempStore {
 public:
     TempStore();

@@ -1,9 +1,49 @@
 #include "LogService.h"
 
+#include "AdminLogLDAO.h"
+#include "LogRecord.h"
+#include "SessionService.h"
+#include "store/LocalStoreService.h"
+
 Q_LOGGING_CATEGORY(lcOrvane, "orvane")
 
 std::atomic<int> LogService::logLevel{5};
 std::atomic<int> LogService::logLevelConsole{2};
+
+namespace {
+std::atomic<int> storedSinceReset{0};
+thread_local bool storing = false; // a failure while storing a log entry must not log again
+
+void add(LogRecord record) {
+    if (!LocalStoreService::isOpen() || storing)
+        return;
+    storing = true;
+    try {
+        record.created = DateTime::currentDateTime();
+        AdminLog log;
+        log.level = record.level;
+        log.source = QStringLiteral("C");
+        log.created = record.created;
+        log.modified = record.created;
+        log.createdBy = SessionService::userId();
+        log.modifiedBy = SessionService::userId();
+        log.message = record.message;
+        log.stackTrace = record.stackTrace.value_or(QString());
+        log.count = 1;
+        log.isToSynchronize = true;
+        AdminLogLDAO::saveOrUpdateCountSync(LocalStoreService::get(), log);
+        // A flood of entries: store only errors from now on and ask the cloud to log less.
+        if (storedSinceReset.fetch_add(1) > 100) {
+            storedSinceReset = 0;
+            LogService::logLevel = LogService::Error;
+            SessionService::apiParam().logLevel = 3;
+        }
+    } catch (const std::exception &error) {
+        qCWarning(lcOrvane).noquote() << "The log entry could not be stored:" << QString::fromUtf8(error.what());
+    }
+    storing = false;
+}
+} // namespace
 
 void LogService::verbose(const QString &message) { logAll(Verbose, logLevel, QStringLiteral("VER:") + message); }
 void LogService::info(const QString &message) { logAll(Info, logLevel, QStringLiteral("INF:") + message); }
@@ -14,16 +54,16 @@ void LogService::exception(const QString &message, const std::optional<QString> 
 }
 
 void LogService::logAll(int level, int threshold, const QString &text, const std::optional<QString> &stackTrace) {
-    Q_UNUSED(threshold)
-    Q_UNUSED(stackTrace)
-    if (level < logLevelConsole)
-        return;
-    if (level <= Verbose)
-        qCDebug(lcOrvane).noquote() << text;
-    else if (level <= Info)
-        qCInfo(lcOrvane).noquote() << text;
-    else if (level <= Warning)
-        qCWarning(lcOrvane).noquote() << text;
-    else
-        qCCritical(lcOrvane).noquote() << text;
+    if (level >= logLevelConsole) {
+        if (level <= Verbose)
+            qCDebug(lcOrvane).noquote() << text;
+        else if (level <= Info)
+            qCInfo(lcOrvane).noquote() << text;
+        else if (level <= Warning)
+            qCWarning(lcOrvane).noquote() << text;
+        else
+            qCCritical(lcOrvane).noquote() << text;
+    }
+    if (level >= threshold)
+        add(LogRecord{{}, level, text, stackTrace, {}});
 }

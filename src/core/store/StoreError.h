@@ -1,15 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "services/Failure.h"
 
-// A failure of the local store (cannot open, disk full, corrupt file…), with a text for the user.
-class StoreError : public std::runtime_error {
+// A failure of the local store (cannot open, disk full, corrupt file…).
+class StoreError : public Failure {
 public:
-    explicit StoreError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Failure::Failure;
 };

@@ -1,0 +1,36 @@
+#include "ConvertDateTime.h"
+
+#include "forms/TS.h"
+
+namespace {
+QString unit(qint64 count, const char *one, const char *many) {
+    return QString::number(count) + QLatin1Char(' ') + TS::l(QLatin1String(count < 2 ? one : many));
+}
+
+// Day/month/year and the hour on the 12-hour clock: "25/12/2024 03:07".
+QString dayAndTime(const DateTime &time) {
+    const QDateTime local = time.toLocalTime().toQDateTime();
+    int hour = local.time().hour() % 12;
+    if (hour == 0)
+        hour = 12;
+    return local.toString(QStringLiteral("dd/MM/")) +
+           QStringLiteral("%1").arg(local.date().year(), 3, 10, QLatin1Char('0')) + QLatin1Char(' ') +
+           QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + local.toString(QStringLiteral(":mm"));
+}
+} // namespace
+
+QString ConvertDateTime::elapsedTime(const DateTime &time) {
+    const qint64 elapsedUsecs = DateTime::currentDateTime().toUsecsSinceEpoch() - time.toUsecsSinceEpoch();
+    const qint64 seconds = elapsedUsecs / 1000000;
+    if (seconds >= 24 * 3600)
+        return dayAndTime(time);
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = seconds / 60;
+    const QString ago = QLatin1Char(' ') + TS::l(QStringLiteral("ago"));
+    if (hours < 1 && minutes < 1)
+        return unit(seconds, "second", "seconds") + ago;
+    if (hours < 1)
+        return unit(minutes, "minute", "minutes") + ago;
+    return unit(hours, "hour", "hours") + QLatin1Char(' ') + TS::l(QStringLiteral("and")) + QLatin1Char(' ') +
+           unit(minutes - 60 * hours, "minute", "minutes") + ago;
+}

@@ -1,0 +1,78 @@
+#include "services/Clock.h"
+#include "services/ConvertDateTime.h"
+#include "services/Module.h"
+#include "services/NumericTools.h"
+#include "services/StringTools.h"
+#include "forms/TS.h"
+
+#include <QTest>
+
+class TestTools : public QObject {
+    Q_OBJECT
+private slots:
+    void formatToDouble_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("comma thousands") << QStringLiteral("1,234.5") << QStringLiteral("1234.5");
+        QTest::newRow("dot thousands") << QStringLiteral("1.234,5") << QStringLiteral("1234.5");
+        QTest::newRow("decimal comma") << QStringLiteral("12,5") << QStringLiteral("12.5");
+        QTest::newRow("several dots") << QStringLiteral("1.234.567") << QStringLiteral("1234.567");
+        QTest::newRow("several commas") << QStringLiteral("1,234,567") << QStringLiteral("1234.567");
+        QTest::newRow("plain") << QStringLiteral("-42") << QStringLiteral("-42");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void formatToDouble() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(NumericTools::formatToDouble(text), expected);
+    }
+
+    void concatenate() {
+        QCOMPARE(StringTools::concatenate({std::nullopt, QStringLiteral("a@b.c")}), QStringLiteral("a@b.c"));
+        QCOMPARE(StringTools::concatenate({QStringLiteral("x"), QString(), QStringLiteral("y")}, QStringLiteral(", ")),
+                 QStringLiteral("x, y"));
+        QCOMPARE(StringTools::concatenate({}), QString());
+    }
+
+    void elapsedTime_data() {
+        QTest::addColumn<qint64>("agoMs");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("half a second") << qint64(500) << QStringLiteral("0 second ago");
+        QTest::newRow("seconds") << qint64(42'000) << QStringLiteral("42 seconds ago");
+        QTest::newRow("90 seconds") << qint64(90'000) << QStringLiteral("1 minute ago");
+        QTest::newRow("minutes") << qint64(59 * 60'000) << QStringLiteral("59 minutes ago");
+        QTest::newRow("2 hours exactly") << qint64(2 * 3600'000) << QStringLiteral("2 hours and 0 minute ago");
+        QTest::newRow("1 hour 5 minutes") << qint64(65 * 60'000) << QStringLiteral("1 hour and 5 minutes ago");
+        QTest::newRow("25 hours: a date") << qint64(25 * 3600'000) << QStringLiteral("09/03/2026 02:30");
+    }
+    void elapsedTime() {
+        QFETCH(qint64, agoMs);
+        QFETCH(QString, expected);
+        const DateTime now = DateTime::fromIsoString(u"2026-03-10T15:30:00");
+        Clock::setFixed(now);
+        QCOMPARE(ConvertDateTime::elapsedTime(now.addUsecs(-agoMs * 1000)), expected);
+        Clock::reset();
+    }
+
+    void textLookup() {
+        QCOMPARE(TS::l(QStringLiteral("Save")), QStringLiteral("Save"));
+        QCOMPARE(TS::l(QStringLiteral("Save¨the button")), QStringLiteral("Save"));
+        QCOMPARE(TS::l(QStringLiteral("key^rest")), QStringLiteral("key^"));
+        QCOMPARE(TS::l(QStringLiteral("¨only a comment")), QStringLiteral("¨only a comment"));
+    }
+
+    void moduleCatalogue() {
+        const Module::Map map = Module::getMap();
+        QCOMPARE(map.size(), 19);
+        QStringList offered;
+        for (const auto &[code, module] : map)
+            if (module.offered)
+                offered.append(code);
+        QCOMPARE(offered, QStringList({"#", "L", "I", "K", "O", "Y", "J", "Z", "S"}));
+        QCOMPARE(map[7].second.description.back(), QLatin1Char('e')); // "R" has no final full stop
+        QCOMPARE(map[8].first, QStringLiteral("R9"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTools)
+#include "tst_tools.moc"
