@@ -1,0 +1,5 @@
+#include "ButtonValue.h"
+
+QString ButtonValue::toString() const {
+    return selected ? QStringLiteral("selected") : QString();
+}

@@ -1,0 +1,116 @@
+#include "FieldCommon.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace {
+QString required(const char *label) {
+    return TS::l(QLatin1String(label)) + QStringLiteral(" *");
+}
+
+// Example credentials: placeholders only, never values that would work anywhere.
+const char *const kAzureFileExample =
+    "Example for AzureFile:\n"
+    "{\n"
+    "  \"provider\": \"AzureFile\",\n"
+    "  \"shareUrl\": \"https://<storage-account>.file.core.windows.net/<share-name>\",\n"
+    "  \"token\": \"<shared-access-signature>\"\n"
+    "}";
+const char *const kMailgunExample = "Example for Mailgun:\n"
+                                    "{\n"
+                                    "  \"provider\": \"Mailgun\",\n"
+                                    "  \"url\": \"https://api.mailgun.net/v3/<your-sending-domain>\",\n"
+                                    "  \"token\": \"<your-mailgun-api-key>\"\n"
+                                    "}";
+} // namespace
+
+GenControlPtr FieldCommon::name(const QString &value) {
+    return GenControl::textField(QStringLiteral("name"), value, required("Name"),
+                                 {.isNotEmpty = true, .maxLength = 50});
+}
+
+GenControlPtr FieldCommon::address(const QString &value) {
+    return GenControl::textField(QStringLiteral("address"), value, TS::l(QStringLiteral("Address")),
+                                 {.isMultiline = true, .maxLength = 200, .maxLines = 4});
+}
+
+GenControlPtr FieldCommon::vatNumber(const QString &value) {
+    return Field::stringControl(QStringLiteral("vatNumber"), TS::l(QStringLiteral("VAT number")), 20, value);
+}
+
+GenControlPtr FieldCommon::vatCountry(const QString &value) {
+    return Field::stringControl(QStringLiteral("vatCountry"),
+                                TS::l(QStringLiteral("VAT country (2 chars uppercase)")), 2,
+                                value.isEmpty() ? QStringLiteral("BE") : value);
+}
+
+GenControlPtr FieldCommon::phone(const QString &value) {
+    return Field::stringControl(QStringLiteral("phone"), TS::l(QStringLiteral("Phone")), 20, value);
+}
+
+GenControlPtr FieldCommon::contact(const QString &value) {
+    return Field::stringControl(QStringLiteral("contact"), TS::l(QStringLiteral("Contact person")), 50,
+                                value);
+}
+
+GenControlPtr FieldCommon::email(const QString &value) {
+    return GenControl::textField(QStringLiteral("email"), value, required("Email"),
+                                 {.isEmail = true, .isNotEmpty = true, .maxLength = 100});
+}
+
+GenControlPtr FieldCommon::language(const QString &value) {
+    const GenDropdownItems items{{QStringLiteral("fr"), TS::l(QStringLiteral("french"))},
+                                 {QStringLiteral("nl"), TS::l(QStringLiteral("dutch"))},
+                                 {QStringLiteral("en"), TS::l(QStringLiteral("english"))}};
+    auto control = GenControl::dropdown(items, QStringLiteral("language"),
+                                        value.isEmpty() ? QStringLiteral("fr") : value, required("Language"),
+                                        {.isNotEmpty = true});
+    control->maxLength = 2;
+    return control;
+}
+
+GenControlPtr FieldCommon::discount(double value) {
+    return GenControl::textField(QStringLiteral("discount"), decimalText(value),
+                                 TS::l(QStringLiteral("Discount %")), {.isNumeric = true, .maxLength = 10});
+}
+
+GenControlPtr FieldCommon::companyComment(const std::optional<QString> &value) {
+    return GenControl::textField(QStringLiteral("companyComment"), value.value_or(QString()),
+                                 TS::l(QStringLiteral("Note")), {.isMultiline = true, .maxLines = 2});
+}
+
+QString FieldCommon::decimalText(double value) {
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (std::isfinite(value) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+GenControls FieldCommon::cloudStorageAndEmail(const QString &cloudStorageProvider,
+                                              const std::optional<QString> &cloudStorageJson,
+                                              const QString &emailProvider,
+                                              const std::optional<QString> &emailJson) {
+    GenControls list;
+    Field::beginStick(list);
+    list << Field::dropdownNameControl(
+        cloudStorageProvider, QStringLiteral("cloudStorageProvider"),
+        {{QString(), QString()}, {QStringLiteral("AzureFile"), QStringLiteral("AzureFile")}},
+        TS::l(QStringLiteral("Cloud storage provider")));
+    list << GenControl::textField(QStringLiteral("cloudStorageJson"), cloudStorageJson.value_or(QString()),
+                                  TS::l(QStringLiteral("Cloud storage credentials (json)")),
+                                  {.isMultiline = true, .maxLines = 5});
+    Field::finishStick(list);
+    list << Field::explanations(QString::fromUtf8(kAzureFileExample));
+
+    Field::beginStick(list);
+    list << Field::dropdownNameControl(
+        emailProvider, QStringLiteral("emailProvider"),
+        {{QString(), QString()}, {QStringLiteral("Mailgun"), QStringLiteral("Mailgun")}},
+        TS::l(QStringLiteral("Email provider")));
+    list << GenControl::textField(QStringLiteral("emailJson"), emailJson.value_or(QString()),
+                                  TS::l(QStringLiteral("Email credentials (json)")),
+                                  {.isMultiline = true, .maxLines = 5});
+    Field::finishStick(list);
+    list << Field::explanations(QString::fromUtf8(kMailgunExample));
+    return list;
+}

@@ -1,0 +1,112 @@
+#include "GenListForm.h"
+
+#include "GenArguments.h"
+#include "UiHost.h"
+
+#include <QHash>
+
+namespace {
+QHash<QString, GenListFormPtr> &registry() {
+    static QHash<QString, GenListFormPtr> forms;
+    return forms;
+}
+} // namespace
+
+GenListForm::GenListForm(QString formName) : name(std::move(formName)) {}
+
+void GenListForm::registerForm(std::shared_ptr<GenListForm> definition) {
+    if (!definition)
+        return;
+    const QString key = definition->name;
+    registry().insert(key, std::move(definition));
+}
+
+std::shared_ptr<GenListForm> GenListForm::get(const QString &formName) {
+    const auto found = registry().constFind(formName);
+    if (found != registry().constEnd())
+        return found.value();
+    return std::make_shared<GenListForm>(formName);
+}
+
+void GenListForm::clearRegisteredAll() {
+    registry() = {};
+}
+
+QString GenListForm::notImplemented(const QString &operation) const {
+    return name + QLatin1Char('.') + operation + QStringLiteral(" not implemented");
+}
+
+QCoro::Task<GenControls> GenListForm::genFormGetControls(qint64, qint64, QString) {
+    co_return getErrorControls(notImplemented(QStringLiteral("genFormGetControls")));
+}
+
+QCoro::Task<qint64> GenListForm::genFormSave(GenControls, qint64, qint64) {
+    lastError = notImplemented(QStringLiteral("genFormSave"));
+    co_return 0;
+}
+
+QCoro::Task<qint64> GenListForm::genFormDelete(qint64) {
+    lastError = notImplemented(QStringLiteral("genFormDelete"));
+    co_return 0;
+}
+
+QCoro::Task<QString> GenListForm::genFormGetTitle(qint64, qint64, QString) {
+    co_return name;
+}
+
+QCoro::Task<QString> GenListForm::genListGetTitle(qint64, QString) {
+    co_return name;
+}
+
+QCoro::Task<QList<GenCard>> GenListForm::genListGetCards(GenControls, QString, int, qint64, QString) {
+    co_return getErrorCards(notImplemented(QStringLiteral("genListGetCards")));
+}
+
+QCoro::Task<GenCard> GenListForm::genListGetCard(qint64, qint64) {
+    co_return getErrorCard(notImplemented(QStringLiteral("genListGetCard")));
+}
+
+QCoro::Task<GenControls> GenListForm::genListFirstControls() {
+    co_return GenControls{};
+}
+
+QCoro::Task<QString> GenListForm::genGetDropdownDisplay(qint64) {
+    co_return notImplemented(QStringLiteral("genGetDropdownDisplay"));
+}
+
+QCoro::Task<QString> GenListForm::genGetSearchCode(qint64 objectId) {
+    const QString display = co_await genGetDropdownDisplay(objectId);
+    if (display == notImplemented(QStringLiteral("genGetDropdownDisplay")))
+        co_return notImplemented(QStringLiteral("genGetSearchCode"));
+    const qsizetype separator = display.indexOf(QStringLiteral(" - "));
+    co_return separator < 0 ? display : display.left(separator);
+}
+
+GenProperty GenListForm::genGetProperty() const {
+    return GenProperty{hasSearch, canAdd, canDelete, canSave, maxWidth, backgroundColors};
+}
+
+GenControls GenListForm::getErrorControls(const QString &message) {
+    GenTextStyle red;
+    red.color = kColorRed;
+    return {GenControl::text(message, {.textStyle = red})};
+}
+
+GenCard GenListForm::getErrorCard(const QString &message) {
+    return GenCard({GenCardColumn::variableWidth(getErrorControls(message), 100)}, 0);
+}
+
+QList<GenCard> GenListForm::getErrorCards(const QString &message) {
+    return {getErrorCard(message)};
+}
+
+QCoro::Task<QVariant> GenListForm::openList(ScreenContext context, qint64 parentId, QString parentTableName) {
+    if (!context)
+        co_return QVariant();
+    GenListArguments arguments;
+    arguments.tableName = QStringLiteral("AdminDatabase");
+    arguments.parentTableName = parentTableName;
+    arguments.parentId = parentId;
+    arguments.isSelect = false;
+    co_return co_await context->push(kRouteGenList, arguments);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "GenCard.h"
+#include "GenControl.h"
+#include "GenProperty.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <memory>
+
+// Base of every screen definition, with the default answers that make a missing piece visible on
+// screen (red not-implemented controls and cards) instead of failing. Also holds the process-wide
+// registry of definitions by name; the registry is filled at start-up and read from the UI thread.
+class GenListForm {
+public:
+    explicit GenListForm(QString formName);
+    virtual ~GenListForm() = default;
+
+    QString name;
+    bool hasSearch = true;
+    bool canAdd = true;
+    bool canDelete = true;
+    bool canSave = true;
+    double maxWidth = 1000;
+    std::optional<std::array<GenColor, 2>> backgroundColors;
+    QString lastError;
+
+    // Registry. A later registration under the same name replaces the earlier one.
+    static void registerForm(std::shared_ptr<GenListForm> definition);
+    // The registered definition, else a fresh default one that is not stored.
+    static std::shared_ptr<GenListForm> get(const QString &formName);
+    static void clearRegisteredAll();
+
+    // Coroutine parameters are taken by value: callers' temporaries are gone after the first wait.
+    virtual QCoro::Task<GenControls> genFormGetControls(qint64 objectId, qint64 parentId,
+                                                        QString parentTableName);
+    virtual QCoro::Task<qint64> genFormSave(GenControls controls, qint64 objectId, qint64 parentId);
+    virtual QCoro::Task<qint64> genFormDelete(qint64 objectId);
+    virtual QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName);
+    virtual QCoro::Task<QString> genListGetTitle(qint64 parentId, QString parentTableName);
+    virtual QCoro::Task<QList<GenCard>> genListGetCards(GenControls firstControls, QString searchText,
+                                                        int offset, qint64 parentId, QString parentTableName);
+    virtual QCoro::Task<GenCard> genListGetCard(qint64 objectId, qint64 parentId);
+    virtual QCoro::Task<GenControls> genListFirstControls();
+    virtual QCoro::Task<QString> genGetDropdownDisplay(qint64 objectId);
+    virtual QCoro::Task<QString> genGetSearchCode(qint64 objectId);
+    virtual GenProperty genGetProperty() const;
+
+    // One red text control showing the message.
+    static GenControls getErrorControls(const QString &message);
+    // A card with id 0 and one full-width column holding getErrorControls(message).
+    static GenCard getErrorCard(const QString &message);
+    static QList<GenCard> getErrorCards(const QString &message);
+
+    // Shows the databases below a parent record and completes when that list is closed.
+    static QCoro::Task<QVariant> openList(ScreenContext context, qint64 parentId, QString parentTableName);
+
+protected:
+    QString notImplemented(const QString &operation) const;
+};
+
+using GenListFormPtr = std::shared_ptr<GenListForm>;

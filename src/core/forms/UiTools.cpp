@@ -1,0 +1,13 @@
+#include "UiTools.h"
+
+#include "Field.h"
+
+GenControls UiTools::genFormError(const QString &text) {
+    GenTextStyle red;
+    red.color = kColorRed;
+    return {GenControl::text(text, {.textStyle = red})};
+}
+
+QVariant UiTools::getControlValue(const GenControls &list, const QString &fieldName) {
+    return Field::getControlValue(list, fieldName);
+}

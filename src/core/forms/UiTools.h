@@ -1,0 +1,11 @@
+#pragma once
+
+#include "GenControl.h"
+
+class UiTools {
+public:
+    // What a definition answers instead of its controls when it cannot build them.
+    static GenControls genFormError(const QString &text);
+    // The value, or "" when there is no such control.
+    static QVariant getControlValue(const GenControls &list, const QString &fieldName);
+};

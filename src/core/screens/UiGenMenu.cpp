@@ -1,0 +1,39 @@
+#include "UiGenMenu.h"
+
+#include "GenListForms.h"
+
+QCoro::Task<QList<GenMenuItem>> UiGenMenu::getItems(QString name) {
+    if (name == main) {
+        co_return QList<GenMenuItem>{
+            {GenMenuItemType::form, QStringLiteral("Add company, user and database"),
+             GenListForms::addCompanyUserDatabase},
+            {GenMenuItemType::list, QStringLiteral("Servers"), GenListForms::server},
+            {GenMenuItemType::list, QStringLiteral("Users"), GenListForms::user},
+            {GenMenuItemType::separator, QString(), QString()},
+            {GenMenuItemType::list, QStringLiteral("Synchronization"), GenListForms::synchronization},
+            {GenMenuItemType::list, QStringLiteral("Log files"), GenListForms::log},
+        };
+    }
+    co_return QList<GenMenuItem>{{GenMenuItemType::function,
+                                  QStringLiteral("getItems: ") + name + QStringLiteral(" is invalid"),
+                                  QString()}};
+}
+
+QList<QList<GenMenuTile>> UiGenMenu::createGroups(const QList<GenMenuItem> &items) {
+    QList<QList<GenMenuTile>> groups;
+    QList<GenMenuTile> current;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const GenMenuItem &item = items.at(i);
+        if (item.type == GenMenuItemType::separator) {
+            if (!current.isEmpty())
+                groups << current;
+            current.clear();
+            continue;
+        }
+        const bool isLast = i + 1 == items.size() || items.at(i + 1).type == GenMenuItemType::separator;
+        current << GenMenuTile{item, isLast};
+    }
+    if (!current.isEmpty())
+        groups << current;
+    return groups;
+}
