@@ -1,19 +1,16 @@
 #include "BoundedTaskQueue.h"
 
-BoundedTaskQueue::BoundedTaskQueue(size_t threads, size_t maxQueued) : maxQueued_(maxQueued)
-{
+BoundedTaskQueue::BoundedTaskQueue(size_t threads, size_t maxQueued) : maxQueued_(maxQueued) {
     for (size_t i = 0; i < threads; ++i) {
         threads_.emplace_back([this] { work(); });
     }
 }
 
-BoundedTaskQueue::~BoundedTaskQueue()
-{
+BoundedTaskQueue::~BoundedTaskQueue() {
     shutdown();
 }
 
-void BoundedTaskQueue::enqueue(std::function<void()> fn)
-{
+void BoundedTaskQueue::enqueue(std::function<void()> fn) {
     std::unique_lock lock(mutex_);
     hasRoom_.wait(lock, [this] { return jobs_.size() < maxQueued_ || shutdown_; });
     // After shutdown the job still runs: it owns the accepted socket and closes it.
@@ -21,8 +18,7 @@ void BoundedTaskQueue::enqueue(std::function<void()> fn)
     hasJob_.notify_one();
 }
 
-void BoundedTaskQueue::shutdown()
-{
+void BoundedTaskQueue::shutdown() {
     {
         std::lock_guard lock(mutex_);
         if (shutdown_ && threads_.empty()) {
@@ -40,8 +36,7 @@ void BoundedTaskQueue::shutdown()
     threads_.clear();
 }
 
-void BoundedTaskQueue::work()
-{
+void BoundedTaskQueue::work() {
     for (;;) {
         std::function<void()> fn;
         {

@@ -11,8 +11,7 @@ constexpr qint64 kUnixEpochJulianDay = 2440588;
 constexpr qint64 kMicrosPerSecond = 1000000;
 
 // Reads exactly `count` digits at `pos`; -1 when they are not all digits.
-int digits(const QString &s, qsizetype pos, int count)
-{
+int digits(const QString &s, qsizetype pos, int count) {
     if (pos + count > s.size()) {
         return -1;
     }
@@ -27,8 +26,7 @@ int digits(const QString &s, qsizetype pos, int count)
     return value;
 }
 
-bool at(const QString &s, qsizetype pos, char c)
-{
+bool at(const QString &s, qsizetype pos, char c) {
     return pos < s.size() && s.at(pos) == QLatin1Char(c);
 }
 
@@ -36,8 +34,7 @@ bool at(const QString &s, qsizetype pos, char c)
 
 // Hand-written rather than QDateTime::fromString: the forms the protocol uses are few, and a seed of
 // a few hundred thousand records parses one date per record.
-std::optional<qint64> CloudDate::parse(const QString &input)
-{
+std::optional<qint64> CloudDate::parse(const QString &input) {
     const QString s = input.trimmed();
     const int year = digits(s, 0, 4);
     const int month = digits(s, 5, 2);
@@ -103,8 +100,7 @@ std::optional<qint64> CloudDate::parse(const QString &input)
     return (days * 86400 + secondsOfDay - offset) * kMicrosPerSecond + micro;
 }
 
-QString CloudDate::format(qint64 microseconds)
-{
+QString CloudDate::format(qint64 microseconds) {
     qint64 millis = microseconds / 1000;
     if (microseconds < 0 && microseconds % 1000 != 0) {
         --millis;
@@ -117,12 +113,12 @@ QString CloudDate::format(qint64 microseconds)
     }
     const QDate date = QDate::fromJulianDay(days + kUnixEpochJulianDay);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", date.year(), date.month(), date.day(),
-                  int(rest / 3600000), int(rest / 60000 % 60), int(rest / 1000 % 60), int(rest % 1000));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", date.year(), date.month(),
+                  date.day(), int(rest / 3600000), int(rest / 60000 % 60), int(rest / 1000 % 60),
+                  int(rest % 1000));
     return QString::fromLatin1(text);
 }
 
-qint64 CloudDate::nowMicroseconds()
-{
+qint64 CloudDate::nowMicroseconds() {
     return QDateTime::currentMSecsSinceEpoch() * 1000;
 }

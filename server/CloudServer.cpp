@@ -16,27 +16,23 @@ namespace {
 const char *const kText = "text/plain; charset=utf-8";
 const char *const kJson = "application/json; charset=utf-8";
 
-void answer(httplib::Response &res, int status, const QString &text)
-{
+void answer(httplib::Response &res, int status, const QString &text) {
     res.status = status;
     res.set_content(text.toStdString(), kText);
 }
 
-QString firstSegment(const std::string &path)
-{
+QString firstSegment(const std::string &path) {
     const QString p = QString::fromStdString(path);
     return p.section(QLatin1Char('/'), 1, 1);
 }
 
-bool parseJson(const httplib::Request &req, QJsonDocument *doc)
-{
+bool parseJson(const httplib::Request &req, QJsonDocument *doc) {
     QJsonParseError error;
     *doc = QJsonDocument::fromJson(QByteArray::fromStdString(req.body), &error);
     return error.error == QJsonParseError::NoError;
 }
 
-const TableDef *tableOf(const httplib::Request &req, httplib::Response &res)
-{
+const TableDef *tableOf(const httplib::Request &req, httplib::Response &res) {
     const QString name = QString::fromStdString(req.matches[1]);
     const TableDef *table = TableSchema::find(name);
     if (!table) {
@@ -46,8 +42,7 @@ const TableDef *tableOf(const httplib::Request &req, httplib::Response &res)
 }
 
 // Sends the first half of the prepared answer, then closes the connection.
-void cutInTheMiddle(httplib::Response &res)
-{
+void cutInTheMiddle(httplib::Response &res) {
     auto body = std::make_shared<std::string>(std::move(res.body));
     if (body->size() < 2) {
         body->append(2 - body->size(), ' ');
@@ -69,8 +64,7 @@ void cutInTheMiddle(httplib::Response &res)
 } // namespace
 
 CloudServer::CloudServer(CloudStore &store, FaultSwitches &faults, const Options &options)
-    : store_(store), faults_(faults), options_(options), server_(std::make_unique<httplib::Server>())
-{
+    : store_(store), faults_(faults), options_(options), server_(std::make_unique<httplib::Server>()) {
     httplib::Server &s = *server_;
     s.set_payload_max_length(options_.maxBodyBytes);
     s.set_read_timeout(options_.timeoutSeconds, 0);
@@ -84,8 +78,9 @@ CloudServer::CloudServer(CloudStore &store, FaultSwitches &faults, const Options
     });
     s.set_error_handler([](const httplib::Request &, httplib::Response &res) {
         if (res.body.empty()) {
-            answer(res, res.status, res.status == 404 ? QStringLiteral("Not found")
-                                                      : QStringLiteral("Request refused (%1)").arg(res.status));
+            answer(res, res.status,
+                   res.status == 404 ? QStringLiteral("Not found")
+                                     : QStringLiteral("Request refused (%1)").arg(res.status));
         }
     });
 
@@ -102,8 +97,7 @@ CloudServer::CloudServer(CloudStore &store, FaultSwitches &faults, const Options
 
 CloudServer::~CloudServer() = default;
 
-int CloudServer::bind()
-{
+int CloudServer::bind() {
     const std::string host = options_.host.toStdString();
     if (options_.port == 0) {
         return server_->bind_to_any_port(host);
@@ -111,18 +105,15 @@ int CloudServer::bind()
     return server_->bind_to_port(host, options_.port) ? options_.port : -1;
 }
 
-bool CloudServer::serve()
-{
+bool CloudServer::serve() {
     return server_->listen_after_bind();
 }
 
-void CloudServer::stop()
-{
+void CloudServer::stop() {
     server_->stop();
 }
 
-CloudServer::Handler CloudServer::route(Access access, Handler handler)
-{
+CloudServer::Handler CloudServer::route(Access access, Handler handler) {
     return [this, access, handler](const httplib::Request &req, httplib::Response &res) {
         QElapsedTimer timer;
         timer.start();
@@ -148,8 +139,7 @@ CloudServer::Handler CloudServer::route(Access access, Handler handler)
     };
 }
 
-void CloudServer::logRequest(const httplib::Request &req, const httplib::Response &res, qint64 ms) const
-{
+void CloudServer::logRequest(const httplib::Request &req, const httplib::Response &res, qint64 ms) const {
     if (options_.quiet) {
         return;
     }
@@ -158,10 +148,10 @@ void CloudServer::logRequest(const httplib::Request &req, const httplib::Respons
                  static_cast<long long>(ms));
 }
 
-void CloudServer::login(const httplib::Request &req, httplib::Response &res)
-{
+void CloudServer::login(const httplib::Request &req, httplib::Response &res) {
     QJsonDocument doc;
-    if (!parseJson(req, &doc) || !doc.isObject() || !doc.object().value(QLatin1String("userName")).isString() ||
+    if (!parseJson(req, &doc) || !doc.isObject() ||
+        !doc.object().value(QLatin1String("userName")).isString() ||
         !doc.object().value(QLatin1String("password")).isString()) {
         answer(res, 400, QStringLiteral("Expected {\"userName\": text, \"password\": text}"));
         return;
@@ -180,13 +170,11 @@ void CloudServer::login(const httplib::Request &req, httplib::Response &res)
     res.set_content(tokens_.issue(user).toStdString(), kText);
 }
 
-void CloudServer::version(const httplib::Request &, httplib::Response &res)
-{
+void CloudServer::version(const httplib::Request &, httplib::Response &res) {
     answer(res, 200, QStringLiteral("orvane-cloud 1.0"));
 }
 
-void CloudServer::changeTracking(const httplib::Request &req, httplib::Response &res)
-{
+void CloudServer::changeTracking(const httplib::Request &req, httplib::Response &res) {
     if (req.get_param_value("type") != "Admin") {
         answer(res, 400, QStringLiteral("Unknown change-tracking type; expected type=Admin"));
         return;
@@ -194,8 +182,7 @@ void CloudServer::changeTracking(const httplib::Request &req, httplib::Response 
     answer(res, 200, QString::number(store_.currentVersion()));
 }
 
-void CloudServer::tableLastSync(const httplib::Request &req, httplib::Response &res)
-{
+void CloudServer::tableLastSync(const httplib::Request &req, httplib::Response &res) {
     QJsonDocument doc;
     if (!parseJson(req, &doc) || !doc.isArray()) {
         answer(res, 400, QStringLiteral("Expected a JSON array of table positions"));
@@ -236,21 +223,20 @@ void CloudServer::tableLastSync(const httplib::Request &req, httplib::Response &
             modifiedAfter = lastUpdate;
         }
         const SyncInfo info = store_.syncInfo(*table, condition, afterVersion, modifiedAfter);
-        result.append(QJsonObject{{QStringLiteral("tableName"), name},
-                                  {QStringLiteral("isUpdatedOnly"), updatedOnly},
-                                  {QStringLiteral("changeTrackingVersion"), version},
-                                  {QStringLiteral("lastUpdate"), lastUpdateValue.isString() ? lastUpdateValue
-                                                                                            : QJsonValue::Null},
-                                  {QStringLiteral("filter"), filter},
-                                  {QStringLiteral("count"), info.count},
-                                  {QStringLiteral("maxSqlId"), info.maxSqlId}});
+        result.append(QJsonObject{
+            {QStringLiteral("tableName"), name},
+            {QStringLiteral("isUpdatedOnly"), updatedOnly},
+            {QStringLiteral("changeTrackingVersion"), version},
+            {QStringLiteral("lastUpdate"), lastUpdateValue.isString() ? lastUpdateValue : QJsonValue::Null},
+            {QStringLiteral("filter"), filter},
+            {QStringLiteral("count"), info.count},
+            {QStringLiteral("maxSqlId"), info.maxSqlId}});
     }
     res.status = 200;
     res.set_content(QJsonDocument(result).toJson(QJsonDocument::Compact).toStdString(), kJson);
 }
 
-void CloudServer::list(const httplib::Request &req, httplib::Response &res)
-{
+void CloudServer::list(const httplib::Request &req, httplib::Response &res) {
     const TableDef *table = tableOf(req, res);
     if (!table) {
         return;
@@ -277,8 +263,7 @@ void CloudServer::list(const httplib::Request &req, httplib::Response &res)
     res.set_header("Content-Type", kJson);
 }
 
-void CloudServer::postList(const httplib::Request &req, httplib::Response &res)
-{
+void CloudServer::postList(const httplib::Request &req, httplib::Response &res) {
     const TableDef *table = tableOf(req, res);
     if (!table) {
         return;
@@ -303,8 +288,7 @@ void CloudServer::postList(const httplib::Request &req, httplib::Response &res)
     res.set_content(QJsonDocument(result).toJson(QJsonDocument::Compact).toStdString(), kJson);
 }
 
-void CloudServer::insertOne(const httplib::Request &req, httplib::Response &res)
-{
+void CloudServer::insertOne(const httplib::Request &req, httplib::Response &res) {
     const TableDef *table = tableOf(req, res);
     if (!table) {
         return;
@@ -323,8 +307,7 @@ void CloudServer::insertOne(const httplib::Request &req, httplib::Response &res)
     answer(res, 200, QString::number(id));
 }
 
-void CloudServer::control(const httplib::Request &req, httplib::Response &res)
-{
+void CloudServer::control(const httplib::Request &req, httplib::Response &res) {
     if (!tokens_.loginOf(QString::fromStdString(req.get_header_value("dbToken")))) {
         answer(res, 401, QStringLiteral("Invalid or expired session token"));
         return;

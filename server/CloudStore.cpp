@@ -12,8 +12,7 @@ namespace {
 class Use {
 public:
     explicit Use(sqlite3_stmt *stmt) : stmt_(stmt) {}
-    ~Use()
-    {
+    ~Use() {
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
     }
@@ -25,14 +24,12 @@ private:
     sqlite3_stmt *stmt_;
 };
 
-void bindText(sqlite3_stmt *stmt, int index, const QString &text)
-{
+void bindText(sqlite3_stmt *stmt, int index, const QString &text) {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-void bindValues(sqlite3_stmt *stmt, const QList<SqlValue> &values, int first = 1)
-{
+void bindValues(sqlite3_stmt *stmt, const QList<SqlValue> &values, int first = 1) {
     int i = first;
     for (const SqlValue &v : values) {
         if (const qint64 *n = std::get_if<qint64>(&v)) {
@@ -44,8 +41,7 @@ void bindValues(sqlite3_stmt *stmt, const QList<SqlValue> &values, int first = 1
     }
 }
 
-void bindOptionalInstant(sqlite3_stmt *stmt, int index, const QJsonValue &value)
-{
+void bindOptionalInstant(sqlite3_stmt *stmt, int index, const QJsonValue &value) {
     const auto instant = value.isString() ? CloudDate::parse(value.toString()) : std::nullopt;
     if (instant) {
         sqlite3_bind_int64(stmt, index, *instant);
@@ -54,14 +50,12 @@ void bindOptionalInstant(sqlite3_stmt *stmt, int index, const QJsonValue &value)
     }
 }
 
-QString quoted(const QString &table)
-{
+QString quoted(const QString &table) {
     return QLatin1Char('"') + table + QLatin1Char('"');
 }
 
 QString whereClause(const SqlCondition &condition, std::optional<qint64> afterVersion,
-                    std::optional<qint64> modifiedAfter)
-{
+                    std::optional<qint64> modifiedAfter) {
     QStringList parts;
     if (!condition.sql.isEmpty()) {
         parts << condition.sql;
@@ -76,8 +70,7 @@ QString whereClause(const SqlCondition &condition, std::optional<qint64> afterVe
 }
 
 int bindWhere(sqlite3_stmt *stmt, const SqlCondition &condition, std::optional<qint64> afterVersion,
-              std::optional<qint64> modifiedAfter)
-{
+              std::optional<qint64> modifiedAfter) {
     bindValues(stmt, condition.params);
     int next = int(condition.params.size()) + 1;
     if (afterVersion) {
@@ -99,8 +92,7 @@ struct CloudStore::TableStatements {
 
 CloudStore::CloudStore() = default;
 
-CloudStore::~CloudStore()
-{
+CloudStore::~CloudStore() {
     for (TableStatements *s : std::as_const(statements_)) {
         sqlite3_finalize(s->insert);
         sqlite3_finalize(s->update);
@@ -112,11 +104,10 @@ CloudStore::~CloudStore()
     }
 }
 
-bool CloudStore::open(const QString &path, QString *error)
-{
+bool CloudStore::open(const QString &path, QString *error) {
     std::lock_guard lock(mutex_);
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
         *error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db_)));
         return false;
     }
@@ -156,8 +147,7 @@ bool CloudStore::open(const QString &path, QString *error)
     return true;
 }
 
-void CloudStore::exec(const char *sql)
-{
+void CloudStore::exec(const char *sql) {
     char *message = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string text = message ? message : "unknown SQLite error";
@@ -166,8 +156,7 @@ void CloudStore::exec(const char *sql)
     }
 }
 
-sqlite3_stmt *CloudStore::prepare(const QString &sql)
-{
+sqlite3_stmt *CloudStore::prepare(const QString &sql) {
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
@@ -176,15 +165,15 @@ sqlite3_stmt *CloudStore::prepare(const QString &sql)
     return stmt;
 }
 
-CloudStore::TableStatements &CloudStore::statements(const TableDef &table)
-{
+CloudStore::TableStatements &CloudStore::statements(const TableDef &table) {
     TableStatements *&s = statements_[table.name];
     if (!s) {
         s = new TableStatements;
         const QString name = quoted(table.name);
-        s->insert = prepare(QStringLiteral("INSERT INTO %1(sqlid, ctversion, deleted, modified, created, login, "
-                                           "reseller_id, company_id, json) VALUES(?,?,?,?,?,?,?,?,?)")
-                                .arg(name));
+        s->insert =
+            prepare(QStringLiteral("INSERT INTO %1(sqlid, ctversion, deleted, modified, created, login, "
+                                   "reseller_id, company_id, json) VALUES(?,?,?,?,?,?,?,?,?)")
+                        .arg(name));
         s->update = prepare(QStringLiteral("UPDATE %1 SET ctversion=?2, deleted=?3, modified=?4, created=?5, "
                                            "login=?6, reseller_id=?7, company_id=?8, json=?9 WHERE sqlid=?1")
                                 .arg(name));
@@ -193,8 +182,7 @@ CloudStore::TableStatements &CloudStore::statements(const TableDef &table)
     return *s;
 }
 
-void CloudStore::reloadCounters()
-{
+void CloudStore::reloadCounters() {
     sqlite3_stmt *stmt = prepare(QStringLiteral("SELECT value FROM meta WHERE key='ctversion'"));
     version_ = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
     sqlite3_finalize(stmt);
@@ -206,8 +194,7 @@ void CloudStore::reloadCounters()
     }
 }
 
-void CloudStore::saveVersion()
-{
+void CloudStore::saveVersion() {
     sqlite3_stmt *stmt = prepare(QStringLiteral("INSERT INTO meta(key, value) VALUES('ctversion', ?) "
                                                 "ON CONFLICT(key) DO UPDATE SET value=excluded.value"));
     sqlite3_bind_int64(stmt, 1, version_);
@@ -218,8 +205,8 @@ void CloudStore::saveVersion()
     }
 }
 
-CloudStore::WriteResult CloudStore::write(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds)
-{
+CloudStore::WriteResult CloudStore::write(const TableDef &table, QJsonObject record,
+                                          qint64 modifiedMicroseconds) {
     TableStatements &s = statements(table);
     qint64 sqlId = qint64(record.value(QLatin1String("sqlId")).toDouble());
     const bool isInsert = sqlId == 0;
@@ -265,12 +252,11 @@ CloudStore::WriteResult CloudStore::write(const TableDef &table, QJsonObject rec
 }
 
 std::string CloudStore::listJson(const TableDef &table, const SqlCondition &condition,
-                                 std::optional<qint64> afterVersion)
-{
+                                 std::optional<qint64> afterVersion) {
     std::lock_guard lock(mutex_);
-    sqlite3_stmt *stmt = prepare(QLatin1String("SELECT json FROM ") + quoted(table.name) +
-                                 whereClause(condition, afterVersion, std::nullopt) +
-                                 QLatin1String(" ORDER BY sqlid"));
+    sqlite3_stmt *stmt =
+        prepare(QLatin1String("SELECT json FROM ") + quoted(table.name) +
+                whereClause(condition, afterVersion, std::nullopt) + QLatin1String(" ORDER BY sqlid"));
     bindWhere(stmt, condition, afterVersion, std::nullopt);
     std::string body = "[";
     int rc;
@@ -290,8 +276,7 @@ std::string CloudStore::listJson(const TableDef &table, const SqlCondition &cond
 }
 
 bool CloudStore::postList(const TableDef &table, const QJsonArray &records, bool transaction,
-                          QJsonArray *answer, QString *error)
-{
+                          QJsonArray *answer, QString *error) {
     std::lock_guard lock(mutex_);
     // A record that is not applied comes back as sent: "sqlId" 0 for an insert, "modified" null
     // for an update, so that the client keeps it for the next export.
@@ -313,7 +298,8 @@ bool CloudStore::postList(const TableDef &table, const QJsonArray &records, bool
     for (qsizetype i = 0; i < records.size(); ++i) {
         QJsonObject out;
         QString why = QStringLiteral("not a JSON object");
-        const bool ok = records.at(i).isObject() && TableSchema::normalize(table, records.at(i).toObject(), &out, &why);
+        const bool ok =
+            records.at(i).isObject() && TableSchema::normalize(table, records.at(i).toObject(), &out, &why);
         if (!ok && transaction) {
             *error = QStringLiteral("record %1: %2").arg(i + 1).arg(why);
             return false;
@@ -355,8 +341,7 @@ bool CloudStore::postList(const TableDef &table, const QJsonArray &records, bool
     return true;
 }
 
-qint64 CloudStore::insertOne(const TableDef &table, const QJsonObject &record, QString *error)
-{
+qint64 CloudStore::insertOne(const TableDef &table, const QJsonObject &record, QString *error) {
     QJsonObject normalized;
     if (!TableSchema::normalize(table, record, &normalized, error)) {
         return 0;
@@ -379,15 +364,13 @@ qint64 CloudStore::insertOne(const TableDef &table, const QJsonObject &record, Q
     }
 }
 
-qint64 CloudStore::currentVersion()
-{
+qint64 CloudStore::currentVersion() {
     std::lock_guard lock(mutex_);
     return version_;
 }
 
 SyncInfo CloudStore::syncInfo(const TableDef &table, const SqlCondition &condition,
-                              std::optional<qint64> afterVersion, std::optional<qint64> modifiedAfter)
-{
+                              std::optional<qint64> afterVersion, std::optional<qint64> modifiedAfter) {
     std::lock_guard lock(mutex_);
     sqlite3_stmt *stmt = prepare(QLatin1String("SELECT count(*) FROM ") + quoted(table.name) +
                                  whereClause(condition, afterVersion, modifiedAfter));
@@ -401,21 +384,22 @@ SyncInfo CloudStore::syncInfo(const TableDef &table, const SqlCondition &conditi
     return info;
 }
 
-qint64 CloudStore::recordCount(const TableDef &table)
-{
+qint64 CloudStore::recordCount(const TableDef &table) {
     return syncInfo(table, {}, std::nullopt, std::nullopt).count;
 }
 
-std::optional<StoredCredential> CloudStore::credential(const QString &login)
-{
+std::optional<StoredCredential> CloudStore::credential(const QString &login) {
     std::lock_guard lock(mutex_);
-    sqlite3_stmt *stmt = prepare(QStringLiteral("SELECT salt, hash, iterations FROM credential WHERE login=?"));
+    sqlite3_stmt *stmt =
+        prepare(QStringLiteral("SELECT salt, hash, iterations FROM credential WHERE login=?"));
     bindText(stmt, 1, login);
     std::optional<StoredCredential> found;
     if (sqlite3_step(stmt) == SQLITE_ROW) {
         StoredCredential c;
-        c.salt = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, 0)), sqlite3_column_bytes(stmt, 0));
-        c.hash = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, 1)), sqlite3_column_bytes(stmt, 1));
+        c.salt = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, 0)),
+                            sqlite3_column_bytes(stmt, 0));
+        c.hash = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, 1)),
+                            sqlite3_column_bytes(stmt, 1));
         c.iterations = sqlite3_column_int(stmt, 2);
         found = c;
     }
@@ -423,11 +407,11 @@ std::optional<StoredCredential> CloudStore::credential(const QString &login)
     return found;
 }
 
-void CloudStore::setCredential(const QString &login, const StoredCredential &credential)
-{
+void CloudStore::setCredential(const QString &login, const StoredCredential &credential) {
     std::lock_guard lock(mutex_);
-    sqlite3_stmt *stmt = prepare(QStringLiteral("INSERT OR REPLACE INTO credential(login, salt, hash, iterations) "
-                                                "VALUES(?,?,?,?)"));
+    sqlite3_stmt *stmt =
+        prepare(QStringLiteral("INSERT OR REPLACE INTO credential(login, salt, hash, iterations) "
+                               "VALUES(?,?,?,?)"));
     bindText(stmt, 1, login);
     sqlite3_bind_blob(stmt, 2, credential.salt.constData(), int(credential.salt.size()), SQLITE_TRANSIENT);
     sqlite3_bind_blob(stmt, 3, credential.hash.constData(), int(credential.hash.size()), SQLITE_TRANSIENT);
@@ -439,21 +423,20 @@ void CloudStore::setCredential(const QString &login, const StoredCredential &cre
     }
 }
 
-void CloudStore::beginBulk()
-{
+void CloudStore::beginBulk() {
     std::lock_guard lock(mutex_);
     exec("BEGIN IMMEDIATE");
 }
 
-qint64 CloudStore::bulkInsert(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds)
-{
+qint64 CloudStore::bulkInsert(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds) {
     std::lock_guard lock(mutex_);
     record.insert(QLatin1String("sqlId"), 0);
-    return qint64(write(table, std::move(record), modifiedMicroseconds).stored.value(QLatin1String("sqlId")).toDouble());
+    return qint64(write(table, std::move(record), modifiedMicroseconds)
+                      .stored.value(QLatin1String("sqlId"))
+                      .toDouble());
 }
 
-void CloudStore::commitBulk()
-{
+void CloudStore::commitBulk() {
     std::lock_guard lock(mutex_);
     saveVersion();
     exec("COMMIT");

@@ -52,8 +52,8 @@ public:
     qint64 insertOne(const TableDef &table, const QJsonObject &record, QString *error);
 
     qint64 currentVersion();
-    SyncInfo syncInfo(const TableDef &table, const SqlCondition &condition, std::optional<qint64> afterVersion,
-                      std::optional<qint64> modifiedAfter);
+    SyncInfo syncInfo(const TableDef &table, const SqlCondition &condition,
+                      std::optional<qint64> afterVersion, std::optional<qint64> modifiedAfter);
     qint64 recordCount(const TableDef &table);
 
     std::optional<StoredCredential> credential(const QString &login);

@@ -13,8 +13,7 @@ namespace {
 class Random {
 public:
     explicit Random(quint64 seed) : state_(seed) {}
-    quint64 next()
-    {
+    quint64 next() {
         quint64 z = (state_ += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
@@ -22,16 +21,14 @@ public:
     }
     int below(int n) { return int(next() % quint64(n)); }
     template <typename T, size_t N> const T &pick(const T (&items)[N]) { return items[below(int(N))]; }
-    QString hex(int digits)
-    {
+    QString hex(int digits) {
         QString s;
         while (s.size() < digits) {
             s += QString::number(next(), 16).rightJustified(16, QLatin1Char('0'));
         }
         return s.left(digits);
     }
-    QString uuid()
-    {
+    QString uuid() {
         const QString h = hex(32);
         return h.mid(0, 8) + QLatin1Char('-') + h.mid(8, 4) + QLatin1Char('-') + h.mid(12, 4) +
                QLatin1Char('-') + h.mid(16, 4) + QLatin1Char('-') + h.mid(20, 12);
@@ -41,21 +38,20 @@ private:
     quint64 state_;
 };
 
-const char *const kFirstNames[] = {"Anna", "Bram", "Chloé", "Daan", "Emma", "Lucas", "Marie", "Noah",
+const char *const kFirstNames[] = {"Anna",   "Bram",   "Chloé", "Daan",   "Emma",  "Lucas",  "Marie", "Noah",
                                    "Olivia", "Pieter", "Sofia", "Thomas", "Julie", "Arthur", "Louise"};
-const char *const kLastNames[] = {"Peeters", "Janssens", "Maes", "Jacobs", "Mertens", "Willems", "Claes",
-                                  "Goossens", "Wouters", "Dubois", "Lambert", "Dupont", "Martin", "Leroy"};
-const char *const kTrades[] = {"Bakery", "Garage", "Consulting", "Pharmacy", "Builders", "Florist",
-                               "Logistics", "Printing", "Dental Care", "Architects", "Brewery", "Optics"};
-const char *const kPlaces[] = {"Antwerpen", "Brussel", "Gent", "Liège", "Namur", "Brugge", "Leuven",
-                               "Mons", "Hasselt", "Charleroi", "Mechelen", "Wavre"};
+const char *const kLastNames[] = {"Peeters",  "Janssens", "Maes",   "Jacobs",  "Mertens", "Willems", "Claes",
+                                  "Goossens", "Wouters",  "Dubois", "Lambert", "Dupont",  "Martin",  "Leroy"};
+const char *const kTrades[] = {"Bakery",    "Garage",   "Consulting",  "Pharmacy",   "Builders", "Florist",
+                               "Logistics", "Printing", "Dental Care", "Architects", "Brewery",  "Optics"};
+const char *const kPlaces[] = {"Antwerpen", "Brussel", "Gent",    "Liège",     "Namur",    "Brugge",
+                               "Leuven",    "Mons",    "Hasselt", "Charleroi", "Mechelen", "Wavre"};
 const char *const kLanguages[] = {"fr", "nl", "en"};
 const char *const kEditions[] = {"OV.DBF", "OV.LIGHT", "OV.MONO", "OV.MULTI"};
 const int kFrequencies[] = {1, 3, 6, 12};
 const int kUserRoles[] = {1001, 1002, 1003};
 
-QString latin(const char *text)
-{
+QString latin(const char *text) {
     return QString::fromUtf8(text);
 }
 
@@ -63,8 +59,7 @@ class Seeder {
 public:
     Seeder(CloudStore &store, int companies) : store_(store), companies_(companies), rng_(0x0A7A5EEDull) {}
 
-    QList<QPair<QString, qint64>> run()
-    {
+    QList<QPair<QString, qint64>> run() {
         const int resellers = companies_ / 100 + 1;
         const int servers = companies_ / 100 + 1;
         const int databases = (companies_ + 1) / 2;
@@ -103,14 +98,12 @@ public:
 
 private:
     // Instants move forward by a few minutes per record from 1 January 2023, UTC.
-    qint64 nextInstant()
-    {
+    qint64 nextInstant() {
         clock_ += qint64(60 + rng_.below(600)) * 1000000;
         return clock_;
     }
 
-    QJsonObject base(const QString &table)
-    {
+    QJsonObject base(const QString &table) {
         QJsonObject r = TableSchema::defaults(*TableSchema::find(table));
         const qint64 created = nextInstant();
         r.insert(QStringLiteral("created"), CloudDate::format(created));
@@ -119,8 +112,7 @@ private:
         return r;
     }
 
-    qint64 put(const QString &table, const QJsonObject &record)
-    {
+    qint64 put(const QString &table, const QJsonObject &record) {
         if (counts_.isEmpty() || counts_.last().first != table) {
             counts_.append({table, 0});
         }
@@ -128,18 +120,25 @@ private:
         return store_.bulkInsert(*TableSchema::find(table), record, clock_ + 1000);
     }
 
-    QString phone() { return QStringLiteral("+32 %1 %2 %3").arg(2 + rng_.below(8)).arg(100 + rng_.below(900)).arg(10 + rng_.below(90)); }
+    QString phone() {
+        return QStringLiteral("+32 %1 %2 %3")
+            .arg(2 + rng_.below(8))
+            .arg(100 + rng_.below(900))
+            .arg(10 + rng_.below(90));
+    }
     QString vat() { return QStringLiteral("0%1").arg(100000000 + rng_.below(899999999)); }
-    QString person() { return latin(rng_.pick(kFirstNames)) + QLatin1Char(' ') + latin(rng_.pick(kLastNames)); }
+    QString person() {
+        return latin(rng_.pick(kFirstNames)) + QLatin1Char(' ') + latin(rng_.pick(kLastNames));
+    }
 
-    void reseller(int i)
-    {
+    void reseller(int i) {
         QJsonObject r = base(QStringLiteral("adminreseller"));
         const QString place = latin(rng_.pick(kPlaces));
         r.insert(QStringLiteral("name"), QStringLiteral("Orvane Partner %1 %2").arg(place).arg(i));
         r.insert(QStringLiteral("email"), QStringLiteral("partner%1@resellers.example").arg(i));
         r.insert(QStringLiteral("language"), latin(rng_.pick(kLanguages)));
-        r.insert(QStringLiteral("address"), QStringLiteral("Rue du Commerce %1, %2").arg(1 + rng_.below(200)).arg(place));
+        r.insert(QStringLiteral("address"),
+                 QStringLiteral("Rue du Commerce %1, %2").arg(1 + rng_.below(200)).arg(place));
         r.insert(QStringLiteral("phone"), phone());
         r.insert(QStringLiteral("vatCountry"), QStringLiteral("BE"));
         r.insert(QStringLiteral("vatNumber"), vat());
@@ -148,17 +147,20 @@ private:
         put(QStringLiteral("adminreseller"), r);
     }
 
-    void company(int i, int resellers)
-    {
+    void company(int i, int resellers) {
         QJsonObject r = base(QStringLiteral("admincompany"));
         const QString trade = latin(rng_.pick(kTrades));
         const QString place = latin(rng_.pick(kPlaces));
         const int reseller = 1 + rng_.below(resellers);
         companyReseller_.append(reseller);
         r.insert(QStringLiteral("code"), QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0')));
-        r.insert(QStringLiteral("name"), QStringLiteral("%1 %2 %3").arg(latin(rng_.pick(kLastNames)), trade).arg(i));
+        r.insert(QStringLiteral("name"),
+                 QStringLiteral("%1 %2 %3").arg(latin(rng_.pick(kLastNames)), trade).arg(i));
         r.insert(QStringLiteral("reseller_Id"), reseller);
-        r.insert(QStringLiteral("address"), QStringLiteral("Avenue %1 %2, %3").arg(latin(rng_.pick(kLastNames))).arg(1 + rng_.below(300)).arg(place));
+        r.insert(QStringLiteral("address"), QStringLiteral("Avenue %1 %2, %3")
+                                                .arg(latin(rng_.pick(kLastNames)))
+                                                .arg(1 + rng_.below(300))
+                                                .arg(place));
         r.insert(QStringLiteral("phone"), phone());
         r.insert(QStringLiteral("vatCountry"), QStringLiteral("BE"));
         r.insert(QStringLiteral("vatNumber"), vat());
@@ -167,7 +169,8 @@ private:
         r.insert(QStringLiteral("language"), latin(rng_.pick(kLanguages)));
         r.insert(QStringLiteral("serialNumber"), QStringLiteral("SN-%1").arg(rng_.hex(10).toUpper()));
         if (rng_.below(4) == 0) {
-            r.insert(QStringLiteral("comment"), QStringLiteral("Customer since %1").arg(2010 + rng_.below(14)));
+            r.insert(QStringLiteral("comment"),
+                     QStringLiteral("Customer since %1").arg(2010 + rng_.below(14)));
         }
         r.insert(QStringLiteral("billItemId"), latin(rng_.pick(kEditions)));
         r.insert(QStringLiteral("billDeviceCount"), 1 + rng_.below(20));
@@ -179,8 +182,7 @@ private:
         put(QStringLiteral("admincompany"), r);
     }
 
-    void server(int i, int resellers)
-    {
+    void server(int i, int resellers) {
         QJsonObject r = base(QStringLiteral("adminserver"));
         r.insert(QStringLiteral("name"), QStringLiteral("sql%1").arg(i, 2, 10, QLatin1Char('0')));
         r.insert(QStringLiteral("connectionString"),
@@ -193,8 +195,7 @@ private:
     }
 
     // One user per company; user i belongs to company i. The administrator took SQL id 1.
-    void user(int i)
-    {
+    void user(int i) {
         QJsonObject r = base(QStringLiteral("adminuser"));
         const QString first = latin(rng_.pick(kFirstNames));
         const QString last = latin(rng_.pick(kLastNames));
@@ -213,8 +214,7 @@ private:
     }
 
     // Database i belongs to company 2i-1.
-    void database(int i, int servers)
-    {
+    void database(int i, int servers) {
         QJsonObject r = base(QStringLiteral("admindatabase"));
         const int company = 2 * i - 1;
         const bool cloud = rng_.below(3) != 0;
@@ -229,8 +229,7 @@ private:
         put(QStringLiteral("admindatabase"), r);
     }
 
-    void userDatabase(int i)
-    {
+    void userDatabase(int i) {
         QJsonObject r = base(QStringLiteral("adminuser_database"));
         const int company = 2 * i - 1;
         r.insert(QStringLiteral("user_Id"), userIds_.at(company - 1));
@@ -242,8 +241,7 @@ private:
     }
 
     // Device i belongs to company 10i-9, which owns database 5i-4.
-    void device(int i)
-    {
+    void device(int i) {
         QJsonObject r = base(QStringLiteral("admindevice"));
         const int company = 10 * i - 9;
         r.insert(QStringLiteral("identifier"), rng_.uuid());
@@ -254,8 +252,7 @@ private:
         put(QStringLiteral("admindevice"), r);
     }
 
-    void token(int i)
-    {
+    void token(int i) {
         QJsonObject r = base(QStringLiteral("admindatabasetoken"));
         const int company = 10 * i - 9;
         r.insert(QStringLiteral("uuid"), rng_.uuid());
@@ -266,8 +263,7 @@ private:
         put(QStringLiteral("admindatabasetoken"), r);
     }
 
-    void statistics(int i)
-    {
+    void statistics(int i) {
         QJsonObject r = base(QStringLiteral("adminstatistics"));
         const int company = 10 * i - 9;
         r.insert(QStringLiteral("databaseToken_Id"), i);
@@ -302,21 +298,20 @@ private:
 
 } // namespace
 
-QList<QPair<QString, qint64>> DemoSeeder::seed(CloudStore &store, int companies)
-{
+QList<QPair<QString, qint64>> DemoSeeder::seed(CloudStore &store, int companies) {
     if (companies <= 0 || store.recordCount(*TableSchema::find(QStringLiteral("admincompany"))) > 0) {
         return {};
     }
     return Seeder(store, companies).run();
 }
 
-bool DemoSeeder::ensureAdministrator(CloudStore &store, const QString &login, const QString &password)
-{
+bool DemoSeeder::ensureAdministrator(CloudStore &store, const QString &login, const QString &password) {
     if (!password.isEmpty()) {
         store.setCredential(login, PasswordHasher::hash(password));
     }
     const TableDef &users = *TableSchema::find(QStringLiteral("adminuser"));
-    const std::string existing = store.listJson(users, SqlCondition{QStringLiteral("login = ?"), {login}}, std::nullopt);
+    const std::string existing =
+        store.listJson(users, SqlCondition{QStringLiteral("login = ?"), {login}}, std::nullopt);
     if (existing == "[]") {
         QJsonObject r = TableSchema::defaults(users);
         r.insert(QStringLiteral("login"), login);

@@ -2,8 +2,7 @@
 
 namespace {
 
-bool readNth(const QJsonObject &o, int *nth, QString *error)
-{
+bool readNth(const QJsonObject &o, int *nth, QString *error) {
     const QJsonValue v = o.value(QLatin1String("nth"));
     *nth = v.isUndefined() ? 1 : v.toInt(0);
     if (*nth < 1) {
@@ -15,8 +14,7 @@ bool readNth(const QJsonObject &o, int *nth, QString *error)
 
 } // namespace
 
-bool FaultSwitches::hit(std::optional<Armed> &armed, const QString &target)
-{
+bool FaultSwitches::hit(std::optional<Armed> &armed, const QString &target) {
     if (!armed || !(armed->target.isEmpty() || armed->target == target)) {
         return false;
     }
@@ -26,8 +24,7 @@ bool FaultSwitches::hit(std::optional<Armed> &armed, const QString &target)
     return true;
 }
 
-FaultSwitches::Decision FaultSwitches::onRequest(const QString &target)
-{
+FaultSwitches::Decision FaultSwitches::onRequest(const QString &target) {
     std::lock_guard lock(mutex_);
     Decision d;
     d.delayMs = delayMs_;
@@ -44,10 +41,9 @@ FaultSwitches::Decision FaultSwitches::onRequest(const QString &target)
     return d;
 }
 
-bool FaultSwitches::apply(const QJsonObject &control, QString *error)
-{
-    static const QStringList known{QStringLiteral("reset"), QStringLiteral("delayMs"), QStringLiteral("stopped"),
-                                   QStringLiteral("fail"), QStringLiteral("drop")};
+bool FaultSwitches::apply(const QJsonObject &control, QString *error) {
+    static const QStringList known{QStringLiteral("reset"), QStringLiteral("delayMs"),
+                                   QStringLiteral("stopped"), QStringLiteral("fail"), QStringLiteral("drop")};
     for (auto it = control.begin(); it != control.end(); ++it) {
         if (!known.contains(it.key())) {
             *error = QStringLiteral("unknown switch \"%1\"").arg(it.key());
@@ -121,8 +117,7 @@ bool FaultSwitches::apply(const QJsonObject &control, QString *error)
     return true;
 }
 
-QJsonObject FaultSwitches::state()
-{
+QJsonObject FaultSwitches::state() {
     std::lock_guard lock(mutex_);
     auto armed = [](const std::optional<Armed> &a, bool withStatus) -> QJsonValue {
         if (!a) {
@@ -140,26 +135,22 @@ QJsonObject FaultSwitches::state()
             {QStringLiteral("drop"), armed(drop_, false)}};
 }
 
-void FaultSwitches::setDelay(int ms)
-{
+void FaultSwitches::setDelay(int ms) {
     std::lock_guard lock(mutex_);
     delayMs_ = ms;
 }
 
-void FaultSwitches::setStopped(bool stopped)
-{
+void FaultSwitches::setStopped(bool stopped) {
     std::lock_guard lock(mutex_);
     stopped_ = stopped;
 }
 
-void FaultSwitches::armFail(int nth, int status, const QString &body, const QString &target)
-{
+void FaultSwitches::armFail(int nth, int status, const QString &body, const QString &target) {
     std::lock_guard lock(mutex_);
     fail_ = Armed{nth, target, status, body};
 }
 
-void FaultSwitches::armDrop(int nth, const QString &target)
-{
+void FaultSwitches::armDrop(int nth, const QString &target) {
     std::lock_guard lock(mutex_);
     drop_ = Armed{nth, target, 0, QString()};
 }

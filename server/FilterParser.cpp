@@ -7,7 +7,21 @@
 namespace {
 
 struct Token {
-    enum class Type { Column, String, Number, LParen, RParen, Equal, Greater, And, Between, Is, Not, Null, End };
+    enum class Type {
+        Column,
+        String,
+        Number,
+        LParen,
+        RParen,
+        Equal,
+        Greater,
+        And,
+        Between,
+        Is,
+        Not,
+        Null,
+        End
+    };
     Type type;
     QString text;
     qint64 number = 0;
@@ -21,8 +35,7 @@ public:
     int pos;
 };
 
-std::vector<Token> tokenize(const QString &s)
-{
+std::vector<Token> tokenize(const QString &s) {
     std::vector<Token> tokens;
     int i = 0;
     const int n = int(s.size());
@@ -75,7 +88,8 @@ std::vector<Token> tokenize(const QString &s)
             }
             tokens.push_back({Token::Type::Number, QString(), value, start});
             i = j;
-        } else if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('=') || c == QLatin1Char('>')) {
+        } else if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('=') ||
+                   c == QLatin1Char('>')) {
             const Token::Type type = c == QLatin1Char('(')   ? Token::Type::LParen
                                      : c == QLatin1Char(')') ? Token::Type::RParen
                                      : c == QLatin1Char('=') ? Token::Type::Equal
@@ -100,7 +114,8 @@ std::vector<Token> tokenize(const QString &s)
             } else if (word == QLatin1String("NULL")) {
                 type = Token::Type::Null;
             } else {
-                throw FilterError(QStringLiteral("unsupported word \"%1\"").arg(s.mid(i, j - i).left(40)), start);
+                throw FilterError(QStringLiteral("unsupported word \"%1\"").arg(s.mid(i, j - i).left(40)),
+                                  start);
             }
             tokens.push_back({type, word, 0, start});
             i = j;
@@ -115,12 +130,9 @@ std::vector<Token> tokenize(const QString &s)
 class Parser {
 public:
     Parser(std::vector<Token> tokens, const QList<FilterColumn> &columns)
-        : tokens_(std::move(tokens)), columns_(columns)
-    {
-    }
+        : tokens_(std::move(tokens)), columns_(columns) {}
 
-    std::unique_ptr<FilterNode> parseAll()
-    {
+    std::unique_ptr<FilterNode> parseAll() {
         auto root = parseAnd(0);
         if (peek().type != Token::Type::End) {
             throw FilterError(peek().type == Token::Type::RParen ? QStringLiteral("unbalanced parenthesis")
@@ -134,16 +146,14 @@ private:
     const Token &peek() const { return tokens_[pos_]; }
     const Token &take() { return tokens_[pos_++]; }
 
-    const Token &expect(Token::Type type, const QString &what)
-    {
+    const Token &expect(Token::Type type, const QString &what) {
         if (peek().type != type) {
             throw FilterError(QStringLiteral("expected %1").arg(what), peek().pos);
         }
         return take();
     }
 
-    std::unique_ptr<FilterNode> parseAnd(int depth)
-    {
+    std::unique_ptr<FilterNode> parseAnd(int depth) {
         auto left = parsePrimary(depth);
         while (peek().type == Token::Type::And) {
             take();
@@ -156,8 +166,7 @@ private:
         return left;
     }
 
-    std::unique_ptr<FilterNode> parsePrimary(int depth)
-    {
+    std::unique_ptr<FilterNode> parsePrimary(int depth) {
         if (peek().type == Token::Type::LParen) {
             const int open = take().pos;
             if (depth + 1 > FilterParser::kMaxDepth) {
@@ -173,8 +182,7 @@ private:
         return parsePredicate();
     }
 
-    std::unique_ptr<FilterNode> parsePredicate()
-    {
+    std::unique_ptr<FilterNode> parsePredicate() {
         if (++predicates_ > FilterParser::kMaxPredicates) {
             throw FilterError(QStringLiteral("too many conditions"), peek().pos);
         }
@@ -217,8 +225,7 @@ private:
         return node;
     }
 
-    SqlValue value(const FilterColumn &column)
-    {
+    SqlValue value(const FilterColumn &column) {
         const Token &t = take();
         if (t.type != Token::Type::String && t.type != Token::Type::Number) {
             throw FilterError(QStringLiteral("expected a constant"), t.pos);
@@ -238,10 +245,10 @@ private:
                 v = t.text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
             }
             if (!ok || (column.type == ColumnType::Bool && v != 0 && v != 1)) {
-                throw FilterError(QStringLiteral("[%1] needs %2").arg(column.name,
-                                                                     column.type == ColumnType::Bool
-                                                                         ? QStringLiteral("0 or 1")
-                                                                         : QStringLiteral("an integer")),
+                throw FilterError(QStringLiteral("[%1] needs %2")
+                                      .arg(column.name, column.type == ColumnType::Bool
+                                                            ? QStringLiteral("0 or 1")
+                                                            : QStringLiteral("an integer")),
                                   t.pos);
             }
             return v;
@@ -266,8 +273,7 @@ private:
     int predicates_ = 0;
 };
 
-void appendSql(const FilterNode *node, SqlCondition *out)
-{
+void appendSql(const FilterNode *node, SqlCondition *out) {
     if (node->kind == FilterNode::Kind::And) {
         out->sql += QLatin1Char('(');
         appendSql(node->left.get(), out);
@@ -299,8 +305,7 @@ void appendSql(const FilterNode *node, SqlCondition *out)
 } // namespace
 
 std::unique_ptr<FilterNode> FilterParser::parse(const QString &text, const QList<FilterColumn> &columns,
-                                                QString *error)
-{
+                                                QString *error) {
     error->clear();
     if (text.size() > kMaxLength) {
         *error = QStringLiteral("Invalid filter: longer than %1 characters").arg(kMaxLength);
@@ -318,8 +323,7 @@ std::unique_ptr<FilterNode> FilterParser::parse(const QString &text, const QList
     }
 }
 
-SqlCondition FilterParser::toSql(const FilterNode *root)
-{
+SqlCondition FilterParser::toSql(const FilterNode *root) {
     SqlCondition out;
     if (root) {
         appendSql(root, &out);
@@ -328,8 +332,7 @@ SqlCondition FilterParser::toSql(const FilterNode *root)
 }
 
 bool FilterParser::compile(const QString &text, const QList<FilterColumn> &columns, SqlCondition *out,
-                           QString *error)
-{
+                           QString *error) {
     const auto root = parse(text, columns, error);
     if (!error->isEmpty()) {
         return false;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <variant>
 
-// A filter of the list endpoint, e.g. "[SQLID] BETWEEN 1 AND 100000 AND ([Modified] > '2024-05-01T10:00:00.000')".
-// The text is parsed into a tree over the table's whitelisted columns and turned into an SQL
-// condition whose constants are bound parameters: nothing of the request's text reaches SQL.
+// A filter of the list endpoint, e.g. "[SQLID] BETWEEN 1 AND 100000 AND ([Modified] >
+// '2024-05-01T10:00:00.000')". The text is parsed into a tree over the table's whitelisted columns and turned
+// into an SQL condition whose constants are bound parameters: nothing of the request's text reaches SQL.
 
 using SqlValue = std::variant<qint64, QString>;
 

@@ -6,15 +6,13 @@
 
 namespace {
 
-QByteArray randomBytes(int count)
-{
+QByteArray randomBytes(int count) {
     QByteArray bytes(count, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), count / 4);
     return bytes;
 }
 
-bool constantTimeEqual(const QByteArray &a, const QByteArray &b)
-{
+bool constantTimeEqual(const QByteArray &a, const QByteArray &b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -27,8 +25,7 @@ bool constantTimeEqual(const QByteArray &a, const QByteArray &b)
 
 } // namespace
 
-StoredCredential PasswordHasher::hash(const QString &password, int iterations)
-{
+StoredCredential PasswordHasher::hash(const QString &password, int iterations) {
     StoredCredential c;
     c.salt = randomBytes(16);
     c.iterations = iterations;
@@ -37,8 +34,7 @@ StoredCredential PasswordHasher::hash(const QString &password, int iterations)
     return c;
 }
 
-bool PasswordHasher::verify(const QString &password, const StoredCredential &credential)
-{
+bool PasswordHasher::verify(const QString &password, const StoredCredential &credential) {
     if (credential.iterations <= 0) {
         return false;
     }
@@ -47,13 +43,11 @@ bool PasswordHasher::verify(const QString &password, const StoredCredential &cre
     return constantTimeEqual(derived, credential.hash);
 }
 
-QString PasswordHasher::randomToken()
-{
+QString PasswordHasher::randomToken() {
     return QString::fromLatin1(randomBytes(32).toHex());
 }
 
-QString PasswordHasher::randomPassword()
-{
+QString PasswordHasher::randomPassword() {
     static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
     const int size = int(sizeof(alphabet)) - 1;
     QString password;

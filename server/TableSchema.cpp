@@ -12,8 +12,7 @@ namespace {
 
 using K = FieldKind;
 
-QList<FieldDef> withCommon(QList<FieldDef> own)
-{
+QList<FieldDef> withCommon(QList<FieldDef> own) {
     QList<FieldDef> fields{{QStringLiteral("sqlId"), K::Int}};
     fields += own;
     fields += QList<FieldDef>{{QStringLiteral("deleted"), K::Bool},
@@ -24,8 +23,7 @@ QList<FieldDef> withCommon(QList<FieldDef> own)
     return fields;
 }
 
-TableDef makeTable(const QString &name, const QList<FieldDef> &own)
-{
+TableDef makeTable(const QString &name, const QList<FieldDef> &own) {
     TableDef t;
     t.name = name;
     t.fields = withCommon(own);
@@ -37,7 +35,8 @@ TableDef makeTable(const QString &name, const QList<FieldDef> &own)
     for (const FieldDef &f : own) {
         if (f.key == QLatin1String("company_Id")) {
             t.hasCompany = true;
-            t.filterColumns.append({QStringLiteral("company_Id"), QStringLiteral("company_id"), ColumnType::Int});
+            t.filterColumns.append(
+                {QStringLiteral("company_Id"), QStringLiteral("company_id"), ColumnType::Int});
         }
     }
     if (name == QLatin1String("adminuser")) {
@@ -48,8 +47,7 @@ TableDef makeTable(const QString &name, const QList<FieldDef> &own)
 
 QJsonValue defaultValue(FieldKind kind);
 
-QList<TableDef> buildTables()
-{
+QList<TableDef> buildTables() {
     const QList<FieldDef> storage{{QStringLiteral("cloudStorageProvider"), K::Text},
                                   {QStringLiteral("cloudStorageJson"), K::NullableText},
                                   {QStringLiteral("emailProvider"), K::Text},
@@ -80,29 +78,36 @@ QList<TableDef> buildTables()
                                {QStringLiteral("billStart"), K::DateTime},
                                {QStringLiteral("billStop"), K::DateTime}};
 
-    QList<FieldDef> reseller{{QStringLiteral("name"), K::Text},       {QStringLiteral("email"), K::Text},
-                             {QStringLiteral("language"), K::Text},   {QStringLiteral("comment"), K::NullableText},
-                             {QStringLiteral("address"), K::Text},    {QStringLiteral("phone"), K::Text},
-                             {QStringLiteral("vatCountry"), K::Text}, {QStringLiteral("vatNumber"), K::Text},
-                             {QStringLiteral("contact"), K::Text},    {QStringLiteral("discount"), K::Real},
-                             {QStringLiteral("reseller_Id"), K::Int}};
+    QList<FieldDef> reseller{
+        {QStringLiteral("name"), K::Text},       {QStringLiteral("email"), K::Text},
+        {QStringLiteral("language"), K::Text},   {QStringLiteral("comment"), K::NullableText},
+        {QStringLiteral("address"), K::Text},    {QStringLiteral("phone"), K::Text},
+        {QStringLiteral("vatCountry"), K::Text}, {QStringLiteral("vatNumber"), K::Text},
+        {QStringLiteral("contact"), K::Text},    {QStringLiteral("discount"), K::Real},
+        {QStringLiteral("reseller_Id"), K::Int}};
     reseller += storage;
 
-    const QList<FieldDef> user{
-        {QStringLiteral("login"), K::Text},        {QStringLiteral("password"), K::Text},
-        {QStringLiteral("email"), K::Text},        {QStringLiteral("language"), K::Text},
-        {QStringLiteral("company_Id"), K::Int},    {QStringLiteral("reseller_Id"), K::Int},
-        {QStringLiteral("dravelUserid"), K::Text}, {QStringLiteral("mobile"), K::Text},
-        {QStringLiteral("firstName"), K::Text},    {QStringLiteral("lastName"), K::Text},
-        {QStringLiteral("role"), K::Int},          {QStringLiteral("modules"), K::Text},
-        {QStringLiteral("comment"), K::NullableText}, {QStringLiteral("start"), K::DateTime},
-        {QStringLiteral("stop"), K::DateTime}};
+    const QList<FieldDef> user{{QStringLiteral("login"), K::Text},
+                               {QStringLiteral("password"), K::Text},
+                               {QStringLiteral("email"), K::Text},
+                               {QStringLiteral("language"), K::Text},
+                               {QStringLiteral("company_Id"), K::Int},
+                               {QStringLiteral("reseller_Id"), K::Int},
+                               {QStringLiteral("dravelUserid"), K::Text},
+                               {QStringLiteral("mobile"), K::Text},
+                               {QStringLiteral("firstName"), K::Text},
+                               {QStringLiteral("lastName"), K::Text},
+                               {QStringLiteral("role"), K::Int},
+                               {QStringLiteral("modules"), K::Text},
+                               {QStringLiteral("comment"), K::NullableText},
+                               {QStringLiteral("start"), K::DateTime},
+                               {QStringLiteral("stop"), K::DateTime}};
 
     const QList<FieldDef> userDatabase{
-        {QStringLiteral("user_Id"), K::Int},          {QStringLiteral("database_Id"), K::Int},
-        {QStringLiteral("reseller_Id"), K::Int},      {QStringLiteral("role"), K::Int},
-        {QStringLiteral("documentFilter"), K::Text},  {QStringLiteral("thirdPartyFilter"), K::Text},
-        {QStringLiteral("itemFilter"), K::Text},      {QStringLiteral("hidePurchasePrice"), K::Bool}};
+        {QStringLiteral("user_Id"), K::Int},         {QStringLiteral("database_Id"), K::Int},
+        {QStringLiteral("reseller_Id"), K::Int},     {QStringLiteral("role"), K::Int},
+        {QStringLiteral("documentFilter"), K::Text}, {QStringLiteral("thirdPartyFilter"), K::Text},
+        {QStringLiteral("itemFilter"), K::Text},     {QStringLiteral("hidePurchasePrice"), K::Bool}};
 
     const QList<FieldDef> server{{QStringLiteral("name"), K::Text},
                                  {QStringLiteral("connectionString"), K::Text},
@@ -110,13 +115,18 @@ QList<TableDef> buildTables()
                                  {QStringLiteral("company_Id"), K::Int},
                                  {QStringLiteral("reseller_Id"), K::Int}};
 
-    const QList<FieldDef> database{
-        {QStringLiteral("name"), K::Text},           {QStringLiteral("type"), K::Text},
-        {QStringLiteral("connectionString"), K::Text}, {QStringLiteral("initialCatalog"), K::Text},
-        {QStringLiteral("password"), K::Text},       {QStringLiteral("modules"), K::Text},
-        {QStringLiteral("company_Id"), K::Int},      {QStringLiteral("server_Id"), K::Int},
-        {QStringLiteral("reseller_Id"), K::Int},     {QStringLiteral("vatCountry"), K::Text},
-        {QStringLiteral("vatNumber"), K::Text},      {QStringLiteral("peppolProperties"), K::Text}};
+    const QList<FieldDef> database{{QStringLiteral("name"), K::Text},
+                                   {QStringLiteral("type"), K::Text},
+                                   {QStringLiteral("connectionString"), K::Text},
+                                   {QStringLiteral("initialCatalog"), K::Text},
+                                   {QStringLiteral("password"), K::Text},
+                                   {QStringLiteral("modules"), K::Text},
+                                   {QStringLiteral("company_Id"), K::Int},
+                                   {QStringLiteral("server_Id"), K::Int},
+                                   {QStringLiteral("reseller_Id"), K::Int},
+                                   {QStringLiteral("vatCountry"), K::Text},
+                                   {QStringLiteral("vatNumber"), K::Text},
+                                   {QStringLiteral("peppolProperties"), K::Text}};
 
     const QList<FieldDef> token{{QStringLiteral("uuid"), K::Text},
                                 {QStringLiteral("device_Id"), K::Int},
@@ -124,8 +134,10 @@ QList<TableDef> buildTables()
                                 {QStringLiteral("database_Id"), K::Int},
                                 {QStringLiteral("reseller_Id"), K::Int}};
 
-    const QList<FieldDef> device{{QStringLiteral("identifier"), K::Text}, {QStringLiteral("name"), K::Text},
-                                 {QStringLiteral("prefixId"), K::Text},   {QStringLiteral("company_Id"), K::Int},
+    const QList<FieldDef> device{{QStringLiteral("identifier"), K::Text},
+                                 {QStringLiteral("name"), K::Text},
+                                 {QStringLiteral("prefixId"), K::Text},
+                                 {QStringLiteral("company_Id"), K::Int},
                                  {QStringLiteral("reseller_Id"), K::Int}};
 
     QList<FieldDef> statistics{{QStringLiteral("databaseToken_Id"), K::Int},
@@ -133,27 +145,24 @@ QList<TableDef> buildTables()
                                {QStringLiteral("reseller_Id"), K::Int}};
     for (const char *prefix : {"get", "post", "put", "delete"}) {
         const QString p = QLatin1String(prefix);
-        statistics += QList<FieldDef>{
-            {p + QStringLiteral("s"), K::IntList},
-            {p + QStringLiteral("Faileds"), K::IntList},
-            {p + QStringLiteral("Objects"), K::IntList}};
+        statistics += QList<FieldDef>{{p + QStringLiteral("s"), K::IntList},
+                                      {p + QStringLiteral("Faileds"), K::IntList},
+                                      {p + QStringLiteral("Objects"), K::IntList}};
     }
-    statistics += QList<FieldDef>{{QStringLiteral("getTotal"), K::Int},
-                                  {QStringLiteral("getFailedTotal"), K::Int},
-                                  {QStringLiteral("getObjectTotal"), K::Int},
-                                  {QStringLiteral("writeTotal"), K::Int},
-                                  {QStringLiteral("writeFailedTotal"), K::Int},
-                                  {QStringLiteral("writeObjectTotal"), K::Int}};
+    statistics += QList<FieldDef>{
+        {QStringLiteral("getTotal"), K::Int},         {QStringLiteral("getFailedTotal"), K::Int},
+        {QStringLiteral("getObjectTotal"), K::Int},   {QStringLiteral("writeTotal"), K::Int},
+        {QStringLiteral("writeFailedTotal"), K::Int}, {QStringLiteral("writeObjectTotal"), K::Int}};
 
     QList<TableDef> tables{makeTable(QStringLiteral("admincompany"), company),
                            makeTable(QStringLiteral("adminreseller"), reseller),
-            makeTable(QStringLiteral("adminuser"), user),
-            makeTable(QStringLiteral("adminuser_database"), userDatabase),
-            makeTable(QStringLiteral("adminserver"), server),
-            makeTable(QStringLiteral("admindatabase"), database),
-            makeTable(QStringLiteral("admindatabasetoken"), token),
-            makeTable(QStringLiteral("admindevice"), device),
-            makeTable(QStringLiteral("adminstatistics"), statistics)};
+                           makeTable(QStringLiteral("adminuser"), user),
+                           makeTable(QStringLiteral("adminuser_database"), userDatabase),
+                           makeTable(QStringLiteral("adminserver"), server),
+                           makeTable(QStringLiteral("admindatabase"), database),
+                           makeTable(QStringLiteral("admindatabasetoken"), token),
+                           makeTable(QStringLiteral("admindevice"), device),
+                           makeTable(QStringLiteral("adminstatistics"), statistics)};
     for (TableDef &t : tables) {
         for (const FieldDef &f : t.fields) {
             t.defaults.insert(f.key, defaultValue(f.kind));
@@ -162,8 +171,7 @@ QList<TableDef> buildTables()
     return tables;
 }
 
-QJsonValue defaultValue(FieldKind kind)
-{
+QJsonValue defaultValue(FieldKind kind) {
     switch (kind) {
     case K::Text:
         return QString();
@@ -182,8 +190,7 @@ QJsonValue defaultValue(FieldKind kind)
 }
 
 // Null is accepted wherever a reader turns it into the default; the value stored is that default.
-bool checkValue(const FieldDef &f, const QJsonValue &v, QJsonValue *out, QString *error)
-{
+bool checkValue(const FieldDef &f, const QJsonValue &v, QJsonValue *out, QString *error) {
     if (v.isUndefined() || v.isNull()) {
         *out = defaultValue(f.kind);
         return true;
@@ -216,7 +223,7 @@ bool checkValue(const FieldDef &f, const QJsonValue &v, QJsonValue *out, QString
     }
     }
     if (!ok) {
-        static const char *const names[] = {"a text", "a text or null", "an integer", "a number",
+        static const char *const names[] = {"a text",    "a text or null",   "an integer",       "a number",
                                             "a boolean", "an ISO-8601 date", "a list of numbers"};
         *error = QStringLiteral("field \"%1\" must be %2").arg(f.key, QLatin1String(names[int(f.kind)]));
         return false;
@@ -227,14 +234,12 @@ bool checkValue(const FieldDef &f, const QJsonValue &v, QJsonValue *out, QString
 
 } // namespace
 
-const QList<TableDef> &TableSchema::tables()
-{
+const QList<TableDef> &TableSchema::tables() {
     static const QList<TableDef> all = buildTables();
     return all;
 }
 
-const TableDef *TableSchema::find(const QString &name)
-{
+const TableDef *TableSchema::find(const QString &name) {
     for (const TableDef &t : tables()) {
         if (t.name == name) {
             return &t;
@@ -243,8 +248,7 @@ const TableDef *TableSchema::find(const QString &name)
     return nullptr;
 }
 
-QStringList TableSchema::tableNames()
-{
+QStringList TableSchema::tableNames() {
     QStringList names;
     for (const TableDef &t : tables()) {
         names << t.name;
@@ -252,8 +256,7 @@ QStringList TableSchema::tableNames()
     return names;
 }
 
-bool TableSchema::normalize(const TableDef &table, const QJsonObject &in, QJsonObject *out, QString *error)
-{
+bool TableSchema::normalize(const TableDef &table, const QJsonObject &in, QJsonObject *out, QString *error) {
     for (auto it = in.begin(); it != in.end(); ++it) {
         const bool known = std::any_of(table.fields.begin(), table.fields.end(),
                                        [&](const FieldDef &f) { return f.key == it.key(); });
@@ -278,7 +281,6 @@ bool TableSchema::normalize(const TableDef &table, const QJsonObject &in, QJsonO
     return true;
 }
 
-QJsonObject TableSchema::defaults(const TableDef &table)
-{
+QJsonObject TableSchema::defaults(const TableDef &table) {
     return table.defaults;
 }

@@ -2,8 +2,7 @@
 
 #include "PasswordHasher.h"
 
-QString TokenRegistry::issue(const QString &login)
-{
+QString TokenRegistry::issue(const QString &login) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
     std::lock_guard lock(mutex_);
     dropExpired(now);
@@ -22,8 +21,7 @@ QString TokenRegistry::issue(const QString &login)
     return token;
 }
 
-std::optional<QString> TokenRegistry::loginOf(const QString &token)
-{
+std::optional<QString> TokenRegistry::loginOf(const QString &token) {
     if (token.isEmpty()) {
         return std::nullopt;
     }
@@ -36,8 +34,7 @@ std::optional<QString> TokenRegistry::loginOf(const QString &token)
     return it->login;
 }
 
-void TokenRegistry::dropExpired(const QDateTime &now)
-{
+void TokenRegistry::dropExpired(const QDateTime &now) {
     for (auto it = tokens_.begin(); it != tokens_.end();) {
         it = it->expires <= now ? tokens_.erase(it) : std::next(it);
     }

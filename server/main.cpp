@@ -12,7 +12,8 @@
 
 namespace {
 
-const char *const kDescription = R"(orvane-cloud: the reference implementation of the Orvane cloud API, for tests and the demo.
+const char *const kDescription =
+    R"(orvane-cloud: the reference implementation of the Orvane cloud API, for tests and the demo.
 A development server: it binds to 127.0.0.1 unless --listen names another address.
 
 When ready it prints one line "listening on http://HOST:PORT/" on standard output.
@@ -59,8 +60,7 @@ Fault switches (for tests)
 Limits: request bodies up to --max-body-mb MiB (413 beyond), --timeout seconds to read or write
 a request, --threads worker threads with a bounded queue.)";
 
-bool parseListen(const QString &text, QString *host, int *port)
-{
+bool parseListen(const QString &text, QString *host, int *port) {
     const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
     if (colon <= 0) {
         return false;
@@ -71,12 +71,12 @@ bool parseListen(const QString &text, QString *host, int *port)
     return ok && *port >= 0 && *port <= 65535 && !QHostAddress(*host).isNull();
 }
 
-int intOption(const QCommandLineParser &parser, const QString &name, int min, int max, bool *ok)
-{
+int intOption(const QCommandLineParser &parser, const QString &name, int min, int max, bool *ok) {
     bool parsed = false;
     const int value = parser.value(name).toInt(&parsed);
     if (!parsed || value < min || value > max) {
-        std::fprintf(stderr, "orvane-cloud: --%s must be an integer from %d to %d\n", qPrintable(name), min, max);
+        std::fprintf(stderr, "orvane-cloud: --%s must be an integer from %d to %d\n", qPrintable(name), min,
+                     max);
         *ok = false;
     }
     return value;
@@ -84,8 +84,7 @@ int intOption(const QCommandLineParser &parser, const QString &name, int min, in
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvane-cloud"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
@@ -99,9 +98,10 @@ int main(int argc, char *argv[])
          QStringLiteral("HOST:PORT"), QStringLiteral("127.0.0.1:0")},
         {QStringLiteral("db"), QStringLiteral("SQLite file of the server (created when missing). Required."),
          QStringLiteral("FILE")},
-        {QStringLiteral("seed"), QStringLiteral("Fill an empty database with N companies and proportionate "
-                                                "resellers, users, access links, servers, databases, devices, "
-                                                "tokens and statistics (deterministic)."),
+        {QStringLiteral("seed"),
+         QStringLiteral("Fill an empty database with N companies and proportionate "
+                        "resellers, users, access links, servers, databases, devices, "
+                        "tokens and statistics (deterministic)."),
          QStringLiteral("N"), QStringLiteral("0")},
         {QStringLiteral("admin"), QStringLiteral("Login of the administrator."), QStringLiteral("LOGIN"),
          QStringLiteral("admin")},
@@ -109,15 +109,16 @@ int main(int argc, char *argv[])
          QStringLiteral("256")},
         {QStringLiteral("timeout"), QStringLiteral("Seconds allowed to read or write a request."),
          QStringLiteral("S"), QStringLiteral("60")},
-        {QStringLiteral("threads"), QStringLiteral("Worker threads."), QStringLiteral("N"), QStringLiteral("8")},
+        {QStringLiteral("threads"), QStringLiteral("Worker threads."), QStringLiteral("N"),
+         QStringLiteral("8")},
         {QStringLiteral("quiet"), QStringLiteral("Do not log requests on standard error.")},
         {QStringLiteral("delay-ms"), QStringLiteral("Fault: delay every answer by MS."), QStringLiteral("MS"),
          QStringLiteral("0")},
         {QStringLiteral("stopped"), QStringLiteral("Fault: start in the stopped mode.")},
         {QStringLiteral("fail-nth"), QStringLiteral("Fault: answer the Nth request with --fail-status."),
          QStringLiteral("N"), QStringLiteral("0")},
-        {QStringLiteral("fail-status"), QStringLiteral("Status of the failed request."), QStringLiteral("STATUS"),
-         QStringLiteral("500")},
+        {QStringLiteral("fail-status"), QStringLiteral("Status of the failed request."),
+         QStringLiteral("STATUS"), QStringLiteral("500")},
         {QStringLiteral("fail-body"), QStringLiteral("Body of the failed request."), QStringLiteral("TEXT")},
         {QStringLiteral("fail-target"), QStringLiteral("Count only requests to this first path segment."),
          QStringLiteral("NAME")},
@@ -139,7 +140,8 @@ int main(int argc, char *argv[])
     }
     bool ok = true;
     const int seed = intOption(parser, QStringLiteral("seed"), 0, 10000000, &ok);
-    options.maxBodyBytes = size_t(intOption(parser, QStringLiteral("max-body-mb"), 1, 4096, &ok)) * 1024 * 1024;
+    options.maxBodyBytes =
+        size_t(intOption(parser, QStringLiteral("max-body-mb"), 1, 4096, &ok)) * 1024 * 1024;
     options.timeoutSeconds = intOption(parser, QStringLiteral("timeout"), 1, 3600, &ok);
     options.threads = intOption(parser, QStringLiteral("threads"), 1, 256, &ok);
     options.quiet = parser.isSet(QStringLiteral("quiet"));
@@ -206,14 +208,16 @@ int main(int argc, char *argv[])
 
     const QHostAddress address(options.host);
     if (!address.isLoopback()) {
-        std::fprintf(stderr, "orvane-cloud: warning: serving on %s, not a loopback address; this is a "
-                             "development server\n",
+        std::fprintf(stderr,
+                     "orvane-cloud: warning: serving on %s, not a loopback address; this is a "
+                     "development server\n",
                      qPrintable(options.host));
     }
     CloudServer server(store, faults, options);
     const int port = server.bind();
     if (port <= 0) {
-        std::fprintf(stderr, "orvane-cloud: cannot listen on %s:%d\n", qPrintable(options.host), options.port);
+        std::fprintf(stderr, "orvane-cloud: cannot listen on %s:%d\n", qPrintable(options.host),
+                     options.port);
         return 1;
     }
     const QString shownHost = address.protocol() == QAbstractSocket::IPv6Protocol

@@ -15,8 +15,7 @@ namespace {
 
 const char *const kPasswordVariable = "ORVANE_CLOUD_ADMIN_PASSWORD";
 
-QString randomSecret()
-{
+QString randomSecret() {
     QString s;
     for (int i = 0; i < 4; ++i) {
         s += QString::number(QRandomGenerator::system()->generate(), 36);
@@ -30,19 +29,18 @@ CloudServerProcess::CloudServerProcess() : CloudServerProcess(Options()) {}
 
 CloudServerProcess::CloudServerProcess(Options options) : options_(std::move(options)) {}
 
-CloudServerProcess::~CloudServerProcess()
-{
+CloudServerProcess::~CloudServerProcess() {
     stop();
 }
 
-bool CloudServerProcess::start()
-{
+bool CloudServerProcess::start() {
     if (!dir_.isValid()) {
         lastError_ = QStringLiteral("no temporary directory");
         return false;
     }
-    QStringList args{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"),
-                     dir_.filePath(QStringLiteral("cloud.db")), QStringLiteral("--admin"), options_.adminLogin};
+    QStringList args{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                     QStringLiteral("--db"),     dir_.filePath(QStringLiteral("cloud.db")),
+                     QStringLiteral("--admin"),  options_.adminLogin};
     if (options_.seed > 0) {
         args << QStringLiteral("--seed") << QString::number(options_.seed);
     }
@@ -63,7 +61,8 @@ bool CloudServerProcess::start()
         return false;
     }
     static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+/)"));
-    static const QRegularExpression password(QStringLiteral("administrator password \\(shown once\\): (\\S+)"));
+    static const QRegularExpression password(
+        QStringLiteral("administrator password \\(shown once\\): (\\S+)"));
     QDeadlineTimer deadline(120000);
     while (!deadline.hasExpired()) {
         process_.waitForReadyRead(200);
@@ -86,8 +85,7 @@ bool CloudServerProcess::start()
     return false;
 }
 
-void CloudServerProcess::stop()
-{
+void CloudServerProcess::stop() {
     if (process_.state() == QProcess::NotRunning) {
         return;
     }
@@ -98,14 +96,12 @@ void CloudServerProcess::stop()
     }
 }
 
-QString CloudServerProcess::output()
-{
+QString CloudServerProcess::output() {
     stdout_ += process_.readAll();
     return QString::fromUtf8(stdout_);
 }
 
-QString CloudServerProcess::login()
-{
+QString CloudServerProcess::login() {
     const QJsonObject body{{QStringLiteral("userName"), options_.adminLogin},
                            {QStringLiteral("password"), adminPassword_}};
     const Reply reply = request("POST", QStringLiteral("loginadmin"), QJsonDocument(body).toJson());
@@ -114,8 +110,7 @@ QString CloudServerProcess::login()
 
 CloudServerProcess::Reply CloudServerProcess::request(const QByteArray &method, const QString &pathAndQuery,
                                                       const QByteArray &body, const QString &token,
-                                                      int transferTimeoutMs)
-{
+                                                      int transferTimeoutMs) {
     QNetworkRequest req(QUrl(baseUrl_ + pathAndQuery));
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (!token.isEmpty()) {
@@ -131,7 +126,7 @@ CloudServerProcess::Reply CloudServerProcess::request(const QByteArray &method, 
     }
     Reply result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply->readAll();
+    result.body = reply->isOpen() ? reply->readAll() : QByteArray();
     // 4xx and 5xx answers are answers: Qt reports them as errors from ContentAccessDenied on.
     const bool httpError = reply->error() >= QNetworkReply::ContentAccessDenied && result.status != 0;
     if (reply->error() != QNetworkReply::NoError && !httpError) {
@@ -140,11 +135,10 @@ CloudServerProcess::Reply CloudServerProcess::request(const QByteArray &method, 
     return result;
 }
 
-bool CloudServerProcess::setFaults(const QJsonObject &switches)
-{
+bool CloudServerProcess::setFaults(const QJsonObject &switches) {
     if (controlToken_.isEmpty()) {
         controlToken_ = login();
     }
-    return request("POST", QStringLiteral("_control"), QJsonDocument(switches).toJson(), controlToken_).status ==
-           200;
+    return request("POST", QStringLiteral("_control"), QJsonDocument(switches).toJson(), controlToken_)
+               .status == 200;
 }
