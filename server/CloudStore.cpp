@@ -1,0 +1,443 @@
+#include "CloudStore.h"
+
+#include "CloudDate.h"
+
+#include <QJsonDocument>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+// Resets a cached statement when the scope ends, whatever happened in between.
+class Use {
+public:
+    explicit Use(sqlite3_stmt *stmt) : stmt_(stmt) {}
+    ~Use() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    Use(const Use &) = delete;
+    Use &operator=(const Use &) = delete;
+    sqlite3_stmt *operator*() const { return stmt_; }
+
+private:
+    sqlite3_stmt *stmt_;
+};
+
+void bindText(sqlite3_stmt *stmt, int index, const QString &text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void bindValues(sqlite3_stmt *stmt, const QList<SqlValue> &values, int first = 1) {
+    int i = first;
+    for (const SqlValue &v : values) {
+        if (const qint64 *n = std::get_if<qint64>(&v)) {
+            sqlite3_bind_int64(stmt, i, *n);
+        } else {
+            bindText(stmt, i, std::get<QString>(v));
+        }
+        ++i;
+    }
+}
+
+void bindOptionalInstant(sqlite3_stmt *stmt, int index, const QJsonValue &value) {
+    const auto instant = value.isString() ? CloudDate::parse(value.toString()) : std::nullopt;
+    if (instant) {
+        sqlite3_bind_int64(stmt, index, *instant);
+    } else {
+        sqlite3_bind_null(stmt, index);
+    }
+}
+
+QString quoted(const QString &table) {
+    return QLatin1Char('"') + table + QLatin1Char('"');
+}
+
+QString whereClause(const SqlCondition &condition, std::optional<qint64> afterVersion,
+                    std::optional<qint64> modifiedAfter) {
+    QStringList parts;
+    if (!condition.sql.isEmpty()) {
+        parts << condition.sql;
+    }
+    if (afterVersion) {
+        parts << QStringLiteral("ctversion > ?");
+    }
+    if (modifiedAfter) {
+        parts << QStringLiteral("modified > ?");
+    }
+    return parts.isEmpty() ? QString() : QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND "));
+}
+
+int bindWhere(sqlite3_stmt *stmt, const SqlCondition &condition, std::optional<qint64> afterVersion,
+              std::optional<qint64> modifiedAfter) {
+    bindValues(stmt, condition.params);
+    int next = int(condition.params.size()) + 1;
+    if (afterVersion) {
+        sqlite3_bind_int64(stmt, next++, *afterVersion);
+    }
+    if (modifiedAfter) {
+        sqlite3_bind_int64(stmt, next++, *modifiedAfter);
+    }
+    return next;
+}
+
+} // namespace
+
+struct CloudStore::TableStatements {
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_stmt *update = nullptr;
+    sqlite3_stmt *exists = nullptr;
+};
+
+CloudStore::CloudStore() = default;
+
+CloudStore::~CloudStore() {
+    for (TableStatements *s : std::as_const(statements_)) {
+        sqlite3_finalize(s->insert);
+        sqlite3_finalize(s->update);
+        sqlite3_finalize(s->exists);
+        delete s;
+    }
+    if (db_) {
+        sqlite3_close(db_);
+    }
+}
+
+bool CloudStore::open(const QString &path, QString *error) {
+    std::lock_guard lock(mutex_);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        *error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db_)));
+        return false;
+    }
+    try {
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+        exec("PRAGMA busy_timeout=5000");
+        exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+        exec("CREATE TABLE IF NOT EXISTS credential(login TEXT PRIMARY KEY, salt BLOB NOT NULL, "
+             "hash BLOB NOT NULL, iterations INTEGER NOT NULL)");
+        for (const TableDef &t : TableSchema::tables()) {
+            const QString name = quoted(t.name);
+            exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1(sqlid INTEGER PRIMARY KEY, "
+                                "ctversion INTEGER NOT NULL, deleted INTEGER NOT NULL, modified INTEGER, "
+                                "created INTEGER, login TEXT, reseller_id INTEGER, company_id INTEGER, "
+                                "json TEXT NOT NULL)")
+                     .arg(name)
+                     .toUtf8()
+                     .constData());
+            exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_ctversion\" ON %2(ctversion)")
+                     .arg(t.name, name)
+                     .toUtf8()
+                     .constData());
+            exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_modified\" ON %2(modified)")
+                     .arg(t.name, name)
+                     .toUtf8()
+                     .constData());
+            if (t.name == QLatin1String("adminuser")) {
+                exec("CREATE INDEX IF NOT EXISTS adminuser_login ON adminuser(login)");
+            }
+        }
+        reloadCounters();
+    } catch (const std::exception &e) {
+        *error = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
+
+void CloudStore::exec(const char *sql) {
+    char *message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message ? message : "unknown SQLite error";
+        sqlite3_free(message);
+        throw std::runtime_error(text);
+    }
+}
+
+sqlite3_stmt *CloudStore::prepare(const QString &sql) {
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    return stmt;
+}
+
+CloudStore::TableStatements &CloudStore::statements(const TableDef &table) {
+    TableStatements *&s = statements_[table.name];
+    if (!s) {
+        s = new TableStatements;
+        const QString name = quoted(table.name);
+        s->insert =
+            prepare(QStringLiteral("INSERT INTO %1(sqlid, ctversion, deleted, modified, created, login, "
+                                   "reseller_id, company_id, json) VALUES(?,?,?,?,?,?,?,?,?)")
+                        .arg(name));
+        s->update = prepare(QStringLiteral("UPDATE %1 SET ctversion=?2, deleted=?3, modified=?4, created=?5, "
+                                           "login=?6, reseller_id=?7, company_id=?8, json=?9 WHERE sqlid=?1")
+                                .arg(name));
+        s->exists = prepare(QStringLiteral("SELECT 1 FROM %1 WHERE sqlid=?").arg(name));
+    }
+    return *s;
+}
+
+void CloudStore::reloadCounters() {
+    sqlite3_stmt *stmt = prepare(QStringLiteral("SELECT value FROM meta WHERE key='ctversion'"));
+    version_ = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    sqlite3_finalize(stmt);
+    for (const TableDef &t : TableSchema::tables()) {
+        stmt = prepare(QStringLiteral("SELECT coalesce(max(sqlid), 0) FROM %1").arg(quoted(t.name)));
+        sqlite3_step(stmt);
+        maxSqlId_[t.name] = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+}
+
+void CloudStore::saveVersion() {
+    sqlite3_stmt *stmt = prepare(QStringLiteral("INSERT INTO meta(key, value) VALUES('ctversion', ?) "
+                                                "ON CONFLICT(key) DO UPDATE SET value=excluded.value"));
+    sqlite3_bind_int64(stmt, 1, version_);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+}
+
+CloudStore::WriteResult CloudStore::write(const TableDef &table, QJsonObject record,
+                                          qint64 modifiedMicroseconds) {
+    TableStatements &s = statements(table);
+    qint64 sqlId = qint64(record.value(QLatin1String("sqlId")).toDouble());
+    const bool isInsert = sqlId == 0;
+    if (!isInsert) {
+        Use exists(s.exists);
+        sqlite3_bind_int64(*exists, 1, sqlId);
+        if (sqlite3_step(*exists) != SQLITE_ROW) {
+            return {};
+        }
+    } else {
+        sqlId = maxSqlId_.value(table.name) + 1;
+    }
+    const QString modified = CloudDate::format(modifiedMicroseconds);
+    record.insert(QLatin1String("sqlId"), sqlId);
+    record.insert(QLatin1String("modified"), modified);
+    if (isInsert && record.value(QLatin1String("created")).isNull()) {
+        record.insert(QLatin1String("created"), modified);
+    }
+    const QByteArray json = QJsonDocument(record).toJson(QJsonDocument::Compact);
+
+    Use stmt(isInsert ? s.insert : s.update);
+    sqlite3_bind_int64(*stmt, 1, sqlId);
+    sqlite3_bind_int64(*stmt, 2, version_ + 1);
+    sqlite3_bind_int(*stmt, 3, record.value(QLatin1String("deleted")).toBool() ? 1 : 0);
+    sqlite3_bind_int64(*stmt, 4, modifiedMicroseconds);
+    bindOptionalInstant(*stmt, 5, record.value(QLatin1String("created")));
+    if (table.name == QLatin1String("adminuser")) {
+        bindText(*stmt, 6, record.value(QLatin1String("login")).toString());
+    }
+    sqlite3_bind_int64(*stmt, 7, qint64(record.value(QLatin1String("reseller_Id")).toDouble()));
+    if (table.hasCompany) {
+        sqlite3_bind_int64(*stmt, 8, qint64(record.value(QLatin1String("company_Id")).toDouble()));
+    }
+    sqlite3_bind_text(*stmt, 9, json.constData(), int(json.size()), SQLITE_STATIC);
+    if (sqlite3_step(*stmt) != SQLITE_DONE) {
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    ++version_;
+    if (isInsert) {
+        maxSqlId_[table.name] = sqlId;
+    }
+    return {true, record};
+}
+
+std::string CloudStore::listJson(const TableDef &table, const SqlCondition &condition,
+                                 std::optional<qint64> afterVersion) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt *stmt =
+        prepare(QLatin1String("SELECT json FROM ") + quoted(table.name) +
+                whereClause(condition, afterVersion, std::nullopt) + QLatin1String(" ORDER BY sqlid"));
+    bindWhere(stmt, condition, afterVersion, std::nullopt);
+    std::string body = "[";
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (body.size() > 1) {
+            body += ',';
+        }
+        body.append(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)),
+                    size_t(sqlite3_column_bytes(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    body += ']';
+    return body;
+}
+
+bool CloudStore::postList(const TableDef &table, const QJsonArray &records, bool transaction,
+                          QJsonArray *answer, QString *error) {
+    std::lock_guard lock(mutex_);
+    // A record that is not applied comes back as sent: "sqlId" 0 for an insert, "modified" null
+    // for an update, so that the client keeps it for the next export.
+    auto notApplied = [&](const QJsonValue &sent) {
+        const QJsonObject object = sent.toObject();
+        QJsonObject out;
+        QString ignored;
+        if (!TableSchema::normalize(table, object, &out, &ignored)) {
+            out = TableSchema::defaults(table);
+            const QJsonValue id = object.value(QLatin1String("sqlId"));
+            out.insert(QLatin1String("sqlId"), id.isDouble() ? qint64(id.toDouble()) : 0);
+        }
+        out.insert(QLatin1String("modified"), QJsonValue::Null);
+        return out;
+    };
+
+    QList<QJsonObject> normalized;
+    QList<bool> valid;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        QJsonObject out;
+        QString why = QStringLiteral("not a JSON object");
+        const bool ok =
+            records.at(i).isObject() && TableSchema::normalize(table, records.at(i).toObject(), &out, &why);
+        if (!ok && transaction) {
+            *error = QStringLiteral("record %1: %2").arg(i + 1).arg(why);
+            return false;
+        }
+        normalized << out;
+        valid << ok;
+    }
+
+    exec("BEGIN IMMEDIATE");
+    QJsonArray result;
+    bool allApplied = true;
+    try {
+        const qint64 now = CloudDate::nowMicroseconds();
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            WriteResult written;
+            if (valid.at(i)) {
+                written = write(table, normalized.at(i), now);
+            }
+            allApplied = allApplied && written.applied;
+            result.append(written.applied ? written.stored : notApplied(records.at(i)));
+        }
+        if (transaction && !allApplied) {
+            throw std::runtime_error("rollback");
+        }
+        saveVersion();
+        exec("COMMIT");
+    } catch (const std::exception &) {
+        exec("ROLLBACK");
+        reloadCounters();
+        if (!transaction) {
+            throw;
+        }
+        result = QJsonArray();
+        for (const QJsonValue &sent : records) {
+            result.append(notApplied(sent));
+        }
+    }
+    *answer = result;
+    return true;
+}
+
+qint64 CloudStore::insertOne(const TableDef &table, const QJsonObject &record, QString *error) {
+    QJsonObject normalized;
+    if (!TableSchema::normalize(table, record, &normalized, error)) {
+        return 0;
+    }
+    if (normalized.value(QLatin1String("sqlId")).toDouble() != 0) {
+        *error = QStringLiteral("a record to insert must have \"sqlId\" 0");
+        return 0;
+    }
+    std::lock_guard lock(mutex_);
+    exec("BEGIN IMMEDIATE");
+    try {
+        const WriteResult written = write(table, normalized, CloudDate::nowMicroseconds());
+        saveVersion();
+        exec("COMMIT");
+        return qint64(written.stored.value(QLatin1String("sqlId")).toDouble());
+    } catch (...) {
+        exec("ROLLBACK");
+        reloadCounters();
+        throw;
+    }
+}
+
+qint64 CloudStore::currentVersion() {
+    std::lock_guard lock(mutex_);
+    return version_;
+}
+
+SyncInfo CloudStore::syncInfo(const TableDef &table, const SqlCondition &condition,
+                              std::optional<qint64> afterVersion, std::optional<qint64> modifiedAfter) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt *stmt = prepare(QLatin1String("SELECT count(*) FROM ") + quoted(table.name) +
+                                 whereClause(condition, afterVersion, modifiedAfter));
+    bindWhere(stmt, condition, afterVersion, modifiedAfter);
+    SyncInfo info;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        info.count = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    info.maxSqlId = maxSqlId_.value(table.name);
+    return info;
+}
+
+qint64 CloudStore::recordCount(const TableDef &table) {
+    return syncInfo(table, {}, std::nullopt, std::nullopt).count;
+}
+
+std::optional<StoredCredential> CloudStore::credential(const QString &login) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt *stmt =
+        prepare(QStringLiteral("SELECT salt, hash, iterations FROM credential WHERE login=?"));
+    bindText(stmt, 1, login);
+    std::optional<StoredCredential> found;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        StoredCredential c;
+        c.salt = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, 0)),
+                            sqlite3_column_bytes(stmt, 0));
+        c.hash = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, 1)),
+                            sqlite3_column_bytes(stmt, 1));
+        c.iterations = sqlite3_column_int(stmt, 2);
+        found = c;
+    }
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+void CloudStore::setCredential(const QString &login, const StoredCredential &credential) {
+    std::lock_guard lock(mutex_);
+    sqlite3_stmt *stmt =
+        prepare(QStringLiteral("INSERT OR REPLACE INTO credential(login, salt, hash, iterations) "
+                               "VALUES(?,?,?,?)"));
+    bindText(stmt, 1, login);
+    sqlite3_bind_blob(stmt, 2, credential.salt.constData(), int(credential.salt.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(stmt, 3, credential.hash.constData(), int(credential.hash.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 4, credential.iterations);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+}
+
+void CloudStore::beginBulk() {
+    std::lock_guard lock(mutex_);
+    exec("BEGIN IMMEDIATE");
+}
+
+qint64 CloudStore::bulkInsert(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds) {
+    std::lock_guard lock(mutex_);
+    record.insert(QLatin1String("sqlId"), 0);
+    return qint64(write(table, std::move(record), modifiedMicroseconds)
+                      .stored.value(QLatin1String("sqlId"))
+                      .toDouble());
+}
+
+void CloudStore::commitBulk() {
+    std::lock_guard lock(mutex_);
+    saveVersion();
+    exec("COMMIT");
+}

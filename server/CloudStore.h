@@ -1,0 +1,86 @@
+#pragma once
+
+#include "FilterParser.h"
+#include "TableSchema.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <mutex>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+struct StoredCredential {
+    QByteArray salt;
+    QByteArray hash;
+    int iterations = 0;
+};
+
+struct SyncInfo {
+    qint64 count = 0;
+    qint64 maxSqlId = 0;
+};
+
+// The server's SQLite file: one table per cloud table holding each record's JSON text next to the
+// columns that filters, paging and change tracking need. Every write takes the next change-tracking
+// version and stamps "modified". One connection, serialised by a mutex: the HTTP threads share it.
+class CloudStore {
+public:
+    CloudStore();
+    ~CloudStore();
+    CloudStore(const CloudStore &) = delete;
+    CloudStore &operator=(const CloudStore &) = delete;
+
+    bool open(const QString &path, QString *error);
+
+    // The JSON array text of the records matching `condition`, and changed after `afterVersion`
+    // when given (deleted ones included), ordered by SQL id.
+    std::string listJson(const TableDef &table, const SqlCondition &condition,
+                         std::optional<qint64> afterVersion);
+
+    // One answer object per sent record, in order. With `transaction` the list is applied whole or
+    // not at all; a record that fails validation then refuses the request (false, `error` set).
+    bool postList(const TableDef &table, const QJsonArray &records, bool transaction, QJsonArray *answer,
+                  QString *error);
+
+    // The new SQL id, or 0 with `error` set.
+    qint64 insertOne(const TableDef &table, const QJsonObject &record, QString *error);
+
+    qint64 currentVersion();
+    SyncInfo syncInfo(const TableDef &table, const SqlCondition &condition,
+                      std::optional<qint64> afterVersion, std::optional<qint64> modifiedAfter);
+    qint64 recordCount(const TableDef &table);
+
+    std::optional<StoredCredential> credential(const QString &login);
+    void setCredential(const QString &login, const StoredCredential &credential);
+
+    // Seeding: many records in one transaction, each with its own version and the given instant.
+    void beginBulk();
+    qint64 bulkInsert(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds);
+    void commitBulk();
+
+private:
+    struct TableStatements;
+    struct WriteResult {
+        bool applied = false;
+        QJsonObject stored;
+    };
+
+    void exec(const char *sql);
+    sqlite3_stmt *prepare(const QString &sql);
+    TableStatements &statements(const TableDef &table);
+    WriteResult write(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds);
+    void saveVersion();
+    void reloadCounters();
+
+    std::mutex mutex_;
+    sqlite3 *db_ = nullptr;
+    qint64 version_ = 0;
+    QHash<QString, qint64> maxSqlId_;
+    QHash<QString, TableStatements *> statements_;
+};

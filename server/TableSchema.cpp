@@ -1,0 +1,286 @@
+#include "TableSchema.h"
+
+#include "CloudDate.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using K = FieldKind;
+
+QList<FieldDef> withCommon(QList<FieldDef> own) {
+    QList<FieldDef> fields{{QStringLiteral("sqlId"), K::Int}};
+    fields += own;
+    fields += QList<FieldDef>{{QStringLiteral("deleted"), K::Bool},
+                              {QStringLiteral("created"), K::DateTime},
+                              {QStringLiteral("modified"), K::DateTime},
+                              {QStringLiteral("createdBy"), K::Text},
+                              {QStringLiteral("modifiedBy"), K::Text}};
+    return fields;
+}
+
+TableDef makeTable(const QString &name, const QList<FieldDef> &own) {
+    TableDef t;
+    t.name = name;
+    t.fields = withCommon(own);
+    t.filterColumns = {{QStringLiteral("SQLID"), QStringLiteral("sqlid"), ColumnType::Int},
+                       {QStringLiteral("Modified"), QStringLiteral("modified"), ColumnType::Date},
+                       {QStringLiteral("Created"), QStringLiteral("created"), ColumnType::Date},
+                       {QStringLiteral("deleted"), QStringLiteral("deleted"), ColumnType::Bool},
+                       {QStringLiteral("reseller_Id"), QStringLiteral("reseller_id"), ColumnType::Int}};
+    for (const FieldDef &f : own) {
+        if (f.key == QLatin1String("company_Id")) {
+            t.hasCompany = true;
+            t.filterColumns.append(
+                {QStringLiteral("company_Id"), QStringLiteral("company_id"), ColumnType::Int});
+        }
+    }
+    if (name == QLatin1String("adminuser")) {
+        t.filterColumns.append({QStringLiteral("login"), QStringLiteral("login"), ColumnType::Text});
+    }
+    return t;
+}
+
+QJsonValue defaultValue(FieldKind kind);
+
+QList<TableDef> buildTables() {
+    const QList<FieldDef> storage{{QStringLiteral("cloudStorageProvider"), K::Text},
+                                  {QStringLiteral("cloudStorageJson"), K::NullableText},
+                                  {QStringLiteral("emailProvider"), K::Text},
+                                  {QStringLiteral("emailJson"), K::NullableText}};
+    QList<FieldDef> company{
+        {QStringLiteral("code"), K::Text},         {QStringLiteral("name"), K::Text},
+        {QStringLiteral("reseller_Id"), K::Int},   {QStringLiteral("address"), K::Text},
+        {QStringLiteral("phone"), K::Text},        {QStringLiteral("vatCountry"), K::Text},
+        {QStringLiteral("vatNumber"), K::Text},    {QStringLiteral("contact"), K::Text},
+        {QStringLiteral("email"), K::Text},        {QStringLiteral("language"), K::Text},
+        {QStringLiteral("serialNumber"), K::Text}, {QStringLiteral("comment"), K::NullableText}};
+    company += storage;
+    company += QList<FieldDef>{{QStringLiteral("peppolStart"), K::DateTime},
+                               {QStringLiteral("peppolStartUser_Id"), K::Int},
+                               {QStringLiteral("peppolIBANs"), K::Text},
+                               {QStringLiteral("peppolVatId"), K::Text},
+                               {QStringLiteral("peppolNameId"), K::Text},
+                               {QStringLiteral("peppolIBANIds"), K::Text},
+                               {QStringLiteral("peppolHistory"), K::NullableText},
+                               {QStringLiteral("peppolReasonBlocked"), K::Text},
+                               {QStringLiteral("billItemId"), K::Text},
+                               {QStringLiteral("billDeviceCount"), K::Int},
+                               {QStringLiteral("billUnitPrice"), K::Real},
+                               {QStringLiteral("billFrequency"), K::Int},
+                               {QStringLiteral("billFree"), K::Bool},
+                               {QStringLiteral("billDiscount"), K::Real},
+                               {QStringLiteral("billComment"), K::NullableText},
+                               {QStringLiteral("billStart"), K::DateTime},
+                               {QStringLiteral("billStop"), K::DateTime}};
+
+    QList<FieldDef> reseller{
+        {QStringLiteral("name"), K::Text},       {QStringLiteral("email"), K::Text},
+        {QStringLiteral("language"), K::Text},   {QStringLiteral("comment"), K::NullableText},
+        {QStringLiteral("address"), K::Text},    {QStringLiteral("phone"), K::Text},
+        {QStringLiteral("vatCountry"), K::Text}, {QStringLiteral("vatNumber"), K::Text},
+        {QStringLiteral("contact"), K::Text},    {QStringLiteral("discount"), K::Real},
+        {QStringLiteral("reseller_Id"), K::Int}};
+    reseller += storage;
+
+    const QList<FieldDef> user{{QStringLiteral("login"), K::Text},
+                               {QStringLiteral("password"), K::Text},
+                               {QStringLiteral("email"), K::Text},
+                               {QStringLiteral("language"), K::Text},
+                               {QStringLiteral("company_Id"), K::Int},
+                               {QStringLiteral("reseller_Id"), K::Int},
+                               {QStringLiteral("dravelUserid"), K::Text},
+                               {QStringLiteral("mobile"), K::Text},
+                               {QStringLiteral("firstName"), K::Text},
+                               {QStringLiteral("lastName"), K::Text},
+                               {QStringLiteral("role"), K::Int},
+                               {QStringLiteral("modules"), K::Text},
+                               {QStringLiteral("comment"), K::NullableText},
+                               {QStringLiteral("start"), K::DateTime},
+                               {QStringLiteral("stop"), K::DateTime}};
+
+    const QList<FieldDef> userDatabase{
+        {QStringLiteral("user_Id"), K::Int},         {QStringLiteral("database_Id"), K::Int},
+        {QStringLiteral("reseller_Id"), K::Int},     {QStringLiteral("role"), K::Int},
+        {QStringLiteral("documentFilter"), K::Text}, {QStringLiteral("thirdPartyFilter"), K::Text},
+        {QStringLiteral("itemFilter"), K::Text},     {QStringLiteral("hidePurchasePrice"), K::Bool}};
+
+    const QList<FieldDef> server{{QStringLiteral("name"), K::Text},
+                                 {QStringLiteral("connectionString"), K::Text},
+                                 {QStringLiteral("password"), K::Text},
+                                 {QStringLiteral("company_Id"), K::Int},
+                                 {QStringLiteral("reseller_Id"), K::Int}};
+
+    const QList<FieldDef> database{{QStringLiteral("name"), K::Text},
+                                   {QStringLiteral("type"), K::Text},
+                                   {QStringLiteral("connectionString"), K::Text},
+                                   {QStringLiteral("initialCatalog"), K::Text},
+                                   {QStringLiteral("password"), K::Text},
+                                   {QStringLiteral("modules"), K::Text},
+                                   {QStringLiteral("company_Id"), K::Int},
+                                   {QStringLiteral("server_Id"), K::Int},
+                                   {QStringLiteral("reseller_Id"), K::Int},
+                                   {QStringLiteral("vatCountry"), K::Text},
+                                   {QStringLiteral("vatNumber"), K::Text},
+                                   {QStringLiteral("peppolProperties"), K::Text}};
+
+    const QList<FieldDef> token{{QStringLiteral("uuid"), K::Text},
+                                {QStringLiteral("device_Id"), K::Int},
+                                {QStringLiteral("user_Id"), K::Int},
+                                {QStringLiteral("database_Id"), K::Int},
+                                {QStringLiteral("reseller_Id"), K::Int}};
+
+    const QList<FieldDef> device{{QStringLiteral("identifier"), K::Text},
+                                 {QStringLiteral("name"), K::Text},
+                                 {QStringLiteral("prefixId"), K::Text},
+                                 {QStringLiteral("company_Id"), K::Int},
+                                 {QStringLiteral("reseller_Id"), K::Int}};
+
+    QList<FieldDef> statistics{{QStringLiteral("databaseToken_Id"), K::Int},
+                               {QStringLiteral("month"), K::Int},
+                               {QStringLiteral("reseller_Id"), K::Int}};
+    for (const char *prefix : {"get", "post", "put", "delete"}) {
+        const QString p = QLatin1String(prefix);
+        statistics += QList<FieldDef>{{p + QStringLiteral("s"), K::IntList},
+                                      {p + QStringLiteral("Faileds"), K::IntList},
+                                      {p + QStringLiteral("Objects"), K::IntList}};
+    }
+    statistics += QList<FieldDef>{
+        {QStringLiteral("getTotal"), K::Int},         {QStringLiteral("getFailedTotal"), K::Int},
+        {QStringLiteral("getObjectTotal"), K::Int},   {QStringLiteral("writeTotal"), K::Int},
+        {QStringLiteral("writeFailedTotal"), K::Int}, {QStringLiteral("writeObjectTotal"), K::Int}};
+
+    QList<TableDef> tables{makeTable(QStringLiteral("admincompany"), company),
+                           makeTable(QStringLiteral("adminreseller"), reseller),
+                           makeTable(QStringLiteral("adminuser"), user),
+                           makeTable(QStringLiteral("adminuser_database"), userDatabase),
+                           makeTable(QStringLiteral("adminserver"), server),
+                           makeTable(QStringLiteral("admindatabase"), database),
+                           makeTable(QStringLiteral("admindatabasetoken"), token),
+                           makeTable(QStringLiteral("admindevice"), device),
+                           makeTable(QStringLiteral("adminstatistics"), statistics)};
+    for (TableDef &t : tables) {
+        for (const FieldDef &f : t.fields) {
+            t.defaults.insert(f.key, defaultValue(f.kind));
+        }
+    }
+    return tables;
+}
+
+QJsonValue defaultValue(FieldKind kind) {
+    switch (kind) {
+    case K::Text:
+        return QString();
+    case K::Int:
+    case K::Real:
+        return 0;
+    case K::Bool:
+        return false;
+    case K::IntList:
+        return QJsonArray();
+    case K::NullableText:
+    case K::DateTime:
+        break;
+    }
+    return QJsonValue(QJsonValue::Null);
+}
+
+// Null is accepted wherever a reader turns it into the default; the value stored is that default.
+bool checkValue(const FieldDef &f, const QJsonValue &v, QJsonValue *out, QString *error) {
+    if (v.isUndefined() || v.isNull()) {
+        *out = defaultValue(f.kind);
+        return true;
+    }
+    bool ok = false;
+    switch (f.kind) {
+    case K::Text:
+    case K::NullableText:
+        ok = v.isString();
+        break;
+    case K::Int:
+        ok = v.isDouble() && std::abs(v.toDouble()) < 9.0e18 && v.toDouble() == double(qint64(v.toDouble()));
+        break;
+    case K::Real:
+        ok = v.isDouble();
+        break;
+    case K::Bool:
+        ok = v.isBool();
+        break;
+    case K::DateTime:
+        ok = v.isString() && CloudDate::parse(v.toString()).has_value();
+        break;
+    case K::IntList: {
+        ok = v.isArray();
+        const QJsonArray items = v.toArray();
+        for (const QJsonValue &item : items) {
+            ok = ok && item.isDouble();
+        }
+        break;
+    }
+    }
+    if (!ok) {
+        static const char *const names[] = {"a text",    "a text or null",   "an integer",       "a number",
+                                            "a boolean", "an ISO-8601 date", "a list of numbers"};
+        *error = QStringLiteral("field \"%1\" must be %2").arg(f.key, QLatin1String(names[int(f.kind)]));
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
+} // namespace
+
+const QList<TableDef> &TableSchema::tables() {
+    static const QList<TableDef> all = buildTables();
+    return all;
+}
+
+const TableDef *TableSchema::find(const QString &name) {
+    for (const TableDef &t : tables()) {
+        if (t.name == name) {
+            return &t;
+        }
+    }
+    return nullptr;
+}
+
+QStringList TableSchema::tableNames() {
+    QStringList names;
+    for (const TableDef &t : tables()) {
+        names << t.name;
+    }
+    return names;
+}
+
+bool TableSchema::normalize(const TableDef &table, const QJsonObject &in, QJsonObject *out, QString *error) {
+    for (auto it = in.begin(); it != in.end(); ++it) {
+        const bool known = std::any_of(table.fields.begin(), table.fields.end(),
+                                       [&](const FieldDef &f) { return f.key == it.key(); });
+        if (!known) {
+            *error = QStringLiteral("unknown field \"%1\" for table %2").arg(it.key(), table.name);
+            return false;
+        }
+    }
+    if (!in.value(QLatin1String("sqlId")).isDouble()) {
+        *error = QStringLiteral("field \"sqlId\" must be an integer");
+        return false;
+    }
+    QJsonObject result;
+    for (const FieldDef &f : table.fields) {
+        QJsonValue v;
+        if (!checkValue(f, in.value(f.key), &v, error)) {
+            return false;
+        }
+        result.insert(f.key, v);
+    }
+    *out = result;
+    return true;
+}
+
+QJsonObject TableSchema::defaults(const TableDef &table) {
+    return table.defaults;
+}

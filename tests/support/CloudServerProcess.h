@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Runs the built orvane-cloud on 127.0.0.1 with an ephemeral port and a database in a temporary
+// directory, for tests that need a real cloud peer. The process is stopped by the destructor.
+class CloudServerProcess {
+public:
+    struct Options {
+        int seed = 0;
+        QString adminLogin = QStringLiteral("admin");
+        // Let the server generate the administrator password and read it from its output,
+        // instead of handing it one through the environment.
+        bool serverGeneratesPassword = false;
+        QStringList extraArguments;
+    };
+
+    struct Reply {
+        int status = 0; // 0 when no HTTP answer arrived
+        QByteArray body;
+        QString networkError; // "" when the transfer completed
+    };
+
+    CloudServerProcess();
+    explicit CloudServerProcess(Options options);
+    ~CloudServerProcess();
+    CloudServerProcess(const CloudServerProcess &) = delete;
+    CloudServerProcess &operator=(const CloudServerProcess &) = delete;
+
+    // Starts the server and waits for its "listening on" line; false (with the reason in
+    // lastError()) when it did not come up.
+    bool start();
+    void stop();
+
+    QString baseUrl() const { return baseUrl_; } // ends with "/"
+    QString adminLogin() const { return options_.adminLogin; }
+    QString adminPassword() const { return adminPassword_; }
+    QString lastError() const { return lastError_; }
+    QString output(); // what the server printed so far
+
+    // A fresh token of the administrator, "" when the login failed.
+    QString login();
+
+    // One blocking HTTP call to baseUrl() + pathAndQuery, with "dbToken" set when a token is given.
+    // `transferTimeoutMs` 0 waits up to 60 seconds.
+    Reply request(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body = {},
+                  const QString &token = {}, int transferTimeoutMs = 0);
+
+    // POST _control with the administrator's token; true on 200.
+    bool setFaults(const QJsonObject &switches);
+
+private:
+    Options options_;
+    QTemporaryDir dir_;
+    QProcess process_;
+    QByteArray stdout_;
+    QString baseUrl_;
+    QString adminPassword_;
+    QString controlToken_;
+    QString lastError_;
+    QNetworkAccessManager network_;
+};
