@@ -1,9 +1,10 @@
 #pragma once
 
 #include "cloud/ApiParam.h"
+#include "forms/GenMenuItem.h"
 #include "model/AdminUser.h"
 
-#include <QMutex>
+#include <QCoro/QCoroTask>
 #include <optional>
 
 // The one session of the running client: cloud connection parameters and the user logged in.
@@ -17,4 +18,12 @@ public:
     static void setCurrentUser(const std::optional<AdminUser> &user);
     // The current user's login, or "" when nobody is logged in.
     static QString userId();
+
+    // Signs in against the cloud, opens the local store (emptied first when `reset`) and runs the
+    // first import. Answers "" on success, else the message to show.
+    static QCoro::Task<QString> login(QString userName, QString password, bool reset);
+    // Empties the token, forgets the user and closes the local store.
+    static QCoro::Task<> logout();
+    // The screen to open after a successful login.
+    static GenMenuItem getFirstForm();
 };
