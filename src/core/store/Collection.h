@@ -39,11 +39,14 @@ public:
     qint64 count() { return query().count(); }
     Query<R> query() { return Query<R>(m_store); }
 
-    static QByteArray selectColumns() {
-        QByteArray sql = "SELECT id";
-        for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
-            sql += ", \"" + QByteArray(field->name) + '"';
-        return sql + " FROM \"" + R::collection + '"';
+    static const QByteArray &selectColumns() {
+        static const QByteArray sql = []() -> QByteArray {
+            QByteArray select = "SELECT id";
+            for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
+                select += ", \"" + QByteArray(field->name) + '"';
+            return select + " FROM \"" + R::collection + '"';
+        }();
+        return sql;
     }
     static R readRow(const SqlRow &row) {
         R record;

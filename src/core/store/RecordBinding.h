@@ -12,12 +12,15 @@
 namespace RecordBinding {
 
 template <class R>
-QList<const FieldDescriptor<R> *> storedFields() {
-    QList<const FieldDescriptor<R> *> result;
-    for (const FieldDescriptor<R> &field : R::fields())
-        if (field.stored())
-            result.append(&field);
-    return result;
+const QList<const FieldDescriptor<R> *> &storedFields() {
+    static const QList<const FieldDescriptor<R> *> fields = [] {
+        QList<const FieldDescriptor<R> *> result;
+        for (const FieldDescriptor<R> &field : R::fields())
+            if (field.stored())
+                result.append(&field);
+        return result;
+    }();
+    return fields;
 }
 
 template <class R>
