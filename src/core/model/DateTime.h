@@ -28,7 +28,7 @@ public:
     DateTime toUtc() const { return fromUsecsSinceEpoch(m_usecs, true); }
     DateTime addUsecs(qint64 usecs) const;
     DateTime addSecs(qint64 secs) const { return addUsecs(secs * 1000000); }
-    QDateTime toQDateTime() const; // millisecond precision, same time spec
+    QDateTime toQDateTime() const; // millisecond precision, held the same way (UTC or local)
     QDate date() const { return toQDateTime().date(); }
 
     // "2024-05-01T10:00:00.000", "…00.000123" when microseconds are not zero, "…Z" in UTC; "" when absent.

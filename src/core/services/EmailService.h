@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+#include <QUrl>
+
+class UiHost;
+
+// A message prepared for the user's own mail program.
+struct EmailMessage {
+    QStringList recipients;      // only the first one is used
+    QStringList ccRecipients;    // carried, not used
+    QStringList bccRecipients;   // carried, not used
+    QString subject;
+    QString body;
+    QStringList attachmentPaths; // carried, not used
+};
+
+// The client sends no e-mail itself: it hands a "mailto:" link to the user's mail program, where
+// the user reviews and sends it.
+class EmailService {
+public:
+    static QCoro::Task<> sendEmailMessage(UiHost &host, EmailMessage message);
+    static QCoro::Task<> sendEmailMacOSWindowsLinux(UiHost &host, QString body, QStringList recipients,
+                                                    QString subject);
+    // "mailto:" + first recipient + "?subject=" + subject + "&body=" + body, each value encoded.
+    static QUrl mailtoLink(const QString &recipient, const QString &subject, const QString &body);
+};
