@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <compare>
+#include <string_view>
 
 // An instant with microsecond precision, held either in UTC or in local time. The cloud sends
 // and expects microseconds, which QDateTime (milliseconds) cannot carry. A default-constructed
@@ -18,6 +19,7 @@ public:
     // ISO-8601 date-time: "Z" or an offset gives that instant (held in UTC); no designator means
     // local time. Anything that does not parse gives an absent value.
     static DateTime fromIsoString(QStringView text);
+    static DateTime fromIsoString(std::string_view text); // ASCII/UTF-8
 
     bool isValid() const { return m_valid; }
     bool isUtc() const { return m_utc; }

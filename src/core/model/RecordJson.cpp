@@ -106,7 +106,7 @@ struct ValueReader {
         if (type != ondemand::json_type::string || value.get_string().get(text) != simdjson::SUCCESS)
             return fail(QStringLiteral("a date text"));
         // A text that is no date gives an absent value, not a failure.
-        out = DateTime::fromIsoString(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        out = DateTime::fromIsoString(text);
         return true;
     }
 
@@ -209,15 +209,23 @@ bool readObject(ondemand::object object, R &record, QString &error) {
         return false;
     };
 
+    int expected = 0; // the cloud sends the keys in field order: try the next one first
     for (auto member : object) {
         std::string_view key;
         if (member.unescaped_key().get(key) != simdjson::SUCCESS)
             return failWith("?", QStringLiteral("is not a valid key"));
-        const auto found = index.find(key);
-        if (found == index.end()) {
+        int fieldIndex = -1;
+        while (expected < fields.size() && !fields[expected].inJson())
+            ++expected;
+        if (expected < fields.size() && key == fields[expected].jsonKey) {
+            fieldIndex = expected;
+        } else if (const auto found = index.find(key); found != index.end()) {
+            fieldIndex = found->second;
+        } else {
             continue; // keys the client does not know are ignored
         }
-        const FieldDescriptor<R> &field = fields[found->second];
+        expected = fieldIndex + 1;
+        const FieldDescriptor<R> &field = fields[fieldIndex];
         ondemand::value value;
         ondemand::json_type type;
         if (member.value().get(value) != simdjson::SUCCESS || value.type().get(type) != simdjson::SUCCESS)
@@ -228,7 +236,7 @@ bool readObject(ondemand::object object, R &record, QString &error) {
         ValueReader reader{value, type, field.flags, why};
         if (!readField(field, record, reader))
             return failWith(field.jsonKey, why);
-        seen[found->second] = true;
+        seen[fieldIndex] = true;
     }
     for (int i = 0; i < fields.size(); ++i)
         if ((fields[i].flags & Required) && !seen[i])
