@@ -90,6 +90,28 @@ private slots:
         QCOMPARE(jsonOf(company->toJson(), QString::fromLatin1(jsonKey)), expected);
     }
 
+    void isoDates_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected"); // "" : absent
+        QTest::newRow("UTC") << QStringLiteral("2024-05-01T10:00:00Z") << QStringLiteral("2024-05-01T10:00:00.000Z");
+        QTest::newRow("negative offset") << QStringLiteral("2024-12-31T23:30:00-01:00") << QStringLiteral("2025-01-01T00:30:00.000Z");
+        QTest::newRow("offset without colon") << QStringLiteral("2024-05-01T12:00:00+0200") << QStringLiteral("2024-05-01T10:00:00.000Z");
+        QTest::newRow("seven fraction digits") << QStringLiteral("2024-05-01T10:00:00.1234567Z") << QStringLiteral("2024-05-01T10:00:00.123456Z");
+        QTest::newRow("no seconds") << QStringLiteral("2024-05-01T10:00Z") << QStringLiteral("2024-05-01T10:00:00.000Z");
+        QTest::newRow("date only, local") << QStringLiteral("2024-05-01") << QStringLiteral("2024-05-01T00:00:00.000");
+        QTest::newRow("before 1970") << QStringLiteral("1969-12-31T23:59:59.5Z") << QStringLiteral("1969-12-31T23:59:59.500Z");
+        QTest::newRow("30 February") << QStringLiteral("2024-02-30T10:00:00Z") << QString();
+        QTest::newRow("hour 24") << QStringLiteral("2024-05-01T24:00:00Z") << QString();
+        QTest::newRow("trailing text") << QStringLiteral("2024-05-01T10:00:00Zulu") << QString();
+        QTest::newRow("empty fraction") << QStringLiteral("2024-05-01T10:00:00.Z") << QString();
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void isoDates() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(DateTime::fromIsoString(text).toIsoString(), expected);
+    }
+
     void notJsonOrNotAnObjectIsAFailure() {
         for (const QByteArray &text : {QByteArray("[1]"), QByteArray("{\"sqlId\":"), QByteArray("nonsense")}) {
             QString error;
