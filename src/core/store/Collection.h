@@ -72,12 +72,24 @@ private:
         const bool isNew = record.id == kNewKey;
         static const QByteArray withId = insertSql(true);
         static const QByteArray withoutId = insertSql(false);
-        SqlRow row(m_store.connection().prepare(isNew ? withoutId : withId));
+        SqlRow row(m_store.connection().prepareStatic(isNew ? withoutId : withId));
         int index = 1;
         if (!isNew)
             row.bindInt(index++, record.id);
-        for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
-            row.bind(index++, RecordBinding::fieldValue(*field, record));
+        // Texts are bound in place; their UTF-8 stays here until the statement is reset.
+        QVarLengthArray<QByteArray, 64> texts;
+        for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>()) {
+            StoreValue value = RecordBinding::fieldValue(*field, record);
+            if (const QString *text = std::get_if<QString>(&value)) {
+                texts.append(text->toUtf8());
+                row.bindStaticText(index++, texts.last());
+            } else if (QByteArray *utf8 = std::get_if<QByteArray>(&value)) {
+                texts.append(std::move(*utf8));
+                row.bindStaticText(index++, texts.last());
+            } else {
+                row.bind(index++, value);
+            }
+        }
         StatementScope scope(row.statement());
         row.step();
         if (isNew)

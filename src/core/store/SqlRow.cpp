@@ -35,6 +35,10 @@ void SqlRow::bindBlobText(int index, const QByteArray &utf8) {
     sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+void SqlRow::bindStaticText(int index, const QByteArray &utf8) {
+    sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+}
+
 bool SqlRow::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
 qint64 SqlRow::integer(int column) const { return sqlite3_column_int64(m_statement, column); }
 double SqlRow::real(int column) const { return sqlite3_column_double(m_statement, column); }

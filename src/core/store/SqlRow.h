@@ -24,6 +24,8 @@ public:
     void bindReal(int index, double value);
     void bindText(int index, const QString &value);
     void bindBlobText(int index, const QByteArray &utf8);
+    // Binds without copying: `utf8` must stay alive and unchanged until the statement is reset.
+    void bindStaticText(int index, const QByteArray &utf8);
 
     bool isNull(int column) const;
     qint64 integer(int column) const;

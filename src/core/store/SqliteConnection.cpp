@@ -57,6 +57,15 @@ sqlite3_stmt *SqliteConnection::prepare(const QByteArray &sql) {
     return statement;
 }
 
+sqlite3_stmt *SqliteConnection::prepareStatic(const QByteArray &staticSql) {
+    sqlite3_stmt *&cached = m_staticStatements[staticSql.constData()];
+    if (cached)
+        sqlite3_reset(cached);
+    else
+        cached = prepare(staticSql);
+    return cached;
+}
+
 qint64 SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
 
 int SqliteConnection::userVersion() {

@@ -22,6 +22,9 @@ public:
     void exec(const QByteArray &sql) { exec(sql.constData()); }
     // A cached statement, reset and with its bindings cleared.
     sqlite3_stmt *prepare(const QByteArray &sql);
+    // The same for a statement text that lives as long as the process (a function-local static):
+    // cached by its address, and not cleared, because the caller binds every parameter.
+    sqlite3_stmt *prepareStatic(const QByteArray &staticSql);
     qint64 lastInsertRowId() const;
     int userVersion();
     [[noreturn]] void fail(const QString &what) const;
@@ -32,6 +35,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     QHash<QByteArray, sqlite3_stmt *> m_statements;
+    QHash<const char *, sqlite3_stmt *> m_staticStatements;
 };
 
 // Resets a cached statement when the scope that stepped it ends.
