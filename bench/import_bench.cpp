@@ -49,7 +49,8 @@ void importCompanies(benchmark::State &state) {
         auto empty = std::make_unique<EmptyStore>();
         Synchronization sync = SynchronizationLDAO::newImport();
         state.ResumeTiming();
-        QCoro::waitFor(AdminCompanyDAO::importInStore(empty->store(), api, sync, records.last().externalIntId));
+        QCoro::waitFor(
+            AdminCompanyDAO::importInStore(empty->store(), api, sync, records.last().externalIntId));
         state.PauseTiming();
         imported = empty->store().collection<AdminCompany>().count();
         if (imported != records.size())
@@ -57,7 +58,8 @@ void importCompanies(benchmark::State &state) {
         empty.reset();
         state.ResumeTiming();
     }
-    state.counters["records/s"] = benchmark::Counter(double(imported), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["records/s"] =
+        benchmark::Counter(double(imported), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // Each record in its own write transaction, as the import writes them.
@@ -129,8 +131,8 @@ int main(int argc, char **argv) {
     server.setProcessEnvironment(env);
     server.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../server/orvane-cloud"),
                  {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"),
-                  serverDir.filePath(QStringLiteral("cloud.db")), QStringLiteral("--seed"), QString::number(companies),
-                  QStringLiteral("--quiet")});
+                  serverDir.filePath(QStringLiteral("cloud.db")), QStringLiteral("--seed"),
+                  QString::number(companies), QStringLiteral("--quiet")});
     QByteArray output;
     static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+/)"));
     while (api.baseUrl == QLatin1String(ApiParam::kDefaultBaseUrl) && server.waitForReadyRead(600000)) {
@@ -148,9 +150,18 @@ int main(int argc, char **argv) {
               [](const AdminCompany &a, const AdminCompany &b) { return a.externalIntId < b.externalIntId; });
     std::fprintf(stderr, "%lld companies in the cloud\n", static_cast<long long>(records.size()));
 
-    benchmark::RegisterBenchmark("import_full_companies", importCompanies)->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("store_put_each", putEach)->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RegisterBenchmark("store_put_many", putMany)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("import_full_companies", importCompanies)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("store_put_each", putEach)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("store_put_many", putMany)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

@@ -40,15 +40,16 @@ class TestCloudExport : public QObject {
 
     AdminCompany inCloud(qint64 sqlId) {
         return waitForTask(AdminCompanyDAO::getList(api, std::nullopt,
-                                                       QStringLiteral("[SQLID] = ") + QString::number(sqlId)))
+                                                    QStringLiteral("[SQLID] = ") + QString::number(sqlId)))
             .first();
     }
 
     bool failOnceWith(int status, const QByteArray &body) {
-        return server.setFaults({{QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1},
-                                                                      {QStringLiteral("status"), status},
-                                                                      {QStringLiteral("body"), QString::fromUtf8(body)},
-                                                                      {QStringLiteral("target"), kCompanies}}}});
+        return server.setFaults(
+            {{QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1},
+                                                  {QStringLiteral("status"), status},
+                                                  {QStringLiteral("body"), QString::fromUtf8(body)},
+                                                  {QStringLiteral("target"), kCompanies}}}});
     }
 
 private slots:
@@ -73,7 +74,8 @@ private slots:
         AdminCompany known = waitForTask(AdminCompanyDAO::getList(api)).first();
         known.name = QStringLiteral("Edited ") + QString::number(isTransaction);
         known.isToSynchronize = true;
-        QList<AdminCompany> records{known, company(987654, QStringLiteral("Unknown")), company(0, QStringLiteral("New"))};
+        QList<AdminCompany> records{known, company(987654, QStringLiteral("Unknown")),
+                                    company(0, QStringLiteral("New"))};
         store.collection<AdminCompany>().putMany(records);
         Synchronization sync = SynchronizationLDAO::newExport();
         LogCapture log;
@@ -98,10 +100,12 @@ private slots:
             QCOMPARE(after[2].name, QStringLiteral("New"));
             QCOMPARE(inCloud(known.externalIntId).name, known.name);
             QCOMPARE(inCloud(after[2].externalIntId).name, QStringLiteral("New"));
-            QVERIFY(log.lines().contains(QStringLiteral("VER:  -> AdminCompany id ") + QString::number(records[2].id) +
+            QVERIFY(log.lines().contains(QStringLiteral("VER:  -> AdminCompany id ") +
+                                         QString::number(records[2].id) +
                                          QStringLiteral(" inserted in Dravel with sqlid = ") +
                                          QString::number(after[2].externalIntId)));
-            QVERIFY(log.lines().contains(QStringLiteral("VER:  -> AdminCompany id ") + QString::number(records[0].id) +
+            QVERIFY(log.lines().contains(QStringLiteral("VER:  -> AdminCompany id ") +
+                                         QString::number(records[0].id) +
                                          QStringLiteral(" updated in Dravel")));
         }
         QVERIFY(log.lines().contains(QStringLiteral("INF:postList 3 AdminCompany to ") + api.baseUrl));
@@ -129,7 +133,8 @@ private slots:
         QFETCH(bool, failed);
         TempStore temp;
         Store &store = temp.store();
-        QList<AdminCompany> records{company(0, QStringLiteral("First")), company(0, QStringLiteral("Second"))};
+        QList<AdminCompany> records{company(0, QStringLiteral("First")),
+                                    company(0, QStringLiteral("Second"))};
         store.collection<AdminCompany>().putMany(records);
         QList<AdminCompany> answer;
         for (qint64 sqlId : answered)
@@ -146,7 +151,8 @@ private slots:
             QCOMPARE(after[i].isToSynchronize, sqlIds[i] == 0);
             QCOMPARE(after[i].name, records[i].name); // only the flag and the SQL id change
         }
-        QCOMPARE(log.lines().contains(QStringLiteral("ERR:  -> ERROR: AdminCompany id ") + QString::number(records[1].id) +
+        QCOMPARE(log.lines().contains(QStringLiteral("ERR:  -> ERROR: AdminCompany id ") +
+                                      QString::number(records[1].id) +
                                       QStringLiteral(" not inserted in Dravel")),
                  answered.size() == 2);
         QVERIFY(sync.tables[0].done);

@@ -100,7 +100,9 @@ private slots:
         for (const AdminCompany &c : std::as_const(local))
             newest = std::max(newest, c.modified);
         QCOMPARE(savedDate(store, BaseDAO::keyLastModDate(kCompanies)), newest);
-        QCOMPARE(SettingsService::getSettingInWorkerSync(store, BaseDAO::keyIsInitialImport(kCompanies), true), QVariant(false));
+        QCOMPARE(
+            SettingsService::getSettingInWorkerSync(store, BaseDAO::keyIsInitialImport(kCompanies), true),
+            QVariant(false));
         QCOMPARE(sync.tables.size(), 1);
         QCOMPARE(sync.tables[0].tableName, kCompanies);
         QCOMPARE(sync.tables[0].countSynced, local.size());
@@ -116,9 +118,10 @@ private slots:
         renamed.name = QStringLiteral("Renamed");
         AdminCompany removed = local[4];
         removed.deleted = true;
-        const QJsonArray posted = cloudPost({renamed, removed, company(0, QStringLiteral("Brand new")),
-                                             company(0, QStringLiteral("Ghost"))});
-        AdminCompany ghost = company(qint64(posted[3].toObject()[QStringLiteral("sqlId")].toDouble()), QStringLiteral("Ghost"));
+        const QJsonArray posted = cloudPost(
+            {renamed, removed, company(0, QStringLiteral("Brand new")), company(0, QStringLiteral("Ghost"))});
+        AdminCompany ghost = company(qint64(posted[3].toObject()[QStringLiteral("sqlId")].toDouble()),
+                                     QStringLiteral("Ghost"));
         ghost.deleted = true;
         cloudPost({ghost});
 
@@ -133,19 +136,21 @@ private slots:
         QCOMPARE(nowRenamed->name, QStringLiteral("Renamed"));
         QVERIFY(!store.collection<AdminCompany>().get(local[4].id));
         QCOMPARE(store.collection<AdminCompany>().count(), local.size()); // -1 removed +1 new
-        QCOMPARE(store.collection<AdminCompany>().query().equal("name", QStringLiteral("Brand new")).count(), 1);
+        QCOMPARE(store.collection<AdminCompany>().query().equal("name", QStringLiteral("Brand new")).count(),
+                 1);
         QCOMPARE(store.collection<AdminCompany>().query().equal("name", QStringLiteral("Ghost")).count(), 0);
         QVERIFY(date > newest);
-        QCOMPARE(date, waitForTask(AdminCompanyDAO::getList(api, std::nullopt, QStringLiteral("[SQLID] = ") +
-                                                                                       QString::number(ghost.externalIntId)))
+        QCOMPARE(date, waitForTask(AdminCompanyDAO::getList(api, std::nullopt,
+                                                            QStringLiteral("[SQLID] = ") +
+                                                                QString::number(ghost.externalIntId)))
                            .first()
                            .modified);
         QCOMPARE(savedDate(store, BaseDAO::keyLastModDate(kCompanies)), date);
         QVERIFY(log.contains(QStringLiteral("VER:[STORE] adminCompany update ")));
         QVERIFY(log.contains(QStringLiteral("VER:[STORE] adminCompany insert ")));
         QVERIFY(log.contains(QStringLiteral("VER:[STORE] adminCompany delete ")));
-        QVERIFY(log.contains(QStringLiteral("INF:get adminCompany modified since CT = ") + QString::number(version) +
-                             QStringLiteral(" date = ")));
+        QVERIFY(log.contains(QStringLiteral("INF:get adminCompany modified since CT = ") +
+                             QString::number(version) + QStringLiteral(" date = ")));
     }
 
     void changesByDate() {
@@ -178,8 +183,9 @@ private slots:
                                      << QStringList{QStringLiteral("[SQLID] BETWEEN 251 AND 100250"),
                                                     QStringLiteral("[SQLID] BETWEEN 100251 AND 200250"),
                                                     QStringLiteral("[SQLID] BETWEEN 200251 AND 300250")};
-        QTest::newRow("with a filter") << qint64(251) << QStringLiteral("[deleted] = 0")
-                                       << QStringList{QStringLiteral("[SQLID] BETWEEN 251 AND 100250 AND ([deleted] = 0)")};
+        QTest::newRow("with a filter")
+            << qint64(251) << QStringLiteral("[deleted] = 0")
+            << QStringList{QStringLiteral("[SQLID] BETWEEN 251 AND 100250 AND ([deleted] = 0)")};
         QTest::newRow("nothing beyond the local records") << qint64(249) << QString() << QStringList{};
     }
     void pagesOfAFullImport() {
@@ -197,16 +203,19 @@ private slots:
         LogCapture log;
         waitForTask(AdminCompanyDAO::_importAllInStore(store, api, sync, maxSqlId, filter));
         QCOMPARE(requestedFilters(log), ranges);
-        QCOMPARE(SettingsService::getSettingInWorkerSync(store, BaseDAO::keyIsInitialImport(kCompanies), true), QVariant(false));
+        QCOMPARE(
+            SettingsService::getSettingInWorkerSync(store, BaseDAO::keyIsInitialImport(kCompanies), true),
+            QVariant(false));
     }
 
     void failureIsRecordedInTheJournal() {
         TempStore temp;
-        QVERIFY(server.setFaults({{QStringLiteral("fail"),
-                                   QJsonObject{{QStringLiteral("nth"), 1},
-                                               {QStringLiteral("status"), 500},
-                                               {QStringLiteral("body"), QStringLiteral("Exception: db down at orvane_api.Q")},
-                                               {QStringLiteral("target"), kCompanies}}}}));
+        QVERIFY(server.setFaults(
+            {{QStringLiteral("fail"),
+              QJsonObject{{QStringLiteral("nth"), 1},
+                          {QStringLiteral("status"), 500},
+                          {QStringLiteral("body"), QStringLiteral("Exception: db down at orvane_api.Q")},
+                          {QStringLiteral("target"), kCompanies}}}}));
         Synchronization sync = SynchronizationLDAO::newImport();
         try {
             waitForTask(AdminCompanyDAO::importInStore(temp.store(), api, sync, maxSqlId()));
@@ -217,7 +226,8 @@ private slots:
         QCOMPARE(sync.tables.size(), 1);
         QCOMPARE(sync.tables[0].errorMessage, QStringLiteral("db down  (500)"));
         QVERIFY(sync.tables[0].done);
-        QCOMPARE(SynchronizationLDAO::getSync(sync.id)->tables[0].errorMessage, QStringLiteral("db down  (500)"));
+        QCOMPARE(SynchronizationLDAO::getSync(sync.id)->tables[0].errorMessage,
+                 QStringLiteral("db down  (500)"));
         QCOMPARE(temp.store().collection<AdminCompany>().count(), 0);
     }
 
@@ -226,9 +236,11 @@ private slots:
         QTest::addColumn<DateTime>("newest");
         QTest::addColumn<QList<DateTime>>("modified");
         QTest::addColumn<DateTime>("expected");
-        QTest::newRow("greatest of the answer") << at(10, 15) << QList<DateTime>{at(10, 0), {}, at(10, 30), at(9, 0)} << at(10, 30);
+        QTest::newRow("greatest of the answer")
+            << at(10, 15) << QList<DateTime>{at(10, 0), {}, at(10, 30), at(9, 0)} << at(10, 30);
         QTest::newRow("never earlier") << at(11, 0) << QList<DateTime>{at(10, 0), at(10, 30)} << at(11, 0);
-        QTest::newRow("absent, then the first") << DateTime() << QList<DateTime>{{}, at(9, 0), at(8, 0)} << at(9, 0);
+        QTest::newRow("absent, then the first")
+            << DateTime() << QList<DateTime>{{}, at(9, 0), at(8, 0)} << at(9, 0);
         QTest::newRow("all absent") << DateTime() << QList<DateTime>{{}, {}} << DateTime();
     }
     void highWaterMark() {
@@ -242,7 +254,8 @@ private slots:
             records.last().modified = modified[i];
         }
         Synchronization sync = SynchronizationLDAO::newImport();
-        QCOMPARE(waitForTask(AdminCompanyDAO::_insertInStore(temp.store(), sync, records, newest, false)), expected);
+        QCOMPARE(waitForTask(AdminCompanyDAO::_insertInStore(temp.store(), sync, records, newest, false)),
+                 expected);
         QCOMPARE(temp.store().collection<AdminCompany>().count(), modified.size());
     }
 };

@@ -14,11 +14,11 @@
 #include <QUrlQuery>
 
 namespace {
-const QString kConnectionMessage = QStringLiteral("Cannot connect to server.\nCheck your internet connection.");
+const QString kConnectionMessage =
+    QStringLiteral("Cannot connect to server.\nCheck your internet connection.");
 
 // What a task failed with, or nothing when it succeeded.
-template <class T>
-std::optional<QString> failureOf(QCoro::Task<T> task) {
+template <class T> std::optional<QString> failureOf(QCoro::Task<T> task) {
     try {
         waitForTask(std::move(task));
     } catch (const Failure &failure) {
@@ -27,7 +27,8 @@ std::optional<QString> failureOf(QCoro::Task<T> task) {
     return std::nullopt;
 }
 
-QJsonObject failOnce(int status, const QString &body, const QString &target = QStringLiteral("admincompany")) {
+QJsonObject failOnce(int status, const QString &body,
+                     const QString &target = QStringLiteral("admincompany")) {
     return {{QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1},
                                                  {QStringLiteral("status"), status},
                                                  {QStringLiteral("body"), body},
@@ -60,21 +61,29 @@ private slots:
         QTest::newRow("filter is one encoded value")
             << BaseDAO::getQuery(std::nullopt, QStringLiteral("[a] = 'x&y=z+1#2 é'"))
             << QStringLiteral("?where=%5Ba%5D%20%3D%20%27x%26y%3Dz%2B1%232%20%C3%A9%27");
-        QTest::newRow("and, left empty") << BaseDAO::filterAnd(QString(), QStringLiteral("(b)")) << QStringLiteral("(b)");
-        QTest::newRow("and, right empty") << BaseDAO::filterAnd(QStringLiteral("a"), QString()) << QStringLiteral("a");
-        QTest::newRow("and") << BaseDAO::filterAnd(QStringLiteral("a"), QStringLiteral("b")) << QStringLiteral("a AND b");
+        QTest::newRow("and, left empty")
+            << BaseDAO::filterAnd(QString(), QStringLiteral("(b)")) << QStringLiteral("(b)");
+        QTest::newRow("and, right empty")
+            << BaseDAO::filterAnd(QStringLiteral("a"), QString()) << QStringLiteral("a");
+        QTest::newRow("and") << BaseDAO::filterAnd(QStringLiteral("a"), QStringLiteral("b"))
+                             << QStringLiteral("a AND b");
         QTest::newRow("parenthesis of nothing") << BaseDAO::filterParenthesis(QString()) << QString();
-        QTest::newRow("parenthesis") << BaseDAO::filterParenthesis(QStringLiteral("a")) << QStringLiteral("(a)");
-        QTest::newRow("absent date") << BaseDAO::filterModDateGT(DateTime()) << QStringLiteral(" [Modified] IS NOT NULL ");
-        QTest::newRow("date")
-            << BaseDAO::filterModDateGT(DateTime::fromQDateTime(QDateTime(QDate(2024, 5, 1), QTime(10, 0))))
-            << QStringLiteral(" [Modified] > '2024-05-01T10:00:00.000' ");
+        QTest::newRow("parenthesis") << BaseDAO::filterParenthesis(QStringLiteral("a"))
+                                     << QStringLiteral("(a)");
+        QTest::newRow("absent date") << BaseDAO::filterModDateGT(DateTime())
+                                     << QStringLiteral(" [Modified] IS NOT NULL ");
+        QTest::newRow("date") << BaseDAO::filterModDateGT(
+                                     DateTime::fromQDateTime(QDateTime(QDate(2024, 5, 1), QTime(10, 0))))
+                              << QStringLiteral(" [Modified] > '2024-05-01T10:00:00.000' ");
         QTest::newRow("quotes doubled")
-            << BaseDAO::filterEqual(QStringLiteral("login"), QStringLiteral("o'brien''")) << QStringLiteral("[login] = 'o''brien'''''");
-        QTest::newRow("keys") << BaseDAO::keyLastChangeTrackingVersion(QStringLiteral("admincompany")) + QLatin1Char(' ') +
-                                     BaseDAO::keyLastModDate(QStringLiteral("adminuser")) + QLatin1Char(' ') +
-                                     BaseDAO::keyIsInitialImport(QStringLiteral("admindevice"))
-                              << QStringLiteral("last_ct_version_admincompany last_mod_date_adminuser is_initial_import_admindevice");
+            << BaseDAO::filterEqual(QStringLiteral("login"), QStringLiteral("o'brien''"))
+            << QStringLiteral("[login] = 'o''brien'''''");
+        QTest::newRow("keys")
+            << BaseDAO::keyLastChangeTrackingVersion(QStringLiteral("admincompany")) + QLatin1Char(' ') +
+                   BaseDAO::keyLastModDate(QStringLiteral("adminuser")) + QLatin1Char(' ') +
+                   BaseDAO::keyIsInitialImport(QStringLiteral("admindevice"))
+            << QStringLiteral(
+                   "last_ct_version_admincompany last_mod_date_adminuser is_initial_import_admindevice");
     }
     void queryAndFilters() {
         QFETCH(QString, actual);
@@ -86,9 +95,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::newRow("prefix only") << QStringLiteral("Exception:") << QString();
-        QTest::newRow("prefix twice and trace") << QStringLiteral("Exception: Exception: boom at orvane_api.X.y()")
-                                                << QStringLiteral("boom ");
-        QTest::newRow("line breaks and quotes") << QStringLiteral("\"one/ntwo\"") << QStringLiteral("one\ntwo");
+        QTest::newRow("prefix twice and trace")
+            << QStringLiteral("Exception: Exception: boom at orvane_api.X.y()") << QStringLiteral("boom ");
+        QTest::newRow("line breaks and quotes")
+            << QStringLiteral("\"one/ntwo\"") << QStringLiteral("one\ntwo");
         QTest::newRow("one quote each side only") << QStringLiteral("\"\"x\"\"") << QStringLiteral("\"x\"");
         QTest::newRow("plain") << QStringLiteral("plain text") << QStringLiteral("plain text");
     }
@@ -104,7 +114,8 @@ private slots:
         const QString e = QString(QChar(0xe9));
         QTest::newRow("utf-8") << QByteArray("text/plain; charset=UTF-8") << QStringLiteral("caf") + e;
         QTest::newRow("none named: latin-1") << QByteArray("text/plain") << QStringLiteral("caf\u00c3\u00a9");
-        QTest::newRow("latin-1") << QByteArray("text/plain; charset=\"ISO-8859-1\"") << QStringLiteral("caf\u00c3\u00a9");
+        QTest::newRow("latin-1") << QByteArray("text/plain; charset=\"ISO-8859-1\"")
+                                 << QStringLiteral("caf\u00c3\u00a9");
         QTest::newRow("other: ascii") << QByteArray("text/plain; charset=koi8-r")
                                       << QStringLiteral("caf") + QString(2, QChar::ReplacementCharacter);
     }
@@ -119,13 +130,18 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("400") << 400 << QStringLiteral("Unknown column [x]") << QStringLiteral("Bad request: Unknown column [x]");
+        QTest::newRow("400") << 400 << QStringLiteral("Unknown column [x]")
+                             << QStringLiteral("Bad request: Unknown column [x]");
         QTest::newRow("401") << 401 << QStringLiteral("Invalid token") << QStringLiteral("Invalid token");
-        QTest::newRow("403, whatever the body") << 403 << QStringLiteral("nope") << QStringLiteral("Server is not responding. Try again later.");
+        QTest::newRow("403, whatever the body")
+            << 403 << QStringLiteral("nope") << QStringLiteral("Server is not responding. Try again later.");
         QTest::newRow("500, prefix and trace cut")
-            << 500 << QStringLiteral("Exception: boom at orvane_api.Company.List() line 3") << QStringLiteral("boom  (500)");
-        QTest::newRow("404, quoted body") << 404 << QStringLiteral("\"not here\"") << QStringLiteral("not here (404)");
-        QTest::newRow("200 with a body that is not records") << 200 << QStringLiteral("[{\"sqlId\": \"x\"}]") << QString();
+            << 500 << QStringLiteral("Exception: boom at orvane_api.Company.List() line 3")
+            << QStringLiteral("boom  (500)");
+        QTest::newRow("404, quoted body")
+            << 404 << QStringLiteral("\"not here\"") << QStringLiteral("not here (404)");
+        QTest::newRow("200 with a body that is not records")
+            << 200 << QStringLiteral("[{\"sqlId\": \"x\"}]") << QString();
     }
     void errorAnswers() {
         QFETCH(int, status);
@@ -133,12 +149,14 @@ private slots:
         QFETCH(QString, expected);
         QVERIFY(server.setFaults(failOnce(status, body)));
         LogCapture log;
-        const std::optional<QString> failure = failureOf(AdminCompanyDAO::getList(SessionService::apiParam()));
+        const std::optional<QString> failure =
+            failureOf(AdminCompanyDAO::getList(SessionService::apiParam()));
         QVERIFY(failure);
         if (status != 200)
             QCOMPARE(*failure, expected);
         else
-            QVERIFY2(failure->contains(QLatin1String("sqlId")), qPrintable(*failure)); // the decoder's own text
+            QVERIFY2(failure->contains(QLatin1String("sqlId")),
+                     qPrintable(*failure)); // the decoder's own text
         const QStringList exceptions = log.linesStartingWith(QStringLiteral("EXC:") + server.baseUrl() +
                                                              QStringLiteral("admincompany => "));
         QCOMPARE(exceptions.size(), 1);
@@ -149,13 +167,15 @@ private slots:
     void missingTokenIsTheServersText() {
         ApiParam apiParam = SessionService::apiParam();
         apiParam.dbToken.clear();
-        QCOMPARE(failureOf(AdminCompanyDAO::getList(apiParam)), QStringLiteral("Invalid or expired session token"));
+        QCOMPARE(failureOf(AdminCompanyDAO::getList(apiParam)),
+                 QStringLiteral("Invalid or expired session token"));
     }
 
     void connectionFailures() {
         // The answer breaks off in the middle of its body.
-        QVERIFY(server.setFaults({{QStringLiteral("drop"),
-                                   QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("target"), QStringLiteral("admincompany")}}}}));
+        QVERIFY(server.setFaults({{QStringLiteral("drop"), QJsonObject{{QStringLiteral("nth"), 1},
+                                                                       {QStringLiteral("target"),
+                                                                        QStringLiteral("admincompany")}}}}));
         QCOMPARE(failureOf(AdminCompanyDAO::getList(SessionService::apiParam())), kConnectionMessage);
 
         // Nobody listens any more.
@@ -202,11 +222,11 @@ private slots:
         const qint64 sqlId = waitForTask(AdminUserDAO::insertOne(user));
         QVERIFY(sqlId > 0);
         QVERIFY(log.contains(QStringLiteral("INF:insertOne adminuser ")));
-        QVERIFY(log.contains(QStringLiteral("INF:Status=200, Body='") + QString::number(sqlId) + QStringLiteral("' in (")));
+        QVERIFY(log.contains(QStringLiteral("INF:Status=200, Body='") + QString::number(sqlId) +
+                             QStringLiteral("' in (")));
 
-        const QList<AdminUser> found =
-            waitForTask(AdminUserDAO::getList(SessionService::apiParam(), std::nullopt,
-                                                 BaseDAO::filterEqual(QStringLiteral("login"), login)));
+        const QList<AdminUser> found = waitForTask(AdminUserDAO::getList(
+            SessionService::apiParam(), std::nullopt, BaseDAO::filterEqual(QStringLiteral("login"), login)));
         QCOMPARE(found.size(), 1);
         QCOMPARE(found.first().login, login);
         QCOMPARE(found.first().externalIntId, sqlId);
@@ -225,19 +245,23 @@ private slots:
         const std::optional<QString> failure = failureOf(AdminCompanyDAO::insertOne(company));
         QVERIFY(failure && failure->contains(QLatin1String("twelve")));
         QVERIFY(server.setFaults(failOnce(400, QStringLiteral("name is required"))));
-        QCOMPARE(failureOf(AdminCompanyDAO::insertOne(company)), QStringLiteral("Bad request: name is required"));
+        QCOMPARE(failureOf(AdminCompanyDAO::insertOne(company)),
+                 QStringLiteral("Bad request: name is required"));
     }
 
     void tableSyncInfoAndVersion() {
         LogCapture log;
         QCOMPARE(waitForTask(TableLastSyncLDAO::getList({}, SessionService::apiParam())).size(), 0);
-        QVERIFY(log.lines().contains(QStringLiteral("ERR:TableLastSyncDAO.getList called with an empty list")));
+        QVERIFY(
+            log.lines().contains(QStringLiteral("ERR:TableLastSyncDAO.getList called with an empty list")));
 
-        const qint64 before = waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
+        const qint64 before =
+            waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
         AdminCompany company;
         company.name = QStringLiteral("Versioned");
         const qint64 sqlId = waitForTask(AdminCompanyDAO::insertOne(company));
-        const qint64 after = waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
+        const qint64 after =
+            waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
         QVERIFY(after > before);
 
         TableLastSync companies;
@@ -259,10 +283,12 @@ private slots:
         // Failures are logged where they arise and reach the engine as an empty text.
         QVERIFY(server.setFaults(failOnce(500, QStringLiteral("down"), QStringLiteral("changetracking"))));
         log.clear();
-        QCOMPARE(failureOf(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam())), QString());
+        QCOMPARE(failureOf(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam())),
+                 QString());
         QVERIFY(log.contains(QStringLiteral("changetracking?type=Admin => down (500)")));
         QVERIFY(server.setFaults(failOnce(200, QStringLiteral("seven"), QStringLiteral("changetracking"))));
-        QCOMPARE(failureOf(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam())), QString());
+        QCOMPARE(failureOf(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam())),
+                 QString());
     }
 
     // Neither the token nor the password may show in any log line, whatever the call.
@@ -272,7 +298,8 @@ private slots:
         AdminCompany company;
         company.name = QStringLiteral("Logged");
         waitForTask(AdminCompanyDAO::insertOne(company));
-        waitForTask(AdminCompanyDAO::getList(SessionService::apiParam(), std::nullopt, QStringLiteral("[SQLID] > 0")));
+        waitForTask(AdminCompanyDAO::getList(SessionService::apiParam(), std::nullopt,
+                                             QStringLiteral("[SQLID] > 0")));
         QVERIFY(server.setFaults(failOnce(500, QStringLiteral("boom"))));
         failureOf(AdminCompanyDAO::getList(SessionService::apiParam()));
         QVERIFY(log.lines().size() > 5);

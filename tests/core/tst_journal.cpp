@@ -15,7 +15,9 @@ DateTime at(int hour, int minute, int second, int ms = 0) {
     return DateTime::fromQDateTime(QDateTime(QDate(2024, 5, 1), QTime(hour, minute, second, ms)));
 }
 
-Synchronization stored(const Synchronization &entry) { return *L::getSync(entry.id); }
+Synchronization stored(const Synchronization &entry) {
+    return *L::getSync(entry.id);
+}
 } // namespace
 
 class TestJournal : public QObject {
@@ -76,9 +78,12 @@ private slots:
         QTest::addColumn<bool>("withTable");
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("succeeded, empty") << int(SynchronizationStatus::succeeded) << false << QString() << false;
-        QTest::newRow("succeeded with a table") << int(SynchronizationStatus::succeeded) << true << QString() << true;
-        QTest::newRow("succeeded with an error") << int(SynchronizationStatus::succeeded) << false << QStringLiteral("x") << true;
+        QTest::newRow("succeeded, empty")
+            << int(SynchronizationStatus::succeeded) << false << QString() << false;
+        QTest::newRow("succeeded with a table")
+            << int(SynchronizationStatus::succeeded) << true << QString() << true;
+        QTest::newRow("succeeded with an error")
+            << int(SynchronizationStatus::succeeded) << false << QStringLiteral("x") << true;
         QTest::newRow("failed, empty") << int(SynchronizationStatus::failed) << false << QString() << true;
     }
     void endOfARunThatDidNothing() {
@@ -173,14 +178,16 @@ private slots:
         QCOMPARE(L::getListText(entry),
                  (QStringList{QStringLiteral("import"), QStringLiteral("Bad request: x"), QString(),
                               QStringLiteral("Tables : 1"), QStringLiteral("Records: 42"),
-                              QStringLiteral("Started: 12 seconds ago"), QStringLiteral("Updated: 12 seconds ago")}));
+                              QStringLiteral("Started: 12 seconds ago"),
+                              QStringLiteral("Updated: 12 seconds ago")}));
 
         entry.countToSync = 50;
         entry.lastUpdate = entry.start.addUsecs(1500000);
         entry.end = entry.lastUpdate;
         QCOMPARE(L::getListText(entry, false),
-                 (QStringList{QStringLiteral("import"), QStringLiteral("Tables  : 1"), QStringLiteral("Records : 42/50"),
-                              QStringLiteral("Started : 12 seconds ago"), QStringLiteral("Duration: 1 second 500 ms")}));
+                 (QStringList{QStringLiteral("import"), QStringLiteral("Tables  : 1"),
+                              QStringLiteral("Records : 42/50"), QStringLiteral("Started : 12 seconds ago"),
+                              QStringLiteral("Duration: 1 second 500 ms")}));
     }
 
     void reportText() {

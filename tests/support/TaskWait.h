@@ -8,8 +8,7 @@
 // QCoro::waitFor, but a failure of the task is thrown again here. QCoro 0.8's own waitFor never
 // returns when the task it waits for throws.
 namespace TaskWaitDetail {
-template <class T>
-QCoro::Task<std::optional<T>> capture(QCoro::Task<T> task, std::exception_ptr *error) {
+template <class T> QCoro::Task<std::optional<T>> capture(QCoro::Task<T> task, std::exception_ptr *error) {
     std::optional<T> result;
     try {
         result.emplace(co_await std::move(task));
@@ -28,8 +27,7 @@ inline QCoro::Task<> captureVoid(QCoro::Task<> task, std::exception_ptr *error) 
 }
 } // namespace TaskWaitDetail
 
-template <class T>
-T waitForTask(QCoro::Task<T> task) {
+template <class T> T waitForTask(QCoro::Task<T> task) {
     std::exception_ptr error;
     if constexpr (std::is_void_v<T>) {
         QCoro::waitFor(TaskWaitDetail::captureVoid(std::move(task), &error));

@@ -14,16 +14,22 @@
 namespace {
 const QString kStoreTag = QStringLiteral("[STORE]");
 constexpr qint64 kPageOfSqlIds = 100000;
+constexpr qsizetype kRecordsPerTransaction = 500;
 
-QVariant dateSetting(const DateTime &date) { return date.isValid() ? QVariant::fromValue(date) : QVariant(); }
+QVariant dateSetting(const DateTime &date) {
+    return date.isValid() ? QVariant::fromValue(date) : QVariant();
+}
 
-QString ms(qint64 milliseconds) { return QString::number(milliseconds); }
+QString ms(qint64 milliseconds) {
+    return QString::number(milliseconds);
+}
 
-QString className(const char *collection) { return QLatin1String(collection); }
+QString className(const char *collection) {
+    return QLatin1String(collection);
+}
 
 // Same content as the store keeps it (instants compare whatever zone they are held in).
-template <class R>
-bool sameStoredFields(const R &a, const R &b) {
+template <class R> bool sameStoredFields(const R &a, const R &b) {
     for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
         if (RecordBinding::fieldValue(*field, a) != RecordBinding::fieldValue(*field, b))
             return false;
@@ -37,9 +43,8 @@ qint64 monotonicMs() {
 } // namespace
 
 template <class Traits>
-QCoro::Task<QList<typename Traits::Record>> AdminDAO<Traits>::getList(ApiParam apiParam,
-                                                                      std::optional<qint64> ctVersion,
-                                                                      QString where) {
+QCoro::Task<QList<typename Traits::Record>>
+AdminDAO<Traits>::getList(ApiParam apiParam, std::optional<qint64> ctVersion, QString where) {
     QElapsedTimer timer;
     timer.start();
     HttpRequest request;
@@ -68,10 +73,9 @@ QCoro::Task<QList<typename Traits::Record>> AdminDAO<Traits>::getList(ApiParam a
 }
 
 template <class Traits>
-QCoro::Task<DateTime> AdminDAO<Traits>::importInStore(Store &store, ApiParam apiParam, Synchronization &sync,
-                                                      qint64 maxSqlId,
-                                                      std::optional<LastModification> lastModification,
-                                                      QString filter) {
+QCoro::Task<DateTime>
+AdminDAO<Traits>::importInStore(Store &store, ApiParam apiParam, Synchronization &sync, qint64 maxSqlId,
+                                std::optional<LastModification> lastModification, QString filter) {
     const int index = co_await SynchronizationLDAO::startTable(store, sync, tableName());
     QString failure;
     try {
@@ -79,8 +83,9 @@ QCoro::Task<DateTime> AdminDAO<Traits>::importInStore(Store &store, ApiParam api
             SettingsService::getSettingInWorkerSync(store, keyIsInitialImport(tableName()), false).toBool();
         if (lastModification && !initial) {
             LogService::info(QStringLiteral("get ") + QLatin1String(Traits::importName) +
-                             QStringLiteral(" modified since CT = ") + QString::number(lastModification->ctVersion) +
-                             QStringLiteral(" date = ") + logDate(lastModification->date));
+                             QStringLiteral(" modified since CT = ") +
+                             QString::number(lastModification->ctVersion) + QStringLiteral(" date = ") +
+                             logDate(lastModification->date));
             lastModification->date =
                 co_await _importChangedInStore(store, apiParam, sync, *lastModification, filter);
             SettingsService::saveSettingInWorkerSync(store, keyLastModDate(tableName()),
@@ -103,9 +108,9 @@ QCoro::Task<DateTime> AdminDAO<Traits>::importInStore(Store &store, ApiParam api
 }
 
 template <class Traits>
-QCoro::Task<DateTime> AdminDAO<Traits>::_importChangedInStore(Store &store, ApiParam apiParam,
-                                                              Synchronization &sync,
-                                                              LastModification &lastModification, QString filter) {
+QCoro::Task<DateTime>
+AdminDAO<Traits>::_importChangedInStore(Store &store, ApiParam apiParam, Synchronization &sync,
+                                        LastModification &lastModification, QString filter) {
     QElapsedTimer timer;
     timer.start();
     QList<Record> records;
@@ -114,7 +119,8 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_importChangedInStore(Store &store, ApiP
     } else {
         const QString dateCondition =
             store.collection<Record>().count() == 0 ? QString() : filterModDateGT(lastModification.date);
-        records = co_await getList(apiParam, std::nullopt, filterAnd(dateCondition, filterParenthesis(filter)));
+        records =
+            co_await getList(apiParam, std::nullopt, filterAnd(dateCondition, filterParenthesis(filter)));
     }
     const qint64 requestMs = timer.restart();
     if (!records.isEmpty()) {
@@ -122,15 +128,17 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_importChangedInStore(Store &store, ApiP
         lastModification.date =
             co_await _insertInStore(store, sync, std::move(records), lastModification.date, false);
         LogService::info(QStringLiteral("  ") + QString::number(count) + QLatin1Char(' ') + tableName() +
-                         QStringLiteral(" imported in ") + ms(requestMs) + QLatin1Char('+') + ms(timer.elapsed()) +
-                         QStringLiteral(" ms -> lastModDate = ") + logDate(lastModification.date));
+                         QStringLiteral(" imported in ") + ms(requestMs) + QLatin1Char('+') +
+                         ms(timer.elapsed()) + QStringLiteral(" ms -> lastModDate = ") +
+                         logDate(lastModification.date));
     }
     co_return lastModification.date;
 }
 
 template <class Traits>
-QCoro::Task<DateTime> AdminDAO<Traits>::_importAllInStore(Store &store, ApiParam apiParam, Synchronization &sync,
-                                                          qint64 maxSqlId, QString filter) {
+QCoro::Task<DateTime> AdminDAO<Traits>::_importAllInStore(Store &store, ApiParam apiParam,
+                                                          Synchronization &sync, qint64 maxSqlId,
+                                                          QString filter) {
     const QList<qint64> greatest = store.collection<Record>()
                                        .query()
                                        .greater("externalIntId", qint64(0))
@@ -140,8 +148,8 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_importAllInStore(Store &store, ApiParam
     qint64 first = greatest.isEmpty() ? 1 : greatest.first() + 1;
     DateTime newest;
     while (first <= maxSqlId) {
-        QString condition = QStringLiteral("[SQLID] BETWEEN ") + QString::number(first) + QStringLiteral(" AND ") +
-                            QString::number(first + kPageOfSqlIds - 1);
+        QString condition = QStringLiteral("[SQLID] BETWEEN ") + QString::number(first) +
+                            QStringLiteral(" AND ") + QString::number(first + kPageOfSqlIds - 1);
         if (!filter.isEmpty())
             condition += QStringLiteral(" AND ") + filterParenthesis(filter);
         QElapsedTimer timer;
@@ -159,7 +167,8 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_importAllInStore(Store &store, ApiParam
                              ms(timer.elapsed()) + QStringLiteral(" ms -> lastModDate = ") + logDate(newest) +
                              QStringLiteral(" / savedLastModDate = ") + logDate(saved));
             if (newest.isValid() && (!saved.isValid() || saved < newest))
-                SettingsService::saveSettingInWorkerSync(store, keyLastModDate(tableName()), dateSetting(newest));
+                SettingsService::saveSettingInWorkerSync(store, keyLastModDate(tableName()),
+                                                         dateSetting(newest));
         }
         first += kPageOfSqlIds;
     }
@@ -168,8 +177,8 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_importAllInStore(Store &store, ApiParam
 }
 
 template <class Traits>
-QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchronization &sync, QList<Record> records,
-                                                       DateTime newest, bool initial) {
+QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchronization &sync,
+                                                       QList<Record> records, DateTime newest, bool initial) {
     const int index = co_await SynchronizationLDAO::startTable(store, sync, tableName());
     for (const Record &record : std::as_const(records)) {
         if (!newest.isValid())
@@ -179,7 +188,13 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchroniza
     }
     Collection<Record> collection = store.collection<Record>();
     const QString importName = QLatin1String(Traits::importName);
+    // Short transactions of a few hundred records: one per record would make the commit, not the
+    // data, the cost of a large import, and flood every watcher with one notification per record.
+    std::optional<WriteTransaction> transaction;
+    qsizetype inTransaction = 0;
     for (Record &record : records) {
+        if (!transaction)
+            transaction.emplace(store);
         std::optional<Record> found;
         if (!initial || record.deleted)
             found = collection.query().equal("externalIntId", record.externalIntId).findFirst();
@@ -188,12 +203,14 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchroniza
         if (!record.deleted) {
             if (!initial) {
                 if (found)
-                    LogService::verbose(kStoreTag + QLatin1Char(' ') + importName + QStringLiteral(" update ") +
-                                        found->toString() + QStringLiteral(" >>>>> ") + record.toString());
+                    LogService::verbose(kStoreTag + QLatin1Char(' ') + importName +
+                                        QStringLiteral(" update ") + found->toString() +
+                                        QStringLiteral(" >>>>> ") + record.toString());
                 else
-                    LogService::verbose(kStoreTag + QLatin1Char(' ') + importName + QStringLiteral(" insert ") +
-                                        record.toString() + QStringLiteral(" (sqlid=") +
-                                        QString::number(record.externalIntId) + QLatin1Char(')'));
+                    LogService::verbose(kStoreTag + QLatin1Char(' ') + importName +
+                                        QStringLiteral(" insert ") + record.toString() +
+                                        QStringLiteral(" (sqlid=") + QString::number(record.externalIntId) +
+                                        QLatin1Char(')'));
             }
             collection.put(record);
         } else if (found) {
@@ -203,17 +220,22 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchroniza
                                     QString::number(record.externalIntId) + QLatin1Char(')'));
             collection.remove(found->id);
         }
-        co_await SynchronizationLDAO::update(store, sync, index);
+        SynchronizationLDAO::updateSync(store, sync, index);
+        if (++inTransaction == kRecordsPerTransaction) {
+            transaction->commit();
+            transaction.reset();
+            inTransaction = 0;
+        }
     }
+    if (transaction)
+        transaction->commit();
     co_return newest;
 }
 
 template <class Traits>
 QCoro::Task<std::optional<QList<typename Traits::Record>>>
 AdminDAO<Traits>::postList(ApiParam apiParam, bool isTransaction, Store &store, QList<Record> records,
-                           Synchronization &sync)
-    requires Traits::hasPostList
-{
+                           Synchronization &sync) requires Traits::hasPostList {
     const int index = co_await SynchronizationLDAO::startTable(store, sync, tableName());
     LogService::info(QStringLiteral("postList ") + QString::number(records.size()) + QLatin1Char(' ') +
                      className(Record::collection) + QStringLiteral(" to ") + apiParam.baseUrl);
@@ -233,13 +255,14 @@ AdminDAO<Traits>::postList(ApiParam apiParam, bool isTransaction, Store &store, 
             request.body += QByteArray(i == 0 ? " " : ", ") + records[i].toJson().toJson();
         request.body += ']';
         const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
-        LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) + QStringLiteral(" in ") +
-                            ms(timer.elapsed()) + QStringLiteral(" ms"));
+        LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) +
+                            QStringLiteral(" in ") + ms(timer.elapsed()) + QStringLiteral(" ms"));
         if (answer.status != 200)
             throw Failure(InternetService::responseErrorMessage(answer));
-        QList<Record> returned = co_await _updateListInStore(store, std::move(records), answer.body, startMs, sync, index);
-        LogService::info(QStringLiteral("-> ") + QString::number(returned.size()) + QStringLiteral(" updated in ") +
-                         ms(timer.elapsed()) + QStringLiteral(" ms"));
+        QList<Record> returned =
+            co_await _updateListInStore(store, std::move(records), answer.body, startMs, sync, index);
+        LogService::info(QStringLiteral("-> ") + QString::number(returned.size()) +
+                         QStringLiteral(" updated in ") + ms(timer.elapsed()) + QStringLiteral(" ms"));
         co_return returned;
     } catch (const std::exception &error) {
         failure = InternetService::exceptionErrorMessage(error, urlText, timer.elapsed());
@@ -252,17 +275,14 @@ AdminDAO<Traits>::postList(ApiParam apiParam, bool isTransaction, Store &store, 
 template <class Traits>
 QCoro::Task<QList<typename Traits::Record>>
 AdminDAO<Traits>::_updateListInStore(Store &store, QList<Record> sent, QByteArray answerBody, qint64 startMs,
-                                     Synchronization &sync, int tableIndex)
-    requires Traits::hasPostList
-{
+                                     Synchronization &sync, int tableIndex) requires Traits::hasPostList {
     QString error;
     std::optional<QList<Record>> returned = Record::listFromJson(answerBody, &error);
     if (!returned)
         throw Failure(error);
     const QString name = className(Record::collection);
-    LogService::info(QStringLiteral("  -> return ") + QString::number(returned->size()) + QLatin1Char(' ') + name +
-                     QStringLiteral(" in ") + ms(monotonicMs() - startMs) +
-                     QStringLiteral(" ms"));
+    LogService::info(QStringLiteral("  -> return ") + QString::number(returned->size()) + QLatin1Char(' ') +
+                     name + QStringLiteral(" in ") + ms(monotonicMs() - startMs) + QStringLiteral(" ms"));
     // Answers are matched by position: with more answers than records sent the positions cannot
     // be trusted, so nothing is marked as done.
     if (returned->size() > sent.size())
@@ -315,9 +335,7 @@ AdminDAO<Traits>::_updateListInStore(Store &store, QList<Record> sent, QByteArra
 }
 
 template <class Traits>
-QCoro::Task<qint64> AdminDAO<Traits>::insertOne(Record record)
-    requires Traits::hasInsertOne
-{
+QCoro::Task<qint64> AdminDAO<Traits>::insertOne(Record record) requires Traits::hasInsertOne {
     const ApiParam apiParam = SessionService::apiParam();
     record.externalIntId = 0;
     QElapsedTimer timer;
@@ -334,14 +352,16 @@ QCoro::Task<qint64> AdminDAO<Traits>::insertOne(Record record)
     try {
         const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
         const QString body = InternetService::decodeBody(answer.body, answer.contentType);
-        LogService::info(QStringLiteral("Status=") + QString::number(answer.status) + QStringLiteral(", Body='") +
-                         body + QStringLiteral("' in (") + ms(timer.elapsed()) + QStringLiteral(" ms)"));
+        LogService::info(QStringLiteral("Status=") + QString::number(answer.status) +
+                         QStringLiteral(", Body='") + body + QStringLiteral("' in (") + ms(timer.elapsed()) +
+                         QStringLiteral(" ms)"));
         if (answer.status != 200)
             throw Failure(InternetService::responseErrorMessage(answer));
         bool ok = false;
         const qint64 sqlId = body.trimmed().toLongLong(&ok);
         if (!ok)
-            throw Failure(QStringLiteral("Invalid SQL id in the answer: '") + body.left(100) + QLatin1Char('\''));
+            throw Failure(QStringLiteral("Invalid SQL id in the answer: '") + body.left(100) +
+                          QLatin1Char('\''));
         co_return sqlId;
     } catch (const std::exception &error) {
         failure = InternetService::exceptionErrorMessage(error, urlText, timer.elapsed());

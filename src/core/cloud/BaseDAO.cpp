@@ -54,9 +54,13 @@ QString BaseDAO::keyLastChangeTrackingVersion(const QString &table) {
     return QStringLiteral("last_ct_version_") + table;
 }
 
-QString BaseDAO::keyLastModDate(const QString &table) { return QStringLiteral("last_mod_date_") + table; }
+QString BaseDAO::keyLastModDate(const QString &table) {
+    return QStringLiteral("last_mod_date_") + table;
+}
 
-QString BaseDAO::keyIsInitialImport(const QString &table) { return QStringLiteral("is_initial_import_") + table; }
+QString BaseDAO::keyIsInitialImport(const QString &table) {
+    return QStringLiteral("is_initial_import_") + table;
+}
 
 QUrl BaseDAO::url(const ApiParam &apiParam, const QString &pathAndQuery) {
     // Strict parsing keeps the escapes of the query as they are.

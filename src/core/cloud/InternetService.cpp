@@ -29,10 +29,14 @@ QString InternetService::decodeBody(const QByteArray &body, const QByteArray &co
 QString InternetService::responseErrorMessage(const HttpAnswer &answer) {
     const QString body = _cleanExceptionMessage(decodeBody(answer.body, answer.contentType));
     switch (answer.status) {
-    case 400: return TS::l(QStringLiteral("Bad request: ")) + body;
-    case 401: return body;
-    case 403: return TS::l(QStringLiteral("Server is not responding. Try again later."));
-    default: return body + QStringLiteral(" (") + QString::number(answer.status) + QLatin1Char(')');
+    case 400:
+        return TS::l(QStringLiteral("Bad request: ")) + body;
+    case 401:
+        return body;
+    case 403:
+        return TS::l(QStringLiteral("Server is not responding. Try again later."));
+    default:
+        return body + QStringLiteral(" (") + QString::number(answer.status) + QLatin1Char(')');
     }
 }
 
@@ -78,7 +82,9 @@ QString InternetService::_cleanExceptionMessage(const QString &text) {
     return message;
 }
 
-QCoro::Task<bool> InternetService::isApiAvailable() { return isApiAvailable(SessionService::apiParam()); }
+QCoro::Task<bool> InternetService::isApiAvailable() {
+    return isApiAvailable(SessionService::apiParam());
+}
 
 QCoro::Task<bool> InternetService::isApiAvailable(ApiParam apiParam) {
     HttpRequest request;
@@ -90,7 +96,8 @@ QCoro::Task<bool> InternetService::isApiAvailable(ApiParam apiParam) {
         co_return answer.status == 200;
     } catch (const NetworkFailure &failure) {
         if (failure.timedOut()) {
-            qCInfo(lcOrvane).noquote() << QStringLiteral("API not available: timeout after %1 ms").arg(kProbeTimeoutMs);
+            qCInfo(lcOrvane).noquote()
+                << QStringLiteral("API not available: timeout after %1 ms").arg(kProbeTimeoutMs);
             co_return false;
         }
         qCInfo(lcOrvane).noquote() << QStringLiteral("API not available: ") + failure.message();

@@ -28,7 +28,8 @@ QNetworkAccessManager &NetworkAccess::manager() {
     if (!manager) {
         manager = new QNetworkAccessManager;
         // Gone with the application on its thread, with the thread on a worker.
-        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+        if (QCoreApplication::instance() &&
+            QThread::currentThread() == QCoreApplication::instance()->thread())
             manager->setParent(QCoreApplication::instance());
         else
             QObject::connect(QThread::currentThread(), &QThread::finished, manager, &QObject::deleteLater);
@@ -41,7 +42,7 @@ int NetworkAccess::transferTimeoutMs() {
         return kDefaultTransferTimeoutMs;
     try {
         const qint64 value = SettingsService::getSettingSync(QLatin1String(kTransferTimeoutKey),
-                                                            qint64(kDefaultTransferTimeoutMs))
+                                                             qint64(kDefaultTransferTimeoutMs))
                                  .toLongLong();
         return value > 0 && value <= std::numeric_limits<int>::max() ? int(value) : kDefaultTransferTimeoutMs;
     } catch (const std::exception &) {
@@ -55,7 +56,8 @@ QCoro::Task<HttpAnswer> NetworkAccess::send(HttpRequest request) {
         networkRequest.setRawHeader(name, value);
     const int transferTimeout = transferTimeoutMs();
     networkRequest.setTransferTimeout(transferTimeout);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::ManualRedirectPolicy);
 
     ReplyPtr reply(request.method == "GET" && request.body.isEmpty()
                        ? manager().get(networkRequest)

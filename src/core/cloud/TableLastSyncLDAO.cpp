@@ -11,8 +11,8 @@ QCoro::Task<QList<TableLastSync>> TableLastSyncLDAO::getList(QList<TableLastSync
         LogService::error(QStringLiteral("TableLastSyncDAO.getList called with an empty list"));
         co_return {};
     }
-    LogService::verbose(QStringLiteral("TableLastSyncDAO.getList(listTable[") + QString::number(tables.size()) +
-                        QStringLiteral("])"));
+    LogService::verbose(QStringLiteral("TableLastSyncDAO.getList(listTable[") +
+                        QString::number(tables.size()) + QStringLiteral("])"));
     QElapsedTimer timer;
     timer.start();
     HttpRequest request;
@@ -26,15 +26,16 @@ QCoro::Task<QList<TableLastSync>> TableLastSyncLDAO::getList(QList<TableLastSync
     const QString url = QString::fromUtf8(request.url.toEncoded());
     try {
         const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
-        LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) + QStringLiteral(" (") +
-                            QString::number(timer.elapsed()) + QStringLiteral(" ms)"));
+        LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) +
+                            QStringLiteral(" (") + QString::number(timer.elapsed()) + QStringLiteral(" ms)"));
         if (answer.status != 200)
             throw Failure(InternetService::responseErrorMessage(answer));
         QString error;
         std::optional<QList<TableLastSync>> result = TableLastSync::listFromJson(answer.body, &error);
         if (!result)
             throw Failure(error);
-        LogService::verbose(QStringLiteral("  -> ") + QString::number(timer.elapsed()) + QStringLiteral(" ms"));
+        LogService::verbose(QStringLiteral("  -> ") + QString::number(timer.elapsed()) +
+                            QStringLiteral(" ms"));
         co_return std::move(*result);
     } catch (const std::exception &failure) {
         InternetService::exceptionErrorMessage(failure, url, timer.elapsed());
@@ -53,14 +54,16 @@ QCoro::Task<qint64> TableLastSyncLDAO::getChangeTrackingCurrentVersion(ApiParam 
     try {
         const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
         const QString body = InternetService::decodeBody(answer.body, answer.contentType);
-        LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) + QStringLiteral(" - body='") +
-                            body + QStringLiteral("' (") + QString::number(timer.elapsed()) + QStringLiteral(" ms)"));
+        LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) +
+                            QStringLiteral(" - body='") + body + QStringLiteral("' (") +
+                            QString::number(timer.elapsed()) + QStringLiteral(" ms)"));
         if (answer.status != 200)
             throw Failure(InternetService::responseErrorMessage(answer));
         bool ok = false;
         const qint64 version = body.trimmed().toLongLong(&ok);
         if (!ok)
-            throw Failure(QStringLiteral("Invalid change-tracking version: '") + body.left(100) + QLatin1Char('\''));
+            throw Failure(QStringLiteral("Invalid change-tracking version: '") + body.left(100) +
+                          QLatin1Char('\''));
         co_return version;
     } catch (const std::exception &failure) {
         InternetService::exceptionErrorMessage(failure, url, timer.elapsed());

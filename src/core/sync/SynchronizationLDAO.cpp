@@ -21,9 +21,13 @@ QString unit(qint64 count, const char *one, const char *many) {
 }
 } // namespace
 
-Synchronization SynchronizationLDAO::newImport() { return newEntry(SynchronizationType::import); }
+Synchronization SynchronizationLDAO::newImport() {
+    return newEntry(SynchronizationType::import);
+}
 
-Synchronization SynchronizationLDAO::newExport() { return newEntry(SynchronizationType::export_); }
+Synchronization SynchronizationLDAO::newExport() {
+    return newEntry(SynchronizationType::export_);
+}
 
 QCoro::Task<> SynchronizationLDAO::start(Store &store, Synchronization &entry) {
     entry.start = DateTime::currentDateTime();
@@ -67,12 +71,16 @@ QCoro::Task<> SynchronizationLDAO::endTable(Store &store, Synchronization &entry
 }
 
 QCoro::Task<> SynchronizationLDAO::update(Store &store, Synchronization &entry, int index) {
+    updateSync(store, entry, index);
+    co_return;
+}
+
+void SynchronizationLDAO::updateSync(Store &store, Synchronization &entry, int index) {
     SyncTable &table = entry.tables[index];
     ++entry.countSynced;
     ++table.countSynced;
     if (table.countSynced % 100 == 0)
         saveSync(store, entry);
-    co_return;
 }
 
 QCoro::Task<> SynchronizationLDAO::save(Store &store, Synchronization &entry) {
@@ -120,7 +128,8 @@ bool SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType type,
                .count() > 0;
 }
 
-QCoro::Task<bool> SynchronizationLDAO::isSynchronizationRunning(SynchronizationType type, qint64 maxDurationSeconds) {
+QCoro::Task<bool> SynchronizationLDAO::isSynchronizationRunning(SynchronizationType type,
+                                                                qint64 maxDurationSeconds) {
     co_return isSynchronizationRunningSync(type, maxDurationSeconds);
 }
 
@@ -129,7 +138,9 @@ bool SynchronizationLDAO::isAnySynchronizationRunningSync() {
            isSynchronizationRunningSync(SynchronizationType::import, kAnyRunWindowSeconds);
 }
 
-QCoro::Task<bool> SynchronizationLDAO::isAnySynchronizationRunning() { co_return isAnySynchronizationRunningSync(); }
+QCoro::Task<bool> SynchronizationLDAO::isAnySynchronizationRunning() {
+    co_return isAnySynchronizationRunningSync();
+}
 
 std::unique_ptr<SynchronizationRunningStream> SynchronizationLDAO::isAnySynchronizationRunningStream() {
     return std::make_unique<SynchronizationRunningStream>();
@@ -137,8 +148,10 @@ std::unique_ptr<SynchronizationRunningStream> SynchronizationLDAO::isAnySynchron
 
 QString SynchronizationLDAO::typeToString(const Synchronization &entry) {
     switch (entry.type) {
-    case SynchronizationType::import: return QStringLiteral("import");
-    case SynchronizationType::export_: return QStringLiteral("export");
+    case SynchronizationType::import:
+        return QStringLiteral("import");
+    case SynchronizationType::export_:
+        return QStringLiteral("export");
     }
     return QStringLiteral("unknown");
 }
@@ -148,10 +161,9 @@ QStringList SynchronizationLDAO::getListText(const Synchronization &entry, bool 
     const QString updated = ConvertDateTime::elapsedTime(entry.end.isValid() ? entry.end : entry.lastUpdate);
     const QString duration =
         _elapsedTime((entry.lastUpdate.toUsecsSinceEpoch() - entry.start.toUsecsSinceEpoch()) / 1000);
-    const QString records = entry.countToSync < 1
-                                ? QString::number(entry.countSynced)
-                                : QString::number(entry.countSynced) + QLatin1Char('/') +
-                                      QString::number(entry.countToSync);
+    const QString records = entry.countToSync < 1 ? QString::number(entry.countSynced)
+                                                  : QString::number(entry.countSynced) + QLatin1Char('/') +
+                                                        QString::number(entry.countToSync);
 
     QStringList lines{typeToString(entry)};
     if (withErrorMessage && !entry.errorMessage.isEmpty())
@@ -183,11 +195,11 @@ QString SynchronizationLDAO::getText(const Synchronization &entry) {
         QString count = QString::number(table.countSynced);
         if (table.countToSync > 0)
             count += QLatin1Char('/') + QString::number(table.countToSync);
-        const QString mark = !table.done ? QString()
+        const QString mark = !table.done                    ? QString()
                              : table.errorMessage.isEmpty() ? QStringLiteral("V")
                                                             : QStringLiteral("X");
-        text += table.tableName.leftJustified(8) + QLatin1Char(' ') + count.rightJustified(11) + QLatin1Char(' ') +
-                mark + QLatin1Char('\n');
+        text += table.tableName.leftJustified(8) + QLatin1Char(' ') + count.rightJustified(11) +
+                QLatin1Char(' ') + mark + QLatin1Char('\n');
         if (!table.errorMessage.isEmpty())
             text += QLatin1Char('\n') + table.errorMessage + QLatin1Char('\n');
     }

@@ -28,6 +28,7 @@ public:
     static QCoro::Task<> endTable(Store &store, Synchronization &entry, int index);
     // Counts one record; the entry is written only on every 100th record of the table.
     static QCoro::Task<> update(Store &store, Synchronization &entry, int index);
+    static void updateSync(Store &store, Synchronization &entry, int index);
 
     static QCoro::Task<> save(Store &store, Synchronization &entry);
     static void saveSync(Store &store, Synchronization &entry);
