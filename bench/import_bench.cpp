@@ -121,7 +121,7 @@ int main(int argc, char **argv) {
         if (qstrncmp(argv[i], "--companies=", 12) == 0)
             companies = QByteArray(argv[i] + 12).toInt();
     benchmark::Initialize(&argc, argv);
-    LogService::logLevelConsole = LogService::Warning;
+    LogService::logLevelConsole = LogService::Info; // the import prints its request and store times
 
     QTemporaryDir serverDir;
     QProcess server;
