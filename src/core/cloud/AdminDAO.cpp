@@ -1,0 +1,380 @@
+#include "AdminDAO.h"
+
+#include "AdminDAOs.h"
+#include "InternetService.h"
+#include "services/LogService.h"
+#include "services/SessionService.h"
+#include "services/SettingsService.h"
+#include "store/Store.h"
+#include "sync/SynchronizationLDAO.h"
+
+#include <QElapsedTimer>
+#include <chrono>
+
+namespace {
+const QString kStoreTag = QStringLiteral("[STORE]");
+constexpr qint64 kPageOfSqlIds = 100000;
+constexpr qsizetype kRecordsPerTransaction = 500;
+
+QVariant dateSetting(const DateTime &date) {
+    return date.isValid() ? QVariant::fromValue(date) : QVariant();
+}
+
+QString ms(qint64 milliseconds) {
+    return QString::number(milliseconds);
+}
+
+QString className(const char *collection) {
+    return QLatin1String(collection);
+}
+
+// Same content as the store keeps it (instants compare whatever zone they are held in).
+template <class R> bool sameStoredFields(const R &a, const R &b) {
+    for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
+        if (RecordBinding::fieldValue(*field, a) != RecordBinding::fieldValue(*field, b))
+            return false;
+    return true;
+}
+
+qint64 monotonicMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+template <class Traits>
+QCoro::Task<QList<typename Traits::Record>>
+AdminDAO<Traits>::getList(ApiParam apiParam, std::optional<qint64> ctVersion, QString where) {
+    QElapsedTimer timer;
+    timer.start();
+    HttpRequest request;
+    request.url = url(apiParam, tableName() + getQuery(ctVersion, where));
+    request.headers = headers(apiParam);
+    const QString urlText = QString::fromUtf8(request.url.toEncoded());
+    LogService::info(urlText);
+    QString failure;
+    try {
+        const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
+        LogService::info(QStringLiteral("Status=") + QString::number(answer.status) + QStringLiteral(" (") +
+                         ms(timer.elapsed()) + QStringLiteral(" ms)"));
+        if (answer.status != 200)
+            throw Failure(InternetService::responseErrorMessage(answer));
+        QString error;
+        std::optional<QList<Record>> records = Record::listFromJson(answer.body, &error);
+        if (!records)
+            throw Failure(error);
+        LogService::info(className(Record::collection) + QStringLiteral("DAO.getList() -> ") +
+                         QString::number(records->size()) + QLatin1Char(' ') + QLatin1String(Traits::plural));
+        co_return std::move(*records);
+    } catch (const std::exception &error) {
+        failure = InternetService::exceptionErrorMessage(error, urlText, timer.elapsed());
+    }
+    throw Failure(failure);
+}
+
+template <class Traits>
+QCoro::Task<DateTime>
+AdminDAO<Traits>::importInStore(Store &store, ApiParam apiParam, Synchronization &sync, qint64 maxSqlId,
+                                std::optional<LastModification> lastModification, QString filter) {
+    const int index = co_await SynchronizationLDAO::startTable(store, sync, tableName());
+    QString failure;
+    try {
+        const bool initial =
+            SettingsService::getSettingInWorkerSync(store, keyIsInitialImport(tableName()), false).toBool();
+        if (lastModification && !initial) {
+            LogService::info(QStringLiteral("get ") + QLatin1String(Traits::importName) +
+                             QStringLiteral(" modified since CT = ") +
+                             QString::number(lastModification->ctVersion) + QStringLiteral(" date = ") +
+                             logDate(lastModification->date));
+            lastModification->date =
+                co_await _importChangedInStore(store, apiParam, sync, *lastModification, filter);
+            SettingsService::saveSettingInWorkerSync(store, keyLastModDate(tableName()),
+                                                     dateSetting(lastModification->date));
+        } else {
+            QElapsedTimer timer;
+            timer.start();
+            LogService::info(QStringLiteral("get ALL ") + QLatin1String(Traits::importName));
+            co_await _importAllInStore(store, apiParam, sync, maxSqlId, filter);
+            LogService::info(QStringLiteral("  -> ") + ms(timer.elapsed()) + QStringLiteral(" ms"));
+        }
+        co_await SynchronizationLDAO::endTable(store, sync, index);
+        co_return lastModification ? lastModification->date : DateTime();
+    } catch (const std::exception &error) {
+        failure = InternetService::exceptionErrorMessage(error);
+    }
+    sync.tables[index].errorMessage = failure;
+    co_await SynchronizationLDAO::endTable(store, sync, index);
+    throw Failure(QString());
+}
+
+template <class Traits>
+QCoro::Task<DateTime>
+AdminDAO<Traits>::_importChangedInStore(Store &store, ApiParam apiParam, Synchronization &sync,
+                                        LastModification &lastModification, QString filter) {
+    QElapsedTimer timer;
+    timer.start();
+    QList<Record> records;
+    if (lastModification.ctVersion != 0) {
+        records = co_await getList(apiParam, lastModification.ctVersion);
+    } else {
+        const QString dateCondition =
+            store.collection<Record>().count() == 0 ? QString() : filterModDateGT(lastModification.date);
+        records =
+            co_await getList(apiParam, std::nullopt, filterAnd(dateCondition, filterParenthesis(filter)));
+    }
+    const qint64 requestMs = timer.restart();
+    if (!records.isEmpty()) {
+        const qsizetype count = records.size();
+        lastModification.date =
+            co_await _insertInStore(store, sync, std::move(records), lastModification.date, false);
+        LogService::info(QStringLiteral("  ") + QString::number(count) + QLatin1Char(' ') + tableName() +
+                         QStringLiteral(" imported in ") + ms(requestMs) + QLatin1Char('+') +
+                         ms(timer.elapsed()) + QStringLiteral(" ms -> lastModDate = ") +
+                         logDate(lastModification.date));
+    }
+    co_return lastModification.date;
+}
+
+template <class Traits>
+QCoro::Task<DateTime> AdminDAO<Traits>::_importAllInStore(Store &store, ApiParam apiParam,
+                                                          Synchronization &sync, qint64 maxSqlId,
+                                                          QString filter) {
+    const QList<qint64> greatest = store.collection<Record>()
+                                       .query()
+                                       .greater("externalIntId", qint64(0))
+                                       .orderBy("externalIntId", QueryCore::Descending)
+                                       .limit(1)
+                                       .integerProperty("externalIntId");
+    qint64 first = greatest.isEmpty() ? 1 : greatest.first() + 1;
+    DateTime newest;
+    while (first <= maxSqlId) {
+        QString condition = QStringLiteral("[SQLID] BETWEEN ") + QString::number(first) +
+                            QStringLiteral(" AND ") + QString::number(first + kPageOfSqlIds - 1);
+        if (!filter.isEmpty())
+            condition += QStringLiteral(" AND ") + filterParenthesis(filter);
+        QElapsedTimer timer;
+        timer.start();
+        QList<Record> records = co_await getList(apiParam, std::nullopt, condition);
+        const qint64 requestMs = timer.restart();
+        if (!records.isEmpty()) {
+            const qsizetype count = records.size();
+            newest = co_await _insertInStore(store, sync, std::move(records), newest, true);
+            const DateTime saved =
+                SettingsService::getSettingInWorkerSync(store, keyLastModDate(tableName()), QVariant())
+                    .value<DateTime>();
+            LogService::info(QStringLiteral("  ") + QString::number(count) + QLatin1Char(' ') + tableName() +
+                             QStringLiteral(" imported in ") + ms(requestMs) + QLatin1Char('+') +
+                             ms(timer.elapsed()) + QStringLiteral(" ms -> lastModDate = ") + logDate(newest) +
+                             QStringLiteral(" / savedLastModDate = ") + logDate(saved));
+            if (newest.isValid() && (!saved.isValid() || saved < newest))
+                SettingsService::saveSettingInWorkerSync(store, keyLastModDate(tableName()),
+                                                         dateSetting(newest));
+        }
+        first += kPageOfSqlIds;
+    }
+    SettingsService::saveSettingInWorkerSync(store, keyIsInitialImport(tableName()), false);
+    co_return newest;
+}
+
+template <class Traits>
+QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchronization &sync,
+                                                       QList<Record> records, DateTime newest, bool initial) {
+    const int index = co_await SynchronizationLDAO::startTable(store, sync, tableName());
+    for (const Record &record : std::as_const(records)) {
+        if (!newest.isValid())
+            newest = record.modified;
+        else if (record.modified.isValid() && record.modified > newest)
+            newest = record.modified;
+    }
+    Collection<Record> collection = store.collection<Record>();
+    const QString importName = QLatin1String(Traits::importName);
+    // Short transactions of a few hundred records: one per record would make the commit, not the
+    // data, the cost of a large import, and flood every watcher with one notification per record.
+    std::optional<WriteTransaction> transaction;
+    qsizetype inTransaction = 0;
+    for (Record &record : records) {
+        if (!transaction)
+            transaction.emplace(store);
+        std::optional<Record> found;
+        if (!initial || record.deleted)
+            found = collection.query().equal("externalIntId", record.externalIntId).findFirst();
+        if (found)
+            record.id = found->id;
+        if (!record.deleted) {
+            if (!initial) {
+                if (found)
+                    LogService::verbose(kStoreTag + QLatin1Char(' ') + importName +
+                                        QStringLiteral(" update ") + found->toString() +
+                                        QStringLiteral(" >>>>> ") + record.toString());
+                else
+                    LogService::verbose(kStoreTag + QLatin1Char(' ') + importName +
+                                        QStringLiteral(" insert ") + record.toString() +
+                                        QStringLiteral(" (sqlid=") + QString::number(record.externalIntId) +
+                                        QLatin1Char(')'));
+            }
+            collection.put(record);
+        } else if (found) {
+            if (!initial)
+                LogService::verbose(kStoreTag + QLatin1Char(' ') + importName + QStringLiteral(" delete ") +
+                                    found->toString() + QStringLiteral(" (sqlid=") +
+                                    QString::number(record.externalIntId) + QLatin1Char(')'));
+            collection.remove(found->id);
+        }
+        SynchronizationLDAO::updateSync(store, sync, index);
+        if (++inTransaction == kRecordsPerTransaction) {
+            transaction->commit();
+            transaction.reset();
+            inTransaction = 0;
+        }
+    }
+    if (transaction)
+        transaction->commit();
+    co_return newest;
+}
+
+template <class Traits>
+QCoro::Task<std::optional<QList<typename Traits::Record>>>
+AdminDAO<Traits>::postList(ApiParam apiParam, bool isTransaction, Store &store, QList<Record> records,
+                           Synchronization &sync) requires Traits::hasPostList {
+    const int index = co_await SynchronizationLDAO::startTable(store, sync, tableName());
+    LogService::info(QStringLiteral("postList ") + QString::number(records.size()) + QLatin1Char(' ') +
+                     className(Record::collection) + QStringLiteral(" to ") + apiParam.baseUrl);
+    const qint64 startMs = monotonicMs();
+    QElapsedTimer timer;
+    timer.start();
+    HttpRequest request;
+    request.method = "POST";
+    request.url = url(apiParam, tableName() + QStringLiteral("/list?transaction=") +
+                                    (isTransaction ? QStringLiteral("true") : QStringLiteral("false")));
+    request.headers = headers(apiParam);
+    const QString urlText = QString::fromUtf8(request.url.toEncoded());
+    QString failure;
+    try {
+        request.body = "[";
+        for (qsizetype i = 0; i < records.size(); ++i)
+            request.body += QByteArray(i == 0 ? " " : ", ") + records[i].toJson().toJson();
+        request.body += ']';
+        const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
+        LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) +
+                            QStringLiteral(" in ") + ms(timer.elapsed()) + QStringLiteral(" ms"));
+        if (answer.status != 200)
+            throw Failure(InternetService::responseErrorMessage(answer));
+        QList<Record> returned =
+            co_await _updateListInStore(store, std::move(records), answer.body, startMs, sync, index);
+        LogService::info(QStringLiteral("-> ") + QString::number(returned.size()) +
+                         QStringLiteral(" updated in ") + ms(timer.elapsed()) + QStringLiteral(" ms"));
+        co_return returned;
+    } catch (const std::exception &error) {
+        failure = InternetService::exceptionErrorMessage(error, urlText, timer.elapsed());
+    }
+    sync.tables[index].errorMessage = failure;
+    co_await SynchronizationLDAO::endTable(store, sync, index);
+    co_return std::nullopt;
+}
+
+template <class Traits>
+QCoro::Task<QList<typename Traits::Record>>
+AdminDAO<Traits>::_updateListInStore(Store &store, QList<Record> sent, QByteArray answerBody, qint64 startMs,
+                                     Synchronization &sync, int tableIndex) requires Traits::hasPostList {
+    QString error;
+    std::optional<QList<Record>> returned = Record::listFromJson(answerBody, &error);
+    if (!returned)
+        throw Failure(error);
+    const QString name = className(Record::collection);
+    LogService::info(QStringLiteral("  -> return ") + QString::number(returned->size()) + QLatin1Char(' ') +
+                     name + QStringLiteral(" in ") + ms(monotonicMs() - startMs) + QStringLiteral(" ms"));
+    // Answers are matched by position: with more answers than records sent the positions cannot
+    // be trusted, so nothing is marked as done.
+    if (returned->size() > sent.size())
+        throw Failure(QStringLiteral("The cloud answered %1 %2 for %3 sent")
+                          .arg(returned->size())
+                          .arg(name)
+                          .arg(sent.size()));
+    Collection<Record> collection = store.collection<Record>();
+    for (qsizetype d = 0; d < returned->size(); ++d) {
+        Record &local = sent[d];
+        const Record &answer = (*returned)[d];
+        const QString key = QString::number(local.id);
+        co_await SynchronizationLDAO::update(store, sync, tableIndex);
+        const bool isUpdate = local.externalIntId != 0;
+        if (isUpdate && !answer.modified.isValid()) {
+            LogService::error(QStringLiteral("  -> ERROR: ") + name + QStringLiteral(" id ") + key +
+                              QStringLiteral(" not updated in Dravel"));
+            continue;
+        }
+        if (!isUpdate && answer.externalIntId == 0) {
+            LogService::error(QStringLiteral("  -> ERROR: ") + name + QStringLiteral(" id ") + key +
+                              QStringLiteral(" not inserted in Dravel"));
+            continue;
+        }
+        // The user may have saved the record again while it travelled: that newer version stays
+        // marked for the next export instead of being overwritten by the copy that was sent.
+        WriteTransaction transaction(store);
+        if (std::optional<Record> current = collection.get(local.id)) {
+            if (sameStoredFields(*current, local)) {
+                if (!isUpdate)
+                    local.externalIntId = answer.externalIntId;
+                local.isToSynchronize = false;
+                collection.put(local);
+            } else if (!isUpdate) {
+                current->externalIntId = answer.externalIntId;
+                collection.put(*current);
+            }
+        }
+        transaction.commit();
+        if (isUpdate)
+            LogService::verbose(QStringLiteral("  -> ") + name + QStringLiteral(" id ") + key +
+                                QStringLiteral(" updated in Dravel"));
+        else
+            LogService::verbose(QStringLiteral("  -> ") + name + QStringLiteral(" id ") + key +
+                                QStringLiteral(" inserted in Dravel with sqlid = ") +
+                                QString::number(answer.externalIntId));
+    }
+    co_await SynchronizationLDAO::endTable(store, sync, tableIndex);
+    co_return std::move(*returned);
+}
+
+template <class Traits>
+QCoro::Task<qint64> AdminDAO<Traits>::insertOne(Record record) requires Traits::hasInsertOne {
+    const ApiParam apiParam = SessionService::apiParam();
+    record.externalIntId = 0;
+    QElapsedTimer timer;
+    timer.start();
+    HttpRequest request;
+    request.method = "POST";
+    request.url = url(apiParam, tableName());
+    request.headers = headers(apiParam);
+    request.body = record.toJson().toJson();
+    const QString urlText = QString::fromUtf8(request.url.toEncoded());
+    LogService::info(QStringLiteral("insertOne ") + tableName() + QLatin1Char(' ') + record.toString() +
+                     QStringLiteral(" to ") + apiParam.baseUrl);
+    QString failure;
+    try {
+        const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
+        const QString body = InternetService::decodeBody(answer.body, answer.contentType);
+        LogService::info(QStringLiteral("Status=") + QString::number(answer.status) +
+                         QStringLiteral(", Body='") + body + QStringLiteral("' in (") + ms(timer.elapsed()) +
+                         QStringLiteral(" ms)"));
+        if (answer.status != 200)
+            throw Failure(InternetService::responseErrorMessage(answer));
+        bool ok = false;
+        const qint64 sqlId = body.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw Failure(QStringLiteral("Invalid SQL id in the answer: '") + body.left(100) +
+                          QLatin1Char('\''));
+        co_return sqlId;
+    } catch (const std::exception &error) {
+        failure = InternetService::exceptionErrorMessage(error, urlText, timer.elapsed());
+    }
+    throw Failure(failure);
+}
+
+template class AdminDAO<AdminCompanyTraits>;
+template class AdminDAO<AdminResellerTraits>;
+template class AdminDAO<AdminUserTraits>;
+template class AdminDAO<AdminUserDatabaseTraits>;
+template class AdminDAO<AdminServerTraits>;
+template class AdminDAO<AdminDatabaseTraits>;
+template class AdminDAO<AdminDeviceTraits>;
+template class AdminDAO<AdminDatabaseTokenTraits>;
+template class AdminDAO<AdminStatisticsTraits>;

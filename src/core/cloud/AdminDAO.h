@@ -1,0 +1,58 @@
+#pragma once
+
+#include "BaseDAO.h"
+#include "model/Synchronization.h"
+#include "model/TableLastSync.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <optional>
+
+class Store;
+
+// The access object of one cloud table, moving its records between the cloud and the local
+// store. Traits name the record, the cloud table, the names of the log lines and which of
+// insertOne and postList the table offers (see AdminDAOs.h).
+//
+// Failures: getList and insertOne throw Failure with the text to show; importInStore writes the
+// text into its journal table and throws Failure("") (the empty text says "already recorded");
+// postList never throws for a cloud failure, it answers nothing after recording the text. Store
+// failures outside those steps reach the caller as StoreError.
+template <class Traits> class AdminDAO : public BaseDAO {
+public:
+    using Record = typename Traits::Record;
+
+    static QString tableName() { return QLatin1String(Traits::table); }
+
+    static QCoro::Task<QList<Record>>
+    getList(ApiParam apiParam, std::optional<qint64> ctVersion = std::nullopt, QString where = {});
+
+    // One table's import into `store`: by change when `lastModification` is given and the table
+    // is not in its initial import, else in full. Answers lastModification's new date, absent
+    // without one.
+    static QCoro::Task<DateTime>
+    importInStore(Store &store, ApiParam apiParam, Synchronization &sync, qint64 maxSqlId = 0,
+                  std::optional<LastModification> lastModification = std::nullopt, QString filter = {});
+    static QCoro::Task<DateTime> _importChangedInStore(Store &store, ApiParam apiParam, Synchronization &sync,
+                                                       LastModification &lastModification, QString filter);
+    // Pages of 100,000 SQL ids, from after the greatest one held locally up to maxSqlId.
+    static QCoro::Task<DateTime> _importAllInStore(Store &store, ApiParam apiParam, Synchronization &sync,
+                                                   qint64 maxSqlId, QString filter);
+    // Writes one answer; answers the newest `modified` seen, never earlier than `newest`.
+    static QCoro::Task<DateTime> _insertInStore(Store &store, Synchronization &sync, QList<Record> records,
+                                                DateTime newest, bool initial);
+
+    // The export of one table. Answers the records as the cloud returned them, or nothing when
+    // the post failed (the text is then in the journal table).
+    static QCoro::Task<std::optional<QList<Record>>>
+    postList(ApiParam apiParam, bool isTransaction, Store &store, QList<Record> records,
+             Synchronization &sync) requires Traits::hasPostList;
+    // `startMs` in milliseconds of the steady clock, when the post started.
+    static QCoro::Task<QList<Record>> _updateListInStore(Store &store, QList<Record> sent,
+                                                         QByteArray answerBody, qint64 startMs,
+                                                         Synchronization &sync,
+                                                         int tableIndex) requires Traits::hasPostList;
+
+    // Creates the record in the cloud at once (shared ApiParam); answers its new SQL id.
+    static QCoro::Task<qint64> insertOne(Record record) requires Traits::hasInsertOne;
+};

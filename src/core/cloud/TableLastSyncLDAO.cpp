@@ -1,0 +1,72 @@
+#include "TableLastSyncLDAO.h"
+
+#include "BaseDAO.h"
+#include "InternetService.h"
+#include "services/LogService.h"
+
+#include <QElapsedTimer>
+
+QCoro::Task<QList<TableLastSync>> TableLastSyncLDAO::getList(QList<TableLastSync> tables, ApiParam apiParam) {
+    if (tables.isEmpty()) {
+        LogService::error(QStringLiteral("TableLastSyncDAO.getList called with an empty list"));
+        co_return {};
+    }
+    LogService::verbose(QStringLiteral("TableLastSyncDAO.getList(listTable[") +
+                        QString::number(tables.size()) + QStringLiteral("])"));
+    QElapsedTimer timer;
+    timer.start();
+    HttpRequest request;
+    request.method = "POST";
+    request.url = BaseDAO::url(apiParam, QStringLiteral("tablelastsync"));
+    request.headers = BaseDAO::headers(apiParam);
+    request.body = "[";
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        request.body += QByteArray(i == 0 ? " " : ", ") + tables[i].toJson().toJson();
+    request.body += ']';
+    const QString url = QString::fromUtf8(request.url.toEncoded());
+    try {
+        const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
+        LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) +
+                            QStringLiteral(" (") + QString::number(timer.elapsed()) + QStringLiteral(" ms)"));
+        if (answer.status != 200)
+            throw Failure(InternetService::responseErrorMessage(answer));
+        QString error;
+        std::optional<QList<TableLastSync>> result = TableLastSync::listFromJson(answer.body, &error);
+        if (!result)
+            throw Failure(error);
+        LogService::verbose(QStringLiteral("  -> ") + QString::number(timer.elapsed()) +
+                            QStringLiteral(" ms"));
+        co_return std::move(*result);
+    } catch (const std::exception &failure) {
+        InternetService::exceptionErrorMessage(failure, url, timer.elapsed());
+    }
+    throw Failure(QString());
+}
+
+QCoro::Task<qint64> TableLastSyncLDAO::getChangeTrackingCurrentVersion(ApiParam apiParam) {
+    QElapsedTimer timer;
+    timer.start();
+    HttpRequest request;
+    request.url = BaseDAO::url(apiParam, QStringLiteral("changetracking?type=Admin"));
+    request.headers = BaseDAO::headers(apiParam);
+    const QString url = QString::fromUtf8(request.url.toEncoded());
+    LogService::verbose(url);
+    try {
+        const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
+        const QString body = InternetService::decodeBody(answer.body, answer.contentType);
+        LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) +
+                            QStringLiteral(" - body='") + body + QStringLiteral("' (") +
+                            QString::number(timer.elapsed()) + QStringLiteral(" ms)"));
+        if (answer.status != 200)
+            throw Failure(InternetService::responseErrorMessage(answer));
+        bool ok = false;
+        const qint64 version = body.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw Failure(QStringLiteral("Invalid change-tracking version: '") + body.left(100) +
+                          QLatin1Char('\''));
+        co_return version;
+    } catch (const std::exception &failure) {
+        InternetService::exceptionErrorMessage(failure, url, timer.elapsed());
+    }
+    throw Failure(QString());
+}

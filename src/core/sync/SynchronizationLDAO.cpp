@@ -1,0 +1,232 @@
+#include "SynchronizationLDAO.h"
+
+#include "SynchronizationRunningStream.h"
+#include "forms/TS.h"
+#include "services/ConvertDateTime.h"
+#include "store/LocalStoreService.h"
+
+namespace {
+Synchronization newEntry(SynchronizationType type) {
+    Synchronization entry;
+    entry.type = type;
+    entry.status = SynchronizationStatus::starting;
+    entry.start = DateTime::currentDateTime();
+    entry.lastUpdate = entry.start;
+    return entry;
+}
+
+QString unit(qint64 count, const char *one, const char *many) {
+    return QString::number(count) + QLatin1Char(' ') + TS::l(QLatin1String(count == 1 ? one : many)) +
+           QLatin1Char(' ');
+}
+} // namespace
+
+Synchronization SynchronizationLDAO::newImport() {
+    return newEntry(SynchronizationType::import);
+}
+
+Synchronization SynchronizationLDAO::newExport() {
+    return newEntry(SynchronizationType::export_);
+}
+
+QCoro::Task<> SynchronizationLDAO::start(Store &store, Synchronization &entry) {
+    entry.start = DateTime::currentDateTime();
+    entry.status = SynchronizationStatus::running;
+    saveSync(store, entry);
+    co_return;
+}
+
+QCoro::Task<> SynchronizationLDAO::end(Store &store, Synchronization &entry, SynchronizationStatus status) {
+    entry.end = DateTime::currentDateTime();
+    entry.status = status;
+    if (status == SynchronizationStatus::succeeded && entry.tables.isEmpty() && entry.errorMessage.isEmpty())
+        deleteSync(store, entry);
+    else
+        saveSync(store, entry);
+    co_return;
+}
+
+QCoro::Task<int> SynchronizationLDAO::startTable(Store &store, Synchronization &entry, QString tableName) {
+    entry.synchronizingTable = tableName;
+    qsizetype index = 0;
+    while (index < entry.tables.size() && entry.tables[index].tableName != tableName)
+        ++index;
+    if (index == entry.tables.size()) {
+        SyncTable table;
+        table.tableName = tableName;
+        entry.tables.append(table);
+    }
+    entry.tables[index].start = DateTime::currentDateTime();
+    saveSync(store, entry);
+    co_return int(index);
+}
+
+QCoro::Task<> SynchronizationLDAO::endTable(Store &store, Synchronization &entry, int index) {
+    entry.synchronizingTable.clear();
+    SyncTable &table = entry.tables[index];
+    table.done = true;
+    table.end = DateTime::currentDateTime();
+    saveSync(store, entry);
+    co_return;
+}
+
+QCoro::Task<> SynchronizationLDAO::update(Store &store, Synchronization &entry, int index) {
+    updateSync(store, entry, index);
+    co_return;
+}
+
+void SynchronizationLDAO::updateSync(Store &store, Synchronization &entry, int index) {
+    SyncTable &table = entry.tables[index];
+    ++entry.countSynced;
+    ++table.countSynced;
+    if (table.countSynced % 100 == 0)
+        saveSync(store, entry);
+}
+
+QCoro::Task<> SynchronizationLDAO::save(Store &store, Synchronization &entry) {
+    saveSync(store, entry);
+    co_return;
+}
+
+void SynchronizationLDAO::saveSync(Store &store, Synchronization &entry) {
+    entry.lastUpdate = DateTime::currentDateTime();
+    store.collection<Synchronization>().put(entry);
+}
+
+QCoro::Task<> SynchronizationLDAO::deleteEntry(Store &store, Synchronization &entry) {
+    deleteSync(store, entry);
+    co_return;
+}
+
+void SynchronizationLDAO::deleteSync(Store &store, const Synchronization &entry) {
+    if (entry.id != kNewKey)
+        store.collection<Synchronization>().remove(entry.id);
+}
+
+std::optional<Synchronization> SynchronizationLDAO::getSync(qint64 key) {
+    return LocalStoreService::get().collection<Synchronization>().get(key);
+}
+
+QCoro::Task<QList<Synchronization>> SynchronizationLDAO::getList(qint64 offset) {
+    co_return LocalStoreService::get()
+        .collection<Synchronization>()
+        .query()
+        .orderBy("start", QueryCore::Descending)
+        .offset(offset)
+        .limit(20)
+        .find();
+}
+
+bool SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType type, qint64 maxDurationSeconds) {
+    const DateTime since = DateTime::currentDateTime().addSecs(-maxDurationSeconds);
+    return LocalStoreService::get()
+               .collection<Synchronization>()
+               .query()
+               .greater("start", since)
+               .equal("type", type)
+               .between("status", SynchronizationStatus::starting, SynchronizationStatus::running)
+               .count() > 0;
+}
+
+QCoro::Task<bool> SynchronizationLDAO::isSynchronizationRunning(SynchronizationType type,
+                                                                qint64 maxDurationSeconds) {
+    co_return isSynchronizationRunningSync(type, maxDurationSeconds);
+}
+
+bool SynchronizationLDAO::isAnySynchronizationRunningSync() {
+    return isSynchronizationRunningSync(SynchronizationType::export_, kAnyRunWindowSeconds) ||
+           isSynchronizationRunningSync(SynchronizationType::import, kAnyRunWindowSeconds);
+}
+
+QCoro::Task<bool> SynchronizationLDAO::isAnySynchronizationRunning() {
+    co_return isAnySynchronizationRunningSync();
+}
+
+std::unique_ptr<SynchronizationRunningStream> SynchronizationLDAO::isAnySynchronizationRunningStream() {
+    return std::make_unique<SynchronizationRunningStream>();
+}
+
+QString SynchronizationLDAO::typeToString(const Synchronization &entry) {
+    switch (entry.type) {
+    case SynchronizationType::import:
+        return QStringLiteral("import");
+    case SynchronizationType::export_:
+        return QStringLiteral("export");
+    }
+    return QStringLiteral("unknown");
+}
+
+QStringList SynchronizationLDAO::getListText(const Synchronization &entry, bool withErrorMessage) {
+    const QString started = ConvertDateTime::elapsedTime(entry.start);
+    const QString updated = ConvertDateTime::elapsedTime(entry.end.isValid() ? entry.end : entry.lastUpdate);
+    const QString duration =
+        _elapsedTime((entry.lastUpdate.toUsecsSinceEpoch() - entry.start.toUsecsSinceEpoch()) / 1000);
+    const QString records = entry.countToSync < 1 ? QString::number(entry.countSynced)
+                                                  : QString::number(entry.countSynced) + QLatin1Char('/') +
+                                                        QString::number(entry.countToSync);
+
+    QStringList lines{typeToString(entry)};
+    if (withErrorMessage && !entry.errorMessage.isEmpty())
+        lines << entry.errorMessage << QString();
+
+    const QString tablesLabel = TS::l(QStringLiteral("Tables"));
+    const QString recordsLabel = TS::l(QStringLiteral("Records"));
+    const QString startedLabel = TS::l(QStringLiteral("Started"));
+    const bool ended = entry.end.isValid();
+    const QString lastLabel = ended ? TS::l(QStringLiteral("Duration")) : TS::l(QStringLiteral("Updated"));
+    const qsizetype width = _maxLength({tablesLabel, recordsLabel, startedLabel, lastLabel});
+    const auto line = [width](const QString &label, const QString &value) -> QString {
+        return label.leftJustified(width) + QStringLiteral(": ") + value;
+    };
+    lines << line(tablesLabel, QString::number(entry.tables.size())) << line(recordsLabel, records)
+          << line(startedLabel, started) << line(lastLabel, ended ? duration : updated);
+    return lines;
+}
+
+QString SynchronizationLDAO::getText(const Synchronization &entry) {
+    QString text;
+    for (const QString &line : getListText(entry, false))
+        text += line + QLatin1Char('\n');
+    text += QLatin1Char('\n');
+    text += TS::l(QStringLiteral("Table")).leftJustified(8) + QLatin1Char(' ') +
+            TS::l(QStringLiteral("Records")).rightJustified(11) + QStringLiteral(" \n");
+    text += QStringLiteral("--------------------\n");
+    for (const SyncTable &table : entry.tables) {
+        QString count = QString::number(table.countSynced);
+        if (table.countToSync > 0)
+            count += QLatin1Char('/') + QString::number(table.countToSync);
+        const QString mark = !table.done                    ? QString()
+                             : table.errorMessage.isEmpty() ? QStringLiteral("V")
+                                                            : QStringLiteral("X");
+        text += table.tableName.leftJustified(8) + QLatin1Char(' ') + count.rightJustified(11) +
+                QLatin1Char(' ') + mark + QLatin1Char('\n');
+        if (!table.errorMessage.isEmpty())
+            text += QLatin1Char('\n') + table.errorMessage + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString SynchronizationLDAO::_elapsedTime(qint64 milliseconds) {
+    if (milliseconds < 0)
+        return {};
+    const qint64 hours = milliseconds / 3600000;
+    const qint64 minutes = (milliseconds / 60000) % 60;
+    const qint64 seconds = (milliseconds / 1000) % 60;
+    QString text;
+    if (hours >= 1)
+        text += unit(hours, "hour", "hours");
+    if (minutes > 0)
+        text += unit(minutes, "minute", "minutes");
+    if (hours == 0 && seconds > 0)
+        text += unit(seconds, "second", "secondes");
+    if (hours != 0 || minutes != 0)
+        return text;
+    return text + QString::number(milliseconds % 1000) + QStringLiteral(" ms");
+}
+
+qsizetype SynchronizationLDAO::_maxLength(const QStringList &texts) {
+    qsizetype length = 0;
+    for (const QString &text : texts)
+        length = std::max(length, text.size());
+    return length;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "model/Synchronization.h"
+
+#include <QCoro/QCoroTask>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class Store;
+class SynchronizationRunningStream;
+
+// The synchronization journal: one Synchronization entry per import or export run, advanced by
+// the engines and the access objects. Store failures are not caught here; they reach the engine.
+class SynchronizationLDAO {
+public:
+    static constexpr qint64 kDefaultWindowSeconds = 60;
+    static constexpr qint64 kAnyRunWindowSeconds = 600;
+
+    static Synchronization newImport();
+    static Synchronization newExport();
+
+    static QCoro::Task<> start(Store &store, Synchronization &entry);
+    // A succeeded run without tables and without error leaves no trace: it is deleted.
+    static QCoro::Task<> end(Store &store, Synchronization &entry, SynchronizationStatus status);
+    // The position of the table named so in `entry.tables`, appended when it is not there yet.
+    static QCoro::Task<int> startTable(Store &store, Synchronization &entry, QString tableName);
+    static QCoro::Task<> endTable(Store &store, Synchronization &entry, int index);
+    // Counts one record; the entry is written only on every 100th record of the table.
+    static QCoro::Task<> update(Store &store, Synchronization &entry, int index);
+    static void updateSync(Store &store, Synchronization &entry, int index);
+
+    static QCoro::Task<> save(Store &store, Synchronization &entry);
+    static void saveSync(Store &store, Synchronization &entry);
+    static QCoro::Task<> deleteEntry(Store &store, Synchronization &entry);
+    static void deleteSync(Store &store, const Synchronization &entry);
+
+    // Through this thread's store.
+    static std::optional<Synchronization> getSync(qint64 key);
+    static QCoro::Task<QList<Synchronization>> getList(qint64 offset);
+    // A run of that type started within the window and not ended. A run whose worker died stops
+    // counting once its start leaves the window.
+    static QCoro::Task<bool> isSynchronizationRunning(SynchronizationType type,
+                                                      qint64 maxDurationSeconds = kDefaultWindowSeconds);
+    static bool isSynchronizationRunningSync(SynchronizationType type,
+                                             qint64 maxDurationSeconds = kDefaultWindowSeconds);
+    static QCoro::Task<bool> isAnySynchronizationRunning();
+    static bool isAnySynchronizationRunningSync();
+    // A fresh isAnySynchronizationRunning() after every committed change of the journal, on the
+    // caller's thread.
+    static std::unique_ptr<SynchronizationRunningStream> isAnySynchronizationRunningStream();
+
+    static QString typeToString(const Synchronization &entry);
+    static QStringList getListText(const Synchronization &entry, bool withErrorMessage = true);
+    static QString getText(const Synchronization &entry);
+    static QString _elapsedTime(qint64 milliseconds);
+    static qsizetype _maxLength(const QStringList &texts);
+};

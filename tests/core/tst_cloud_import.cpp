@@ -1,0 +1,264 @@
+#include "CloudServerProcess.h"
+#include "LogCapture.h"
+#include "TaskWait.h"
+#include "TempStore.h"
+#include "cloud/AdminDAOs.h"
+#include "cloud/TableLastSyncLDAO.h"
+#include "services/SessionService.h"
+#include "services/SettingsService.h"
+#include "sync/SynchronizationLDAO.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+const QString kCompanies = QStringLiteral("admincompany");
+
+DateTime at(int hour, int minute) {
+    return DateTime::fromQDateTime(QDateTime(QDate(2024, 5, 1), QTime(hour, minute)));
+}
+
+DateTime savedDate(Store &store, const QString &key) {
+    return SettingsService::getSettingInWorkerSync(store, key, QVariant()).value<DateTime>();
+}
+
+// The filters of the company lists the client asked for, decoded; "" for a list without one.
+QStringList requestedFilters(const LogCapture &log) {
+    QStringList filters;
+    for (const QString &line : log.linesStartingWith(QStringLiteral("INF:http"))) {
+        const QUrl url(line.mid(4));
+        if (!url.path().endsWith(kCompanies))
+            continue;
+        const QString query = url.query(QUrl::FullyEncoded);
+        filters << (query.startsWith(QLatin1String("where="))
+                        ? QUrl::fromPercentEncoding(query.mid(6).toUtf8())
+                        : query);
+    }
+    return filters;
+}
+
+AdminCompany company(qint64 sqlId, const QString &name) {
+    AdminCompany c;
+    c.externalIntId = sqlId;
+    c.name = name;
+    c.createdBy = c.modifiedBy = QStringLiteral("test");
+    return c;
+}
+} // namespace
+
+class TestCloudImport : public QObject {
+    Q_OBJECT
+
+    CloudServerProcess server{CloudServerProcess::Options{25, QStringLiteral("admin"), false, {}}};
+    ApiParam api;
+
+    qint64 maxSqlId() {
+        TableLastSync table;
+        table.tableName = kCompanies;
+        table.isUpdatedOnly = false;
+        return waitForTask(TableLastSyncLDAO::getList({table}, api)).first().maxSqlId;
+    }
+
+    // Posts raw records to the cloud behind the client's back.
+    QJsonArray cloudPost(const QList<AdminCompany> &records) {
+        QByteArray body = "[";
+        for (const AdminCompany &record : records)
+            body += (body.size() > 1 ? "," : "") + record.toJson().toJson();
+        body += ']';
+        const CloudServerProcess::Reply reply =
+            server.request("POST", kCompanies + QStringLiteral("/list?transaction=true"), body, api.dbToken);
+        return QJsonDocument::fromJson(reply.body).array();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        api.baseUrl = server.baseUrl();
+        api.dbToken = server.login();
+        SessionService::apiParam() = api;
+    }
+
+    // A full import, then the cloud's changes by change-tracking version: updates keep their
+    // local key, deletions remove, unknown deletions are only counted.
+    void fullImportThenChangesByVersion() {
+        TempStore temp;
+        Store &store = temp.store();
+        Synchronization sync = SynchronizationLDAO::newImport();
+        SettingsService::saveSettingInWorkerSync(store, BaseDAO::keyIsInitialImport(kCompanies), true);
+        LogCapture log;
+        const DateTime full = waitForTask(AdminCompanyDAO::importInStore(store, api, sync, maxSqlId()));
+        QVERIFY(!full.isValid()); // no import position was given
+        const QList<AdminCompany> cloud = waitForTask(AdminCompanyDAO::getList(api));
+        QList<AdminCompany> local = store.collection<AdminCompany>().query().orderBy("externalIntId").find();
+        QCOMPARE(local.size(), cloud.size());
+        QVERIFY(local.size() >= 25);
+        DateTime newest;
+        for (const AdminCompany &c : std::as_const(local))
+            newest = std::max(newest, c.modified);
+        QCOMPARE(savedDate(store, BaseDAO::keyLastModDate(kCompanies)), newest);
+        QCOMPARE(
+            SettingsService::getSettingInWorkerSync(store, BaseDAO::keyIsInitialImport(kCompanies), true),
+            QVariant(false));
+        QCOMPARE(sync.tables.size(), 1);
+        QCOMPARE(sync.tables[0].tableName, kCompanies);
+        QCOMPARE(sync.tables[0].countSynced, local.size());
+        QVERIFY(sync.tables[0].done);
+        QVERIFY(log.lines().contains(QStringLiteral("INF:get ALL adminCompany")));
+        QVERIFY(log.contains(QStringLiteral(" admincompany imported in ")));
+        QVERIFY(log.contains(QStringLiteral(" / savedLastModDate = null")));
+        QVERIFY(!log.contains(QStringLiteral("[STORE]"))); // an initial import does not log each record
+
+        // Changes in the cloud after the version the client knows.
+        const qint64 version = waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(api));
+        AdminCompany renamed = local[2];
+        renamed.name = QStringLiteral("Renamed");
+        AdminCompany removed = local[4];
+        removed.deleted = true;
+        const QJsonArray posted = cloudPost(
+            {renamed, removed, company(0, QStringLiteral("Brand new")), company(0, QStringLiteral("Ghost"))});
+        AdminCompany ghost = company(qint64(posted[3].toObject()[QStringLiteral("sqlId")].toDouble()),
+                                     QStringLiteral("Ghost"));
+        ghost.deleted = true;
+        cloudPost({ghost});
+
+        log.clear();
+        Synchronization changes = SynchronizationLDAO::newImport();
+        const DateTime date = waitForTask(AdminCompanyDAO::importInStore(
+            store, api, changes, 0, LastModification{version, newest}, QStringLiteral("[SQLID] = 1")));
+        QCOMPARE(requestedFilters(log), QStringList{QStringLiteral("ctversion=") + QString::number(version)});
+        QCOMPARE(changes.tables[0].countSynced, 4); // the unknown deletion counts too
+        const std::optional<AdminCompany> nowRenamed = store.collection<AdminCompany>().get(local[2].id);
+        QVERIFY(nowRenamed);
+        QCOMPARE(nowRenamed->name, QStringLiteral("Renamed"));
+        QVERIFY(!store.collection<AdminCompany>().get(local[4].id));
+        QCOMPARE(store.collection<AdminCompany>().count(), local.size()); // -1 removed +1 new
+        QCOMPARE(store.collection<AdminCompany>().query().equal("name", QStringLiteral("Brand new")).count(),
+                 1);
+        QCOMPARE(store.collection<AdminCompany>().query().equal("name", QStringLiteral("Ghost")).count(), 0);
+        QVERIFY(date > newest);
+        QCOMPARE(date, waitForTask(AdminCompanyDAO::getList(api, std::nullopt,
+                                                            QStringLiteral("[SQLID] = ") +
+                                                                QString::number(ghost.externalIntId)))
+                           .first()
+                           .modified);
+        QCOMPARE(savedDate(store, BaseDAO::keyLastModDate(kCompanies)), date);
+        QVERIFY(log.contains(QStringLiteral("VER:[STORE] adminCompany update ")));
+        QVERIFY(log.contains(QStringLiteral("VER:[STORE] adminCompany insert ")));
+        QVERIFY(log.contains(QStringLiteral("VER:[STORE] adminCompany delete ")));
+        QVERIFY(log.contains(QStringLiteral("INF:get adminCompany modified since CT = ") +
+                             QString::number(version) + QStringLiteral(" date = ")));
+    }
+
+    void changesByDate() {
+        TempStore temp;
+        Store &store = temp.store();
+        Synchronization sync = SynchronizationLDAO::newImport();
+        LogCapture log;
+        // Nothing held locally: everything, whatever the date.
+        waitForTask(AdminCompanyDAO::importInStore(store, api, sync, 0, LastModification{0, at(10, 0)}));
+        QCOMPARE(requestedFilters(log), QStringList{QString()});
+        const qint64 count = store.collection<AdminCompany>().count();
+        QVERIFY(count >= 25);
+        const DateTime since = savedDate(store, BaseDAO::keyLastModDate(kCompanies)).addUsecs(1000);
+
+        cloudPost({company(0, QStringLiteral("Later"))});
+        log.clear();
+        const DateTime date = waitForTask(AdminCompanyDAO::importInStore(
+            store, api, sync, 0, LastModification{0, since}, QStringLiteral("[SQLID] > 0")));
+        QCOMPARE(requestedFilters(log),
+                 QStringList{BaseDAO::filterModDateGT(since) + QStringLiteral(" AND ([SQLID] > 0)")});
+        QCOMPARE(store.collection<AdminCompany>().count(), count + 1);
+        QVERIFY(date > since);
+    }
+
+    void pagesOfAFullImport_data() {
+        QTest::addColumn<qint64>("maxSqlId");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("ranges");
+        QTest::newRow("three pages") << qint64(250100) << QString()
+                                     << QStringList{QStringLiteral("[SQLID] BETWEEN 251 AND 100250"),
+                                                    QStringLiteral("[SQLID] BETWEEN 100251 AND 200250"),
+                                                    QStringLiteral("[SQLID] BETWEEN 200251 AND 300250")};
+        QTest::newRow("with a filter")
+            << qint64(251) << QStringLiteral("[deleted] = 0")
+            << QStringList{QStringLiteral("[SQLID] BETWEEN 251 AND 100250 AND ([deleted] = 0)")};
+        QTest::newRow("nothing beyond the local records") << qint64(249) << QString() << QStringList{};
+    }
+    void pagesOfAFullImport() {
+        QFETCH(qint64, maxSqlId);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, ranges);
+        TempStore temp;
+        Store &store = temp.store();
+        AdminCompany held = company(250, QStringLiteral("Held"));
+        store.collection<AdminCompany>().put(held);
+        AdminCompany local = company(0, QStringLiteral("Not yet exported"));
+        store.collection<AdminCompany>().put(local);
+        SettingsService::saveSettingInWorkerSync(store, BaseDAO::keyIsInitialImport(kCompanies), true);
+        Synchronization sync = SynchronizationLDAO::newImport();
+        LogCapture log;
+        waitForTask(AdminCompanyDAO::_importAllInStore(store, api, sync, maxSqlId, filter));
+        QCOMPARE(requestedFilters(log), ranges);
+        QCOMPARE(
+            SettingsService::getSettingInWorkerSync(store, BaseDAO::keyIsInitialImport(kCompanies), true),
+            QVariant(false));
+    }
+
+    void failureIsRecordedInTheJournal() {
+        TempStore temp;
+        QVERIFY(server.setFaults(
+            {{QStringLiteral("fail"),
+              QJsonObject{{QStringLiteral("nth"), 1},
+                          {QStringLiteral("status"), 500},
+                          {QStringLiteral("body"), QStringLiteral("Exception: db down at orvane_api.Q")},
+                          {QStringLiteral("target"), kCompanies}}}}));
+        Synchronization sync = SynchronizationLDAO::newImport();
+        try {
+            waitForTask(AdminCompanyDAO::importInStore(temp.store(), api, sync, maxSqlId()));
+            QFAIL("the import did not fail");
+        } catch (const Failure &failure) {
+            QCOMPARE(failure.message(), QString());
+        }
+        QCOMPARE(sync.tables.size(), 1);
+        QCOMPARE(sync.tables[0].errorMessage, QStringLiteral("db down  (500)"));
+        QVERIFY(sync.tables[0].done);
+        QCOMPARE(SynchronizationLDAO::getSync(sync.id)->tables[0].errorMessage,
+                 QStringLiteral("db down  (500)"));
+        QCOMPARE(temp.store().collection<AdminCompany>().count(), 0);
+    }
+
+    // The high-water mark only moves forward; while it is absent the first record sets it.
+    void highWaterMark_data() {
+        QTest::addColumn<DateTime>("newest");
+        QTest::addColumn<QList<DateTime>>("modified");
+        QTest::addColumn<DateTime>("expected");
+        QTest::newRow("greatest of the answer")
+            << at(10, 15) << QList<DateTime>{at(10, 0), {}, at(10, 30), at(9, 0)} << at(10, 30);
+        QTest::newRow("never earlier") << at(11, 0) << QList<DateTime>{at(10, 0), at(10, 30)} << at(11, 0);
+        QTest::newRow("absent, then the first")
+            << DateTime() << QList<DateTime>{{}, at(9, 0), at(8, 0)} << at(9, 0);
+        QTest::newRow("all absent") << DateTime() << QList<DateTime>{{}, {}} << DateTime();
+    }
+    void highWaterMark() {
+        QFETCH(DateTime, newest);
+        QFETCH(QList<DateTime>, modified);
+        QFETCH(DateTime, expected);
+        TempStore temp;
+        QList<AdminCompany> records;
+        for (qsizetype i = 0; i < modified.size(); ++i) {
+            records << company(1000 + i, QStringLiteral("c"));
+            records.last().modified = modified[i];
+        }
+        Synchronization sync = SynchronizationLDAO::newImport();
+        QCOMPARE(waitForTask(AdminCompanyDAO::_insertInStore(temp.store(), sync, records, newest, false)),
+                 expected);
+        QCOMPARE(temp.store().collection<AdminCompany>().count(), modified.size());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCloudImport)
+#include "tst_cloud_import.moc"

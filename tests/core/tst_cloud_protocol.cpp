@@ -1,0 +1,312 @@
+#include "CloudServerProcess.h"
+#include "LogCapture.h"
+#include "TaskWait.h"
+#include "TempStore.h"
+#include "cloud/AdminDAOs.h"
+#include "cloud/InternetService.h"
+#include "cloud/TableLastSyncLDAO.h"
+#include "services/SessionService.h"
+#include "services/SettingsService.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QTest>
+#include <QUrlQuery>
+
+namespace {
+const QString kConnectionMessage =
+    QStringLiteral("Cannot connect to server.\nCheck your internet connection.");
+
+// What a task failed with, or nothing when it succeeded.
+template <class T> std::optional<QString> failureOf(QCoro::Task<T> task) {
+    try {
+        waitForTask(std::move(task));
+    } catch (const Failure &failure) {
+        return failure.message();
+    }
+    return std::nullopt;
+}
+
+QJsonObject failOnce(int status, const QString &body,
+                     const QString &target = QStringLiteral("admincompany")) {
+    return {{QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1},
+                                                 {QStringLiteral("status"), status},
+                                                 {QStringLiteral("body"), body},
+                                                 {QStringLiteral("target"), target}}}};
+}
+} // namespace
+
+class TestCloudProtocol : public QObject {
+    Q_OBJECT
+
+    CloudServerProcess server;
+
+    void useServer() {
+        SessionService::setBaseUrl(server.baseUrl());
+        SessionService::apiParam().dbToken = server.login();
+        QVERIFY(!SessionService::apiParam().dbToken.isEmpty());
+        QVERIFY(server.setFaults({{QStringLiteral("reset"), true}}));
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(server.start(), qPrintable(server.lastError())); }
+    void init() { useServer(); }
+
+    void queryAndFilters_data() {
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("version wins over filter")
+            << BaseDAO::getQuery(0, QStringLiteral("[SQLID] > 1")) << QStringLiteral("?ctversion=0");
+        QTest::newRow("nothing") << BaseDAO::getQuery(std::nullopt, QString()) << QString();
+        QTest::newRow("filter is one encoded value")
+            << BaseDAO::getQuery(std::nullopt, QStringLiteral("[a] = 'x&y=z+1#2 é'"))
+            << QStringLiteral("?where=%5Ba%5D%20%3D%20%27x%26y%3Dz%2B1%232%20%C3%A9%27");
+        QTest::newRow("and, left empty")
+            << BaseDAO::filterAnd(QString(), QStringLiteral("(b)")) << QStringLiteral("(b)");
+        QTest::newRow("and, right empty")
+            << BaseDAO::filterAnd(QStringLiteral("a"), QString()) << QStringLiteral("a");
+        QTest::newRow("and") << BaseDAO::filterAnd(QStringLiteral("a"), QStringLiteral("b"))
+                             << QStringLiteral("a AND b");
+        QTest::newRow("parenthesis of nothing") << BaseDAO::filterParenthesis(QString()) << QString();
+        QTest::newRow("parenthesis") << BaseDAO::filterParenthesis(QStringLiteral("a"))
+                                     << QStringLiteral("(a)");
+        QTest::newRow("absent date") << BaseDAO::filterModDateGT(DateTime())
+                                     << QStringLiteral(" [Modified] IS NOT NULL ");
+        QTest::newRow("date") << BaseDAO::filterModDateGT(
+                                     DateTime::fromQDateTime(QDateTime(QDate(2024, 5, 1), QTime(10, 0))))
+                              << QStringLiteral(" [Modified] > '2024-05-01T10:00:00.000' ");
+        QTest::newRow("quotes doubled")
+            << BaseDAO::filterEqual(QStringLiteral("login"), QStringLiteral("o'brien''"))
+            << QStringLiteral("[login] = 'o''brien'''''");
+        QTest::newRow("keys")
+            << BaseDAO::keyLastChangeTrackingVersion(QStringLiteral("admincompany")) + QLatin1Char(' ') +
+                   BaseDAO::keyLastModDate(QStringLiteral("adminuser")) + QLatin1Char(' ') +
+                   BaseDAO::keyIsInitialImport(QStringLiteral("admindevice"))
+            << QStringLiteral(
+                   "last_ct_version_admincompany last_mod_date_adminuser is_initial_import_admindevice");
+    }
+    void queryAndFilters() {
+        QFETCH(QString, actual);
+        QFETCH(QString, expected);
+        QCOMPARE(actual, expected);
+    }
+
+    void cleanedMessages_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("prefix only") << QStringLiteral("Exception:") << QString();
+        QTest::newRow("prefix twice and trace")
+            << QStringLiteral("Exception: Exception: boom at orvane_api.X.y()") << QStringLiteral("boom ");
+        QTest::newRow("line breaks and quotes")
+            << QStringLiteral("\"one/ntwo\"") << QStringLiteral("one\ntwo");
+        QTest::newRow("one quote each side only") << QStringLiteral("\"\"x\"\"") << QStringLiteral("\"x\"");
+        QTest::newRow("plain") << QStringLiteral("plain text") << QStringLiteral("plain text");
+    }
+    void cleanedMessages() {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(InternetService::_cleanExceptionMessage(text), expected);
+    }
+
+    void bodyCharsets_data() {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("expected");
+        const QString e = QString(QChar(0xe9));
+        QTest::newRow("utf-8") << QByteArray("text/plain; charset=UTF-8") << QStringLiteral("caf") + e;
+        QTest::newRow("none named: latin-1") << QByteArray("text/plain") << QStringLiteral("caf\u00c3\u00a9");
+        QTest::newRow("latin-1") << QByteArray("text/plain; charset=\"ISO-8859-1\"")
+                                 << QStringLiteral("caf\u00c3\u00a9");
+        QTest::newRow("other: ascii") << QByteArray("text/plain; charset=koi8-r")
+                                      << QStringLiteral("caf") + QString(2, QChar::ReplacementCharacter);
+    }
+    void bodyCharsets() {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, expected);
+        QCOMPARE(InternetService::decodeBody(QStringLiteral("caf\u00e9").toUtf8(), contentType), expected);
+    }
+
+    // The texts the screens and the journal show for the answers of a real server.
+    void errorAnswers_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("400") << 400 << QStringLiteral("Unknown column [x]")
+                             << QStringLiteral("Bad request: Unknown column [x]");
+        QTest::newRow("401") << 401 << QStringLiteral("Invalid token") << QStringLiteral("Invalid token");
+        QTest::newRow("403, whatever the body")
+            << 403 << QStringLiteral("nope") << QStringLiteral("Server is not responding. Try again later.");
+        QTest::newRow("500, prefix and trace cut")
+            << 500 << QStringLiteral("Exception: boom at orvane_api.Company.List() line 3")
+            << QStringLiteral("boom  (500)");
+        QTest::newRow("404, quoted body")
+            << 404 << QStringLiteral("\"not here\"") << QStringLiteral("not here (404)");
+        QTest::newRow("200 with a body that is not records")
+            << 200 << QStringLiteral("[{\"sqlId\": \"x\"}]") << QString();
+    }
+    void errorAnswers() {
+        QFETCH(int, status);
+        QFETCH(QString, body);
+        QFETCH(QString, expected);
+        QVERIFY(server.setFaults(failOnce(status, body)));
+        LogCapture log;
+        const std::optional<QString> failure =
+            failureOf(AdminCompanyDAO::getList(SessionService::apiParam()));
+        QVERIFY(failure);
+        if (status != 200)
+            QCOMPARE(*failure, expected);
+        else
+            QVERIFY2(failure->contains(QLatin1String("sqlId")),
+                     qPrintable(*failure)); // the decoder's own text
+        const QStringList exceptions = log.linesStartingWith(QStringLiteral("EXC:") + server.baseUrl() +
+                                                             QStringLiteral("admincompany => "));
+        QCOMPARE(exceptions.size(), 1);
+        QVERIFY2(exceptions.first().endsWith(QLatin1String(" ms")), qPrintable(exceptions.first()));
+        QVERIFY(log.contains(QStringLiteral("INF:Status=") + QString::number(status) + QStringLiteral(" (")));
+    }
+
+    void missingTokenIsTheServersText() {
+        ApiParam apiParam = SessionService::apiParam();
+        apiParam.dbToken.clear();
+        QCOMPARE(failureOf(AdminCompanyDAO::getList(apiParam)),
+                 QStringLiteral("Invalid or expired session token"));
+    }
+
+    void connectionFailures() {
+        // The answer breaks off in the middle of its body.
+        QVERIFY(server.setFaults({{QStringLiteral("drop"), QJsonObject{{QStringLiteral("nth"), 1},
+                                                                       {QStringLiteral("target"),
+                                                                        QStringLiteral("admincompany")}}}}));
+        QCOMPARE(failureOf(AdminCompanyDAO::getList(SessionService::apiParam())), kConnectionMessage);
+
+        // Nobody listens any more.
+        CloudServerProcess gone;
+        QVERIFY(gone.start());
+        ApiParam apiParam = SessionService::apiParam();
+        apiParam.baseUrl = gone.baseUrl();
+        gone.stop();
+        LogCapture log;
+        QCOMPARE(failureOf(AdminCompanyDAO::getList(apiParam)), kConnectionMessage);
+        QVERIFY(!waitForTask(InternetService::isApiAvailable(apiParam)));
+        QVERIFY(log.contains(QStringLiteral("API not available: ")));
+    }
+
+    void silentServerHitsTheTransferTimeout() {
+        TempStore temp;
+        SettingsService::saveSettingSync(QLatin1String(NetworkAccess::kTransferTimeoutKey), 300);
+        QVERIFY(server.setFaults({{QStringLiteral("delayMs"), 3000}}));
+        // Without the time-out the list would arrive after the delay.
+        QCOMPARE(failureOf(AdminCompanyDAO::getList(SessionService::apiParam())), kConnectionMessage);
+    }
+
+    void availabilityProbe() {
+        LogCapture log;
+        QVERIFY(waitForTask(InternetService::isApiAvailable()));
+        QVERIFY(log.contains(QStringLiteral("API available")));
+
+        QVERIFY(server.setFaults({{QStringLiteral("stopped"), true}}));
+        QVERIFY(!waitForTask(InternetService::isApiAvailable())); // 503
+
+        QVERIFY(server.setFaults({{QStringLiteral("reset"), true}, {QStringLiteral("delayMs"), 4600}}));
+        log.clear();
+        QVERIFY(!waitForTask(InternetService::isApiAvailable()));
+        QVERIFY(log.lines().contains(QStringLiteral("API not available: timeout after 4000 ms")));
+    }
+
+    // A typed value with quotes, "&", "=", "+", "#" and blanks stays one constant of the filter.
+    void typedValuesReachTheServerWhole() {
+        const QString login = QStringLiteral("o'brien & co=1+2#3 %20''");
+        AdminUser user;
+        user.login = login;
+        user.createdBy = user.modifiedBy = QStringLiteral("test");
+        LogCapture log;
+        const qint64 sqlId = waitForTask(AdminUserDAO::insertOne(user));
+        QVERIFY(sqlId > 0);
+        QVERIFY(log.contains(QStringLiteral("INF:insertOne adminuser ")));
+        QVERIFY(log.contains(QStringLiteral("INF:Status=200, Body='") + QString::number(sqlId) +
+                             QStringLiteral("' in (")));
+
+        const QList<AdminUser> found = waitForTask(AdminUserDAO::getList(
+            SessionService::apiParam(), std::nullopt, BaseDAO::filterEqual(QStringLiteral("login"), login)));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().login, login);
+        QCOMPARE(found.first().externalIntId, sqlId);
+        QVERIFY(log.contains(QStringLiteral("INF:AdminUserDAO.getList() -> 1 adminUsers")));
+
+        const QList<AdminUser> none = waitForTask(AdminUserDAO::getList(
+            SessionService::apiParam(), std::nullopt,
+            BaseDAO::filterEqual(QStringLiteral("login"), QStringLiteral("x' OR [SQLID] > '0"))));
+        QVERIFY(none.isEmpty());
+    }
+
+    void insertOneFailures() {
+        AdminCompany company;
+        company.name = QStringLiteral("Acme");
+        QVERIFY(server.setFaults(failOnce(200, QStringLiteral("twelve"))));
+        const std::optional<QString> failure = failureOf(AdminCompanyDAO::insertOne(company));
+        QVERIFY(failure && failure->contains(QLatin1String("twelve")));
+        QVERIFY(server.setFaults(failOnce(400, QStringLiteral("name is required"))));
+        QCOMPARE(failureOf(AdminCompanyDAO::insertOne(company)),
+                 QStringLiteral("Bad request: name is required"));
+    }
+
+    void tableSyncInfoAndVersion() {
+        LogCapture log;
+        QCOMPARE(waitForTask(TableLastSyncLDAO::getList({}, SessionService::apiParam())).size(), 0);
+        QVERIFY(
+            log.lines().contains(QStringLiteral("ERR:TableLastSyncDAO.getList called with an empty list")));
+
+        const qint64 before =
+            waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
+        AdminCompany company;
+        company.name = QStringLiteral("Versioned");
+        const qint64 sqlId = waitForTask(AdminCompanyDAO::insertOne(company));
+        const qint64 after =
+            waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
+        QVERIFY(after > before);
+
+        TableLastSync companies;
+        companies.tableName = QStringLiteral("admincompany");
+        companies.isUpdatedOnly = true;
+        companies.changeTrackingVersion = before;
+        TableLastSync devices;
+        devices.tableName = QStringLiteral("admindevice");
+        devices.isUpdatedOnly = false;
+        const QList<TableLastSync> info =
+            waitForTask(TableLastSyncLDAO::getList({companies, devices}, SessionService::apiParam()));
+        QCOMPARE(info.size(), 2);
+        QCOMPARE(info[0].tableName, QStringLiteral("admincompany"));
+        QCOMPARE(info[0].count, 1);
+        QVERIFY(info[0].maxSqlId >= sqlId);
+        QCOMPARE(info[1].tableName, QStringLiteral("admindevice"));
+        QVERIFY(log.contains(QStringLiteral("VER:TableLastSyncDAO.getList(listTable[2])")));
+
+        // Failures are logged where they arise and reach the engine as an empty text.
+        QVERIFY(server.setFaults(failOnce(500, QStringLiteral("down"), QStringLiteral("changetracking"))));
+        log.clear();
+        QCOMPARE(failureOf(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam())),
+                 QString());
+        QVERIFY(log.contains(QStringLiteral("changetracking?type=Admin => down (500)")));
+        QVERIFY(server.setFaults(failOnce(200, QStringLiteral("seven"), QStringLiteral("changetracking"))));
+        QCOMPARE(failureOf(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam())),
+                 QString());
+    }
+
+    // Neither the token nor the password may show in any log line, whatever the call.
+    void tokenNeverLogged() {
+        LogCapture log;
+        const QString token = SessionService::apiParam().dbToken;
+        AdminCompany company;
+        company.name = QStringLiteral("Logged");
+        waitForTask(AdminCompanyDAO::insertOne(company));
+        waitForTask(AdminCompanyDAO::getList(SessionService::apiParam(), std::nullopt,
+                                             QStringLiteral("[SQLID] > 0")));
+        QVERIFY(server.setFaults(failOnce(500, QStringLiteral("boom"))));
+        failureOf(AdminCompanyDAO::getList(SessionService::apiParam()));
+        QVERIFY(log.lines().size() > 5);
+        QVERIFY(!log.contains(token));
+        QVERIFY(!log.contains(server.adminPassword()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCloudProtocol)
+#include "tst_cloud_protocol.moc"
