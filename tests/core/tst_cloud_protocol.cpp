@@ -1,6 +1,6 @@
 #include "CloudServerProcess.h"
 #include "LogCapture.h"
-#include "TaskWait.h"
+#include "services/TaskWait.h"
 #include "TempStore.h"
 #include "cloud/AdminDAOs.h"
 #include "cloud/InternetService.h"

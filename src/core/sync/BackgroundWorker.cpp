@@ -1,6 +1,7 @@
 #include "BackgroundWorker.h"
 
 #include "services/LogService.h"
+#include "services/TaskWait.h"
 #include "store/LocalStoreService.h"
 
 #include <QCoreApplication>
@@ -27,12 +28,12 @@ BackgroundWorker *BackgroundWorker::spawn(const QString &name, Body body) {
 
 void BackgroundWorker::run() {
     try {
-        QCoro::waitFor(m_body());
+        waitForTask(m_body());
     } catch (const std::exception &error) {
         // A body reports its own failures; this only keeps a stray one from ending the process.
         LogService::exception(objectName() + QStringLiteral(": ") + QString::fromUtf8(error.what()));
     }
-    QCoro::waitFor(LocalStoreService::close());
+    waitForTask(LocalStoreService::close());
 }
 
 bool BackgroundWorker::waitForAll(int timeoutMs) {
