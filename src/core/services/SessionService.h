@@ -6,6 +6,9 @@
 
 #include <QCoro/QCoroTask>
 #include <optional>
+#include <utility>
+
+class Store;
 
 // The one session of the running client: cloud connection parameters and the user logged in.
 // Read from the user-interface thread; workers take copies when they start.
@@ -26,4 +29,11 @@ public:
     static QCoro::Task<> logout();
     // The screen to open after a successful login.
     static GenMenuItem getFirstForm();
+
+    // The documents directory taken at the last login.
+    static QString documentsDirectory();
+
+    // (token, error): exactly one of them is not empty. The token is never written anywhere.
+    static QCoro::Task<std::pair<QString, QString>> _loginAdmin(QString userName, QString password);
+    static QCoro::Task<> _clearDatabase(Store &store);
 };

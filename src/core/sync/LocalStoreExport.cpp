@@ -1,0 +1,201 @@
+#include "LocalStoreExport.h"
+
+#include "BackgroundWorker.h"
+#include "LocalStoreImport.h"
+#include "SynchronizationLDAO.h"
+#include "cloud/AdminDAOs.h"
+#include "cloud/InternetService.h"
+#include "services/LogService.h"
+#include "services/SessionService.h"
+#include "services/SettingsService.h"
+#include "store/LocalStoreService.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+// The one pending retry; lives on the user-interface thread.
+QPointer<QTimer> pendingRetry;
+int pendingRetryDelay = 0;
+
+void scheduleRetry(int seconds) {
+    LocalStoreExport::cancelPendingRetry();
+    auto *timer = new QTimer();
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        timer->deleteLater();
+        pendingRetryDelay = 0;
+        // Started and left to run: exportAll reports through the log and the journal.
+        [[maybe_unused]] auto run = [] () -> QCoro::Task<> {
+            try {
+                co_await LocalStoreExport::exportAll();
+            } catch (const std::exception &error) {
+                LogService::exception(QString::fromUtf8(error.what()));
+            }
+        }();
+    });
+    pendingRetry = timer;
+    pendingRetryDelay = seconds;
+    timer->start(seconds * 1000);
+}
+
+// One table of the export order: its collection's flagged records go to its access object.
+template <class DAO>
+QCoro::Task<> exportTable(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction) {
+    using Record = typename DAO::Record;
+    QList<Record> records = store.collection<Record>().query().equal("isToSynchronize", true).find();
+    const auto returned = co_await DAO::postList(apiParam, isTransaction, store, records, entry);
+    if (!returned)
+        throw Failure(QString()); // the table's journal entry tells why
+}
+
+struct ExportedTable {
+    const char *collection;
+    QString tableName;
+    QCoro::Task<> (*run)(Store &, ApiParam, Synchronization &, bool);
+    qint64 (*countFlagged)(Store &);
+};
+
+template <class DAO>
+ExportedTable exported(QCoro::Task<> (*run)(Store &, ApiParam, Synchronization &, bool)) {
+    using Record = typename DAO::Record;
+    return {Record::collection, DAO::tableName(), run, [](Store &store) {
+                return store.collection<Record>().query().equal("isToSynchronize", true).count();
+            }};
+}
+
+const QList<ExportedTable> &exportOrder() {
+    static const QList<ExportedTable> tables{
+        exported<AdminCompanyDAO>(&LocalStoreExport::_exportAdminCompanys),
+        exported<AdminDatabaseDAO>(&LocalStoreExport::_exportAdminDatabases),
+        exported<AdminDeviceDAO>(&LocalStoreExport::_exportAdminDevices),
+        exported<AdminResellerDAO>(&LocalStoreExport::_exportAdminResellers),
+        exported<AdminServerDAO>(&LocalStoreExport::_exportAdminServers),
+        exported<AdminUserDAO>(&LocalStoreExport::_exportAdminUsers),
+        exported<AdminUserDatabaseDAO>(&LocalStoreExport::_exportAdminUserDatabases),
+    };
+    return tables;
+}
+} // namespace
+
+int LocalStoreExport::pendingRetrySeconds() { return pendingRetry ? pendingRetryDelay : 0; }
+
+void LocalStoreExport::cancelPendingRetry() {
+    if (pendingRetry) {
+        pendingRetry->stop();
+        pendingRetry->deleteLater();
+    }
+    pendingRetry = nullptr;
+    pendingRetryDelay = 0;
+}
+
+void LocalStoreExport::_addToSynchronization(qint64 count, const QString &tableName, Synchronization &entry) {
+    if (count <= 0)
+        return;
+    SyncTable table;
+    table.tableName = tableName;
+    table.countToSync = count;
+    entry.tables.append(table);
+}
+
+QCoro::Task<std::optional<Synchronization>> LocalStoreExport::exportAll(bool isForce, bool isTransaction) {
+    cancelPendingRetry();
+    LogService::info(QString());
+    LogService::info(QStringLiteral("export all, transaction = ") +
+                     (isTransaction ? QStringLiteral("true") : QStringLiteral("false")));
+    const bool allowed = isForce || SettingsService::getSettingSync(QStringLiteral("synchronize_enabled"), true).toBool();
+    if (!allowed) {
+        LogService::info(QStringLiteral("-> synchronize is not enabled"));
+        co_return std::nullopt;
+    }
+    const ApiParam apiParam = SessionService::apiParam();
+    if (!co_await InternetService::isApiAvailable(apiParam)) {
+        LogService::warning(QStringLiteral("-> API is not reachable"));
+        co_return std::nullopt;
+    }
+    if (!LocalStoreService::isOpen()) // logged out while the probe waited
+        co_return std::nullopt;
+    if (SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType::export_)) {
+        LogService::warning(QStringLiteral("-> export is running, trying again in 10 seconds"));
+        scheduleRetry(10);
+        co_return std::nullopt;
+    }
+    if (SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType::import)) {
+        LogService::warning(QStringLiteral("-> import is running, trying again in 30 seconds"));
+        scheduleRetry(30);
+        co_return std::nullopt;
+    }
+
+    Store &store = LocalStoreService::get();
+    Synchronization entry = SynchronizationLDAO::newExport();
+    for (const ExportedTable &table : exportOrder())
+        _addToSynchronization(table.countFlagged(store), table.tableName, entry);
+    if (entry.tables.isEmpty()) {
+        LogService::info(QStringLiteral("-> nothing to export"));
+        co_return co_await LocalStoreImport::importAll(isForce);
+    }
+
+    SynchronizationLDAO::saveSync(store, entry);
+    WorkerMessage message{apiParam, entry, isTransaction, LogService::logLevel};
+    BackgroundWorker::spawn(QStringLiteral("export"), [message]() { return _exportWorker(message); });
+    // Handed over without waiting; while the export's entry is fresh this import is refused.
+    [[maybe_unused]] auto import = [](bool force) -> QCoro::Task<> {
+        try {
+            co_await LocalStoreImport::importAll(force);
+        } catch (const std::exception &error) {
+            LogService::exception(QString::fromUtf8(error.what()));
+        }
+    }(isForce);
+    co_return entry;
+}
+
+QCoro::Task<> LocalStoreExport::_exportWorker(WorkerMessage message) {
+    LogService::logLevel = message.logLevel;
+    Synchronization &entry = message.entry;
+    Store *store = nullptr;
+    try {
+        store = co_await LocalStoreService::open();
+        co_await SynchronizationLDAO::start(*store, entry);
+        for (const ExportedTable &table : exportOrder()) {
+            const bool announced = std::any_of(entry.tables.cbegin(), entry.tables.cend(),
+                                               [&](const SyncTable &t) { return t.tableName == table.tableName; });
+            if (announced)
+                co_await table.run(*store, message.apiParam, entry, message.isTransaction);
+        }
+        co_await SynchronizationLDAO::end(*store, entry, SynchronizationStatus::succeeded);
+        co_return;
+    } catch (const std::exception &error) {
+        LocalStoreImport::recordFailure(entry, InternetService::exceptionErrorMessage(error));
+    }
+    if (store)
+        co_await LocalStoreImport::endFailedQuietly(*store, entry);
+}
+
+QCoro::Task<> LocalStoreExport::_exportAdminCompanys(Store &store, ApiParam apiParam, Synchronization &entry,
+                                                     bool isTransaction) {
+    return exportTable<AdminCompanyDAO>(store, apiParam, entry, isTransaction);
+}
+QCoro::Task<> LocalStoreExport::_exportAdminDatabases(Store &store, ApiParam apiParam, Synchronization &entry,
+                                                      bool isTransaction) {
+    return exportTable<AdminDatabaseDAO>(store, apiParam, entry, isTransaction);
+}
+QCoro::Task<> LocalStoreExport::_exportAdminDevices(Store &store, ApiParam apiParam, Synchronization &entry,
+                                                    bool isTransaction) {
+    return exportTable<AdminDeviceDAO>(store, apiParam, entry, isTransaction);
+}
+QCoro::Task<> LocalStoreExport::_exportAdminResellers(Store &store, ApiParam apiParam, Synchronization &entry,
+                                                      bool isTransaction) {
+    return exportTable<AdminResellerDAO>(store, apiParam, entry, isTransaction);
+}
+QCoro::Task<> LocalStoreExport::_exportAdminServers(Store &store, ApiParam apiParam, Synchronization &entry,
+                                                    bool isTransaction) {
+    return exportTable<AdminServerDAO>(store, apiParam, entry, isTransaction);
+}
+QCoro::Task<> LocalStoreExport::_exportAdminUsers(Store &store, ApiParam apiParam, Synchronization &entry,
+                                                  bool isTransaction) {
+    return exportTable<AdminUserDAO>(store, apiParam, entry, isTransaction);
+}
+QCoro::Task<> LocalStoreExport::_exportAdminUserDatabases(Store &store, ApiParam apiParam, Synchronization &entry,
+                                                          bool isTransaction) {
+    return exportTable<AdminUserDatabaseDAO>(store, apiParam, entry, isTransaction);
+}

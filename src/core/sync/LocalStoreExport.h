@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cloud/ApiParam.h"
+#include "model/Synchronization.h"
+
+#include <QCoro/QCoroTask>
+#include <optional>
+
+class Store;
+
+// Sends the records edited locally (isToSynchronize) back to the cloud in a background worker,
+// one list per table, then hands over to the import. A run refused because another is going on
+// is retried once by a timer; a newer call cancels a pending retry.
+class LocalStoreExport {
+public:
+    // The export's entry when one was started; the import's result when there was nothing to
+    // export; nothing when refused or postponed. Does not wait for the worker.
+    static QCoro::Task<std::optional<Synchronization>> exportAll(bool isForce = false, bool isTransaction = false);
+
+    static void _addToSynchronization(qint64 count, const QString &tableName, Synchronization &entry);
+
+    struct WorkerMessage {
+        ApiParam apiParam;
+        Synchronization entry;
+        bool isTransaction = false;
+        int logLevel = 5;
+    };
+    static QCoro::Task<> _exportWorker(WorkerMessage message);
+
+    static QCoro::Task<> _exportAdminCompanys(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction);
+    static QCoro::Task<> _exportAdminDatabases(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction);
+    static QCoro::Task<> _exportAdminDevices(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction);
+    static QCoro::Task<> _exportAdminResellers(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction);
+    static QCoro::Task<> _exportAdminServers(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction);
+    static QCoro::Task<> _exportAdminUsers(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction);
+    static QCoro::Task<> _exportAdminUserDatabases(Store &store, ApiParam apiParam, Synchronization &entry,
+                                                   bool isTransaction);
+
+    // The pending retry: its delay in seconds, or 0 when none is pending.
+    static int pendingRetrySeconds();
+    static void cancelPendingRetry();
+};

@@ -1,0 +1,239 @@
+#include "LocalStoreImport.h"
+
+#include "BackgroundWorker.h"
+#include "SynchronizationLDAO.h"
+#include "cloud/AdminDAOs.h"
+#include "cloud/InternetService.h"
+#include "cloud/TableLastSyncLDAO.h"
+#include "forms/TS.h"
+#include "services/AdminLogLDAO.h"
+#include "services/LogService.h"
+#include "services/SessionService.h"
+#include "services/SettingsService.h"
+#include "store/LocalStoreService.h"
+
+namespace {
+template <class DAO>
+TableToImport tableOf(bool importFirst) {
+    TableToImport table;
+    table.importFirst = importFirst;
+    table.importFunction = &DAO::importInStore;
+    table.tableLastSync.tableName = DAO::tableName();
+    return table;
+}
+
+bool isSelected(const TableToImport &table, bool withFirst, bool withOthers) {
+    return (withFirst && table.importFirst) || (withOthers && !table.importFirst);
+}
+
+QString failureText(const std::exception &error) {
+    return InternetService::exceptionErrorMessage(error);
+}
+} // namespace
+
+QCoro::Task<> LocalStoreImport::endFailedQuietly(Store &store, Synchronization &entry) {
+    entry.status = SynchronizationStatus::failed; // so even when the store cannot record it
+    try {
+        co_await SynchronizationLDAO::end(store, entry, SynchronizationStatus::failed);
+    } catch (const std::exception &error) {
+        LogService::exception(QString::fromUtf8(error.what()));
+    }
+}
+
+QCoro::Task<QList<TableToImport>> LocalStoreImport::_listTables(bool isInitial) {
+    QList<TableToImport> tables{
+        tableOf<AdminResellerDAO>(true),       tableOf<AdminCompanyDAO>(true),
+        tableOf<AdminServerDAO>(false),        tableOf<AdminUserDAO>(false),
+        tableOf<AdminUserDatabaseDAO>(false),  tableOf<AdminDatabaseDAO>(false),
+        tableOf<AdminDeviceDAO>(false),        tableOf<AdminDatabaseTokenDAO>(false),
+        tableOf<AdminStatisticsDAO>(false),
+    };
+    for (TableToImport &table : tables) {
+        TableLastSync &position = table.tableLastSync;
+        position.isUpdatedOnly = !isInitial;
+        if (!isInitial) {
+            const QString name = position.tableName;
+            position.lastUpdate =
+                SettingsService::getSettingSync(BaseDAO::keyLastModDate(name), QVariant()).value<DateTime>();
+            position.changeTrackingVersion =
+                SettingsService::getSettingSync(BaseDAO::keyLastChangeTrackingVersion(name), 0).toLongLong();
+        }
+    }
+    co_return tables;
+}
+
+qint64 LocalStoreImport::_getMaxDurationForImport(const QList<TableToImport> &tables) {
+    for (const TableToImport &table : tables) {
+        if (table.importFirst)
+            continue;
+        const QString key = BaseDAO::keyIsInitialImport(table.tableLastSync.tableName);
+        if (SettingsService::getSettingSync(key, false).toBool())
+            return SynchronizationLDAO::kAnyRunWindowSeconds;
+    }
+    return SynchronizationLDAO::kDefaultWindowSeconds;
+}
+
+QCoro::Task<bool> LocalStoreImport::_isSyncAllowed(bool isForce, ApiParam apiParam,
+                                                  const QList<TableToImport> &tables) {
+    const bool allowed = isForce || SettingsService::getSettingSync(QStringLiteral("synchronize_enabled"), true).toBool();
+    if (!allowed) {
+        LogService::info(QStringLiteral("-> synchronize is not enabled"));
+        co_return false;
+    }
+    const qint64 importWindow = _getMaxDurationForImport(tables);
+    if (!co_await InternetService::isApiAvailable(apiParam)) {
+        LogService::warning(QStringLiteral("-> API is not reachable"));
+        co_return false;
+    }
+    if (SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType::export_)) {
+        LogService::warning(QStringLiteral("-> export is running, try again later"));
+        co_return false;
+    }
+    if (SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType::import, importWindow)) {
+        LogService::warning(QStringLiteral("-> import is running, try again later"));
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<std::optional<Synchronization>> LocalStoreImport::importAll(bool isForce) {
+    Store *store = &LocalStoreService::get();
+    const ApiParam apiParam = SessionService::apiParam();
+    const bool isInitial = store->collection<AdminCompany>().count() == 0;
+    QList<TableToImport> tables = co_await _listTables(isInitial);
+    if (!co_await _isSyncAllowed(isForce, apiParam, tables))
+        co_return std::nullopt;
+    // The store may have been closed (logout) while the checks waited on the network.
+    if (!LocalStoreService::isOpen())
+        co_return std::nullopt;
+    store = &LocalStoreService::get();
+
+    if (isInitial) {
+        Synchronization entry = SynchronizationLDAO::newImport();
+        bool failed = false;
+        try {
+            store->clearAll();
+            AdminLogLDAO::forgetStoreState();
+            for (const TableToImport &table : std::as_const(tables))
+                if (!table.importFirst)
+                    SettingsService::saveSettingInWorkerSync(
+                        *store, BaseDAO::keyIsInitialImport(table.tableLastSync.tableName), true);
+            SynchronizationLDAO::saveSync(*store, entry);
+            co_await _importFiles(*store, apiParam, true, false, true, tables, entry);
+        } catch (const std::exception &error) {
+            entry.errorMessage = failureText(error);
+            failed = true;
+        }
+        if (failed) {
+            co_await endFailedQuietly(*store, entry);
+            co_return entry;
+        }
+    }
+
+    WorkerMessage message;
+    message.isInitial = isInitial;
+    message.apiParam = apiParam;
+    message.tables = tables;
+    message.entry = SynchronizationLDAO::newImport();
+    message.logLevel = LogService::logLevel;
+    const Synchronization workerEntry = message.entry;
+    BackgroundWorker::spawn(QStringLiteral("import"), [message]() { return _importWorker(message); });
+    co_return workerEntry;
+}
+
+QCoro::Task<> LocalStoreImport::_importWorker(WorkerMessage message) {
+    LogService::logLevel = message.logLevel;
+    Synchronization &entry = message.entry;
+    Store *store = nullptr;
+    try {
+        store = co_await LocalStoreService::open();
+        co_await _importFiles(*store, message.apiParam, !message.isInitial, true, message.isInitial, message.tables,
+                              entry);
+        co_return;
+    } catch (const std::exception &error) {
+        LogService::exception(QString::fromUtf8(error.what()));
+        entry.errorMessage = failureText(error);
+    }
+    if (store)
+        co_await endFailedQuietly(*store, entry);
+}
+
+QCoro::Task<> LocalStoreImport::getSyncInfo(QList<TableToImport> &tables, bool withFirst, bool withOthers,
+                                            bool isInitial, Store &store, ApiParam apiParam,
+                                            Synchronization &entry) {
+    QList<TableLastSync> wanted;
+    for (const TableToImport &table : std::as_const(tables))
+        if (isSelected(table, withFirst, withOthers))
+            wanted.append(table.tableLastSync);
+    const QList<TableLastSync> answers = co_await TableLastSyncLDAO::getList(wanted, apiParam);
+    for (const TableLastSync &answer : answers) {
+        for (TableToImport &table : tables) {
+            if (table.tableLastSync.tableName != answer.tableName)
+                continue;
+            table.tableLastSync.count = answer.count;
+            table.tableLastSync.maxSqlId = answer.maxSqlId;
+            if (!table.importFirst)
+                table.isInitialImport =
+                    isInitial || SettingsService::getSettingInWorkerSync(
+                                     store, BaseDAO::keyIsInitialImport(answer.tableName), false)
+                                     .toBool();
+            if (answer.count == 0 && !table.isInitialImport)
+                continue;
+            SyncTable announced;
+            announced.tableName = answer.tableName;
+            announced.countToSync = answer.count;
+            entry.tables.append(announced);
+        }
+    }
+}
+
+QCoro::Task<> LocalStoreImport::_importFiles(Store &store, ApiParam apiParam, bool withFirst, bool withOthers,
+                                             bool isInitial, QList<TableToImport> &tables, Synchronization &entry) {
+    try {
+        co_await getSyncInfo(tables, withFirst, withOthers, isInitial, store, apiParam, entry);
+        co_await SynchronizationLDAO::start(store, entry);
+        const qint64 version = co_await TableLastSyncLDAO::getChangeTrackingCurrentVersion(apiParam);
+        LogService::info(QStringLiteral("**** change tracking current version ") + QString::number(version));
+        for (TableToImport &table : tables) {
+            const TableLastSync &position = table.tableLastSync;
+            if (!isSelected(table, withFirst, withOthers) || (position.count == 0 && !table.isInitialImport))
+                continue;
+            std::optional<LastModification> lastModification;
+            if (!isInitial)
+                lastModification = LastModification{position.changeTrackingVersion, position.lastUpdate};
+            const DateTime date = co_await table.importFunction(store, apiParam, entry, position.maxSqlId,
+                                                                lastModification, position.filter);
+            const QString name = position.tableName;
+            const QString versionKey = BaseDAO::keyLastChangeTrackingVersion(name);
+            if (!table.isInitialImport && date.isValid()) {
+                // One millisecond past the newest record received: the next "[Modified] >" starts there.
+                const DateTime next = date.addUsecs(1000);
+                if (position.lastUpdate.isValid() && next <= position.lastUpdate) {
+                    SettingsService::saveSettingInWorkerSync(store, versionKey, version);
+                    continue;
+                }
+                SettingsService::saveSettingInWorkerSync(store, BaseDAO::keyLastModDate(name),
+                                                         QVariant::fromValue(next));
+            }
+            SettingsService::saveSettingInWorkerSync(store, versionKey, version);
+        }
+        co_await SynchronizationLDAO::end(store, entry, SynchronizationStatus::succeeded);
+        co_return;
+    } catch (const std::exception &error) {
+        recordFailure(entry, failureText(error));
+    }
+    co_await endFailedQuietly(store, entry);
+}
+
+void LocalStoreImport::recordFailure(Synchronization &entry, const QString &text) {
+    entry.errorMessage = text;
+    if (!text.isEmpty())
+        return;
+    for (SyncTable &table : entry.tables) {
+        if (!table.errorMessage.isEmpty()) {
+            entry.errorMessage = table.errorMessage;
+            table.errorMessage = TS::l(QStringLiteral("error"));
+            return;
+        }
+    }
+}

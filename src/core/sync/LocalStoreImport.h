@@ -1,0 +1,58 @@
+#pragma once
+
+#include "cloud/ApiParam.h"
+#include "model/Synchronization.h"
+#include "model/TableLastSync.h"
+
+#include <QCoro/QCoroTask>
+#include <functional>
+#include <optional>
+
+class Store;
+
+// One table of an import run, in import order.
+struct TableToImport {
+    using ImportFunction = std::function<QCoro::Task<DateTime>(
+        Store &, ApiParam, Synchronization &, qint64, std::optional<LastModification>, QString)>;
+
+    bool importFirst = false;       // imported in the foreground part of an initial import
+    ImportFunction importFunction;  // the access object's importInStore
+    bool isInitialImport = false;   // in its initial (full) import during this run
+    TableLastSync tableLastSync;    // the position sent to the cloud, and its answer
+};
+
+// Brings the local store up to date with the cloud: decides whether an import may run, asks the
+// cloud what each table holds, then imports the nine tables in order, by change or in full, in a
+// background worker. An initial import of an empty store brings resellers and companies in the
+// foreground first.
+class LocalStoreImport {
+public:
+    // The worker's journal entry, or the foreground entry when the initial part failed, or
+    // nothing when the import is not allowed now. Does not wait for the worker.
+    static QCoro::Task<std::optional<Synchronization>> importAll(bool isForce);
+
+    // Everything the worker is handed, by value.
+    struct WorkerMessage {
+        bool isInitial = false;
+        ApiParam apiParam;
+        QList<TableToImport> tables;
+        Synchronization entry;
+        int logLevel = 5;
+    };
+    static QCoro::Task<> _importWorker(WorkerMessage message);
+
+    // Imports the selected tables into one journal entry; never fails (a failure ends the entry).
+    static QCoro::Task<> _importFiles(Store &store, ApiParam apiParam, bool withFirst, bool withOthers,
+                                      bool isInitial, QList<TableToImport> &tables, Synchronization &entry);
+    static QCoro::Task<> getSyncInfo(QList<TableToImport> &tables, bool withFirst, bool withOthers, bool isInitial,
+                                     Store &store, ApiParam apiParam, Synchronization &entry);
+    static QCoro::Task<QList<TableToImport>> _listTables(bool isInitial);
+    static QCoro::Task<bool> _isSyncAllowed(bool isForce, ApiParam apiParam, const QList<TableToImport> &tables);
+    static qint64 _getMaxDurationForImport(const QList<TableToImport> &tables);
+
+    // A run's failure text: the cleaned text, or, when that is empty, the first table's own
+    // error (which then reads "error").
+    static void recordFailure(Synchronization &entry, const QString &text);
+    // Ends the entry as failed; a store that cannot even record that is only logged.
+    static QCoro::Task<> endFailedQuietly(Store &store, Synchronization &entry);
+};
