@@ -15,7 +15,7 @@ QCoro::Task<> readyTask() {
 Button::Button(Type buttonKind, const QString &name, const QString &text, QWidget *parent)
     : QWidget(parent), kind(buttonKind), buttonName(name), caption(text) {
     setObjectName(name);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus); // a click presses the button, it does not focus it
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -42,7 +42,7 @@ void Button::setClickHandler(std::function<void()> handler) {
 
 void Button::setButtonEnabled(bool isEnabled) {
     enabled = isEnabled;
-    setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
+    setFocusPolicy(enabled ? Qt::TabFocus : Qt::NoFocus);
     setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
 }

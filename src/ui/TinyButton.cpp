@@ -9,7 +9,7 @@
 TinyButton::TinyButton(const QString &name, const QString &text, QWidget *parent)
     : QWidget(parent), buttonName(name), caption(text) {
     setObjectName(name);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus); // a click presses the button, it does not focus it
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
 }
