@@ -193,7 +193,8 @@ QCoro::Task<> BoolControl::runValidate(QPointer<BoolControl> self) {
     QString message = kRequired;
 
     if (!self->isSwitch && PluginRegister::isRegisteredValidate(table, control->fieldName, true)) {
-        const QString before = co_await PluginRegister::callValidate(table, control->fieldName, true);
+        auto pending = PluginRegister::callValidate(table, control->fieldName, true);
+        const QString before = co_await pending;
         message = parse(before);
         hasError = !message.isEmpty();
     } else if (!invalid && !control->validate) {
@@ -201,11 +202,13 @@ QCoro::Task<> BoolControl::runValidate(QPointer<BoolControl> self) {
         message.clear();
     } else {
         if (control->validate) {
-            const QString answer = co_await control->validate(controls, screen);
+            auto pending = control->validate(controls, screen);
+            const QString answer = co_await pending;
             message = parse(answer);
         }
         if (!self->isSwitch && PluginRegister::isRegisteredValidate(table, control->fieldName, false)) {
-            const QString after = co_await PluginRegister::callValidate(table, control->fieldName, false);
+            auto pending = PluginRegister::callValidate(table, control->fieldName, false);
+            const QString after = co_await pending;
             message = parse(after);
         }
         // Only required controls show a text; a callback answering "" hides the required error.

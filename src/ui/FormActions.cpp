@@ -38,7 +38,8 @@ QCoro::Task<bool> FormActions::validate(ScreenContext context, GenControlPtr con
     if (!control || control->buttonType != GenButtonType::function)
         co_return false;
     if (control->validate) {
-        const QString answer = co_await control->validate(controls, context);
+        auto pending = control->validate(controls, context);
+        const QString answer = co_await pending;
         const QString message = GenCommand::parseValidateText(answer, onCommand, control, objectId);
         showRemainder(context, message);
     }
@@ -53,8 +54,9 @@ QCoro::Task<qint64> FormActions::save(ScreenContext context, GenFormArguments ar
             co_return 0;
     }
     const GenControllerImpl controller;
-    const qint64 id = co_await controller.genFormSave(controls, arguments.objectId, arguments.parentId,
-                                                      arguments.tableName);
+    auto saving =
+        controller.genFormSave(controls, arguments.objectId, arguments.parentId, arguments.tableName);
+    const qint64 id = co_await saving;
     if (!shown(context))
         co_return id;
     if (id == 0)
@@ -67,7 +69,8 @@ QCoro::Task<qint64> FormActions::save(ScreenContext context, GenFormArguments ar
 QCoro::Task<> FormActions::deleteRecord(ScreenContext context, QString tableName, qint64 objectId,
                                         GenOnCommand onCommand, bool goBack) {
     const GenControllerImpl controller;
-    const qint64 result = co_await controller.genFormDelete(objectId, tableName);
+    auto deleting = controller.genFormDelete(objectId, tableName);
+    const qint64 result = co_await deleting;
     if (!shown(context))
         co_return;
     if (result == 0)
@@ -79,8 +82,10 @@ QCoro::Task<> FormActions::deleteRecord(ScreenContext context, QString tableName
 }
 
 QCoro::Task<> FormActions::edit(ScreenContext context, GenFormArguments arguments, GenOnCommand onCommand) {
-    const QString title = co_await GenControllerImpl().genFormGetTitle(
-        arguments.objectId, arguments.parentId, arguments.parentTableName, arguments.tableName);
+    const GenControllerImpl controller;
+    auto titling = controller.genFormGetTitle(arguments.objectId, arguments.parentId,
+                                              arguments.parentTableName, arguments.tableName);
+    const QString title = co_await titling;
     if (!shown(context))
         co_return;
     GenFormArguments next;
@@ -91,7 +96,8 @@ QCoro::Task<> FormActions::edit(ScreenContext context, GenFormArguments argument
     next.parentId = arguments.parentId;
     next.isSelect = arguments.isSelect;
     next.showTitleBar = true;
-    const QVariant result = co_await context->push(kRouteGenForm, next);
+    auto pushed = context->push(QString(kRouteGenForm), RouteArguments(next));
+    const QVariant result = co_await pushed;
     if (result.toString() == GenCommand::refresh && shown(context) && onCommand)
         onCommand(arguments.objectId, QString(), nullptr);
 }
@@ -104,15 +110,18 @@ QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls cont
     const GenControllerImpl controller;
     if (control->buttonType == GenButtonType::subForm) {
         qint64 id = objectId;
-        if (objectId == 0 || GenCommand::hasChanges(controls))
-            id = co_await controller.genFormSave(controls, objectId, arguments.parentId, arguments.tableName);
+        if (objectId == 0 || GenCommand::hasChanges(controls)) {
+            auto saving = controller.genFormSave(controls, objectId, arguments.parentId, arguments.tableName);
+            id = co_await saving;
+        }
         if (!shown(context))
             co_return;
         if (id != 0) {
             if (onCommand)
                 onCommand(id, QString(), nullptr);
-            const QString title = co_await controller.genFormGetTitle(
-                objectId, arguments.parentId, arguments.parentTableName, arguments.tableName);
+            auto titling = controller.genFormGetTitle(objectId, arguments.parentId, arguments.parentTableName,
+                                                      arguments.tableName);
+            const QString title = co_await titling;
             if (!shown(context))
                 co_return;
             GenFormArguments sub;
@@ -125,24 +134,30 @@ QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls cont
             sub.sourceControl = control;
             sub.isSelect = arguments.isSelect;
             sub.showTitleBar = true;
-            co_await context->push(kRouteGenForm, sub);
+            auto pushed = context->push(QString(kRouteGenForm), RouteArguments(sub));
+            co_await pushed;
         } else {
             showError(context, controller.genLastError(arguments.tableName));
         }
     }
     if (!shown(context))
         co_return;
-    if (co_await validate(context, control, controls, objectId, onCommand))
+    auto validating = validate(context, control, controls, objectId, onCommand);
+    if (co_await validating)
         co_return;
     if (!shown(context))
         co_return;
     switch (control->buttonType) {
-    case GenButtonType::save:
-        co_await save(context, arguments, controls, formKey, true);
+    case GenButtonType::save: {
+        auto saving = save(context, arguments, controls, formKey, true);
+        co_await saving;
         co_return;
-    case GenButtonType::delete_:
-        co_await deleteRecord(context, arguments.tableName, objectId, onCommand, !isListContext);
+    }
+    case GenButtonType::delete_: {
+        auto deleting = deleteRecord(context, arguments.tableName, objectId, onCommand, !isListContext);
+        co_await deleting;
         co_return;
+    }
     case GenButtonType::cancel: {
         std::weak_ptr<UiHost> weak = context;
         const bool leave = genFormNavigateBack(context, [weak] {
@@ -156,21 +171,26 @@ QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls cont
     case GenButtonType::select:
         select(context, objectId, arguments.isSelect);
         co_return;
-    case GenButtonType::edit:
-        co_await edit(context, arguments, onCommand);
+    case GenButtonType::edit: {
+        auto editing = edit(context, arguments, onCommand);
+        co_await editing;
         co_return;
+    }
     default:
         break;
     }
-    if (!control->childTableName.isEmpty())
-        co_await openChildTable(context, controls, control, arguments, onCommand, formKey, objectId);
+    if (!control->childTableName.isEmpty()) {
+        auto opening = openChildTable(context, controls, control, arguments, onCommand, formKey, objectId);
+        co_await opening;
+    }
 }
 
 QCoro::Task<> FormActions::openChildTable(ScreenContext context, GenControls controls, GenControlPtr control,
                                           GenFormArguments arguments, GenOnCommand onCommand, FormKey formKey,
                                           qint64 objectId) {
     if (control->buttonType == GenButtonType::childTable && control->validate) {
-        const QString answer = co_await control->validate(controls, context);
+        auto pending = control->validate(controls, context);
+        const QString answer = co_await pending;
         showRemainder(context, GenCommand::parseValidateText(answer, onCommand, control));
         if (!shown(context))
             co_return;
@@ -182,16 +202,19 @@ QCoro::Task<> FormActions::openChildTable(ScreenContext context, GenControls con
         const qint64 p = control->parentId;
         list.parentId = p != 0 ? p : objectId;
         list.parentTableName = p != 0 && p != objectId ? arguments.parentTableName : arguments.tableName;
-        co_await context->push(kRouteGenList, list);
+        auto pushed = context->push(QString(kRouteGenList), RouteArguments(list));
+        co_await pushed;
         co_return;
     }
     arguments.objectId = objectId;
-    const qint64 id = co_await save(context, arguments, controls, formKey, false);
+    auto saving = save(context, arguments, controls, formKey, false);
+    const qint64 id = co_await saving;
     if (id == 0 || !shown(context))
         co_return;
     if (onCommand)
         onCommand(id, QString(), nullptr);
     list.parentTableName = arguments.tableName;
     list.parentId = id;
-    co_await context->push(kRouteGenList, list);
+    auto pushed = context->push(QString(kRouteGenList), RouteArguments(list));
+    co_await pushed;
 }

@@ -43,8 +43,9 @@ QCoro::Task<> GenFormPage::fetchControls(QPointer<GenFormPage> self, bool reload
     if (!self || !self->args || (!reloadControls && !self->formControls.isEmpty()))
         co_return;
     const GenFormArguments a = *self->args;
-    const GenControls answer = co_await GenControllerImpl().genFormGetControls(
-        a.objectId, a.parentId, a.parentTableName, a.tableName);
+    const GenControllerImpl controller;
+    auto pending = controller.genFormGetControls(a.objectId, a.parentId, a.parentTableName, a.tableName);
+    const GenControls answer = co_await pending;
     if (!self || self->isClosed())
         co_return;
     self->formControls = answer;
@@ -61,8 +62,9 @@ QCoro::Task<qint64> GenFormPage::updateObjectId(QPointer<GenFormPage> self, qint
     } else if (command == GenCommand::dropdown) {
     } else if (command == GenCommand::save) {
         const ScreenContext context = self->host();
-        co_return co_await FormActions::save(context, *self->args, self->formControls, self->formState,
-                                             false);
+        auto saving = FormActions::save(context, *self->args, self->formControls, self->formState, false);
+        const qint64 saved = co_await saving;
+        co_return saved;
     } else if (command == GenCommand::updateControls) {
         self->scheduleBuild();
     } else if (command.contains(GenCommand::focus)) {
@@ -75,7 +77,8 @@ QCoro::Task<qint64> GenFormPage::updateObjectId(QPointer<GenFormPage> self, qint
     } else if (command == GenCommand::refresh) {
         self->scheduleBuild();
     } else if (command == GenCommand::refreshGenCards) {
-        co_await fetchControls(self, true);
+        auto reloading = fetchControls(self, true);
+        co_await reloading;
     } else {
         GenFormArguments next;
         next.objectId = id;
@@ -89,8 +92,10 @@ QCoro::Task<qint64> GenFormPage::updateObjectId(QPointer<GenFormPage> self, qint
         next.showTitleBar = true;
         self->args = next;
         self->scheduleBuild();
-        if (!command.isEmpty())
-            co_await fetchControls(self, true);
+        if (!command.isEmpty()) {
+            auto reloading = fetchControls(self, true);
+            co_await reloading;
+        }
     }
     co_return 0;
 }

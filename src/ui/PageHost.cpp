@@ -22,7 +22,12 @@ QCoro::Task<QVariant> PageHost::push(QString route, RouteArguments arguments) {
     if (!navigator) {
         co_return QVariant();
     }
-    co_return co_await navigator->push({route, std::move(arguments)});
+    RouteSettings settings;
+    settings.name = std::move(route);
+    settings.arguments = std::move(arguments);
+    auto pushed = navigator->push(std::move(settings));
+    const QVariant result = co_await pushed;
+    co_return result;
 }
 
 void PageHost::showMessage(const QString &message) {

@@ -295,22 +295,26 @@ QCoro::Task<> TextFieldControl::runValidateText(QPointer<TextFieldControl> self)
 
     QString message;
     if (PluginRegister::isRegisteredValidate(table, control->fieldName, true)) {
-        const QString before = co_await PluginRegister::callValidate(table, control->fieldName, true);
+        auto pending = PluginRegister::callValidate(table, control->fieldName, true);
+        const QString before = co_await pending;
         if (!self)
             co_return;
         if (!before.isEmpty()) {
             message = parse(before);
         } else if (control->validate) {
-            const QString answer = co_await control->validate(controls, screen);
+            auto pending = control->validate(controls, screen);
+            const QString answer = co_await pending;
             message = parse(answer);
         }
     } else {
         if (control->validate) {
-            const QString answer = co_await control->validate(controls, screen);
+            auto pending = control->validate(controls, screen);
+            const QString answer = co_await pending;
             message = parse(answer);
         }
         if (PluginRegister::isRegisteredValidate(table, control->fieldName, false)) {
-            const QString after = co_await PluginRegister::callValidate(table, control->fieldName, false);
+            auto pending = PluginRegister::callValidate(table, control->fieldName, false);
+            const QString after = co_await pending;
             message = parse(after);
         }
     }
@@ -336,13 +340,16 @@ QCoro::Task<> TextFieldControl::goToCards(QPointer<TextFieldControl> self) {
     list.isSelect = true;
     list.selectControl = control;
     const ScreenContext screen = self->inputs.screen;
-    const QVariant result = co_await screen->push(kRouteGenList, list);
+    auto pushed = screen->push(QString(kRouteGenList), RouteArguments(list));
+    const QVariant result = co_await pushed;
     if (!self)
         co_return;
     bool ok = false;
     const qint64 id = result.toLongLong(&ok);
     if (result.isValid() && ok) {
-        const QString code = co_await GenControllerImpl().genGetSearchCode(id, control->childTableName);
+        const GenControllerImpl controller;
+        auto pending = controller.genGetSearchCode(id, control->childTableName);
+        const QString code = co_await pending;
         if (!self)
             co_return;
         control->value = code;

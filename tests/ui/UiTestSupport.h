@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Button.h"
 #include "ControlsColumn.h"
 #include "GenFormPage.h"
 #include "MainPage.h"
@@ -18,6 +19,7 @@ public:
 
     std::function<GenControls()> makeControls;
     int getControlsCalls = 0;
+    int saveCalls = 0;
     qint64 saveAnswer = 0;
     qint64 deleteAnswer = 0;
     QString failure;
@@ -27,6 +29,7 @@ public:
         co_return makeControls ? makeControls() : GenControls{};
     }
     QCoro::Task<qint64> genFormSave(GenControls, qint64, qint64) override {
+        ++saveCalls;
         lastError = saveAnswer == 0 ? failure : QString();
         co_return saveAnswer;
     }
@@ -52,11 +55,11 @@ inline bool waitForForm(MainPage &window) {
 
 inline MessageDialog *waitForDialog(QWidget *parent) {
     MessageDialog *dialog = nullptr;
-    QTest::qWaitFor([&] {
+    const bool shown = QTest::qWaitFor([&] {
         dialog = parent->findChild<MessageDialog *>();
         return dialog && dialog->isVisible();
     });
-    return dialog;
+    return shown ? dialog : nullptr;
 }
 
 // Opens a form of the given definition in a shown window, on top of an empty page.
@@ -66,6 +69,14 @@ inline void pushForm(MainPage &window, const QString &tableName, qint64 objectId
     arguments.title = QStringLiteral("Title");
     arguments.tableName = tableName;
     window.navigator()->push({kRouteGenForm, arguments});
+}
+
+inline GenFormArguments formArguments(const QString &tableName, qint64 objectId = 0) {
+    GenFormArguments arguments;
+    arguments.objectId = objectId;
+    arguments.title = QStringLiteral("Title");
+    arguments.tableName = tableName;
+    return arguments;
 }
 
 } // namespace uitest

@@ -48,6 +48,7 @@ QCoro::Task<QString> UiGenInitialize::agreeAndContinue(GenControls controls, Scr
     arguments.title = TS::l(QStringLiteral("Login"));
     arguments.tableName = QStringLiteral("Login");
     arguments.showTitleBar = true;
-    co_await context->push(kRouteGenForm, arguments);
+    auto pushed = context->push(QString(kRouteGenForm), RouteArguments(arguments));
+    co_await pushed;
     co_return QString();
 }

@@ -26,7 +26,8 @@ QCoro::Task<QString> UiGenLogin::genFormGetTitle(qint64, qint64, QString) {
 
 QCoro::Task<GenControls> UiGenLogin::genFormGetControls(qint64, qint64, QString) {
     lastError.clear();
-    const std::optional<QString> remembered = co_await DeviceLDAO::getSharedPref();
+    auto reading = DeviceLDAO::getSharedPref();
+    const std::optional<QString> remembered = co_await reading;
 
     GenControls controls;
     controls << Field::textTitle(QStringLiteral("Orvane Admin"), GenTextStyle{kTitleColor, 26, std::nullopt});
@@ -75,12 +76,14 @@ QCoro::Task<QString> UiGenLogin::signIn(std::shared_ptr<UiGenLogin> definition, 
     if (userName.isEmpty() || password.isEmpty())
         co_return TS::l(QStringLiteral("user name and password are mandatory"));
 
-    const QString failure = co_await SessionService::login(userName, password, reset);
+    auto signingIn = SessionService::login(userName, password, reset);
+    const QString failure = co_await signingIn;
     if (!failure.isEmpty()) {
         definition->lastError = failure;
         co_return failure;
     }
-    co_await DeviceLDAO::setSharedPref(userName);
+    auto remembering = DeviceLDAO::setSharedPref(userName);
+    co_await remembering;
     if (context && context->isShown())
         FirstFormNavigation::navigateToFirstForm();
     co_return QString();
