@@ -8,14 +8,18 @@
 #include <QtTest>
 
 namespace {
-QCoro::Task<QString> answer(QString text) { co_return text; }
-
-GenControlPtr functionButton(const QString &name, const QString &reply) {
-    return GenControl::buttonFunction(
-        name, [reply](GenControls, ScreenContext) { return answer(reply); }, {.fieldName = name});
+QCoro::Task<QString> answer(QString text) {
+    co_return text;
 }
 
-Button *buttonOf(GenFormPage *page, const QString &name) { return page->findChild<Button *>(name); }
+GenControlPtr functionButton(const QString &name, const QString &reply) {
+    return GenControl::buttonFunction(name, [reply](GenControls, ScreenContext) { return answer(reply); },
+                                      {.fieldName = name});
+}
+
+Button *buttonOf(GenFormPage *page, const QString &name) {
+    return page->findChild<Button *>(name);
+}
 
 QLineEdit *editorOf(GenFormPage *page, const QString &fieldName) {
     auto *field = qobject_cast<TextFieldControl *>(page->column()->viewFor(fieldName));
@@ -59,9 +63,13 @@ void TestFormPage::init() {
         auto code = GenControl::textField("code", "C1", "Code");
         code->isReadOnly = true;
         auto name = GenControl::textField("name", "Acme", "Name *", {.isNotEmpty = true, .maxLength = 50});
-        return GenControls{code, name, GenControl::textField("password", "", "Password"),
-                           functionButton("focus", "{CMD:FOCUS=code}"), functionButton("update", "{CMD:UPDATE_CONTROLS}"),
-                           functionButton("hello", "Hello {CMD:FLY}there"), functionButton("close", "{CMD:CLOSE_FORM}")};
+        return GenControls{code,
+                           name,
+                           GenControl::textField("password", "", "Password"),
+                           functionButton("focus", "{CMD:FOCUS=code}"),
+                           functionButton("update", "{CMD:UPDATE_CONTROLS}"),
+                           functionButton("hello", "Hello {CMD:FLY}there"),
+                           functionButton("close", "{CMD:CLOSE_FORM}")};
     };
     GenListForm::registerForm(form);
     window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/")});
@@ -80,7 +88,8 @@ void TestFormPage::titleBarActions_data() {
     QTest::addColumn<bool>("canDelete");
     QTest::addColumn<qint64>("objectId");
     QTest::addColumn<QStringList>("actions");
-    QTest::newRow("existing record: Delete then Save") << true << true << qint64(5) << QStringList{"actionDelete", "actionSave"};
+    QTest::newRow("existing record: Delete then Save")
+        << true << true << qint64(5) << QStringList{"actionDelete", "actionSave"};
     QTest::newRow("new record: no Delete yet") << true << true << qint64(0) << QStringList{"actionSave"};
     QTest::newRow("delete only") << false << true << qint64(5) << QStringList{"actionDelete"};
     QTest::newRow("neither") << false << false << qint64(5) << QStringList{};
@@ -109,7 +118,8 @@ void TestFormPage::titleBarGradientEnds() {
     const QColor right = image.pixelColor(image.width() - 1, image.height() - 2);
     QVERIFY2(std::abs(left.red() - 0x00) + std::abs(left.green() - 0xAE) + std::abs(left.blue() - 0xFF) < 12,
              qPrintable(left.name()));
-    QVERIFY2(std::abs(right.red() - 0x00) + std::abs(right.green() - 0x57) + std::abs(right.blue() - 0x9B) < 12,
+    QVERIFY2(std::abs(right.red() - 0x00) + std::abs(right.green() - 0x57) + std::abs(right.blue() - 0x9B) <
+                 12,
              qPrintable(right.name()));
 }
 

@@ -73,7 +73,9 @@ void TestScreens::init() {
     QFile::remove(DeviceLDAO::preferencesFile());
 }
 
-void TestScreens::cleanup() { window.reset(); }
+void TestScreens::cleanup() {
+    window.reset();
+}
 
 void TestScreens::open(const QString &route) {
     window = std::make_unique<MainPage>(InitAppData{route});
@@ -147,7 +149,8 @@ void TestScreens::initializeNeedsTheAgreement() {
     uitest::pushForm(*window, "Initialize");
     QVERIFY(uitest::waitForForm(*window));
     GenFormPage *page = uitest::topForm(*window);
-    QVERIFY(texts(page).first().startsWith("This application allows you to manage your Orvane licenses.\nYou can"));
+    QVERIFY(texts(page).first().startsWith(
+        "This application allows you to manage your Orvane licenses.\nYou can"));
     click(page->findChild<Button *>("agree_button"));
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
@@ -167,8 +170,10 @@ void TestScreens::initializeNeedsTheAgreement() {
 void TestScreens::errorPageText_data() {
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("empty") << "" << "An unknown error occurred";
-    QTest::newRow("message") << "Disk full" << "Disk full";
+    QTest::newRow("empty") << ""
+                           << "An unknown error occurred";
+    QTest::newRow("message") << "Disk full"
+                             << "Disk full";
 }
 
 void TestScreens::errorPageText() {
