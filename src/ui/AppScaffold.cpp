@@ -77,6 +77,14 @@ void AppScaffold::paintEvent(QPaintEvent *) {
     gradient.setColorAt(0, Theme::color(colors[0]));
     gradient.setColorAt(1, Theme::color(colors[1]));
     painter.fillRect(rect(), gradient);
+    if (bar && bar->isVisible()) {
+        // The title bar's shadow: grey, half transparent, fading out below the bar.
+        const int top = bar->height();
+        QLinearGradient shadow(0, top, 0, top + 6);
+        shadow.setColorAt(0, QColor(128, 128, 128, 128));
+        shadow.setColorAt(1, QColor(128, 128, 128, 0));
+        painter.fillRect(QRect(0, top, width(), 6), shadow);
+    }
 }
 
 void AppScaffold::mousePressEvent(QMouseEvent *event) {

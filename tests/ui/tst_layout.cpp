@@ -1,4 +1,5 @@
 #include "ControlsColumn.h"
+#include "ControlsToWidget.h"
 #include "LayoutEngine.h"
 #include "forms/Field.h"
 
@@ -82,6 +83,8 @@ private slots:
     void invisibleControlKeepsItsBoxAndPlace();
     void popupInnerControlsProduceNoViews();
     void pageWidthAndPadding();
+    void controlsViewRoutesCommands_data();
+    void controlsViewRoutesCommands();
 };
 
 void TestLayout::controlsWithoutMarkersStackWithPadding() {
@@ -293,6 +296,36 @@ void TestLayout::pageWidthAndPadding() {
     QCOMPARE(availableWidth(QSizeF(1400, 900), 1000), 1000.0);
     QCOMPARE(availableWidth(QSizeF(800, 900), 1000), 800.0);
     QCOMPARE(availableWidth(QSizeF(500, 900), 400), 500.0); // a phone has no page padding
+}
+
+void TestLayout::controlsViewRoutesCommands_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("owner"); // "controls count|id|command", or "dropdown:field"
+    const int text = int(GenControlType::textField);
+    const int card = int(GenControlType::genCard);
+    QTest::newRow("go_back") << "go_back" << text << "0|0|go_back";
+    QTest::newRow("GO_BACK_REFRESH") << "GO_BACK_REFRESH" << text << "0|0|GO_BACK_REFRESH";
+    QTest::newRow("dropdown goes to onDropdown") << "dropdown" << text << "dropdown:f";
+    QTest::newRow("REFRESH uses the view's record") << "REFRESH" << text << "0|9|REFRESH";
+    QTest::newRow("card reports use the view's record") << "REFRESH_LIST" << card << "0|9|REFRESH_LIST";
+    QTest::newRow("others keep the reported id") << "REFRESH_LIST" << text << "0|4|REFRESH_LIST";
+}
+
+void TestLayout::controlsViewRoutesCommands() {
+    QFETCH(QString, command);
+    QFETCH(int, kind);
+    QStringList seen;
+    ControlsToWidget::Inputs inputs;
+    inputs.objectId = 9;
+    inputs.onCommand = [&](const GenControls &controls, qint64 id, const QString &text) {
+        seen << QStringLiteral("%1|%2|%3").arg(controls.size()).arg(id).arg(text);
+    };
+    inputs.onDropdown = [&](const GenControlPtr &control) { seen << "dropdown:" + control->fieldName; };
+    auto control = GenControl::make(static_cast<GenControlType>(kind), {.fieldName = QStringLiteral("f")});
+    ControlsToWidget::route(inputs, 4, command, control);
+    QFETCH(QString, owner);
+    QCOMPARE(seen, QStringList{owner});
 }
 
 QTEST_MAIN(TestLayout)

@@ -1,6 +1,7 @@
 #include "BoolControl.h"
 #include "BorderDecorator.h"
 #include "Button.h"
+#include "PluginRegister.h"
 #include "RecordingUiHost.h"
 #include "TextFieldControl.h"
 #include "TextRules.h"
@@ -95,6 +96,7 @@ private slots:
     void revalidationWhileTyping_data();
     void revalidationWhileTyping();
     void validateCallbackRunsCommandsAndShowsTheRest();
+    void beforePluginReplacesTheCallback();
     void pickArrowWritesTheSearchCode();
     void requiredSwitchAndCheckBox();
     void readOnlyCheckBoxIgnoresClicks();
@@ -319,6 +321,30 @@ void TestTextField::validateCallbackRunsCommandsAndShowsTheRest() {
     lineOf(other)->setFocus();
     QTRY_COMPARE(field->labelText(), QStringLiteral("code: Code taken"));
     QCOMPARE(form.commands, QStringList{"7|REFRESH"});
+}
+
+void TestTextField::beforePluginReplacesTheCallback() {
+    QVERIFY(!PluginRegister::isRegisteredValidate("AdminCompany", "code", true));
+    QCOMPARE(QCoro::waitFor(PluginRegister::callValidate("AdminCompany", "code", true)), QString());
+    PluginRegister::registerValidate("AdminCompany", "code", true,
+                                     [] { return answer(QStringLiteral("{CMD:UPDATE_CONTROLS}Taken")); });
+    QCOMPARE(PluginRegister::key("AdminCompany", "code", true), QStringLiteral("AdminCompany.code.b"));
+    Form form;
+    auto control = textControl("code");
+    bool callbackRan = false;
+    control->validate = [&callbackRan](GenControls, ScreenContext) {
+        callbackRan = true;
+        return answer(QStringLiteral("from the callback"));
+    };
+    TextFieldControl *field = form.text(control);
+    TextFieldControl *other = form.text(textControl("other"));
+    form.show();
+    lineOf(field)->setFocus();
+    lineOf(other)->setFocus();
+    QTRY_COMPARE(field->labelText(), QStringLiteral("code: Taken"));
+    QCOMPARE(form.commands, QStringList{"-1|UPDATE_CONTROLS"});
+    QVERIFY(!callbackRan);
+    PluginRegister::clear();
 }
 
 void TestTextField::pickArrowWritesTheSearchCode() {
