@@ -28,7 +28,7 @@ AdminOptions AdminOptions::parse(const QStringList &arguments) {
         return options;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        options.error = parser.helpText();
+        options.help = parser.helpText();
         return options;
     }
     QString url = parser.value(QStringLiteral("api-url"));

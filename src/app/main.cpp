@@ -15,9 +15,13 @@ int main(int argc, char *argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Orvane"));
 
     const AdminOptions options = AdminOptions::parse(QApplication::arguments());
+    if (!options.help.isEmpty()) {
+        std::fprintf(stdout, "%s", qPrintable(options.help));
+        return 0;
+    }
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(options.error));
-        return options.error.startsWith(QLatin1String("Usage")) ? 0 : 2;
+        return 2;
     }
     if (!options.dataDir.isEmpty())
         LocalStoreService::setDataDirectory(options.dataDir);
