@@ -56,6 +56,8 @@ private slots:
     void errorPageText();
     void firstFormWithoutUserOpensTheErrorScreenAlone();
     void firstFormOfTypeMenuKeepsTheLoginBelow();
+    void firstFormByRole_data();
+    void firstFormByRole();
 
 private:
     QTemporaryDir dataDir;
@@ -206,6 +208,31 @@ void TestScreens::firstFormOfTypeMenuKeepsTheLoginBelow() {
     QTRY_COMPARE(window->navigator()->pages().size(), 1);
     const auto *list = std::get_if<GenListArguments>(&window->navigator()->top()->settings().arguments);
     QVERIFY(list && list->tableName == QLatin1String("AdminCompany"));
+}
+
+void TestScreens::firstFormByRole_data() {
+    QTest::addColumn<qint64>("role");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("product administrator") << qint64(10314) << "AdminReseller";
+    QTest::newRow("reseller") << qint64(2) << "AdminCompany";
+}
+
+void TestScreens::firstFormByRole() {
+    QFETCH(qint64, role);
+    AdminUser user;
+    user.login = QStringLiteral("ann");
+    user.role = role;
+    SessionService::setCurrentUser(user);
+    open(QStringLiteral("/login"));
+    QVERIFY(uitest::waitForForm(*window));
+    FirstFormNavigation::navigateToFirstForm();
+    SessionService::setCurrentUser(std::nullopt);
+    // The login screen is replaced: nothing lies below the first screen.
+    QTRY_COMPARE(window->navigator()->pages().size(), 1);
+    const auto *list = std::get_if<GenListArguments>(&window->navigator()->top()->settings().arguments);
+    QVERIFY(list);
+    QTEST(list->tableName, "table");
+    QVERIFY(!window->navigator()->canPop(window->navigator()->top()));
 }
 
 QTEST_MAIN(TestScreens)

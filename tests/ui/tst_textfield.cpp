@@ -8,6 +8,7 @@
 #include "forms/GenListForm.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace {
@@ -92,6 +93,7 @@ private slots:
     void stepButtons_data();
     void stepButtons();
     void eyeToggleShowsAndMasksTheSameText();
+    void multiLineFieldEditsTheValue();
     void invisibleFieldKeepsValueAndPassesFocus();
     void revalidationWhileTyping_data();
     void revalidationWhileTyping();
@@ -268,6 +270,21 @@ void TestTextField::eyeToggleShowsAndMasksTheSameText() {
     QVERIFY(field->isObscured());
     QCOMPARE(field->text(), QStringLiteral("s3cret"));
     QCOMPARE(control->value.toString(), QStringLiteral("s3cret"));
+}
+
+void TestTextField::multiLineFieldEditsTheValue() {
+    Form form;
+    auto control = textControl("address", {.isMultiline = true, .maxLength = 200, .maxLines = 4}, "Rue 1");
+    TextFieldControl *field = form.text(control);
+    form.show();
+    auto *editor = qobject_cast<QPlainTextEdit *>(field->editor());
+    QVERIFY(editor);
+    QVERIFY(editor->height() > 4 * editor->fontMetrics().lineSpacing());
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, "1000 Brussels");
+    QCOMPARE(control->value.toString(), QStringLiteral("Rue 1\n1000 Brussels"));
 }
 
 void TestTextField::invisibleFieldKeepsValueAndPassesFocus() {
