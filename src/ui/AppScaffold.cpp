@@ -6,6 +6,23 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+namespace {
+// The title bar's shadow over the top of the body: grey, half transparent, fading out.
+class BarShadow : public QWidget {
+public:
+    explicit BarShadow(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        QLinearGradient shadow(0, 0, 0, height());
+        shadow.setColorAt(0, QColor(128, 128, 128, 128));
+        shadow.setColorAt(1, QColor(128, 128, 128, 0));
+        painter.fillRect(rect(), shadow);
+    }
+};
+} // namespace
+
 AppScaffold::AppScaffold(QWidget *titleBar, QWidget *body, std::array<GenColor, 2> backgroundColors,
                          bool drawerDragEnabled, QWidget *parent)
     : QWidget(parent), bar(titleBar), content(body), colors(backgroundColors),
@@ -57,12 +74,17 @@ bool AppScaffold::isDrawerOpen() const {
 
 void AppScaffold::place() {
     const int barHeight = bar ? bar->sizeHint().height() : 0;
-    if (bar) {
-        bar->setGeometry(0, 0, width(), barHeight);
-        bar->raise();
-    }
     if (content)
         content->setGeometry(0, barHeight, width(), height() - barHeight);
+    if (!shadow)
+        shadow = new BarShadow(this);
+    shadow->setVisible(bar != nullptr);
+    if (bar) {
+        bar->setGeometry(0, 0, width(), barHeight);
+        shadow->setGeometry(0, barHeight, width(), 6);
+        shadow->raise();
+        bar->raise();
+    }
     if (drawer)
         drawer->setGeometry(0, 0, std::min(304, width()), height());
 }
@@ -77,14 +99,6 @@ void AppScaffold::paintEvent(QPaintEvent *) {
     gradient.setColorAt(0, Theme::color(colors[0]));
     gradient.setColorAt(1, Theme::color(colors[1]));
     painter.fillRect(rect(), gradient);
-    if (bar && bar->isVisible()) {
-        // The title bar's shadow: grey, half transparent, fading out below the bar.
-        const int top = bar->height();
-        QLinearGradient shadow(0, top, 0, top + 6);
-        shadow.setColorAt(0, QColor(128, 128, 128, 128));
-        shadow.setColorAt(1, QColor(128, 128, 128, 0));
-        painter.fillRect(QRect(0, top, width(), 6), shadow);
-    }
 }
 
 void AppScaffold::mousePressEvent(QMouseEvent *event) {

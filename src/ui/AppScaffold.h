@@ -33,6 +33,7 @@ private:
     QWidget *bar;
     QWidget *content;
     QWidget *drawer = nullptr;
+    QWidget *shadow = nullptr;
     std::array<GenColor, 2> colors;
     bool dragEnabled;
     bool dragging = false;
