@@ -112,6 +112,9 @@ void TestTextField::requiredFieldShowsItsErrorInTheLabel() {
     TextFieldControl *other = form.text(textControl("other"));
     form.show();
     lineOf(field)->setFocus();
+    // While focused the cell is filled light blue, white otherwise.
+    QCOMPARE(field->decorator()->grab().toImage().pixelColor(5, 40).name(), QStringLiteral("#d5efff"));
+    QCOMPARE(other->decorator()->grab().toImage().pixelColor(5, 40).name(), QStringLiteral("#ffffff"));
     QTest::keyClick(lineOf(field), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(lineOf(field), Qt::Key_Backspace);
     QCOMPARE(name->value.toString(), QString());
