@@ -1,0 +1,42 @@
+#include "AdminOptions.h"
+#include "AppStart.h"
+#include "MainPage.h"
+#include "Screenshots.h"
+#include "screens/AppVersion.h"
+#include "services/SessionService.h"
+#include "store/LocalStoreService.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("orvane-admin"));
+    QApplication::setOrganizationName(QStringLiteral("Orvane"));
+
+    const AdminOptions options = AdminOptions::parse(QApplication::arguments());
+    if (!options.help.isEmpty()) {
+        std::fprintf(stdout, "%s", qPrintable(options.help));
+        return 0;
+    }
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(options.error));
+        return 2;
+    }
+    if (!options.dataDir.isEmpty())
+        LocalStoreService::setDataDirectory(options.dataDir);
+
+    AppStart::registerScreens();
+    const InitAppData data = AppStart::initAppData();
+    SessionService::setBaseUrl(options.apiUrl);
+    AppVersion::appVersion = QStringLiteral("1.0.0");
+    AppVersion::appBuild = QStringLiteral("5");
+
+    if (!options.screenshotDir.isEmpty())
+        return Screenshots::render(options.screenshotDir) ? 0 : 1;
+
+    MainPage window(data);
+    window.resize(AppStart::isNarrowScreen() ? QSize(400, 760) : QSize(1100, 780));
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,17 @@
+#include "UiGenErrorPage.h"
+
+#include "forms/Field.h"
+#include "forms/TS.h"
+
+UiGenErrorPage::UiGenErrorPage() : GenListForm(QStringLiteral("ErrorPage")) {
+    canDelete = false;
+    canSave = false;
+    maxWidth = 400;
+}
+
+QCoro::Task<GenControls> UiGenErrorPage::genFormGetControls(qint64, qint64, QString parentTableName) {
+    lastError.clear();
+    const QString message =
+        parentTableName.isEmpty() ? TS::l(QStringLiteral("An unknown error occurred")) : parentTableName;
+    co_return GenControls{Field::textControl(message, QStringLiteral("errorText"))};
+}

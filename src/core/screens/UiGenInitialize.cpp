@@ -1,0 +1,54 @@
+#include "UiGenInitialize.h"
+
+#include "forms/Field.h"
+#include "forms/TS.h"
+#include "forms/UiHost.h"
+
+namespace {
+const QString kAgreement = QStringLiteral("agreement");
+}
+
+UiGenInitialize::UiGenInitialize() : GenListForm(QStringLiteral("Initialize")) {
+    canDelete = false;
+    canSave = false;
+    maxWidth = 400;
+    backgroundColors = std::array<GenColor, 2>{0xFF00579B, 0xFF00AEFF};
+}
+
+QCoro::Task<QString> UiGenInitialize::genFormGetTitle(qint64, qint64, QString) {
+    co_return TS::l(QStringLiteral("Error"));
+}
+
+QCoro::Task<GenControls> UiGenInitialize::genFormGetControls(qint64, qint64, QString) {
+    lastError.clear();
+    GenControls controls;
+    controls << Field::textControl(TS::l(QStringLiteral(
+        "This application allows you to manage your Orvane licenses.\nYou can manage:\n- Companies (your "
+        "customers)\n- Users (your employees and your customers' employees)\n- Servers (your SQL servers "
+        "hosting your customers' databases)\n- Databases (your customers' databases)\n")));
+    controls << Field::checkBoxControl(
+        kAgreement, false,
+        TS::l(QStringLiteral("I have read the above and I agree to use this application for "
+                             "managing Orvane licenses")));
+    controls << GenControl::buttonFunction(TS::l(QStringLiteral("Agree and continue")),
+                                           [](GenControls current, ScreenContext context) {
+                                               return agreeAndContinue(std::move(current),
+                                                                       std::move(context));
+                                           },
+                                           {.fieldName = QStringLiteral("agree_button")});
+    co_return controls;
+}
+
+QCoro::Task<QString> UiGenInitialize::agreeAndContinue(GenControls controls, ScreenContext context) {
+    if (!Field::booleanGet(controls, kAgreement))
+        co_return TS::l(QStringLiteral("Please tick the agreement box to continue."));
+    if (!context || !context->isShown())
+        co_return QString();
+    GenFormArguments arguments;
+    arguments.title = TS::l(QStringLiteral("Login"));
+    arguments.tableName = QStringLiteral("Login");
+    arguments.showTitleBar = true;
+    auto pushed = context->push(QString(kRouteGenForm), RouteArguments(arguments));
+    co_await pushed;
+    co_return QString();
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "forms/GenListForm.h"
+
+// The sign-in screen with which every run begins.
+class UiGenLogin : public GenListForm {
+public:
+    UiGenLogin();
+
+    QCoro::Task<GenControls> genFormGetControls(qint64 objectId, qint64 parentId,
+                                                QString parentTableName) override;
+    QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName) override;
+
+    // The "Sign in" action, on the current controls.
+    static QCoro::Task<QString> signIn(std::shared_ptr<UiGenLogin> definition, GenControls controls,
+                                       ScreenContext context);
+};

@@ -1,0 +1,26 @@
+#include "DeviceLDAO.h"
+
+#include "store/LocalStoreService.h"
+
+#include <QDir>
+#include <QSettings>
+
+QString DeviceLDAO::preferencesFile() {
+    return QDir(LocalStoreService::dataDirectory()).filePath(QStringLiteral("preferences.ini"));
+}
+
+QCoro::Task<std::optional<QString>> DeviceLDAO::getSharedPref() {
+    const QSettings settings(preferencesFile(), QSettings::IniFormat);
+    const QVariant value = settings.value(lastUserKey);
+    if (!value.isValid())
+        co_return std::nullopt;
+    co_return value.toString();
+}
+
+QCoro::Task<> DeviceLDAO::setSharedPref(QString userName) {
+    QDir().mkpath(LocalStoreService::dataDirectory());
+    QSettings settings(preferencesFile(), QSettings::IniFormat);
+    settings.setValue(lastUserKey, userName);
+    settings.sync();
+    co_return;
+}

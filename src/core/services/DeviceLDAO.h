@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <optional>
+
+// What this device remembers between runs: the last user name that signed in.
+// Kept in a preference file of the data directory, so that --data-dir and ORVANE_DATA_DIR keep
+// test runs and profiles apart.
+class DeviceLDAO {
+public:
+    static constexpr QLatin1String lastUserKey{"orvane.lastUser"};
+
+    static QCoro::Task<std::optional<QString>> getSharedPref();
+    static QCoro::Task<> setSharedPref(QString userName);
+    static QString preferencesFile();
+};

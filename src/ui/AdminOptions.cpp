@@ -1,0 +1,52 @@
+#include "AdminOptions.h"
+
+#include "cloud/ApiParam.h"
+
+#include <QCommandLineParser>
+#include <QUrl>
+
+AdminOptions AdminOptions::parse(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Orvane Admin: the administration client of the Orvane cloud.\n"
+            "The cloud API address comes from --api-url, else the environment variable ORVANE_API_URL, "
+            "else ") +
+        QLatin1String(ApiParam::kDefaultBaseUrl) + QStringLiteral(" (a local orvane-cloud)."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("api-url"), QStringLiteral("Base address of the cloud API."), QStringLiteral("URL")},
+        {QStringLiteral("data-dir"), QStringLiteral("Directory of the local store and preferences."),
+         QStringLiteral("DIR")},
+        {QStringLiteral("screenshot"),
+         QStringLiteral("Render the login window and a sample form into DIR and exit."),
+         QStringLiteral("DIR")},
+    });
+    AdminOptions options;
+    if (!parser.parse(arguments)) {
+        options.error = parser.errorText();
+        return options;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        options.help = parser.helpText();
+        return options;
+    }
+    QString url = parser.value(QStringLiteral("api-url"));
+    if (url.isEmpty())
+        url = qEnvironmentVariable("ORVANE_API_URL");
+    if (url.isEmpty())
+        url = QLatin1String(ApiParam::kDefaultBaseUrl);
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() ||
+        (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https")) ||
+        parsed.host().isEmpty()) {
+        options.error = QStringLiteral("orvane-admin: --api-url needs an http:// or https:// address");
+        return options;
+    }
+    if (!url.endsWith(u'/'))
+        url += u'/';
+    options.apiUrl = url;
+    options.dataDir = parser.value(QStringLiteral("data-dir"));
+    options.screenshotDir = parser.value(QStringLiteral("screenshot"));
+    return options;
+}

@@ -1,0 +1,239 @@
+#include "AppStart.h"
+#include "BoolControl.h"
+#include "TextFieldControl.h"
+#include "UiTestSupport.h"
+#include "screens/FirstFormNavigation.h"
+#include "screens/UiGenErrorPage.h"
+#include "services/DeviceLDAO.h"
+#include "services/SessionService.h"
+#include "store/LocalStoreService.h"
+
+#include "TitleBar.h"
+#include "forms/Field.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QLineEdit *editorOf(GenFormPage *page, const QString &fieldName) {
+    auto *field = qobject_cast<TextFieldControl *>(page->column()->viewFor(fieldName));
+    return field ? qobject_cast<QLineEdit *>(field->editor()) : nullptr;
+}
+
+void click(QWidget *widget) {
+    QVERIFY(widget);
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
+}
+
+QStringList texts(GenFormPage *page) {
+    QStringList shown;
+    for (const QLabel *label : page->column()->findChildren<QLabel *>())
+        shown << label->text();
+    return shown;
+}
+
+QString shownText(GenFormPage *page, const QString &fieldName) {
+    auto *label = qobject_cast<QLabel *>(page->column()->viewFor(fieldName));
+    return label ? label->text() : QString();
+}
+} // namespace
+
+class TestScreens : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void loginPrefillsTheRememberedUser_data();
+    void loginPrefillsTheRememberedUser();
+    void signInWithoutPasswordNeedsNoCloud();
+    void failedSignInShowsTheSessionMessage();
+    void initializeNeedsTheAgreement();
+    void errorPageText_data();
+    void errorPageText();
+    void firstFormWithoutUserOpensTheErrorScreenAlone();
+    void firstFormOfTypeMenuKeepsTheLoginBelow();
+    void firstFormByRole_data();
+    void firstFormByRole();
+
+private:
+    QTemporaryDir dataDir;
+    std::unique_ptr<MainPage> window;
+    void open(const QString &route);
+};
+
+void TestScreens::initTestCase() {
+    QVERIFY(dataDir.isValid());
+    LocalStoreService::setDataDirectory(dataDir.path());
+}
+
+void TestScreens::init() {
+    AppStart::registerScreens();
+    QFile::remove(DeviceLDAO::preferencesFile());
+}
+
+void TestScreens::cleanup() {
+    window.reset();
+}
+
+void TestScreens::open(const QString &route) {
+    window = std::make_unique<MainPage>(InitAppData{route});
+    window->resize(900, 700);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+void TestScreens::loginPrefillsTheRememberedUser_data() {
+    QTest::addColumn<QString>("stored"); // "-" stores nothing
+    QTest::newRow("remembered") << "ann";
+    QTest::newRow("stored empty") << "";
+    QTest::newRow("nothing stored") << "-";
+}
+
+void TestScreens::loginPrefillsTheRememberedUser() {
+    QFETCH(QString, stored);
+    if (stored != "-")
+        QCoro::waitFor(DeviceLDAO::setSharedPref(stored));
+    open(QStringLiteral("/login"));
+    QVERIFY(uitest::waitForForm(*window));
+    GenFormPage *page = uitest::topForm(*window);
+    QCOMPARE(editorOf(page, "userName")->text(), stored == "-" ? QString() : stored);
+    QVERIFY(texts(page).contains("Orvane Admin"));
+    QVERIFY(texts(page).contains("1.0.0 (build 5)"));
+    QVERIFY(qobject_cast<QLineEdit *>(editorOf(page, "password"))->echoMode() == QLineEdit::Password);
+    QVERIFY(qobject_cast<SwitchBoxControl *>(page->column()->viewFor("reset")));
+}
+
+void TestScreens::signInWithoutPasswordNeedsNoCloud() {
+    open(QStringLiteral("/login"));
+    QVERIFY(uitest::waitForForm(*window));
+    GenFormPage *page = uitest::topForm(*window);
+    QTest::keyClicks(editorOf(page, "userName"), "ann");
+    click(page->findChild<Button *>("login_button"));
+    MessageDialog *dialog = uitest::waitForDialog(page);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->message(), QStringLiteral("user name and password are mandatory"));
+    QCOMPARE(GenListForm::get("Login")->lastError, QString());
+}
+
+void TestScreens::failedSignInShowsTheSessionMessage() {
+    QCoro::waitFor(DeviceLDAO::setSharedPref(QStringLiteral("previous")));
+    open(QStringLiteral("/login"));
+    QVERIFY(uitest::waitForForm(*window));
+    GenFormPage *page = uitest::topForm(*window);
+    editorOf(page, "userName")->clear();
+    QTest::keyClicks(editorOf(page, "userName"), "ann");
+    QTest::keyClicks(editorOf(page, "password"), "wrong password");
+    click(qobject_cast<BoolControl *>(page->column()->viewFor("reset"))->indicator());
+    click(page->findChild<Button *>("login_button"));
+    MessageDialog *dialog = uitest::waitForDialog(page);
+    QVERIFY(dialog);
+    // What the session answers for a refused sign-in is shown as it stands.
+    const QString expected = QCoro::waitFor(SessionService::login("ann", "wrong password", false));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(dialog->message(), expected);
+    QCOMPARE(GenListForm::get("Login")->lastError, expected);
+    click(dialog->findChild<Button *>("btnOk"));
+    QTRY_VERIFY(!page->findChild<MessageDialog *>());
+    // The form keeps what was typed, the login screen stays, the remembered name is unchanged.
+    QCOMPARE(editorOf(page, "userName")->text(), QStringLiteral("ann"));
+    QCOMPARE(editorOf(page, "password")->text(), QStringLiteral("wrong password"));
+    QCOMPARE(Field::booleanGet(page->controls(), "reset"), true);
+    QCOMPARE(window->navigator()->pages().size(), 1);
+    QCOMPARE(QCoro::waitFor(DeviceLDAO::getSharedPref()), std::optional<QString>("previous"));
+}
+
+void TestScreens::initializeNeedsTheAgreement() {
+    open(QStringLiteral("/"));
+    uitest::pushForm(*window, "Initialize");
+    QVERIFY(uitest::waitForForm(*window));
+    GenFormPage *page = uitest::topForm(*window);
+    QVERIFY(texts(page).first().startsWith(
+        "This application allows you to manage your Orvane licenses.\nYou can"));
+    click(page->findChild<Button *>("agree_button"));
+    MessageDialog *dialog = uitest::waitForDialog(page);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->message(), QStringLiteral("Please tick the agreement box to continue."));
+    click(dialog->findChild<Button *>("btnOk"));
+    QTRY_VERIFY(!page->findChild<MessageDialog *>());
+    QCOMPARE(window->navigator()->pages().size(), 2);
+
+    click(qobject_cast<BoolControl *>(page->column()->viewFor("agreement"))->indicator());
+    click(page->findChild<Button *>("agree_button"));
+    QTRY_COMPARE(window->navigator()->pages().size(), 3);
+    QVERIFY(uitest::waitForForm(*window));
+    QCOMPARE(uitest::topForm(*window)->arguments()->tableName, QStringLiteral("Login"));
+    QVERIFY(!uitest::topForm(*window)->titleBar());
+}
+
+void TestScreens::errorPageText_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << ""
+                           << "An unknown error occurred";
+    QTest::newRow("message") << "Disk full"
+                             << "Disk full";
+}
+
+void TestScreens::errorPageText() {
+    QFETCH(QString, given);
+    const GenControls controls = QCoro::waitFor(UiGenErrorPage().genFormGetControls(0, 0, given));
+    QCOMPARE(controls.size(), 1);
+    QTEST(controls.first()->label, "shown");
+}
+
+void TestScreens::firstFormWithoutUserOpensTheErrorScreenAlone() {
+    SessionService::setCurrentUser(std::nullopt);
+    open(QStringLiteral("/login"));
+    QVERIFY(uitest::waitForForm(*window));
+    FirstFormNavigation::navigateToFirstForm();
+    QTRY_COMPARE(window->navigator()->pages().size(), 1);
+    QVERIFY(uitest::waitForForm(*window));
+    GenFormPage *page = uitest::topForm(*window);
+    QCOMPARE(page->arguments()->tableName, QStringLiteral("ErrorPage"));
+    QCOMPARE(shownText(page, "errorText"), QStringLiteral("User is not logged in"));
+    QTRY_VERIFY(page->titleBar());
+    QVERIFY(page->titleBar()->findChild<QWidget *>("menuIcon"));
+}
+
+void TestScreens::firstFormOfTypeMenuKeepsTheLoginBelow() {
+    open(QStringLiteral("/login"));
+    QVERIFY(uitest::waitForForm(*window));
+    FirstFormNavigation::navigateToMenu(GenMenuItem(GenMenuItemType::menu, "Main", "Main"));
+    QTRY_COMPARE(window->navigator()->pages().size(), 2);
+    FirstFormNavigation::navigateToList(GenMenuItem(GenMenuItemType::list, "Companies", "AdminCompany"));
+    QTRY_COMPARE(window->navigator()->pages().size(), 1);
+    const auto *list = std::get_if<GenListArguments>(&window->navigator()->top()->settings().arguments);
+    QVERIFY(list && list->tableName == QLatin1String("AdminCompany"));
+}
+
+void TestScreens::firstFormByRole_data() {
+    QTest::addColumn<qint64>("role");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("product administrator") << qint64(10314) << "AdminReseller";
+    QTest::newRow("reseller") << qint64(2) << "AdminCompany";
+}
+
+void TestScreens::firstFormByRole() {
+    QFETCH(qint64, role);
+    AdminUser user;
+    user.login = QStringLiteral("ann");
+    user.role = role;
+    SessionService::setCurrentUser(user);
+    open(QStringLiteral("/login"));
+    QVERIFY(uitest::waitForForm(*window));
+    FirstFormNavigation::navigateToFirstForm();
+    SessionService::setCurrentUser(std::nullopt);
+    // The login screen is replaced: nothing lies below the first screen.
+    QTRY_COMPARE(window->navigator()->pages().size(), 1);
+    const auto *list = std::get_if<GenListArguments>(&window->navigator()->top()->settings().arguments);
+    QVERIFY(list);
+    QTEST(list->tableName, "table");
+    QVERIFY(!window->navigator()->canPop(window->navigator()->top()));
+}
+
+QTEST_MAIN(TestScreens)
+#include "tst_screens.moc"

@@ -1,0 +1,237 @@
+#include "AdminOptions.h"
+#include "AppStart.h"
+#include "AppText.h"
+#include "MainPage.h"
+#include "Navigator.h"
+#include "Page.h"
+#include "Theme.h"
+#include "Toast.h"
+#include "forms/UiHost.h"
+
+#include <QtTest>
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void phoneAndNarrowScreens_data();
+    void phoneAndNarrowScreens();
+    void pagePadding_data();
+    void pagePadding();
+    void commandLine_data();
+    void commandLine();
+    void platformLocale_data();
+    void platformLocale();
+    void textRoles();
+    void toastDuration_data();
+    void toastDuration();
+    void toastReplacesTheOneShownAndLetsClicksThrough();
+    void pushCompletesWithTheResultOfThePage();
+    void pushAndRemoveAllCompletesThePagesBelow();
+    void hostOfAClosedPageDoesNothing();
+};
+
+void TestShell::phoneAndNarrowScreens_data() {
+    QTest::addColumn<QSizeF>("screen");
+    QTest::addColumn<bool>("phone");
+    QTest::newRow("599 x 1200") << QSizeF(599, 1200) << true;
+    QTest::newRow("1200 x 599") << QSizeF(1200, 599) << true;
+    QTest::newRow("600 x 1200") << QSizeF(600, 1200) << false;
+    QTest::newRow("1280 x 800") << QSizeF(1280, 800) << false;
+    QTest::newRow("599 x 1000") << QSizeF(599, 1000) << true;
+    QTest::newRow("negative sizes count by their size") << QSizeF(-500, 900) << true;
+    QTest::newRow("not a number") << QSizeF(qQNaN(), 300) << false;
+}
+
+void TestShell::phoneAndNarrowScreens() {
+    QFETCH(QSizeF, screen);
+    QTEST(isPhone(screen), "phone");
+    QTEST(AppStart::isNarrowScreen(screen), "phone");
+}
+
+void TestShell::pagePadding_data() {
+    QTest::addColumn<QSizeF>("screen");
+    QTest::addColumn<double>("maxWidth");
+    QTest::addColumn<bool>("phonePadding");
+    QTest::addColumn<QMargins>("padding");
+    QTest::newRow("desktop centres 1000")
+        << QSizeF(1400, 900) << 1000.0 << false << QMargins(200, 10, 200, 10);
+    QTest::newRow("wider than the screen") << QSizeF(1400, 900) << 2000.0 << false << QMargins(0, 10, 0, 10);
+    QTest::newRow("phone") << QSizeF(400, 800) << 400.0 << false << QMargins();
+    QTest::newRow("phone with right padding") << QSizeF(400, 800) << 400.0 << true << QMargins(0, 0, 10, 0);
+}
+
+void TestShell::pagePadding() {
+    QFETCH(QSizeF, screen);
+    QFETCH(double, maxWidth);
+    QFETCH(bool, phonePadding);
+    AppPadding padding{maxWidth, false, phonePadding, phonePadding};
+    QTEST(padding.getPadding(screen), "padding");
+    padding.noPadding = true;
+    QCOMPARE(padding.getPadding(screen), QMargins());
+}
+
+void TestShell::commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QString>("apiUrl");
+    QTest::addColumn<QString>("dataDir");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("default") << QStringList{} << ""
+                             << "http://127.0.0.1:8080/"
+                             << "" << false;
+    QTest::newRow("environment") << QStringList{} << "https://cloud.example/api"
+                                 << "https://cloud.example/api/"
+                                 << "" << false;
+    QTest::newRow("option wins over environment")
+        << QStringList{"--api-url", "http://127.0.0.1:9000/"} << "https://cloud.example/"
+        << "http://127.0.0.1:9000/"
+        << "" << false;
+    QTest::newRow("data directory") << QStringList{"--data-dir", "/tmp/x"} << ""
+                                    << "http://127.0.0.1:8080/"
+                                    << "/tmp/x" << false;
+    QTest::newRow("not a web address") << QStringList{"--api-url", "file:///etc/passwd"} << ""
+                                       << ""
+                                       << "" << true;
+    QTest::newRow("unknown option") << QStringList{"--nope"} << ""
+                                    << ""
+                                    << "" << true;
+}
+
+void TestShell::commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, environment);
+    qputenv("ORVANE_API_URL", environment.toUtf8());
+    const AdminOptions options = AdminOptions::parse(QStringList{"orvane-admin"} + arguments);
+    qunsetenv("ORVANE_API_URL");
+    QFETCH(bool, refused);
+    QCOMPARE(!options.error.isEmpty(), refused);
+    if (refused)
+        return;
+    QTEST(options.apiUrl, "apiUrl");
+    QTEST(options.dataDir, "dataDir");
+}
+
+void TestShell::platformLocale_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("country");
+    QTest::newRow("nl_BE") << "nl_BE"
+                           << "nl"
+                           << "BE";
+    QTest::newRow("de") << "de"
+                        << "de"
+                        << "";
+    QTest::newRow("x") << "x"
+                       << "en"
+                       << "";
+    QTest::newRow("en_US.UTF-8") << "en_US.UTF-8"
+                                 << "en"
+                                 << "";
+}
+
+void TestShell::platformLocale() {
+    QFETCH(QString, name);
+    const PlatformLocale locale = AppStart::_getPlatformLocale(name);
+    QTEST(locale.language, "language");
+    QTEST(locale.country, "country");
+}
+
+void TestShell::textRoles() {
+    const AppText::Style subTitle = AppText::roleStyle(TextType::subTitle);
+    QCOMPARE(subTitle.font.pointSizeF(), 12.0);
+    QCOMPARE(subTitle.font.weight(), QFont::Medium);
+    QCOMPARE(subTitle.color, QColor::fromRgba(0xFF00579B));
+    QCOMPARE(AppText::roleStyle(TextType::secondaryDisabled).color, QColor::fromRgba(0xFF616161));
+    QCOMPARE(AppText::roleStyle(TextType::secondary, 20).font.pointSizeF(), 20.0);
+    AppText text("x", TextType::error);
+    text.setExplicitStyle(GenTextStyle{0xFF123456, 9, 700});
+    QCOMPARE(text.getStyle().color, QColor::fromRgba(0xFF123456));
+    QCOMPARE(text.getStyle().font.weight(), QFont::Bold);
+}
+
+void TestShell::toastDuration_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("empty") << "" << 2;
+    QTest::newRow("two words") << "Record saved" << 2;
+    QTest::newRow("three words") << "The record saved" << 3;
+    QTest::newRow("five words") << "one two three four five" << 3;
+    QTest::newRow("six words") << "one two three four five six" << 4;
+    QTest::newRow("eight words, spread") << "  one two\tthree four\nfive six seven eight " << 4;
+}
+
+void TestShell::toastDuration() {
+    QFETCH(QString, message);
+    QTEST(Toast::calculateDuration(message), "seconds");
+}
+
+void TestShell::toastReplacesTheOneShownAndLetsClicksThrough() {
+    MainPage window(InitAppData{QStringLiteral("/")});
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Toast::show(QStringLiteral("one two three four five six seven eight"));
+    QPointer<QWidget> first = Toast::currentView();
+    QVERIFY(first);
+    QCOMPARE(Toast::currentDurationMs(), 4000);
+    QVERIFY(first->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QCOMPARE(first->parentWidget(), &window);
+    QVERIFY(first->geometry().top() >= 40 && first->geometry().top() <= 50);
+
+    Toast::show(QStringLiteral("Saved"));
+    QWidget *second = Toast::currentView();
+    QVERIFY(second && second != first.data());
+    QVERIFY(!first || !first->isVisible());
+    QCOMPARE(Toast::currentDurationMs(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Toast::currentView(), 3000);
+}
+
+namespace {
+QCoro::Task<QVariant> closeLater(ScreenContext host, QVariant result) {
+    QTimer::singleShot(0, [host, result] { host->close(result); });
+    co_return QVariant();
+}
+} // namespace
+
+void TestShell::pushCompletesWithTheResultOfThePage() {
+    MainPage window(InitAppData{QStringLiteral("/")});
+    Navigator *nav = window.navigator();
+    QCOMPARE(Navigator::current(), nav);
+    auto pending = nav->push({QStringLiteral("/"), {}});
+    QCOMPARE(nav->pages().size(), 2);
+    QVERIFY(nav->canPop(nav->top()));
+    QVERIFY(!nav->canPop(nav->pages().first()));
+    closeLater(nav->top()->host(), QVariant(QStringLiteral("REFRESH")));
+    QCOMPARE(QCoro::waitFor(pending), QVariant(QStringLiteral("REFRESH")));
+    QCOMPARE(nav->pages().size(), 1);
+}
+
+void TestShell::pushAndRemoveAllCompletesThePagesBelow() {
+    MainPage window(InitAppData{QStringLiteral("/")});
+    Navigator *nav = window.navigator();
+    auto below = nav->push({QStringLiteral("/"), {}});
+    auto top = nav->pushAndRemoveAll({kRouteGenList, GenListArguments{}});
+    QCOMPARE(nav->pages().size(), 1);
+    QCOMPARE(nav->top()->settings().name, QString(kRouteGenList));
+    QVERIFY(!QCoro::waitFor(below).isValid());
+    QVERIFY(!top.isReady());
+}
+
+void TestShell::hostOfAClosedPageDoesNothing() {
+    MainPage window(InitAppData{QStringLiteral("/")});
+    Navigator *nav = window.navigator();
+    auto pending = nav->push({QStringLiteral("/"), {}});
+    const ScreenContext host = nav->top()->host();
+    QVERIFY(host->isShown());
+    host->close(QVariant(1));
+    QVERIFY(!host->isShown());
+    host->close(QVariant(2));
+    QCOMPARE(nav->pages().size(), 1);
+    QCOMPARE(QCoro::waitFor(pending), QVariant(1));
+    QVERIFY(!QCoro::waitFor(host->push(QString(kRouteGenForm), RouteArguments())).isValid());
+    QCOMPARE(nav->pages().size(), 1);
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
