@@ -1,0 +1,126 @@
+#include "CloudServerProcess.h"
+#include "LogCapture.h"
+#include "TempStore.h"
+#include "services/SessionService.h"
+#include "services/TaskWait.h"
+#include "sync/BackgroundWorker.h"
+#include "sync/SynchronizationLDAO.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+// Signing in against the reference cloud: the first import, the failure texts, and the token
+// that never shows anywhere.
+class TestSession : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CloudServerProcess> server;
+
+    QString login(const QString &user, const QString &password, bool reset = false) {
+        return waitForTask(SessionService::login(user, password, reset));
+    }
+
+private slots:
+    void initTestCase() {
+        CloudServerProcess::Options options;
+        options.seed = 30;
+        options.adminLogin = QStringLiteral("o'brien");
+        server = std::make_unique<CloudServerProcess>(options);
+        QVERIFY2(server->start(), qPrintable(server->lastError()));
+        SessionService::setBaseUrl(server->baseUrl());
+    }
+    void cleanup() {
+        QVERIFY(BackgroundWorker::waitForAll());
+        waitForTask(SessionService::logout());
+        server->setFaults(QJsonObject{{QStringLiteral("reset"), true}});
+    }
+    void cleanupTestCase() { server.reset(); }
+
+    void signInImportsAnEmptyStoreWithoutShowingTheToken() {
+        TempStore temp;
+        LogCapture log;
+        QCOMPARE(login(server->adminLogin(), server->adminPassword()), QString());
+        const QString token = SessionService::apiParam().dbToken;
+        QVERIFY(!token.isEmpty());
+        // The quote in the login was sent doubled and found exactly that user.
+        QCOMPARE(SessionService::userId(), QStringLiteral("o'brien"));
+        QCOMPARE(SessionService::getFirstForm().formName, QStringLiteral("AdminReseller"));
+        QCOMPARE(SessionService::apiParam().logLevel, 5);
+        // The first import brought resellers and companies before login answered, the rest after.
+        Store &store = LocalStoreService::get();
+        QVERIFY(store.collection<AdminCompany>().count() > 0);
+        QVERIFY(BackgroundWorker::waitForAll());
+        QVERIFY(store.collection<AdminUser>().count() > 0);
+        const QList<Synchronization> runs = waitForTask(SynchronizationLDAO::getList(0));
+        QCOMPARE(runs.size(), 2);
+        for (const Synchronization &run : runs)
+            QCOMPARE(toString(run.status), toString(SynchronizationStatus::succeeded));
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains(token) && !line.contains(server->adminPassword()), qPrintable(line));
+
+        // A second sign-in starts from a closed store and an empty token; with companies held
+        // locally its import is not an initial one.
+        QCOMPARE(login(server->adminLogin(), server->adminPassword()), QString());
+        QVERIFY(SessionService::apiParam().dbToken != token);
+        QVERIFY(BackgroundWorker::waitForAll());
+        const QList<Synchronization> after = waitForTask(SynchronizationLDAO::getList(0));
+        QVERIFY(after.size() >= 2);
+        QVERIFY(LocalStoreService::get().collection<AdminCompany>().count() > 0);
+    }
+
+    void failures_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QJsonObject>("faults");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("wrong password") << QStringLiteral("o'brien") << QJsonObject() << QStringLiteral("Invalid user name or password");
+        QTest::newRow("unknown user") << QStringLiteral("nobody' OR '1'='1") << QJsonObject() << QStringLiteral("Invalid user name or password");
+        QTest::newRow("stopped") << QStringLiteral("o'brien") << QJsonObject{{QStringLiteral("stopped"), true}} << QStringLiteral("Server not available");
+        QTest::newRow("403 without stopped") << QStringLiteral("o'brien")
+            << QJsonObject{{QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("status"), 403}, {QStringLiteral("body"), QStringLiteral("quota exceeded")}, {QStringLiteral("target"), QStringLiteral("loginadmin")}}}}
+            << QStringLiteral("quota exceeded");
+        QTest::newRow("other status") << QStringLiteral("o'brien")
+            << QJsonObject{{QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("database offline")}, {QStringLiteral("target"), QStringLiteral("loginadmin")}}}}
+            << QStringLiteral("database offline");
+    }
+    void failures() {
+        QFETCH(QString, user);
+        QFETCH(QJsonObject, faults);
+        QFETCH(QString, expected);
+        TempStore temp;
+        QVERIFY(server->setFaults(faults));
+        const QString password = QTest::currentDataTag() == QByteArray("wrong password") ? QStringLiteral("wrong")
+                                                                                          : server->adminPassword();
+        QCOMPARE(login(user, password), expected);
+        QVERIFY(SessionService::apiParam().dbToken.isEmpty());
+        QVERIFY(!SessionService::currentUser());
+    }
+
+    void userMissingFromTheCloudList() {
+        TempStore temp;
+        // The sign-in succeeds but the user lookup answers an empty list.
+        QVERIFY(server->setFaults(QJsonObject{{QStringLiteral("fail"),
+            QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("status"), 200}, {QStringLiteral("body"), QStringLiteral("[]")}, {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
+        QCOMPARE(login(server->adminLogin(), server->adminPassword()), QStringLiteral("user 'o'brien' not found"));
+        QVERIFY(SessionService::apiParam().dbToken.isEmpty());
+    }
+
+    void failedStepIsNamed() {
+        TempStore temp;
+        QVERIFY(server->setFaults(QJsonObject{{QStringLiteral("fail"),
+            QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("Exception: lookup failed at orvane_api.Users")}, {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
+        QCOMPARE(login(server->adminLogin(), server->adminPassword()),
+                 QStringLiteral("Cannot get the list of user: lookup failed  (500)"));
+        // Failing after the sign-in keeps the token, as the session does not roll back.
+        QVERIFY(!SessionService::apiParam().dbToken.isEmpty());
+    }
+
+    void noServer() {
+        TempStore temp;
+        SessionService::setBaseUrl(QStringLiteral("http://127.0.0.1:1/"));
+        QCOMPARE(login(server->adminLogin(), server->adminPassword()), QStringLiteral("No internet connection"));
+        SessionService::setBaseUrl(server->baseUrl());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"
