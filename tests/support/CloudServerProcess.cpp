@@ -53,6 +53,7 @@ bool CloudServerProcess::start() {
         env.insert(QLatin1String(kPasswordVariable), adminPassword_);
     }
     process_.setProcessEnvironment(env);
+    stdout_.clear(); // a restart must not find the previous run's "listening on" line
     // Request lines on stderr are kept for diagnostics next to stdout.
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(QStringLiteral(ORVANE_BINARY_DIR "/server/orvane-cloud"), args);

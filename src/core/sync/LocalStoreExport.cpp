@@ -17,6 +17,7 @@ namespace {
 // The one pending retry; lives on the user-interface thread.
 QPointer<QTimer> pendingRetry;
 int pendingRetryDelay = 0;
+int handovers = 0;
 
 void scheduleRetry(int seconds) {
     LocalStoreExport::cancelPendingRetry();
@@ -77,6 +78,8 @@ const QList<ExportedTable> &exportOrder() {
     return tables;
 }
 } // namespace
+
+int LocalStoreExport::handoversInFlight() { return handovers; }
 
 int LocalStoreExport::pendingRetrySeconds() { return pendingRetry ? pendingRetryDelay : 0; }
 
@@ -139,12 +142,14 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreExport::exportAll(bool isF
     WorkerMessage message{apiParam, entry, isTransaction, LogService::logLevel};
     BackgroundWorker::spawn(QStringLiteral("export"), [message]() { return _exportWorker(message); });
     // Handed over without waiting; while the export's entry is fresh this import is refused.
+    ++handovers;
     [[maybe_unused]] auto import = [](bool force) -> QCoro::Task<> {
         try {
             co_await LocalStoreImport::importAll(force);
         } catch (const std::exception &error) {
             LogService::exception(QString::fromUtf8(error.what()));
         }
+        --handovers;
     }(isForce);
     co_return entry;
 }

@@ -39,4 +39,7 @@ public:
     // The pending retry: its delay in seconds, or 0 when none is pending.
     static int pendingRetrySeconds();
     static void cancelPendingRetry();
+    // Imports handed over by an export that have not yet been started or refused; a program that
+    // exits when the work is done waits for them too.
+    static int handoversInFlight();
 };

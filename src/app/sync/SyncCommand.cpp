@@ -1,0 +1,195 @@
+#include "SyncCommand.h"
+
+#include "SyncReport.h"
+#include "services/Clock.h"
+#include "services/LogService.h"
+#include "services/SessionService.h"
+#include "store/LocalStoreService.h"
+#include "store/StoreError.h"
+#include "sync/BackgroundWorker.h"
+#include "sync/LocalStoreExport.h"
+#include "sync/LocalStoreImport.h"
+#include "sync/SynchronizationLDAO.h"
+
+#include <QCoro/QCoroTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+constexpr int kProgressIntervalMs = 250;
+
+void printOut(const QString &text) {
+    std::fputs(qPrintable(text), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void printError(const QString &text) {
+    std::fputs(qPrintable(QStringLiteral("orvane-sync: ") + text), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+qint64 flaggedRecords() {
+    qint64 flagged = 0;
+    const QStringList lines = SyncReport::statusLines(LocalStoreService::get());
+    for (const QString &line : lines)
+        flagged += line.section(QLatin1Char(' '), 2, 2).toLongLong();
+    return flagged;
+}
+} // namespace
+
+SyncCommand::SyncCommand(SyncOptions options) : m_options(std::move(options)) {
+    m_progressTimer.setInterval(kProgressIntervalMs);
+    connect(&m_progressTimer, &QTimer::timeout, this, [this] {
+        // Left to run: reportProgress catches everything itself.
+        [[maybe_unused]] auto report = reportProgress();
+    });
+}
+
+QCoro::Task<int> SyncCommand::run() {
+    m_started = Clock::now();
+    try {
+        if (m_options.command == QLatin1String("import"))
+            co_return co_await importCommand();
+        if (m_options.command == QLatin1String("export"))
+            co_return co_await exportCommand();
+        if (m_options.command == QLatin1String("journal"))
+            co_return co_await journalCommand();
+        co_return statusCommand();
+    } catch (const std::exception &error) {
+        printError(QString::fromUtf8(error.what()));
+    }
+    co_return int(SyncExit::runFailed);
+}
+
+QCoro::Task<SyncExit> SyncCommand::signIn() {
+    QString error;
+    QString password = readPassword(m_options, &error);
+    if (!error.isEmpty()) {
+        printError(error.mid(QStringLiteral("orvane-sync: ").size()));
+        co_return SyncExit::usage;
+    }
+    m_progressTimer.start(); // the first import of an empty store runs inside the sign-in
+    const QString message = co_await SessionService::login(m_options.user, password, false);
+    password.fill(QLatin1Char('\0'));
+    if (!message.isEmpty()) {
+        printError(QStringLiteral("sign-in failed: ") + message);
+        co_return SyncExit::signIn;
+    }
+    co_return SyncExit::ok;
+}
+
+QCoro::Task<int> SyncCommand::importCommand() {
+    if (const SyncExit signedIn = co_await signIn(); signedIn != SyncExit::ok)
+        co_return int(signedIn);
+    // The sign-in imports by itself unless it was refused (synchronization switched off, a run
+    // going on, the API gone): then the import is asked for explicitly, with force.
+    const bool started = BackgroundWorker::runningCount() > 0 || !(co_await runsOfThisCommand()).isEmpty();
+    if (!started) {
+        const std::optional<Synchronization> entry = co_await LocalStoreImport::importAll(true);
+        if (!entry) {
+            printError(QStringLiteral("the import was refused: the API is not reachable or another run is "
+                                      "going on (see the log above)"));
+            co_return int(SyncExit::notStarted);
+        }
+    }
+    co_await waitForRuns();
+    co_return co_await finish();
+}
+
+QCoro::Task<int> SyncCommand::exportCommand() {
+    if (const SyncExit signedIn = co_await signIn(); signedIn != SyncExit::ok)
+        co_return int(signedIn);
+    // The sign-in's import would make the export wait 30 seconds for a retry: let it end first.
+    co_await waitForRuns();
+    const qint64 flagged = flaggedRecords();
+    const std::optional<Synchronization> entry = co_await LocalStoreExport::exportAll(true);
+    if (!entry && flagged > 0) {
+        // A retry would run without force and after this program has ended: drop it.
+        LocalStoreExport::cancelPendingRetry();
+        printError(QStringLiteral("the export was refused: the API is not reachable or another run is "
+                                  "going on (see the log above)"));
+        co_return int(SyncExit::notStarted);
+    }
+    if (flagged == 0)
+        printOut(QStringLiteral("nothing to export"));
+    co_await waitForRuns();
+    co_return co_await finish();
+}
+
+QCoro::Task<int> SyncCommand::journalCommand() {
+    const QList<Synchronization> entries = co_await SynchronizationLDAO::getList(0);
+    if (entries.isEmpty())
+        printOut(QStringLiteral("The journal is empty."));
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            printOut(QString());
+        std::fputs(qPrintable(SyncReport::entryText(entries[i])), stdout);
+    }
+    std::fflush(stdout);
+    co_return int(SyncExit::ok);
+}
+
+int SyncCommand::statusCommand() {
+    for (const QString &line : SyncReport::statusLines(LocalStoreService::get()))
+        printOut(line);
+    return int(SyncExit::ok);
+}
+
+QCoro::Task<> SyncCommand::waitForRuns() {
+    using namespace std::chrono_literals;
+    m_progressTimer.start();
+    while (BackgroundWorker::runningCount() > 0 || LocalStoreExport::handoversInFlight() > 0)
+        co_await QCoro::sleepFor(50ms);
+    m_progressTimer.stop();
+    co_await reportProgress();
+}
+
+QCoro::Task<QList<Synchronization>> SyncCommand::runsOfThisCommand() {
+    QList<Synchronization> runs;
+    if (!LocalStoreService::isOpen())
+        co_return runs;
+    const QList<Synchronization> latest = co_await SynchronizationLDAO::getList(0);
+    for (const Synchronization &entry : latest)
+        if (entry.start >= m_started)
+            runs.prepend(entry);
+    co_return runs;
+}
+
+QCoro::Task<int> SyncCommand::finish() {
+    const QList<Synchronization> runs = co_await runsOfThisCommand();
+    bool allSucceeded = true;
+    for (const Synchronization &entry : runs) {
+        printOut(QString());
+        std::fputs(qPrintable(SyncReport::entryText(entry)), stdout);
+        if (entry.status != SynchronizationStatus::succeeded) {
+            allSucceeded = false;
+            printError(SyncReport::heading(entry) +
+                       (entry.errorMessage.isEmpty() ? QString() : QStringLiteral(": ") + entry.errorMessage));
+        }
+    }
+    std::fflush(stdout);
+    co_return int(allSucceeded ? SyncExit::ok : SyncExit::runFailed);
+}
+
+QCoro::Task<> SyncCommand::reportProgress() {
+    // The store is closed and reopened during the sign-in: read only what is open.
+    if (m_reporting || !LocalStoreService::isOpen())
+        co_return;
+    m_reporting = true;
+    try {
+        const QList<Synchronization> runs = co_await runsOfThisCommand();
+        for (const Synchronization &entry : runs) {
+            const QString line = SyncReport::progressLine(entry);
+            if (!line.isEmpty() && line != m_lastProgress) {
+                printOut(line);
+                m_lastProgress = line;
+            }
+        }
+    } catch (const std::exception &error) {
+        LogService::warning(QStringLiteral("progress: ") + QString::fromUtf8(error.what()));
+    }
+    m_reporting = false;
+}

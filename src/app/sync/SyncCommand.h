@@ -1,0 +1,43 @@
+#pragma once
+
+#include "SyncOptions.h"
+#include "model/DateTime.h"
+#include "model/Synchronization.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+// One run of orvane-sync: the command of `options`, its output and its exit code. Every wait
+// goes through the event loop, which the background workers post their notifications to.
+class SyncCommand : public QObject {
+    Q_OBJECT
+public:
+    explicit SyncCommand(SyncOptions options);
+
+    // The exit code (SyncExit).
+    QCoro::Task<int> run();
+
+private:
+    QCoro::Task<int> importCommand();
+    QCoro::Task<int> exportCommand();
+    QCoro::Task<int> journalCommand();
+    int statusCommand();
+
+    // SyncExit::ok when signed in, else the exit code; the message is on standard error.
+    QCoro::Task<SyncExit> signIn();
+    // Until no worker of this process runs and no import handed over by an export is pending.
+    QCoro::Task<> waitForRuns();
+    // The journal entries of the runs started since the command began, oldest first.
+    QCoro::Task<QList<Synchronization>> runsOfThisCommand();
+    // Prints every run of this command and answers the exit code of the rule.
+    QCoro::Task<int> finish();
+    QCoro::Task<> reportProgress();
+
+    SyncOptions m_options;
+    DateTime m_started;
+    QTimer m_progressTimer;
+    QString m_lastProgress;
+    bool m_reporting = false;
+};

@@ -1,0 +1,124 @@
+#include "SyncOptions.h"
+
+#include "cloud/ApiParam.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QTextStream>
+#include <QUrl>
+#include <cstdio>
+
+namespace {
+const QStringList kCommands{QStringLiteral("import"), QStringLiteral("export"), QStringLiteral("journal"),
+                            QStringLiteral("status")};
+
+QString description() {
+    return QStringLiteral(
+               "orvane-sync: synchronizes the local store of Orvane Admin with the cloud, without a screen.\n"
+               "\n"
+               "Commands:\n"
+               "  import   sign in, import what changed in the cloud (all of it into an empty store),\n"
+               "           wait for every run to end\n"
+               "  export   sign in, export the locally edited records, wait for every run to end\n"
+               "  journal  print the latest runs of the synchronization journal (no sign-in)\n"
+               "  status   print COLLECTION RECORDS TO_SYNCHRONIZE per local collection (no sign-in)\n"
+               "\n"
+               "import and export need --user and the password from --password-file or --password-stdin\n"
+               "(its first line); the password is never taken from the command line.\n"
+               "The cloud API address comes from --api-url, else ORVANE_API_URL, else ") +
+           QLatin1String(ApiParam::kDefaultBaseUrl) +
+           QStringLiteral(
+               ".\n"
+               "The local store lives in --data-dir, else ORVANE_DATA_DIR, else the per-user data directory.\n"
+               "\n"
+               "Exit codes: 0 every run started succeeded; 1 a run failed (or the local store failed);\n"
+               "2 usage error; 3 sign-in failed; 4 the import or export was refused (API not reachable,\n"
+               "another run going on).");
+}
+} // namespace
+
+bool SyncOptions::needsSignIn() const {
+    return command == QLatin1String("import") || command == QLatin1String("export");
+}
+
+SyncOptions SyncOptions::parse(const QStringList &arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description());
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("api-url"), QStringLiteral("Base address of the cloud API."), QStringLiteral("URL")},
+        {QStringLiteral("data-dir"), QStringLiteral("Directory of the local store."), QStringLiteral("DIR")},
+        {QStringLiteral("user"), QStringLiteral("Login to sign in with."), QStringLiteral("LOGIN")},
+        {QStringLiteral("password-file"), QStringLiteral("Read the password from the first line of FILE."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("password-stdin"), QStringLiteral("Read the password from the first line of standard input.")},
+    });
+    parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("import, export, journal or status."));
+
+    SyncOptions options;
+    const auto fail = [&options](const QString &text) {
+        options.error = QStringLiteral("orvane-sync: ") + text + QStringLiteral("\nTry 'orvane-sync --help'.");
+        return options;
+    };
+    if (!parser.parse(arguments))
+        return fail(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        options.help = parser.helpText();
+        return options;
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1)
+        return fail(positional.isEmpty() ? QStringLiteral("a COMMAND is needed")
+                                         : QStringLiteral("one COMMAND only"));
+    options.command = positional.first();
+    if (!kCommands.contains(options.command))
+        return fail(QStringLiteral("unknown command '") + options.command + QLatin1Char('\''));
+
+    QString url = parser.value(QStringLiteral("api-url"));
+    if (url.isEmpty())
+        url = qEnvironmentVariable("ORVANE_API_URL");
+    if (url.isEmpty())
+        url = QLatin1String(ApiParam::kDefaultBaseUrl);
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (!parsed.isValid() ||
+        (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https")) ||
+        parsed.host().isEmpty())
+        return fail(QStringLiteral("--api-url needs an http:// or https:// address"));
+    if (!url.endsWith(u'/'))
+        url += u'/';
+    options.apiUrl = url;
+    options.dataDir = parser.value(QStringLiteral("data-dir"));
+    options.user = parser.value(QStringLiteral("user"));
+    options.passwordFile = parser.value(QStringLiteral("password-file"));
+    options.passwordStdin = parser.isSet(QStringLiteral("password-stdin"));
+
+    if (!options.passwordFile.isEmpty() && options.passwordStdin)
+        return fail(QStringLiteral("--password-file and --password-stdin exclude each other"));
+    if (options.needsSignIn()) {
+        if (options.user.isEmpty())
+            return fail(options.command + QStringLiteral(" needs --user"));
+        if (options.passwordFile.isEmpty() && !options.passwordStdin)
+            return fail(options.command + QStringLiteral(" needs --password-file or --password-stdin"));
+    }
+    return options;
+}
+
+QString readPassword(const SyncOptions &options, QString *error) {
+    QString line;
+    if (options.passwordStdin) {
+        QTextStream in(stdin);
+        line = in.readLine();
+    } else {
+        QFile file(options.passwordFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("orvane-sync: cannot read the password file: ") + file.errorString();
+            return {};
+        }
+        line = QString::fromUtf8(file.readLine(64 * 1024));
+    }
+    while (line.endsWith(u'\n') || line.endsWith(u'\r'))
+        line.chop(1);
+    if (line.isEmpty())
+        *error = QStringLiteral("orvane-sync: the password is empty");
+    return line;
+}

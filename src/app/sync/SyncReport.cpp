@@ -1,0 +1,72 @@
+#include "SyncReport.h"
+
+#include "store/Collections.h"
+#include "store/Store.h"
+#include "sync/SynchronizationLDAO.h"
+
+namespace {
+QString statusName(SynchronizationStatus status) {
+    switch (status) {
+    case SynchronizationStatus::starting:
+        return QStringLiteral("starting");
+    case SynchronizationStatus::running:
+        return QStringLiteral("running");
+    case SynchronizationStatus::succeeded:
+        return QStringLiteral("succeeded");
+    case SynchronizationStatus::failed:
+        return QStringLiteral("failed");
+    case SynchronizationStatus::aborted:
+        return QStringLiteral("aborted");
+    }
+    return QStringLiteral("unknown");
+}
+
+template <class R>
+concept Flagged = requires(R record) { record.isToSynchronize; };
+} // namespace
+
+QString SyncReport::heading(const Synchronization &entry) {
+    return QLatin1Char('#') + QString::number(entry.id) + QLatin1Char(' ') +
+           SynchronizationLDAO::typeToString(entry) + QLatin1Char(' ') + statusName(entry.status);
+}
+
+QString SyncReport::entryText(const Synchronization &entry) {
+    QString text = heading(entry) + QLatin1Char('\n');
+    for (const QString &line : SynchronizationLDAO::getListText(entry, true))
+        text += line + QLatin1Char('\n');
+    // The report repeats the entry's lines without the error message: print only its tables.
+    QString report = SynchronizationLDAO::getText(entry);
+    QString lines;
+    for (const QString &line : SynchronizationLDAO::getListText(entry, false))
+        lines += line + QLatin1Char('\n');
+    if (report.startsWith(lines))
+        report.remove(0, lines.size());
+    return text + report;
+}
+
+QString SyncReport::progressLine(const Synchronization &entry) {
+    if (entry.synchronizingTable.isEmpty())
+        return {};
+    for (const SyncTable &table : entry.tables) {
+        if (table.tableName != entry.synchronizingTable)
+            continue;
+        QString line = SynchronizationLDAO::typeToString(entry) + QLatin1Char(' ') + table.tableName +
+                       QLatin1Char(' ') + QString::number(table.countSynced);
+        if (table.countToSync > 0)
+            line += QLatin1Char('/') + QString::number(table.countToSync);
+        return line;
+    }
+    return {};
+}
+
+QStringList SyncReport::statusLines(Store &store) {
+    QStringList lines;
+    forEachCollection([&]<class R>() {
+        qint64 flagged = 0;
+        if constexpr (Flagged<R>)
+            flagged = store.collection<R>().query().equal("isToSynchronize", true).count();
+        lines << QLatin1String(R::collection) + QLatin1Char(' ') +
+                     QString::number(store.collection<R>().count()) + QLatin1Char(' ') + QString::number(flagged);
+    });
+    return lines;
+}

@@ -1,0 +1,352 @@
+#include "CloudServerProcess.h"
+#include "model/AdminCompany.h"
+#include "model/AdminDatabase.h"
+#include "model/AdminUser.h"
+#include "services/TaskWait.h"
+#include "store/LocalStoreService.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// orvane-sync driven as an operator's script drives it: the real binary against orvane-cloud
+// with its fault switches, the local store in a temporary data directory.
+namespace {
+const QString kSync = QStringLiteral(ORVANE_BINARY_DIR "/src/app/orvane-sync");
+const QStringList kTables{QStringLiteral("adminreseller"),      QStringLiteral("admincompany"),
+                          QStringLiteral("adminserver"),        QStringLiteral("adminuser"),
+                          QStringLiteral("adminuser_database"), QStringLiteral("admindatabase"),
+                          QStringLiteral("admindevice"),        QStringLiteral("admindatabasetoken"),
+                          QStringLiteral("adminstatistics")};
+const QStringList kCollections{QStringLiteral("AdminReseller"),     QStringLiteral("AdminCompany"),
+                               QStringLiteral("AdminServer"),       QStringLiteral("AdminUser"),
+                               QStringLiteral("AdminUserDatabase"), QStringLiteral("AdminDatabase"),
+                               QStringLiteral("AdminDevice"),       QStringLiteral("AdminDatabaseToken"),
+                               QStringLiteral("AdminStatistics")};
+
+struct SyncRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+SyncRun runSync(const QStringList &arguments, const QByteArray &input = {}) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("ORVANE_API_URL"));
+    env.remove(QStringLiteral("ORVANE_DATA_DIR"));
+    process.setProcessEnvironment(env);
+    process.start(kSync, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    SyncRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        run.err = QStringLiteral("orvane-sync did not end");
+        return run;
+    }
+    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QJsonArray cloudRecords(CloudServerProcess &server, const QString &table) {
+    return QJsonDocument::fromJson(server.request("GET", table, {}, server.login()).body).array();
+}
+
+// "AdminCompany 50 0" lines of `status` as collection → (records, flagged).
+QMap<QString, QPair<qint64, qint64>> localStatus(const QString &dataDir) {
+    QMap<QString, QPair<qint64, qint64>> status;
+    const SyncRun run = runSync({QStringLiteral("--data-dir"), dataDir, QStringLiteral("status")});
+    for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(u' ');
+        if (parts.size() == 3)
+            status.insert(parts[0], {parts[1].toLongLong(), parts[2].toLongLong()});
+    }
+    return status;
+}
+
+// The local store of a data directory, opened in this process while no orvane-sync runs.
+class LocalStoreOf {
+public:
+    explicit LocalStoreOf(const QString &dir) { LocalStoreService::setDataDirectory(dir); }
+    ~LocalStoreOf() {
+        waitForTask(LocalStoreService::close());
+        LocalStoreService::setDataDirectory({});
+    }
+    Store &store() { return LocalStoreService::get(); }
+};
+
+QJsonObject fault(const char *kind, int nth, const QString &target, int status = 0, const QString &body = {}) {
+    QJsonObject armed{{QStringLiteral("nth"), nth}, {QStringLiteral("target"), target}};
+    if (status != 0) {
+        armed.insert(QStringLiteral("status"), status);
+        armed.insert(QStringLiteral("body"), body);
+    }
+    return {{QLatin1String(kind), armed}};
+}
+} // namespace
+
+class TestSyncCli : public QObject {
+    Q_OBJECT
+
+    SyncRun signedIn(CloudServerProcess &server, const QString &dataDir, const QString &command,
+                     const QString &password = {}) {
+        return runSync({QStringLiteral("--api-url"), server.baseUrl(), QStringLiteral("--data-dir"), dataDir,
+                        QStringLiteral("--user"), server.adminLogin(), QStringLiteral("--password-stdin"), command},
+                       (password.isEmpty() ? server.adminPassword() : password).toUtf8() + '\n');
+    }
+
+    // Every table holds exactly the cloud's records, each once.
+    void verifyLikeTheCloud(CloudServerProcess &server, const QString &dataDir) {
+        const auto status = localStatus(dataDir);
+        for (qsizetype i = 0; i < kTables.size(); ++i)
+            QCOMPARE(status.value(kCollections[i]).first, qint64(cloudRecords(server, kTables[i]).size()));
+        LocalStoreOf local(dataDir);
+        for (const AdminDatabase &database : local.store().collection<AdminDatabase>().query().find())
+            QCOMPARE(local.store().collection<AdminDatabase>().query().equal("externalIntId", database.externalIntId).count(),
+                     qint64(1));
+    }
+
+private slots:
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Exit codes");
+        QTest::newRow("no command") << QStringList{} << 2 << QStringLiteral("a COMMAND is needed");
+        QTest::newRow("unknown command") << QStringList{QStringLiteral("sync")} << 2
+                                         << QStringLiteral("unknown command 'sync'");
+        QTest::newRow("password on the command line")
+            << QStringList{QStringLiteral("--user"), QStringLiteral("admin"), QStringLiteral("--password"),
+                           QStringLiteral("x"), QStringLiteral("import")}
+            << 2 << QStringLiteral("Unknown option 'password'");
+        QTest::newRow("import without password")
+            << QStringList{QStringLiteral("--user"), QStringLiteral("admin"), QStringLiteral("import")} << 2
+            << QStringLiteral("import needs --password-file or --password-stdin");
+        QTest::newRow("both password sources")
+            << QStringList{QStringLiteral("--user"), QStringLiteral("a"), QStringLiteral("--password-stdin"),
+                           QStringLiteral("--password-file"), QStringLiteral("f"), QStringLiteral("export")}
+            << 2 << QStringLiteral("exclude each other");
+        QTest::newRow("bad url") << QStringList{QStringLiteral("--api-url"), QStringLiteral("ftp://x/"),
+                                                QStringLiteral("status")}
+                                 << 2 << QStringLiteral("http:// or https://");
+        QTest::newRow("missing password file")
+            << QStringList{QStringLiteral("--user"), QStringLiteral("a"), QStringLiteral("--password-file"),
+                           QStringLiteral("/nonexistent/pw"), QStringLiteral("--api-url"),
+                           QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("import")}
+            << 2 << QStringLiteral("cannot read the password file");
+    }
+    void commandLine() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const SyncRun run = runSync(QStringList{QStringLiteral("--data-dir"), dir.path()} + arguments);
+        QCOMPARE(run.code, code);
+        QVERIFY2(QString(run.out + run.err).contains(text), qPrintable(run.out + run.err));
+    }
+
+    // Refusals of the cloud at sign-in come back as the product's texts with exit code 3.
+    void signInFailures_data() {
+        QTest::addColumn<QJsonObject>("faults");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong password") << QJsonObject() << QStringLiteral("wrong")
+                                        << QStringLiteral("Invalid user name or password");
+        QTest::newRow("stopped") << QJsonObject{{QStringLiteral("stopped"), true}} << QString()
+                                 << QStringLiteral("Server not available");
+        QTest::newRow("403 without stopped")
+            << fault("fail", 1, QStringLiteral("loginadmin"), 403, QStringLiteral("Licence expired")) << QString()
+            << QStringLiteral("Licence expired");
+        QTest::newRow("500 body") << fault("fail", 1, QStringLiteral("loginadmin"), 500, QStringLiteral("Maintenance"))
+                                  << QString() << QStringLiteral("Maintenance");
+    }
+    void signInFailures() {
+        QFETCH(QJsonObject, faults);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        CloudServerProcess server(CloudServerProcess::Options{2, QStringLiteral("admin"), false, {}});
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        if (!faults.isEmpty())
+            QVERIFY(server.setFaults(faults));
+        QTemporaryDir dir;
+        const SyncRun run = signedIn(server, dir.path(), QStringLiteral("import"), password);
+        QCOMPARE(run.code, 3);
+        QVERIFY2(run.err.contains(QStringLiteral("orvane-sync: sign-in failed: ") + message), qPrintable(run.err));
+        QVERIFY(!run.err.contains(server.adminPassword()));
+    }
+
+    void noServer() {
+        QTemporaryDir dir;
+        const SyncRun run = runSync({QStringLiteral("--api-url"), QStringLiteral("http://127.0.0.1:9/"),
+                                     QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--user"),
+                                     QStringLiteral("admin"), QStringLiteral("--password-stdin"),
+                                     QStringLiteral("import")},
+                                    "pw\n");
+        QCOMPARE(run.code, 3);
+        QVERIFY2(run.err.contains(QStringLiteral("sign-in failed: No internet connection")), qPrintable(run.err));
+    }
+
+    // A login with a single quote is found exactly: the import runs. Once the cloud's user
+    // record of that login is renamed, the sign-in names the user it did not find.
+    void quotedLoginFoundExactly() {
+        const QString login = QStringLiteral("o'brien");
+        CloudServerProcess server(CloudServerProcess::Options{3, login, false, {}});
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        QTemporaryDir dir;
+        SyncRun run = signedIn(server, dir.path(), QStringLiteral("import"));
+        QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
+        QVERIFY(!QString(run.out + run.err).contains(server.adminPassword()));
+
+        QJsonObject user;
+        for (const QJsonValue &value : cloudRecords(server, QStringLiteral("adminuser")))
+            if (value.toObject().value(QStringLiteral("login")).toString() == login)
+                user = value.toObject();
+        QVERIFY(!user.isEmpty());
+        user.insert(QStringLiteral("login"), QStringLiteral("obrien"));
+        QCOMPARE(server.request("POST", QStringLiteral("adminuser/list?transaction=false"),
+                                QJsonDocument(QJsonArray{user}).toJson(), server.login())
+                     .status,
+                 200);
+        run = signedIn(server, dir.path(), QStringLiteral("import"));
+        QCOMPARE(run.code, 3);
+        QVERIFY2(run.err.contains(QStringLiteral("sign-in failed: user 'o'brien' not found")), qPrintable(run.err));
+    }
+
+    // An initial import that breaks on a table of the background part ends failed with that
+    // table's text; the next import resumes after the greatest local SQL id of the broken table
+    // (half of it is made present locally, as a page that landed) and ends like the cloud.
+    void interruptedInitialImportResumes_data() {
+        QTest::addColumn<QJsonObject>("faults");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("answer 500") << fault("fail", 1, QStringLiteral("admindatabase"), 500,
+                                             QStringLiteral("Exception: disk full at orvane_api.Db"))
+                                    << QStringLiteral("admindatabase") << QStringLiteral("disk full");
+        QTest::newRow("stopped") << fault("fail", 1, QStringLiteral("admindevice"), 403, QStringLiteral("stopped"))
+                                 << QStringLiteral("admindevice") << QStringLiteral("Server is not responding");
+        QTest::newRow("connection dropped") << fault("drop", 1, QStringLiteral("admindatabase"))
+                                            << QStringLiteral("admindatabase") << QString();
+    }
+    void interruptedInitialImportResumes() {
+        QFETCH(QJsonObject, faults);
+        QFETCH(QString, table);
+        QFETCH(QString, text);
+        CloudServerProcess server(CloudServerProcess::Options{40, QStringLiteral("admin"), false, {}});
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        QVERIFY(server.setFaults(faults));
+        QTemporaryDir dir;
+        SyncRun run = signedIn(server, dir.path(), QStringLiteral("import"));
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.out.contains(QStringLiteral("#1 import succeeded")), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QStringLiteral("#2 import failed")), qPrintable(run.out));
+        const QString failedLine = run.err.section(QStringLiteral("#2 import failed: "), 1).section(u'\n', 0, 0);
+        QVERIFY2(!failedLine.isEmpty() && failedLine.contains(text), qPrintable(run.out + run.err));
+        const SyncRun journal = runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("journal")});
+        QVERIFY(journal.out.contains(failedLine));
+        QVERIFY2(journal.out.contains(QRegularExpression(table + QStringLiteral(" +0/\\d+ X\n\nerror\n"))),
+                 qPrintable(journal.out));
+
+        if (table == QLatin1String("admindatabase")) {
+            const QJsonArray databases = cloudRecords(server, table);
+            LocalStoreOf local(dir.path());
+            for (qsizetype i = 0; i < databases.size() / 2; ++i) {
+                QString error;
+                auto record = AdminDatabase::listFromJson(
+                    QJsonDocument(QJsonArray{databases[i]}).toJson(QJsonDocument::Compact), &error);
+                QVERIFY2(record, qPrintable(error));
+                local.store().collection<AdminDatabase>().put(record->first());
+            }
+        }
+        run = signedIn(server, dir.path(), QStringLiteral("import"));
+        QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
+        verifyLikeTheCloud(server, dir.path());
+    }
+
+    // The cloud process itself goes away in the middle of the background part.
+    void serverKilledMidImport() {
+        CloudServerProcess server(CloudServerProcess::Options{40, QStringLiteral("admin"), false, {}});
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        QVERIFY(server.setFaults({{QStringLiteral("delayMs"), 400}}));
+        QTemporaryDir dir;
+        QProcess sync;
+        sync.start(kSync, {QStringLiteral("--api-url"), server.baseUrl(), QStringLiteral("--data-dir"), dir.path(),
+                           QStringLiteral("--user"), server.adminLogin(), QStringLiteral("--password-stdin"),
+                           QStringLiteral("import")});
+        sync.write(server.adminPassword().toUtf8() + '\n');
+        sync.closeWriteChannel();
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += sync.readAllStandardOutput()).contains("import adminuser"), 60000);
+        server.stop();
+        QVERIFY(sync.waitForFinished(60000));
+        out += sync.readAllStandardOutput();
+        QCOMPARE(sync.exitCode(), 1);
+        QVERIFY2(out.contains("import failed"), out.constData());
+
+        QVERIFY2(server.start(), qPrintable(server.lastError())); // same cloud database, new port
+        const SyncRun run = signedIn(server, dir.path(), QStringLiteral("import"));
+        QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
+        verifyLikeTheCloud(server, dir.path());
+    }
+
+    // Records the cloud does not apply stay flagged and go out again with the next export; a
+    // table whose post fails ends the run and the tables after it keep their flags.
+    void exportKeepsWhatTheCloudDidNotTake() {
+        CloudServerProcess server(CloudServerProcess::Options{10, QStringLiteral("admin"), false, {}});
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        QTemporaryDir dir;
+        QCOMPARE(signedIn(server, dir.path(), QStringLiteral("import")).code, 0);
+        {
+            LocalStoreOf local(dir.path());
+            QList<AdminCompany> companies = local.store().collection<AdminCompany>().query().limit(3).find();
+            for (AdminCompany &company : companies) {
+                company.name = QStringLiteral("Exported ") + QString::number(company.externalIntId);
+                company.isToSynchronize = true;
+            }
+            AdminCompany unknown = companies.first();
+            unknown.id = kNewKey;
+            unknown.externalIntId = 987654; // the cloud has no such record: not applied
+            companies << unknown;
+            local.store().collection<AdminCompany>().putMany(companies);
+        }
+        SyncRun run = signedIn(server, dir.path(), QStringLiteral("export"));
+        QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
+        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("admincompany +4/4 V"))), qPrintable(run.out));
+        QCOMPARE(localStatus(dir.path()).value(QStringLiteral("AdminCompany")).second, 1);
+        int exported = 0;
+        for (const QJsonValue &value : cloudRecords(server, QStringLiteral("admincompany")))
+            exported += value.toObject().value(QStringLiteral("name")).toString().startsWith(QStringLiteral("Exported "));
+        QCOMPARE(exported, 3);
+
+        {
+            LocalStoreOf local(dir.path());
+            AdminDatabase database = local.store().collection<AdminDatabase>().query().findFirst().value();
+            database.isToSynchronize = true;
+            local.store().collection<AdminDatabase>().put(database);
+            AdminUser user = local.store().collection<AdminUser>().query().findFirst().value();
+            user.isToSynchronize = true;
+            local.store().collection<AdminUser>().put(user);
+        }
+        QVERIFY(server.setFaults(fault("fail", 1, QStringLiteral("admindatabase"), 500,
+                                       QStringLiteral("Exception: locked at orvane_api.Db"))));
+        run = signedIn(server, dir.path(), QStringLiteral("export"));
+        QCOMPARE(run.code, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("export failed: ")) && run.err.contains(QStringLiteral("locked")),
+                 qPrintable(run.err));
+        // The unapplied company went out again before the failing table.
+        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("admincompany +1/1 V"))), qPrintable(run.out));
+        const auto status = localStatus(dir.path());
+        QCOMPARE(status.value(QStringLiteral("AdminCompany")).second, 1);
+        QCOMPARE(status.value(QStringLiteral("AdminDatabase")).second, 1);
+        QCOMPARE(status.value(QStringLiteral("AdminUser")).second, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncCli)
+#include "tst_sync_cli.moc"
