@@ -31,21 +31,11 @@ AdminOptions AdminOptions::parse(const QStringList &arguments) {
         options.help = parser.helpText();
         return options;
     }
-    QString url = parser.value(QStringLiteral("api-url"));
-    if (url.isEmpty())
-        url = qEnvironmentVariable("ORVANE_API_URL");
-    if (url.isEmpty())
-        url = QLatin1String(ApiParam::kDefaultBaseUrl);
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid() ||
-        (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https")) ||
-        parsed.host().isEmpty()) {
+    options.apiUrl = ApiParam::resolveBaseUrl(parser.value(QStringLiteral("api-url")));
+    if (options.apiUrl.isEmpty()) {
         options.error = QStringLiteral("orvane-admin: --api-url needs an http:// or https:// address");
         return options;
     }
-    if (!url.endsWith(u'/'))
-        url += u'/';
-    options.apiUrl = url;
     options.dataDir = parser.value(QStringLiteral("data-dir"));
     options.screenshotDir = parser.value(QStringLiteral("screenshot"));
     return options;

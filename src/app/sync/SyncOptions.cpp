@@ -74,19 +74,9 @@ SyncOptions SyncOptions::parse(const QStringList &arguments) {
     if (!kCommands.contains(options.command))
         return fail(QStringLiteral("unknown command '") + options.command + QLatin1Char('\''));
 
-    QString url = parser.value(QStringLiteral("api-url"));
-    if (url.isEmpty())
-        url = qEnvironmentVariable("ORVANE_API_URL");
-    if (url.isEmpty())
-        url = QLatin1String(ApiParam::kDefaultBaseUrl);
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid() ||
-        (parsed.scheme() != QLatin1String("http") && parsed.scheme() != QLatin1String("https")) ||
-        parsed.host().isEmpty())
+    options.apiUrl = ApiParam::resolveBaseUrl(parser.value(QStringLiteral("api-url")));
+    if (options.apiUrl.isEmpty())
         return fail(QStringLiteral("--api-url needs an http:// or https:// address"));
-    if (!url.endsWith(u'/'))
-        url += u'/';
-    options.apiUrl = url;
     options.dataDir = parser.value(QStringLiteral("data-dir"));
     options.user = parser.value(QStringLiteral("user"));
     options.passwordFile = parser.value(QStringLiteral("password-file"));

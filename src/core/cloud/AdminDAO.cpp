@@ -64,7 +64,7 @@ AdminDAO<Traits>::getList(ApiParam apiParam, std::optional<qint64> ctVersion, QS
         if (!records)
             throw Failure(error);
         LogService::info(className(Record::collection) + QStringLiteral("DAO.getList() -> ") +
-                         QString::number(records->size()) + QLatin1Char(' ') + QLatin1String(Traits::plural));
+                         QString::number(records->size()) + QLatin1Char(' ') + plural());
         co_return std::move(*records);
     } catch (const std::exception &error) {
         failure = InternetService::exceptionErrorMessage(error, urlText, timer.elapsed());
@@ -82,7 +82,7 @@ AdminDAO<Traits>::importInStore(Store &store, ApiParam apiParam, Synchronization
         const bool initial =
             SettingsService::getSettingInWorkerSync(store, keyIsInitialImport(tableName()), false).toBool();
         if (lastModification && !initial) {
-            LogService::info(QStringLiteral("get ") + QLatin1String(Traits::importName) +
+            LogService::info(QStringLiteral("get ") + importName() +
                              QStringLiteral(" modified since CT = ") +
                              QString::number(lastModification->ctVersion) + QStringLiteral(" date = ") +
                              logDate(lastModification->date));
@@ -93,7 +93,7 @@ AdminDAO<Traits>::importInStore(Store &store, ApiParam apiParam, Synchronization
         } else {
             QElapsedTimer timer;
             timer.start();
-            LogService::info(QStringLiteral("get ALL ") + QLatin1String(Traits::importName));
+            LogService::info(QStringLiteral("get ALL ") + importName());
             co_await _importAllInStore(store, apiParam, sync, maxSqlId, filter);
             LogService::info(QStringLiteral("  -> ") + ms(timer.elapsed()) + QStringLiteral(" ms"));
         }
@@ -187,7 +187,7 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchroniza
             newest = record.modified;
     }
     Collection<Record> collection = store.collection<Record>();
-    const QString importName = QLatin1String(Traits::importName);
+    const QString name = importName();
     // Short transactions of a few hundred records: one per record would make the commit, not the
     // data, the cost of a large import, and flood every watcher with one notification per record.
     std::optional<WriteTransaction> transaction;
@@ -203,11 +203,11 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchroniza
         if (!record.deleted) {
             if (!initial) {
                 if (found)
-                    LogService::verbose(kStoreTag + QLatin1Char(' ') + importName +
+                    LogService::verbose(kStoreTag + QLatin1Char(' ') + name +
                                         QStringLiteral(" update ") + found->toString() +
                                         QStringLiteral(" >>>>> ") + record.toString());
                 else
-                    LogService::verbose(kStoreTag + QLatin1Char(' ') + importName +
+                    LogService::verbose(kStoreTag + QLatin1Char(' ') + name +
                                         QStringLiteral(" insert ") + record.toString() +
                                         QStringLiteral(" (sqlid=") + QString::number(record.externalIntId) +
                                         QLatin1Char(')'));
@@ -215,7 +215,7 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchroniza
             collection.put(record);
         } else if (found) {
             if (!initial)
-                LogService::verbose(kStoreTag + QLatin1Char(' ') + importName + QStringLiteral(" delete ") +
+                LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" delete ") +
                                     found->toString() + QStringLiteral(" (sqlid=") +
                                     QString::number(record.externalIntId) + QLatin1Char(')'));
             collection.remove(found->id);

@@ -23,6 +23,17 @@ public:
     using Record = typename Traits::Record;
 
     static QString tableName() { return QLatin1String(Traits::table); }
+    // "adminCompany": the record's name with a small first letter, as the import log lines write it.
+    static QString importName() {
+        QString name = QLatin1String(Record::collection);
+        name[0] = name[0].toLower();
+        return name;
+    }
+    // "adminCompanys"; a name that already ends in "s" ("adminStatistics") stays as it is.
+    static QString plural() {
+        const QString name = importName();
+        return name.endsWith(QLatin1Char('s')) ? name : name + QLatin1Char('s');
+    }
 
     static QCoro::Task<QList<Record>>
     getList(ApiParam apiParam, std::optional<qint64> ctVersion = std::nullopt, QString where = {});

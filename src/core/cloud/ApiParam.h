@@ -11,4 +11,8 @@ struct ApiParam {
     QString dbName = QStringLiteral("DbAccess");
     QString dbToken;                                  // "" when logged out; never logged
     qint64 logLevel = 4;                              // the "logLevel" header
+
+    // The cloud address a program starts with: `fromCommandLine`, else $ORVANE_API_URL, else the
+    // default; made to end with "/". An address that is not http(s) with a host gives "".
+    static QString resolveBaseUrl(const QString &fromCommandLine);
 };
