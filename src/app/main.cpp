@@ -5,9 +5,11 @@
 #include "screens/AppVersion.h"
 #include "services/SessionService.h"
 #include "store/LocalStoreService.h"
+#include "sync/BackgroundWorker.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
@@ -38,5 +40,10 @@ int main(int argc, char *argv[]) {
     MainPage window(data);
     window.resize(AppStart::isNarrowScreen() ? QSize(400, 760) : QSize(1100, 780));
     window.show();
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // A run still going on gets a moment to finish; past that the process ends without tearing
+    // down what the worker still uses (the store keeps every committed write either way).
+    if (!BackgroundWorker::waitForAll(30000))
+        std::_Exit(code);
+    return code;
 }
