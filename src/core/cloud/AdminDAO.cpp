@@ -54,13 +54,13 @@ AdminDAO<Traits>::getList(ApiParam apiParam, std::optional<qint64> ctVersion, QS
     LogService::info(urlText);
     QString failure;
     try {
-        const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
+        HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
         LogService::info(QStringLiteral("Status=") + QString::number(answer.status) + QStringLiteral(" (") +
                          ms(timer.elapsed()) + QStringLiteral(" ms)"));
         if (answer.status != 200)
             throw Failure(InternetService::responseErrorMessage(answer));
         QString error;
-        std::optional<QList<Record>> records = Record::listFromJson(answer.body, &error);
+        std::optional<QList<Record>> records = Record::listFromJson(std::move(answer.body), &error);
         if (!records)
             throw Failure(error);
         LogService::info(className(Record::collection) + QStringLiteral("DAO.getList() -> ") +

@@ -321,8 +321,17 @@ std::optional<R> fromJson(const QByteArray &objectText, QString *error) {
 
 template <class R>
 std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error) {
+    return listFromJson<R>(QByteArray(arrayText), error);
+}
+
+template <class R>
+std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error) {
+    // An answer can be 100 MB: parse it where it is, in the padding simdjson needs, rather than
+    // in a padded copy.
+    const qsizetype size = arrayText.size();
+    arrayText.reserve(size + qsizetype(simdjson::SIMDJSON_PADDING));
+    const simdjson::padded_string_view text(arrayText.constData(), size_t(size), size_t(arrayText.capacity()));
     ondemand::parser parser;
-    const simdjson::padded_string text = padded(arrayText);
     ondemand::document document;
     ondemand::array array;
     QString why;
@@ -392,6 +401,7 @@ QString toString(const R &record, bool withSqlidUuid) {
 #define ORVANE_RECORD_JSON(R)                                                                                \
     template std::optional<R> fromJson<R>(const QByteArray &, QString *);                                    \
     template std::optional<QList<R>> listFromJson<R>(const QByteArray &, QString *);                         \
+    template std::optional<QList<R>> listFromJson<R>(QByteArray &&, QString *);                              \
     template JsonMap toJson<R>(const R &);                                                                   \
     template QByteArray listToJson<R>(const QList<R> &);                                                     \
     template QString toString<R>(const R &, bool);

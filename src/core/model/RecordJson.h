@@ -19,6 +19,8 @@ std::optional<R> fromJson(const QByteArray &objectText, QString *error = nullptr
 // A JSON array of objects → records; one bad element rejects the whole list.
 template <class R>
 std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error = nullptr);
+template <class R>
+std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error = nullptr); // parsed in place
 
 template <class R>
 JsonMap toJson(const R &record);
@@ -42,6 +44,9 @@ struct RecordConversions {
     }
     static std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error = nullptr) {
         return RecordJson::listFromJson<R>(arrayText, error);
+    }
+    static std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error = nullptr) {
+        return RecordJson::listFromJson<R>(std::move(arrayText), error);
     }
     JsonMap toJson() const { return RecordJson::toJson(static_cast<const R &>(*this)); }
     QString toString(bool withSqlidUuid = false) const {
