@@ -8,6 +8,7 @@
 #include "services/LogService.h"
 #include "services/SessionService.h"
 #include "services/SettingsService.h"
+#include "services/TaskWait.h"
 #include "store/LocalStoreService.h"
 
 #include <QPointer>
@@ -26,14 +27,8 @@ void scheduleRetry(int seconds) {
     QObject::connect(timer, &QTimer::timeout, timer, [timer] {
         timer->deleteLater();
         pendingRetryDelay = 0;
-        // Started and left to run: exportAll reports through the log and the journal.
-        [[maybe_unused]] auto run = [] () -> QCoro::Task<> {
-            try {
-                co_await LocalStoreExport::exportAll();
-            } catch (const std::exception &error) {
-                LogService::exception(QString::fromUtf8(error.what()));
-            }
-        }();
+        // exportAll reports through the log and the journal.
+        runDetached(LocalStoreExport::exportAll());
     });
     pendingRetry = timer;
     pendingRetryDelay = seconds;
@@ -106,16 +101,9 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreExport::exportAll(bool isF
     LogService::info(QString());
     LogService::info(QStringLiteral("export all, transaction = ") +
                      (isTransaction ? QStringLiteral("true") : QStringLiteral("false")));
-    const bool allowed = isForce || SettingsService::getSettingSync(QStringLiteral("synchronize_enabled"), true).toBool();
-    if (!allowed) {
-        LogService::info(QStringLiteral("-> synchronize is not enabled"));
-        co_return std::nullopt;
-    }
     const ApiParam apiParam = SessionService::apiParam();
-    if (!co_await InternetService::isApiAvailable(apiParam)) {
-        LogService::warning(QStringLiteral("-> API is not reachable"));
+    if (!co_await LocalStoreImport::_mayTryNow(isForce, apiParam))
         co_return std::nullopt;
-    }
     if (!LocalStoreService::isOpen()) // logged out while the probe waited
         co_return std::nullopt;
     if (SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType::export_)) {
@@ -143,14 +131,7 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreExport::exportAll(bool isF
     BackgroundWorker::spawn(QStringLiteral("export"), [message]() { return _exportWorker(message); });
     // Handed over without waiting; while the export's entry is fresh this import is refused.
     ++handovers;
-    [[maybe_unused]] auto import = [](bool force) -> QCoro::Task<> {
-        try {
-            co_await LocalStoreImport::importAll(force);
-        } catch (const std::exception &error) {
-            LogService::exception(QString::fromUtf8(error.what()));
-        }
-        --handovers;
-    }(isForce);
+    runDetached(LocalStoreImport::importAll(isForce), [] { --handovers; });
     co_return entry;
 }
 

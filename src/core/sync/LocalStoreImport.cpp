@@ -73,18 +73,24 @@ qint64 LocalStoreImport::_getMaxDurationForImport(const QList<TableToImport> &ta
     return SynchronizationLDAO::kDefaultWindowSeconds;
 }
 
-QCoro::Task<bool> LocalStoreImport::_isSyncAllowed(bool isForce, ApiParam apiParam,
-                                                  const QList<TableToImport> &tables) {
+QCoro::Task<bool> LocalStoreImport::_mayTryNow(bool isForce, ApiParam apiParam) {
     const bool allowed = isForce || SettingsService::getSettingSync(QStringLiteral("synchronize_enabled"), true).toBool();
     if (!allowed) {
         LogService::info(QStringLiteral("-> synchronize is not enabled"));
         co_return false;
     }
-    const qint64 importWindow = _getMaxDurationForImport(tables);
     if (!co_await InternetService::isApiAvailable(apiParam)) {
         LogService::warning(QStringLiteral("-> API is not reachable"));
         co_return false;
     }
+    co_return true;
+}
+
+QCoro::Task<bool> LocalStoreImport::_isSyncAllowed(bool isForce, ApiParam apiParam,
+                                                  const QList<TableToImport> &tables) {
+    const qint64 importWindow = _getMaxDurationForImport(tables); // read before the probe waits
+    if (!co_await _mayTryNow(isForce, apiParam))
+        co_return false;
     if (SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType::export_)) {
         LogService::warning(QStringLiteral("-> export is running, try again later"));
         co_return false;

@@ -49,6 +49,9 @@ public:
     static QCoro::Task<QList<TableToImport>> _listTables(bool isInitial);
     static QCoro::Task<bool> _isSyncAllowed(bool isForce, ApiParam apiParam, const QList<TableToImport> &tables);
     static qint64 _getMaxDurationForImport(const QList<TableToImport> &tables);
+    // The checks import and export share: synchronization switched on (or forced), API reachable;
+    // each refusal logs its line.
+    static QCoro::Task<bool> _mayTryNow(bool isForce, ApiParam apiParam);
 
     // A run's failure text: the cleaned text, or, when that is empty, the first table's own
     // error (which then reads "error").
