@@ -1,12 +1,12 @@
 #pragma once
 
-#include "Button.h"
-#include "ControlsColumn.h"
-#include "GenFormPage.h"
-#include "MainPage.h"
-#include "MessageDialog.h"
-#include "Navigator.h"
+#include "controls/Button.h"
+#include "form/ControlsColumn.h"
+#include "form/GenFormPage.h"
 #include "forms/GenListForm.h"
+#include "shell/MainPage.h"
+#include "shell/MessageDialog.h"
+#include "shell/Navigator.h"
 
 #include <QApplication>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "Button.h"
-#include "ClickableItem.h"
-#include "TinyButton.h"
+#include "controls/Button.h"
+#include "controls/ClickableItem.h"
+#include "controls/TinyButton.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "FormActions.h"
 #include "RecordingUiHost.h"
 #include "UiTestSupport.h"
+#include "form/FormActions.h"
 
 #include <QtTest>
 

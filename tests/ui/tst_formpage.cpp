@@ -1,8 +1,8 @@
-#include "AppScaffold.h"
-#include "TextFieldControl.h"
-#include "TitleBar.h"
 #include "UiTestSupport.h"
+#include "controls/TextFieldControl.h"
 #include "forms/Field.h"
+#include "shell/AppScaffold.h"
+#include "shell/TitleBar.h"
 
 #include <QLineEdit>
 #include <QtTest>

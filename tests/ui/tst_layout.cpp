@@ -1,6 +1,6 @@
-#include "ControlsColumn.h"
-#include "ControlsToWidget.h"
-#include "LayoutEngine.h"
+#include "form/ControlsColumn.h"
+#include "form/ControlsToWidget.h"
+#include "form/LayoutEngine.h"
 #include "forms/Field.h"
 
 #include <QtTest>

@@ -1,10 +1,10 @@
-#include "AppStart.h"
 #include "CloudServerProcess.h"
-#include "PlaceholderPage.h"
-#include "TextFieldControl.h"
 #include "UiTestSupport.h"
+#include "controls/TextFieldControl.h"
 #include "services/SessionService.h"
 #include "services/TaskWait.h"
+#include "shell/AppStart.h"
+#include "shell/PlaceholderPage.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 
@@ -68,7 +68,8 @@ private slots:
     void signInLandsOnTheFirstScreen() {
         QVERIFY(signIn(server->adminPassword()));
         // The administrator's first screen is the reseller list, which replaces the login.
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PlaceholderPage *>(window->navigator()->pages().value(0)), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PlaceholderPage *>(window->navigator()->pages().value(0)),
+                                 20000);
         QCOMPARE(window->navigator()->pages().size(), 1);
         QVERIFY(LocalStoreService::get().collection<AdminReseller>().count() > 0);
     }

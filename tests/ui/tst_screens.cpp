@@ -1,15 +1,15 @@
-#include "AppStart.h"
-#include "BoolControl.h"
-#include "TextFieldControl.h"
 #include "UiTestSupport.h"
+#include "controls/BoolControl.h"
+#include "controls/TextFieldControl.h"
 #include "screens/FirstFormNavigation.h"
 #include "screens/UiGenErrorPage.h"
 #include "services/DeviceLDAO.h"
 #include "services/SessionService.h"
+#include "shell/AppStart.h"
 #include "store/LocalStoreService.h"
 
-#include "TitleBar.h"
 #include "forms/Field.h"
+#include "shell/TitleBar.h"
 
 #include <QLabel>
 #include <QLineEdit>

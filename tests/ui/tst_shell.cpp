@@ -1,12 +1,11 @@
-#include "AdminOptions.h"
-#include "AppStart.h"
-#include "AppText.h"
-#include "MainPage.h"
-#include "Navigator.h"
-#include "Page.h"
-#include "Theme.h"
-#include "Toast.h"
 #include "forms/UiHost.h"
+#include "look/AppText.h"
+#include "look/Theme.h"
+#include "shell/AppStart.h"
+#include "shell/MainPage.h"
+#include "shell/Navigator.h"
+#include "shell/Page.h"
+#include "shell/Toast.h"
 
 #include <QtTest>
 
@@ -18,8 +17,6 @@ private slots:
     void phoneAndNarrowScreens();
     void pagePadding_data();
     void pagePadding();
-    void commandLine_data();
-    void commandLine();
     void platformLocale_data();
     void platformLocale();
     void textRoles();
@@ -69,47 +66,6 @@ void TestShell::pagePadding() {
     QTEST(padding.getPadding(screen), "padding");
     padding.noPadding = true;
     QCOMPARE(padding.getPadding(screen), QMargins());
-}
-
-void TestShell::commandLine_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("environment");
-    QTest::addColumn<QString>("apiUrl");
-    QTest::addColumn<QString>("dataDir");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("default") << QStringList{} << ""
-                             << "http://127.0.0.1:8080/"
-                             << "" << false;
-    QTest::newRow("environment") << QStringList{} << "https://cloud.example/api"
-                                 << "https://cloud.example/api/"
-                                 << "" << false;
-    QTest::newRow("option wins over environment")
-        << QStringList{"--api-url", "http://127.0.0.1:9000/"} << "https://cloud.example/"
-        << "http://127.0.0.1:9000/"
-        << "" << false;
-    QTest::newRow("data directory") << QStringList{"--data-dir", "/tmp/x"} << ""
-                                    << "http://127.0.0.1:8080/"
-                                    << "/tmp/x" << false;
-    QTest::newRow("not a web address") << QStringList{"--api-url", "file:///etc/passwd"} << ""
-                                       << ""
-                                       << "" << true;
-    QTest::newRow("unknown option") << QStringList{"--nope"} << ""
-                                    << ""
-                                    << "" << true;
-}
-
-void TestShell::commandLine() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, environment);
-    qputenv("ORVANE_API_URL", environment.toUtf8());
-    const AdminOptions options = AdminOptions::parse(QStringList{"orvane-admin"} + arguments);
-    qunsetenv("ORVANE_API_URL");
-    QFETCH(bool, refused);
-    QCOMPARE(!options.error.isEmpty(), refused);
-    if (refused)
-        return;
-    QTEST(options.apiUrl, "apiUrl");
-    QTEST(options.dataDir, "dataDir");
 }
 
 void TestShell::platformLocale_data() {

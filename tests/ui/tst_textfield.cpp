@@ -1,11 +1,11 @@
-#include "BoolControl.h"
-#include "BorderDecorator.h"
-#include "Button.h"
-#include "PluginRegister.h"
 #include "RecordingUiHost.h"
-#include "TextFieldControl.h"
-#include "TextRules.h"
+#include "controls/BoolControl.h"
+#include "controls/Button.h"
+#include "controls/PluginRegister.h"
+#include "controls/TextFieldControl.h"
+#include "controls/TextRules.h"
 #include "forms/GenListForm.h"
+#include "look/BorderDecorator.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "form/FormState.h"
+#include "forms/GenArguments.h"
+#include "forms/GenCommand.h"
+#include "forms/GenLayoutRecords.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+class AppText;
+class BorderDecorator;
+
+// The box that is ticked, or the sliding switch: a yes/no indicator that reacts to clicks and Space.
+class BoolIndicator : public QWidget {
+    Q_OBJECT
+public:
+    BoolIndicator(bool isSwitch, QWidget *parent = nullptr);
+    void setValue(std::optional<bool> value);
+    std::optional<bool> value() const { return current; }
+    void setInteractive(bool interactive);
+    QSize sizeHint() const override;
+
+signals:
+    void toggled(bool value);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void flip();
+
+    bool isSwitch;
+    bool interactive = true;
+    std::optional<bool> current;
+};
+
+// The check box and switch controls: a yes/no field of the form, validated at every change.
+class BoolControl : public QWidget, public FormField {
+    Q_OBJECT
+public:
+    struct Inputs {
+        GenControlPtr control;
+        GenControls controls;
+        FormKey formKey;
+        ScreenContext screen;
+        QString tableName;
+        GenOnCommand onCommand;
+        qint64 objectId = 0;
+        bool autofocus = false;
+        int focusOrder = 0;
+        Stick stick = Stick::none();
+    };
+
+    ~BoolControl() override;
+
+    bool hasError() const { return error; }
+    QString errorText() const { return errorMessage; }
+    QString caption() const;
+    BoolIndicator *indicator() const { return box; }
+    BorderDecorator *decorator() const { return frame; }
+
+    QCoro::Task<> validate();
+
+    QString formFieldName() const override;
+    std::pair<bool, QString> validateField(bool showError) override;
+    QVariant formFieldValue() const override;
+
+protected:
+    BoolControl(Inputs inputs, bool isSwitch, QWidget *parent);
+
+private:
+    static QCoro::Task<> runValidate(QPointer<BoolControl> self);
+    void onUserChange(bool value);
+    void showState();
+
+    Inputs inputs;
+    bool isSwitch;
+    BoolIndicator *box = nullptr;
+    AppText *text = nullptr;
+    BorderDecorator *frame = nullptr;
+    bool error = false;
+    QString errorMessage;
+};
+
+class CheckBoxControl : public BoolControl {
+    Q_OBJECT
+public:
+    explicit CheckBoxControl(Inputs inputs, QWidget *parent = nullptr)
+        : BoolControl(std::move(inputs), false, parent) {}
+};
+
+class SwitchBoxControl : public BoolControl {
+    Q_OBJECT
+public:
+    explicit SwitchBoxControl(Inputs inputs, QWidget *parent = nullptr)
+        : BoolControl(std::move(inputs), true, parent) {}
+};
