@@ -52,14 +52,14 @@ private slots:
     void closeFormCommandClosesThePage();
 
 private:
-    std::shared_ptr<ScriptedForm> form;
-    std::unique_ptr<MainPage> window;
+    std::shared_ptr<ScriptedForm> m_form;
+    std::unique_ptr<MainPage> m_window;
 };
 
 void TestFormPage::init() {
     GenListForm::clearRegisteredAll();
-    form = std::make_shared<ScriptedForm>(QStringLiteral("Sample"));
-    form->makeControls = [] {
+    m_form = std::make_shared<ScriptedForm>(QStringLiteral("Sample"));
+    m_form->makeControls = [] {
         auto code = GenControl::textField("code", "C1", "Code");
         code->isReadOnly = true;
         auto name = GenControl::textField("name", "Acme", "Name *", {.isNotEmpty = true, .maxLength = 50});
@@ -71,15 +71,15 @@ void TestFormPage::init() {
                            functionButton("hello", "Hello {CMD:FLY}there"),
                            functionButton("close", "{CMD:CLOSE_FORM}")};
     };
-    GenListForm::registerForm(form);
-    window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/")});
-    window->resize(1000, 700);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    GenListForm::registerForm(m_form);
+    m_window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/")});
+    m_window->resize(1000, 700);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
 void TestFormPage::cleanup() {
-    window.reset();
+    m_window.reset();
     GenListForm::clearRegisteredAll();
 }
 
@@ -99,19 +99,19 @@ void TestFormPage::titleBarActions() {
     QFETCH(bool, canSave);
     QFETCH(bool, canDelete);
     QFETCH(qint64, objectId);
-    form->canSave = canSave;
-    form->canDelete = canDelete;
-    uitest::pushForm(*window, "Sample", objectId);
-    QVERIFY(uitest::waitForForm(*window));
-    TitleBar *bar = uitest::topForm(*window)->titleBar();
+    m_form->canSave = canSave;
+    m_form->canDelete = canDelete;
+    uitest::pushForm(*m_window, "Sample", objectId);
+    QVERIFY(uitest::waitForForm(*m_window));
+    TitleBar *bar = uitest::topForm(*m_window)->titleBar();
     QVERIFY(bar);
     QTEST(bar->actionNames(), "actions");
 }
 
 void TestFormPage::titleBarGradientEnds() {
-    uitest::pushForm(*window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*window));
-    TitleBar *bar = uitest::topForm(*window)->titleBar();
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    TitleBar *bar = uitest::topForm(*m_window)->titleBar();
     QCOMPARE(bar->height(), 40);
     const QImage image = bar->grab().toImage();
     const QColor left = image.pixelColor(0, image.height() - 2);
@@ -130,31 +130,31 @@ void TestFormPage::loginHasNoTitleBarAndStartsLower() {
     GenListForm::registerForm(login);
     GenFormArguments other;
     other.tableName = QStringLiteral("Sample");
-    window->navigator()->push({kRouteLogin, other});
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    m_window->navigator()->push({kRouteLogin, other});
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     QCOMPARE(page->arguments()->tableName, QStringLiteral("Login"));
     QVERIFY(!page->titleBar());
     QCOMPARE(page->column()->mapTo(page, QPoint()).y(), 10 + 40); // page padding, then the 40 gap
 }
 
 void TestFormPage::backArrowOnlyWithAPageBelow() {
-    window->navigator()->pushAndRemoveAll({kRouteGenForm, uitest::formArguments("Sample")});
-    QVERIFY(uitest::waitForForm(*window));
-    QCOMPARE(window->navigator()->pages().size(), 1);
-    QTRY_VERIFY(uitest::topForm(*window)->titleBar()->findChild<QWidget *>("menuIcon"));
-    QVERIFY(!uitest::topForm(*window)->titleBar()->findChild<QWidget *>("backArrow"));
-    uitest::pushForm(*window, "Sample");
-    QVERIFY(uitest::waitForForm(*window));
-    QVERIFY(uitest::topForm(*window)->titleBar()->findChild<QWidget *>("backArrow"));
-    click(uitest::topForm(*window)->titleBar()->findChild<QWidget *>("backArrow"));
-    QTRY_COMPARE(window->navigator()->pages().size(), 1);
+    m_window->navigator()->pushAndRemoveAll({kRouteGenForm, uitest::formArguments("Sample")});
+    QVERIFY(uitest::waitForForm(*m_window));
+    QCOMPARE(m_window->navigator()->pages().size(), 1);
+    QTRY_VERIFY(uitest::topForm(*m_window)->titleBar()->findChild<QWidget *>("menuIcon"));
+    QVERIFY(!uitest::topForm(*m_window)->titleBar()->findChild<QWidget *>("backArrow"));
+    uitest::pushForm(*m_window, "Sample");
+    QVERIFY(uitest::waitForForm(*m_window));
+    QVERIFY(uitest::topForm(*m_window)->titleBar()->findChild<QWidget *>("backArrow"));
+    click(uitest::topForm(*m_window)->titleBar()->findChild<QWidget *>("backArrow"));
+    QTRY_COMPARE(m_window->navigator()->pages().size(), 1);
 }
 
 void TestFormPage::focusCommandMovesTheInitialFocus() {
-    uitest::pushForm(*window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     // The first editable field takes the focus; the read-only code before it does not.
     QTRY_COMPARE(QApplication::focusWidget(), editorOf(page, "name"));
     click(buttonOf(page, "focus"));
@@ -163,28 +163,28 @@ void TestFormPage::focusCommandMovesTheInitialFocus() {
 }
 
 void TestFormPage::updateControlsKeepsRecordsRefreshGenCardsReloads() {
-    uitest::pushForm(*window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     const GenControls before = page->controls();
     editorOf(page, "name")->setFocus();
     QTest::keyClicks(editorOf(page, "name"), " Ltd");
     QPointer<ControlsColumn> firstColumn = page->column();
     click(buttonOf(page, "update"));
     QTRY_VERIFY(page->column() != firstColumn.data());
-    QCOMPARE(form->getControlsCalls, 1);
+    QCOMPARE(m_form->getControlsCalls, 1);
     QCOMPARE(page->controls().first().get(), before.first().get());
     QCOMPARE(editorOf(page, "name")->text(), QStringLiteral("Acme Ltd"));
 
     QCoro::waitFor(GenFormPage::updateObjectId(page, -1, QStringLiteral("REFRESH_GEN_CARDS"), nullptr));
-    QCOMPARE(form->getControlsCalls, 2);
+    QCOMPARE(m_form->getControlsCalls, 2);
     QTRY_COMPARE(editorOf(page, "name")->text(), QStringLiteral("Acme"));
 }
 
 void TestFormPage::functionButtonShowsItsMessage() {
-    uitest::pushForm(*window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     click(buttonOf(page, "hello"));
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
@@ -194,53 +194,53 @@ void TestFormPage::functionButtonShowsItsMessage() {
 }
 
 void TestFormPage::saveClosesWithRefreshOrShowsTheError() {
-    form->failure = QStringLiteral("The cloud refused the company");
-    auto closing = window->navigator()->push({kRouteGenForm, uitest::formArguments("Sample", 5)});
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    m_form->failure = QStringLiteral("The cloud refused the company");
+    auto closing = m_window->navigator()->push({kRouteGenForm, uitest::formArguments("Sample", 5)});
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     click(page->titleBar()->action("actionSave"));
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
-    QCOMPARE(dialog->message(), form->failure);
-    QCOMPARE(uitest::topForm(*window), page);
+    QCOMPARE(dialog->message(), m_form->failure);
+    QCOMPARE(uitest::topForm(*m_window), page);
     click(dialog->findChild<Button *>("btnOk"));
 
-    form->saveAnswer = 5;
+    m_form->saveAnswer = 5;
     click(page->titleBar()->action("actionSave"));
     QCOMPARE(QCoro::waitFor(closing).toString(), QStringLiteral("REFRESH"));
-    QCOMPARE(window->navigator()->pages().size(), 1);
+    QCOMPARE(m_window->navigator()->pages().size(), 1);
 }
 
 void TestFormPage::saveWithAnEmptyRequiredFieldSendsNothing() {
-    form->saveAnswer = 5;
-    uitest::pushForm(*window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    m_form->saveAnswer = 5;
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     editorOf(page, "name")->clear();
     click(page->titleBar()->action("actionSave"));
     auto *name = qobject_cast<TextFieldControl *>(page->column()->viewFor("name"));
     QTRY_COMPARE(name->labelText(), QStringLiteral("Name *: This field cannot be empty."));
-    QCOMPARE(form->saveCalls, 0);
-    QCOMPARE(uitest::topForm(*window), page);
+    QCOMPARE(m_form->saveCalls, 0);
+    QCOMPARE(uitest::topForm(*m_window), page);
 }
 
 void TestFormPage::failedDeleteLeavesTheFormOpen() {
-    form->failure = QStringLiteral("The company still has users");
-    uitest::pushForm(*window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    m_form->failure = QStringLiteral("The company still has users");
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     click(page->titleBar()->action("actionDelete"));
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
-    QCOMPARE(dialog->message(), form->failure);
-    QCOMPARE(uitest::topForm(*window), page);
+    QCOMPARE(dialog->message(), m_form->failure);
+    QCOMPARE(uitest::topForm(*m_window), page);
 }
 
 void TestFormPage::closeFormCommandClosesThePage() {
-    uitest::pushForm(*window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*window));
-    click(buttonOf(uitest::topForm(*window), "close"));
-    QTRY_COMPARE(window->navigator()->pages().size(), 1);
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    click(buttonOf(uitest::topForm(*m_window), "close"));
+    QTRY_COMPARE(m_window->navigator()->pages().size(), 1);
 }
 
 QTEST_MAIN(TestFormPage)

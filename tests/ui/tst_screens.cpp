@@ -60,14 +60,14 @@ private slots:
     void firstFormByRole();
 
 private:
-    QTemporaryDir dataDir;
-    std::unique_ptr<MainPage> window;
+    QTemporaryDir m_dataDir;
+    std::unique_ptr<MainPage> m_window;
     void open(const QString &route);
 };
 
 void TestScreens::initTestCase() {
-    QVERIFY(dataDir.isValid());
-    LocalStoreService::setDataDirectory(dataDir.path());
+    QVERIFY(m_dataDir.isValid());
+    LocalStoreService::setDataDirectory(m_dataDir.path());
 }
 
 void TestScreens::init() {
@@ -76,14 +76,14 @@ void TestScreens::init() {
 }
 
 void TestScreens::cleanup() {
-    window.reset();
+    m_window.reset();
 }
 
 void TestScreens::open(const QString &route) {
-    window = std::make_unique<MainPage>(InitAppData{route});
-    window->resize(900, 700);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    m_window = std::make_unique<MainPage>(InitAppData{route});
+    m_window->resize(900, 700);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
 void TestScreens::loginPrefillsTheRememberedUser_data() {
@@ -98,8 +98,8 @@ void TestScreens::loginPrefillsTheRememberedUser() {
     if (stored != "-")
         QCoro::waitFor(DeviceLDAO::setSharedPref(stored));
     open(QStringLiteral("/login"));
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     QCOMPARE(editorOf(page, "userName")->text(), stored == "-" ? QString() : stored);
     QVERIFY(texts(page).contains("Orvane Admin"));
     QVERIFY(texts(page).contains("1.0.0 (build 5)"));
@@ -109,8 +109,8 @@ void TestScreens::loginPrefillsTheRememberedUser() {
 
 void TestScreens::signInWithoutPasswordNeedsNoCloud() {
     open(QStringLiteral("/login"));
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     QTest::keyClicks(editorOf(page, "userName"), "ann");
     click(page->findChild<Button *>("login_button"));
     MessageDialog *dialog = uitest::waitForDialog(page);
@@ -122,8 +122,8 @@ void TestScreens::signInWithoutPasswordNeedsNoCloud() {
 void TestScreens::failedSignInShowsTheSessionMessage() {
     QCoro::waitFor(DeviceLDAO::setSharedPref(QStringLiteral("previous")));
     open(QStringLiteral("/login"));
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     editorOf(page, "userName")->clear();
     QTest::keyClicks(editorOf(page, "userName"), "ann");
     QTest::keyClicks(editorOf(page, "password"), "wrong password");
@@ -142,15 +142,15 @@ void TestScreens::failedSignInShowsTheSessionMessage() {
     QCOMPARE(editorOf(page, "userName")->text(), QStringLiteral("ann"));
     QCOMPARE(editorOf(page, "password")->text(), QStringLiteral("wrong password"));
     QCOMPARE(Field::booleanGet(page->controls(), "reset"), true);
-    QCOMPARE(window->navigator()->pages().size(), 1);
+    QCOMPARE(m_window->navigator()->pages().size(), 1);
     QCOMPARE(QCoro::waitFor(DeviceLDAO::getSharedPref()), std::optional<QString>("previous"));
 }
 
 void TestScreens::initializeNeedsTheAgreement() {
     open(QStringLiteral("/"));
-    uitest::pushForm(*window, "Initialize");
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    uitest::pushForm(*m_window, "Initialize");
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     QVERIFY(texts(page).first().startsWith(
         "This application allows you to manage your Orvane licenses.\nYou can"));
     click(page->findChild<Button *>("agree_button"));
@@ -159,14 +159,14 @@ void TestScreens::initializeNeedsTheAgreement() {
     QCOMPARE(dialog->message(), QStringLiteral("Please tick the agreement box to continue."));
     click(dialog->findChild<Button *>("btnOk"));
     QTRY_VERIFY(!page->findChild<MessageDialog *>());
-    QCOMPARE(window->navigator()->pages().size(), 2);
+    QCOMPARE(m_window->navigator()->pages().size(), 2);
 
     click(qobject_cast<BoolControl *>(page->column()->viewFor("agreement"))->indicator());
     click(page->findChild<Button *>("agree_button"));
-    QTRY_COMPARE(window->navigator()->pages().size(), 3);
-    QVERIFY(uitest::waitForForm(*window));
-    QCOMPARE(uitest::topForm(*window)->arguments()->tableName, QStringLiteral("Login"));
-    QVERIFY(!uitest::topForm(*window)->titleBar());
+    QTRY_COMPARE(m_window->navigator()->pages().size(), 3);
+    QVERIFY(uitest::waitForForm(*m_window));
+    QCOMPARE(uitest::topForm(*m_window)->arguments()->tableName, QStringLiteral("Login"));
+    QVERIFY(!uitest::topForm(*m_window)->titleBar());
 }
 
 void TestScreens::errorPageText_data() {
@@ -188,11 +188,11 @@ void TestScreens::errorPageText() {
 void TestScreens::firstFormWithoutUserOpensTheErrorScreenAlone() {
     SessionService::setCurrentUser(std::nullopt);
     open(QStringLiteral("/login"));
-    QVERIFY(uitest::waitForForm(*window));
+    QVERIFY(uitest::waitForForm(*m_window));
     FirstFormNavigation::navigateToFirstForm();
-    QTRY_COMPARE(window->navigator()->pages().size(), 1);
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    QTRY_COMPARE(m_window->navigator()->pages().size(), 1);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     QCOMPARE(page->arguments()->tableName, QStringLiteral("ErrorPage"));
     QCOMPARE(shownText(page, "errorText"), QStringLiteral("User is not logged in"));
     QTRY_VERIFY(page->titleBar());
@@ -201,12 +201,12 @@ void TestScreens::firstFormWithoutUserOpensTheErrorScreenAlone() {
 
 void TestScreens::firstFormOfTypeMenuKeepsTheLoginBelow() {
     open(QStringLiteral("/login"));
-    QVERIFY(uitest::waitForForm(*window));
+    QVERIFY(uitest::waitForForm(*m_window));
     FirstFormNavigation::navigateToMenu(GenMenuItem(GenMenuItemType::menu, "Main", "Main"));
-    QTRY_COMPARE(window->navigator()->pages().size(), 2);
+    QTRY_COMPARE(m_window->navigator()->pages().size(), 2);
     FirstFormNavigation::navigateToList(GenMenuItem(GenMenuItemType::list, "Companies", "AdminCompany"));
-    QTRY_COMPARE(window->navigator()->pages().size(), 1);
-    const auto *list = std::get_if<GenListArguments>(&window->navigator()->top()->settings().arguments);
+    QTRY_COMPARE(m_window->navigator()->pages().size(), 1);
+    const auto *list = std::get_if<GenListArguments>(&m_window->navigator()->top()->settings().arguments);
     QVERIFY(list && list->tableName == QLatin1String("AdminCompany"));
 }
 
@@ -224,15 +224,15 @@ void TestScreens::firstFormByRole() {
     user.role = role;
     SessionService::setCurrentUser(user);
     open(QStringLiteral("/login"));
-    QVERIFY(uitest::waitForForm(*window));
+    QVERIFY(uitest::waitForForm(*m_window));
     FirstFormNavigation::navigateToFirstForm();
     SessionService::setCurrentUser(std::nullopt);
     // The login screen is replaced: nothing lies below the first screen.
-    QTRY_COMPARE(window->navigator()->pages().size(), 1);
-    const auto *list = std::get_if<GenListArguments>(&window->navigator()->top()->settings().arguments);
+    QTRY_COMPARE(m_window->navigator()->pages().size(), 1);
+    const auto *list = std::get_if<GenListArguments>(&m_window->navigator()->top()->settings().arguments);
     QVERIFY(list);
     QTEST(list->tableName, "table");
-    QVERIFY(!window->navigator()->canPop(window->navigator()->top()));
+    QVERIFY(!m_window->navigator()->canPop(m_window->navigator()->top()));
 }
 
 QTEST_MAIN(TestScreens)

@@ -20,32 +20,32 @@ std::optional<bool> boolOf(const QVariant &value) {
 }
 } // namespace
 
-BoolIndicator::BoolIndicator(bool switchLook, QWidget *parent) : QWidget(parent), isSwitch(switchLook) {
+BoolIndicator::BoolIndicator(bool switchLook, QWidget *parent) : QWidget(parent), m_isSwitch(switchLook) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
 }
 
 QSize BoolIndicator::sizeHint() const {
-    return isSwitch ? QSize(46, 28) : QSize(24, 24);
+    return m_isSwitch ? QSize(46, 28) : QSize(24, 24);
 }
 
 void BoolIndicator::setValue(std::optional<bool> value) {
-    current = value;
+    m_current = value;
     update();
 }
 
 void BoolIndicator::setInteractive(bool isInteractive) {
-    interactive = isInteractive;
-    setCursor(interactive ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_interactive = isInteractive;
+    setCursor(m_interactive ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void BoolIndicator::flip() {
-    if (!interactive)
+    if (!m_interactive)
         return;
-    current = !current.value_or(false);
+    m_current = !m_current.value_or(false);
     update();
-    emit toggled(*current);
+    emit toggled(*m_current);
 }
 
 void BoolIndicator::mouseReleaseEvent(QMouseEvent *) {
@@ -63,9 +63,9 @@ void BoolIndicator::keyPressEvent(QKeyEvent *event) {
 void BoolIndicator::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool on = current.value_or(false);
+    const bool on = m_current.value_or(false);
     const QColor blue = Theme::color(Theme::darkBlue);
-    if (isSwitch) {
+    if (m_isSwitch) {
         const QRectF track = QRectF(rect()).adjusted(3, 6, -3, -6);
         painter.setPen(Qt::NoPen);
         painter.setBrush(on ? blue : Theme::color(0xFFE2E2E2));
@@ -91,81 +91,81 @@ void BoolIndicator::paintEvent(QPaintEvent *) {
 }
 
 BoolControl::BoolControl(Inputs given, bool switchLook, QWidget *parent)
-    : QWidget(parent), inputs(std::move(given)), isSwitch(switchLook) {
-    const GenControl &c = *inputs.control;
+    : QWidget(parent), m_inputs(std::move(given)), m_isSwitch(switchLook) {
+    const GenControl &c = *m_inputs.control;
     setObjectName(c.fieldName);
-    box = new BoolIndicator(isSwitch);
-    box->setObjectName(QStringLiteral("indicator"));
-    box->setValue(boolOf(c.value));
-    box->setInteractive(!c.isReadOnly);
-    connect(box, &BoolIndicator::toggled, this, &BoolControl::onUserChange);
-    text = new AppText(c.label + u' ', TextType::primary);
-    text->setObjectName(QStringLiteral("caption"));
-    text->setMaxLines(2);
+    m_box = new BoolIndicator(m_isSwitch);
+    m_box->setObjectName(QStringLiteral("indicator"));
+    m_box->setValue(boolOf(c.value));
+    m_box->setInteractive(!c.isReadOnly);
+    connect(m_box, &BoolIndicator::toggled, this, &BoolControl::onUserChange);
+    m_text = new AppText(c.label + u' ', TextType::primary);
+    m_text->setObjectName(QStringLiteral("caption"));
+    m_text->setMaxLines(2);
     if (c.textStyle)
-        text->setExplicitStyle(c.textStyle);
+        m_text->setExplicitStyle(c.textStyle);
     else
-        text->setExplicitStyle(GenTextStyle{kColorBlack, 16, std::nullopt});
-    text->setTextAlign(c.textAlign);
+        m_text->setExplicitStyle(GenTextStyle{kColorBlack, 16, std::nullopt});
+    m_text->setTextAlign(c.textAlign);
 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    if (isSwitch) {
+    if (m_isSwitch) {
         row->setContentsMargins(10, 2, 13, 2);
-        row->addWidget(text, 1);
-        row->addWidget(box);
+        row->addWidget(m_text, 1);
+        row->addWidget(m_box);
         auto *inner = new QWidget;
         inner->setLayout(row);
-        frame = new BorderDecorator(inner, inputs.stick);
-        outer->addWidget(frame);
+        m_frame = new BorderDecorator(inner, m_inputs.stick);
+        outer->addWidget(m_frame);
         if (!c.isVisible) {
             setFixedSize(1, 0);
-            frame->setDecoratorVisible(false);
+            m_frame->setDecoratorVisible(false);
         }
     } else {
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(box);
-        row->addWidget(text, 1);
+        row->addWidget(m_box);
+        row->addWidget(m_text, 1);
         outer->addLayout(row);
     }
-    if (inputs.formKey)
-        inputs.formKey->registerField(this);
-    if (inputs.autofocus)
-        box->setFocus(Qt::OtherFocusReason);
+    if (m_inputs.formKey)
+        m_inputs.formKey->registerField(this);
+    if (m_inputs.autofocus)
+        m_box->setFocus(Qt::OtherFocusReason);
 }
 
 BoolControl::~BoolControl() {
-    if (inputs.formKey)
-        inputs.formKey->unregisterField(this);
+    if (m_inputs.formKey)
+        m_inputs.formKey->unregisterField(this);
 }
 
 QString BoolControl::formFieldName() const {
-    return inputs.control->fieldName;
+    return m_inputs.control->fieldName;
 }
 
 QVariant BoolControl::formFieldValue() const {
-    const std::optional<bool> v = box->value();
+    const std::optional<bool> v = m_box->value();
     return v ? QVariant(*v) : QVariant();
 }
 
 std::pair<bool, QString> BoolControl::validateField(bool showError) {
-    const bool valid = !inputs.control->isNotEmpty || box->value().has_value();
+    const bool valid = !m_inputs.control->isNotEmpty || m_box->value().has_value();
     if (showError && !valid) {
-        error = true;
-        errorMessage = kRequired;
+        m_error = true;
+        m_errorMessage = kRequired;
         showState();
     }
     return {valid, valid ? QString() : kRequired};
 }
 
 QString BoolControl::caption() const {
-    return text->text();
+    return m_text->text();
 }
 
 void BoolControl::onUserChange(bool value) {
-    inputs.control->value = value;
+    m_inputs.control->value = value;
     validate();
 }
 
@@ -176,23 +176,23 @@ QCoro::Task<> BoolControl::validate() {
 QCoro::Task<> BoolControl::runValidate(QPointer<BoolControl> self) {
     if (!self)
         co_return;
-    const GenControlPtr control = self->inputs.control;
-    const GenControls controls = self->inputs.controls;
-    const ScreenContext screen = self->inputs.screen;
-    const GenOnCommand onCommand = self->inputs.onCommand;
-    const QString table = self->inputs.tableName;
-    const qint64 objectId = self->inputs.objectId;
+    const GenControlPtr control = self->m_inputs.control;
+    const GenControls controls = self->m_inputs.controls;
+    const ScreenContext screen = self->m_inputs.screen;
+    const GenOnCommand onCommand = self->m_inputs.onCommand;
+    const QString table = self->m_inputs.tableName;
+    const qint64 objectId = self->m_inputs.objectId;
     auto parse = [&](const QString &answer) {
         return GenCommand::parseValidateText(answer, onCommand, control, objectId);
     };
 
     bool invalid = true;
-    if (self->inputs.formKey)
-        invalid = !self->inputs.formKey->validateField(control->fieldName, false).first;
+    if (self->m_inputs.formKey)
+        invalid = !self->m_inputs.formKey->validateField(control->fieldName, false).first;
     bool hasError = invalid;
     QString message = kRequired;
 
-    if (!self->isSwitch && PluginRegister::isRegisteredValidate(table, control->fieldName, true)) {
+    if (!self->m_isSwitch && PluginRegister::isRegisteredValidate(table, control->fieldName, true)) {
         auto pending = PluginRegister::callValidate(table, control->fieldName, true);
         const QString before = co_await pending;
         message = parse(before);
@@ -206,7 +206,7 @@ QCoro::Task<> BoolControl::runValidate(QPointer<BoolControl> self) {
             const QString answer = co_await pending;
             message = parse(answer);
         }
-        if (!self->isSwitch && PluginRegister::isRegisteredValidate(table, control->fieldName, false)) {
+        if (!self->m_isSwitch && PluginRegister::isRegisteredValidate(table, control->fieldName, false)) {
             auto pending = PluginRegister::callValidate(table, control->fieldName, false);
             const QString after = co_await pending;
             message = parse(after);
@@ -216,14 +216,14 @@ QCoro::Task<> BoolControl::runValidate(QPointer<BoolControl> self) {
     }
     if (!self)
         co_return;
-    self->error = hasError;
-    self->errorMessage = message;
+    self->m_error = hasError;
+    self->m_errorMessage = message;
     self->showState();
 }
 
 void BoolControl::showState() {
-    const QString label = inputs.control->label;
-    text->setText(error ? QString(label + u' ' + errorMessage) : QString(label + u' '));
-    if (frame)
-        frame->setHasError(error && !errorMessage.isEmpty());
+    const QString label = m_inputs.control->label;
+    m_text->setText(m_error ? QString(label + u' ' + m_errorMessage) : QString(label + u' '));
+    if (m_frame)
+        m_frame->setHasError(m_error && !m_errorMessage.isEmpty());
 }

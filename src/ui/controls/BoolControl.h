@@ -18,7 +18,7 @@ class BoolIndicator : public QWidget {
 public:
     BoolIndicator(bool isSwitch, QWidget *parent = nullptr);
     void setValue(std::optional<bool> value);
-    std::optional<bool> value() const { return current; }
+    std::optional<bool> value() const { return m_current; }
     void setInteractive(bool interactive);
     QSize sizeHint() const override;
 
@@ -33,9 +33,9 @@ protected:
 private:
     void flip();
 
-    bool isSwitch;
-    bool interactive = true;
-    std::optional<bool> current;
+    bool m_isSwitch;
+    bool m_interactive = true;
+    std::optional<bool> m_current;
 };
 
 // The check box and switch controls: a yes/no field of the form, validated at every change.
@@ -57,11 +57,11 @@ public:
 
     ~BoolControl() override;
 
-    bool hasError() const { return error; }
-    QString errorText() const { return errorMessage; }
+    bool hasError() const { return m_error; }
+    QString errorText() const { return m_errorMessage; }
     QString caption() const;
-    BoolIndicator *indicator() const { return box; }
-    BorderDecorator *decorator() const { return frame; }
+    BoolIndicator *indicator() const { return m_box; }
+    BorderDecorator *decorator() const { return m_frame; }
 
     QCoro::Task<> validate();
 
@@ -77,13 +77,13 @@ private:
     void onUserChange(bool value);
     void showState();
 
-    Inputs inputs;
-    bool isSwitch;
-    BoolIndicator *box = nullptr;
-    AppText *text = nullptr;
-    BorderDecorator *frame = nullptr;
-    bool error = false;
-    QString errorMessage;
+    Inputs m_inputs;
+    bool m_isSwitch;
+    BoolIndicator *m_box = nullptr;
+    AppText *m_text = nullptr;
+    BorderDecorator *m_frame = nullptr;
+    bool m_error = false;
+    QString m_errorMessage;
 };
 
 class CheckBoxControl : public BoolControl {

@@ -13,27 +13,27 @@ QCoro::Task<> readyTask() {
 }
 
 Button::Button(Type buttonKind, const QString &name, const QString &text, QWidget *parent)
-    : QWidget(parent), kind(buttonKind), buttonName(name), caption(text) {
+    : QWidget(parent), m_kind(buttonKind), m_buttonName(name), m_caption(text) {
     setObjectName(name);
     setFocusPolicy(Qt::TabFocus); // a click presses the button, it does not focus it
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    spinnerTimer = new QTimer(this);
-    spinnerTimer->setInterval(40);
-    connect(spinnerTimer, &QTimer::timeout, this, [this] {
-        spinnerAngle = (spinnerAngle + 30) % 360;
+    m_spinnerTimer = new QTimer(this);
+    m_spinnerTimer->setInterval(40);
+    connect(m_spinnerTimer, &QTimer::timeout, this, [this] {
+        m_spinnerAngle = (m_spinnerAngle + 30) % 360;
         update();
     });
 }
 
 Button::~Button() {
-    if (formState)
-        formState->unregisterField(this);
+    if (m_formState)
+        m_formState->unregisterField(this);
 }
 
 void Button::setClickHandler(std::function<void()> handler) {
-    onTap = [handler]() {
+    m_onTap = [handler]() {
         if (handler)
             handler();
         return readyTask();
@@ -41,126 +41,126 @@ void Button::setClickHandler(std::function<void()> handler) {
 }
 
 void Button::setButtonEnabled(bool isEnabled) {
-    enabled = isEnabled;
-    setFocusPolicy(enabled ? Qt::TabFocus : Qt::NoFocus);
-    setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_enabled = isEnabled;
+    setFocusPolicy(m_enabled ? Qt::TabFocus : Qt::NoFocus);
+    setCursor(m_enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
 }
 
 void Button::setSmall(bool isSmall) {
-    small = isSmall;
+    m_small = isSmall;
     updateGeometry();
 }
 
 void Button::setValue(ButtonValue value) {
-    buttonValue = value;
+    m_buttonValue = value;
     update();
 }
 
 void Button::setStyles(std::optional<ButtonStyles> buttonStyles) {
-    styles = std::move(buttonStyles);
+    m_styles = std::move(buttonStyles);
     update();
 }
 
 void Button::setIcon(std::optional<GenIcon> buttonIcon) {
-    icon = std::move(buttonIcon);
+    m_icon = std::move(buttonIcon);
     updateGeometry();
 }
 
 void Button::setCompactCaption(bool compact) {
-    compactCaption = compact;
+    m_compactCaption = compact;
     updateGeometry();
 }
 
 void Button::setFontSize(std::optional<double> size) {
-    fontSize = size;
+    m_fontSize = size;
     updateGeometry();
 }
 
 void Button::setPadding(std::optional<QMargins> contentPadding) {
-    padding = contentPadding;
+    m_padding = contentPadding;
     updateGeometry();
 }
 
 void Button::setFormState(FormState *state) {
-    if (formState)
-        formState->unregisterField(this);
-    formState = state;
-    if (formState)
-        formState->registerField(this);
+    if (m_formState)
+        m_formState->unregisterField(this);
+    m_formState = state;
+    if (m_formState)
+        m_formState->registerField(this);
 }
 
 const ButtonStyles &Button::effectiveStyles() const {
-    if (styles)
-        return *styles;
-    return kind == Type::main ? ButtonStyles::mainStyles() : ButtonStyles::otherStyles();
+    if (m_styles)
+        return *m_styles;
+    return m_kind == Type::main ? ButtonStyles::mainStyles() : ButtonStyles::otherStyles();
 }
 
 ColorPair Button::getColors() const {
     const ButtonStyles &s = effectiveStyles();
-    if (!enabled)
+    if (!m_enabled)
         return {0xFF9E9E9E, 0xFF9E9E9E};
-    if (focused)
+    if (m_focused)
         return s.hoverColors;
-    if (pressed)
+    if (m_pressed)
         return s.pressedColors;
-    if (hovered || buttonValue.selected)
+    if (m_hovered || m_buttonValue.selected)
         return s.hoverColors;
     return s.colors;
 }
 
 ColorPair Button::getColorsBack() const {
-    if (enabled && (focused || hovered || buttonValue.selected))
+    if (m_enabled && (m_focused || m_hovered || m_buttonValue.selected))
         return effectiveStyles().hoverColors;
     return getColors();
 }
 
 TextType Button::getTextType() const {
-    if (!enabled)
+    if (!m_enabled)
         return TextType::disabled;
-    if (focused || hovered || buttonValue.selected)
+    if (m_focused || m_hovered || m_buttonValue.selected)
         return TextType::hover;
     return TextType::primary;
 }
 
 QColor Button::getTextColor() const {
-    if (enabled && !focused && !pressed && !hovered)
+    if (m_enabled && !m_focused && !m_pressed && !m_hovered)
         return Theme::color(effectiveStyles().textColor);
     return Qt::white;
 }
 
 QMargins Button::getContentPadding() const {
-    if (small) {
-        if (caption.size() > 1)
+    if (m_small) {
+        if (m_caption.size() > 1)
             return {4, 7, 4, 7};
-        if (compactCaption && padding)
-            return *padding;
+        if (m_compactCaption && m_padding)
+            return *m_padding;
         return {14, 7, 14, 7};
     }
-    if (padding)
-        return *padding;
+    if (m_padding)
+        return *m_padding;
     const ButtonStyles &s = effectiveStyles();
     return {s.paddingHorizontal, s.paddingVertical, s.paddingHorizontal, s.paddingVertical};
 }
 
 QMargins Button::shadowMargins() const {
-    return small ? QMargins() : QMargins(4, 2, 4, 8);
+    return m_small ? QMargins() : QMargins(4, 2, 4, 8);
 }
 
 QFont Button::captionFont() const {
     const ButtonStyles &s = effectiveStyles();
-    return Theme::font(fontSize.value_or(s.fontSize), s.fontWeight);
+    return Theme::font(m_fontSize.value_or(s.fontSize), s.fontWeight);
 }
 
 QSize Button::sizeHint() const {
     const QFontMetrics metrics(captionFont());
     const QMargins content = getContentPadding();
-    int width = metrics.horizontalAdvance(caption) + 4; // AppText's own padding
-    if (icon)
+    int width = metrics.horizontalAdvance(m_caption) + 4; // AppText's own padding
+    if (m_icon)
         width += 16 + 8;
-    if (loading || showLoading)
+    if (m_loading || m_showLoading)
         width += 16 + 16;
-    const int textHeight = metrics.height() + (compactCaption ? 0 : 4);
+    const int textHeight = metrics.height() + (m_compactCaption ? 0 : 4);
     const QMargins shadow = shadowMargins();
     return {width + content.left() + content.right() + 4 + shadow.left() + shadow.right(),
             textHeight + content.top() + content.bottom() + 4 + shadow.top() + shadow.bottom()};
@@ -170,7 +170,7 @@ void Button::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF outer = QRectF(rect()).marginsRemoved(shadowMargins());
-    if (!small)
+    if (!m_small)
         GradientBox::shadow(painter, outer, Theme::radius);
     GradientBox::fill(painter, outer, Theme::radius, getColors());
     const QRectF inner = outer.adjusted(2, 2, -2, -2);
@@ -178,81 +178,82 @@ void Button::paintEvent(QPaintEvent *) {
 
     const QRectF content = inner.marginsRemoved(getContentPadding());
     const QFontMetrics metrics(captionFont());
-    const double textWidth = std::min<double>(metrics.horizontalAdvance(caption) + 4, content.width());
-    double rowWidth = textWidth + (icon ? 24 : 0) + (loading ? 32 : 0);
+    const double textWidth = std::min<double>(metrics.horizontalAdvance(m_caption) + 4, content.width());
+    double rowWidth = textWidth + (m_icon ? 24 : 0) + (m_loading ? 32 : 0);
     double x = content.left();
-    const Qt::Alignment align = AppText::alignmentOf(textAlign);
+    const Qt::Alignment align = AppText::alignmentOf(m_textAlign);
     if (align & Qt::AlignHCenter)
         x = content.center().x() - rowWidth / 2;
     else if (align & Qt::AlignRight)
         x = content.right() - rowWidth;
     const QColor textColor = getTextColor();
-    if (icon) {
-        paintSymbol(painter, QRectF(x, content.center().y() - 8, 16, 16), icon->name,
-                    icon->color ? Theme::color(*icon->color) : textColor);
+    if (m_icon) {
+        paintSymbol(painter, QRectF(x, content.center().y() - 8, 16, 16), m_icon->name,
+                    m_icon->color ? Theme::color(*m_icon->color) : textColor);
         x += 24;
     }
     painter.setFont(captionFont());
     painter.setPen(textColor);
     painter.drawText(QRectF(x + 2, inner.top(), textWidth - 4, inner.height()), Qt::AlignCenter,
-                     metrics.elidedText(caption, Qt::ElideRight, static_cast<int>(textWidth - 4)));
+                     metrics.elidedText(m_caption, Qt::ElideRight, static_cast<int>(textWidth - 4)));
     x += textWidth;
-    if (loading) {
+    if (m_loading) {
         painter.setPen(QPen(Qt::white, 2));
-        painter.drawArc(QRectF(x + 8, content.center().y() - 8, 16, 16), -spinnerAngle * 16, 270 * 16);
+        painter.drawArc(QRectF(x + 8, content.center().y() - 8, 16, 16), -m_spinnerAngle * 16, 270 * 16);
     }
 }
 
 void Button::enterEvent(QEnterEvent *) {
-    if (!enabled)
+    if (!m_enabled)
         return;
-    hovered = true;
+    m_hovered = true;
     update();
 }
 
 void Button::leaveEvent(QEvent *) {
-    hovered = false;
-    pressed = false;
+    m_hovered = false;
+    m_pressed = false;
     update();
 }
 
 void Button::mousePressEvent(QMouseEvent *event) {
-    if (!enabled || event->button() != Qt::LeftButton)
+    if (!m_enabled || event->button() != Qt::LeftButton)
         return;
-    if (!loading)
-        pressed = true;
+    if (!m_loading)
+        m_pressed = true;
     update();
 }
 
 void Button::mouseReleaseEvent(QMouseEvent *event) {
-    if (!enabled || event->button() != Qt::LeftButton)
+    if (!m_enabled || event->button() != Qt::LeftButton)
         return;
-    const bool wasPressed = pressed;
-    pressed = false;
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
     update();
-    if (!wasPressed || loading || !rect().contains(event->position().toPoint()))
+    if (!wasPressed || m_loading || !rect().contains(event->position().toPoint()))
         return;
-    runTap(this, onTap, showLoading);
+    runTap(this, m_onTap, m_showLoading);
 }
 
 void Button::keyPressEvent(QKeyEvent *event) {
-    if (enabled &&
+    if (m_enabled &&
         (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        runTap(this, onTap, false);
+        runTap(this, m_onTap, false);
         return;
     }
     QWidget::keyPressEvent(event);
 }
 
 void Button::focusInEvent(QFocusEvent *event) {
-    focused = true;
+    m_focused = true;
     update();
-    if (!visibleFlag && (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason))
+    if (!m_visibleFlag &&
+        (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason))
         focusNextPrevChild(event->reason() == Qt::TabFocusReason);
 }
 
 void Button::focusOutEvent(QFocusEvent *) {
-    focused = false;
+    m_focused = false;
     update();
 }
 
@@ -260,8 +261,8 @@ QCoro::Task<> Button::runTap(QPointer<Button> self, TapHandler handler, bool wit
     if (!handler)
         co_return;
     if (withLoading) {
-        self->loading = true;
-        self->spinnerTimer->start();
+        self->m_loading = true;
+        self->m_spinnerTimer->start();
         self->updateGeometry();
         self->update();
     }
@@ -271,8 +272,8 @@ QCoro::Task<> Button::runTap(QPointer<Button> self, TapHandler handler, bool wit
         qWarning("Button: tap handler failed: %s", error.what());
     }
     if (self && withLoading) {
-        self->loading = false;
-        self->spinnerTimer->stop();
+        self->m_loading = false;
+        self->m_spinnerTimer->stop();
         self->updateGeometry();
         self->update();
     }

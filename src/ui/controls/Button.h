@@ -27,29 +27,29 @@ public:
     Button(Type kind, const QString &name, const QString &text, QWidget *parent = nullptr);
     ~Button() override;
 
-    void setTapHandler(TapHandler handler) { onTap = std::move(handler); }
+    void setTapHandler(TapHandler handler) { m_onTap = std::move(handler); }
     void setClickHandler(std::function<void()> handler);
     void setButtonEnabled(bool enabled);
-    void setVisibleFlag(bool visible) { visibleFlag = visible; }
+    void setVisibleFlag(bool visible) { m_visibleFlag = visible; }
     void setSmall(bool small);
     void setValue(ButtonValue value);
-    void setShowLoading(bool show) { showLoading = show; }
+    void setShowLoading(bool show) { m_showLoading = show; }
     void setStyles(std::optional<ButtonStyles> styles);
     void setIcon(std::optional<GenIcon> icon);
-    void setTextAlign(GenTextAlign align) { textAlign = align; }
+    void setTextAlign(GenTextAlign align) { m_textAlign = align; }
     void setCompactCaption(bool compact);
     void setFontSize(std::optional<double> size);
     void setPadding(std::optional<QMargins> padding);
     void setFormState(FormState *state);
 
-    QString name() const { return buttonName; }
-    QString text() const { return caption; }
-    bool isButtonEnabled() const { return enabled; }
-    bool isLoading() const { return loading; }
-    bool isHovered() const { return hovered; }
-    bool isPressed() const { return pressed; }
-    bool isFocusedFlag() const { return focused; }
-    ButtonValue value() const { return buttonValue; }
+    QString name() const { return m_buttonName; }
+    QString text() const { return m_caption; }
+    bool isButtonEnabled() const { return m_enabled; }
+    bool isLoading() const { return m_loading; }
+    bool isHovered() const { return m_hovered; }
+    bool isPressed() const { return m_pressed; }
+    bool isFocusedFlag() const { return m_focused; }
+    ButtonValue value() const { return m_buttonValue; }
 
     // The colour rules, exposed for the look's tests.
     const ButtonStyles &effectiveStyles() const;
@@ -59,9 +59,9 @@ public:
     QColor getTextColor() const;
     QMargins getContentPadding() const;
 
-    QString formFieldName() const override { return buttonName; }
+    QString formFieldName() const override { return m_buttonName; }
     std::pair<bool, QString> validateField(bool) override { return {true, QString()}; }
-    QVariant formFieldValue() const override { return QVariant::fromValue(buttonValue); }
+    QVariant formFieldValue() const override { return QVariant::fromValue(m_buttonValue); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -81,27 +81,27 @@ private:
     QMargins shadowMargins() const;
     QFont captionFont() const;
 
-    Type kind;
-    QString buttonName;
-    QString caption;
-    TapHandler onTap;
-    bool enabled = true;
-    bool visibleFlag = true;
-    bool small = false;
-    bool showLoading = false;
-    bool compactCaption = false;
-    std::optional<ButtonStyles> styles;
-    std::optional<GenIcon> icon;
-    std::optional<double> fontSize;
-    std::optional<QMargins> padding;
-    GenTextAlign textAlign = GenTextAlign::center;
-    ButtonValue buttonValue;
-    QPointer<FormState> formState;
+    Type m_kind;
+    QString m_buttonName;
+    QString m_caption;
+    TapHandler m_onTap;
+    bool m_enabled = true;
+    bool m_visibleFlag = true;
+    bool m_small = false;
+    bool m_showLoading = false;
+    bool m_compactCaption = false;
+    std::optional<ButtonStyles> m_styles;
+    std::optional<GenIcon> m_icon;
+    std::optional<double> m_fontSize;
+    std::optional<QMargins> m_padding;
+    GenTextAlign m_textAlign = GenTextAlign::center;
+    ButtonValue m_buttonValue;
+    QPointer<FormState> m_formState;
 
-    bool hovered = false;
-    bool pressed = false;
-    bool loading = false;
-    bool focused = false;
-    int spinnerAngle = 0;
-    QTimer *spinnerTimer = nullptr;
+    bool m_hovered = false;
+    bool m_pressed = false;
+    bool m_loading = false;
+    bool m_focused = false;
+    int m_spinnerAngle = 0;
+    QTimer *m_spinnerTimer = nullptr;
 };

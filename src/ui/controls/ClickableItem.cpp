@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 ClickableItem::ClickableItem(QWidget *content, QColor color, QWidget *parent)
-    : QWidget(parent), baseColor(color) {
+    : QWidget(parent), m_baseColor(color) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     auto *layout = new QVBoxLayout(this);
@@ -15,16 +15,17 @@ ClickableItem::ClickableItem(QWidget *content, QColor color, QWidget *parent)
 }
 
 QColor ClickableItem::darker(double factor) const {
-    return QColor(static_cast<int>(baseColor.red() * factor), static_cast<int>(baseColor.green() * factor),
-                  static_cast<int>(baseColor.blue() * factor), baseColor.alpha());
+    return QColor(static_cast<int>(m_baseColor.red() * factor),
+                  static_cast<int>(m_baseColor.green() * factor),
+                  static_cast<int>(m_baseColor.blue() * factor), m_baseColor.alpha());
 }
 
 QColor ClickableItem::currentColor() const {
-    if (pressed)
-        return pressedColor.value_or(darker(0.7));
-    if (hovered)
-        return hoverColor.value_or(darker(0.93));
-    return baseColor;
+    if (m_pressed)
+        return m_pressedColor.value_or(darker(0.7));
+    if (m_hovered)
+        return m_hoverColor.value_or(darker(0.93));
+    return m_baseColor;
 }
 
 void ClickableItem::paintEvent(QPaintEvent *) {
@@ -33,37 +34,37 @@ void ClickableItem::paintEvent(QPaintEvent *) {
 }
 
 void ClickableItem::enterEvent(QEnterEvent *) {
-    hovered = true;
+    m_hovered = true;
     update();
 }
 
 void ClickableItem::leaveEvent(QEvent *) {
-    hovered = false;
-    pressed = false;
+    m_hovered = false;
+    m_pressed = false;
     update();
 }
 
 void ClickableItem::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton)
-        pressed = true;
+        m_pressed = true;
     update();
 }
 
 void ClickableItem::mouseReleaseEvent(QMouseEvent *event) {
-    const bool wasPressed = pressed;
-    pressed = false;
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
     update();
     if (wasPressed && rect().contains(event->position().toPoint()))
         _handleTap();
 }
 
 void ClickableItem::_handleTap() {
-    const bool doubleTap = lastTap.isValid() && lastTap.elapsed() <= 500;
-    lastTap.start();
+    const bool doubleTap = m_lastTap.isValid() && m_lastTap.elapsed() <= 500;
+    m_lastTap.start();
     if (!doubleTap) {
-        if (onTap)
-            onTap();
-    } else if (onDoubleTap) {
-        onDoubleTap();
+        if (m_onTap)
+            m_onTap();
+    } else if (m_onDoubleTap) {
+        m_onDoubleTap();
     }
 }

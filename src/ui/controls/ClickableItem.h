@@ -12,10 +12,10 @@ class ClickableItem : public QWidget {
 public:
     ClickableItem(QWidget *content, QColor baseColor, QWidget *parent = nullptr);
 
-    void setPressedColor(std::optional<QColor> color) { pressedColor = color; }
-    void setHoverColor(std::optional<QColor> color) { hoverColor = color; }
-    void setTapHandler(std::function<void()> handler) { onTap = std::move(handler); }
-    void setDoubleTapHandler(std::function<void()> handler) { onDoubleTap = std::move(handler); }
+    void setPressedColor(std::optional<QColor> color) { m_pressedColor = color; }
+    void setHoverColor(std::optional<QColor> color) { m_hoverColor = color; }
+    void setTapHandler(std::function<void()> handler) { m_onTap = std::move(handler); }
+    void setDoubleTapHandler(std::function<void()> handler) { m_onDoubleTap = std::move(handler); }
 
     QColor darker(double factor) const;
     QColor currentColor() const;
@@ -30,12 +30,12 @@ protected:
 private:
     void _handleTap();
 
-    QColor baseColor;
-    std::optional<QColor> pressedColor;
-    std::optional<QColor> hoverColor;
-    std::function<void()> onTap;
-    std::function<void()> onDoubleTap;
-    bool hovered = false;
-    bool pressed = false;
-    QElapsedTimer lastTap;
+    QColor m_baseColor;
+    std::optional<QColor> m_pressedColor;
+    std::optional<QColor> m_hoverColor;
+    std::function<void()> m_onTap;
+    std::function<void()> m_onDoubleTap;
+    bool m_hovered = false;
+    bool m_pressed = false;
+    QElapsedTimer m_lastTap;
 };

@@ -34,19 +34,19 @@ QString valueText(const QVariant &value) {
 } // namespace
 
 SymbolButton::SymbolButton(const QString &symbol, QColor symbolColor, int size, QWidget *parent)
-    : QWidget(parent), name(symbol), color(symbolColor) {
+    : QWidget(parent), m_name(symbol), m_color(symbolColor) {
     setFixedSize(size, size);
     setCursor(Qt::PointingHandCursor);
 }
 
 void SymbolButton::setSymbol(const QString &symbol) {
-    name = symbol;
+    m_name = symbol;
     update();
 }
 
 void SymbolButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    paintSymbol(painter, QRectF(rect()).adjusted(2, 2, -2, -2), name, color);
+    paintSymbol(painter, QRectF(rect()).adjusted(2, 2, -2, -2), m_name, m_color);
 }
 
 void SymbolButton::mouseReleaseEvent(QMouseEvent *event) {
@@ -55,10 +55,10 @@ void SymbolButton::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 TextFieldControl::TextFieldControl(Inputs given, QWidget *parent)
-    : QWidget(parent), inputs(std::move(given)) {
-    GenControl &c = *inputs.control;
+    : QWidget(parent), m_inputs(std::move(given)) {
+    GenControl &c = *m_inputs.control;
     setObjectName(c.fieldName);
-    obscure = inputs.isPassword;
+    m_obscure = m_inputs.isPassword;
 
     auto *inner = new QWidget;
     auto *row = new QHBoxLayout(inner);
@@ -68,53 +68,53 @@ TextFieldControl::TextFieldControl(Inputs given, QWidget *parent)
     const QString transparent = QStringLiteral("background: transparent; border: none;");
     if (c.isMultiline) {
         auto *editor = new MultiLineEditor;
-        multi = editor;
-        multi->setObjectName(QStringLiteral("editor"));
-        multi->setStyleSheet(transparent);
-        multi->setFont(font);
+        m_multi = editor;
+        m_multi->setObjectName(QStringLiteral("editor"));
+        m_multi->setStyleSheet(transparent);
+        m_multi->setFont(font);
         editor->setViewportMargins(kPadLeft - 4, kPadTop - 4, kPadLeft - 4, kPadBottom - 4);
         const int lines = std::max(1, c.maxLines.value_or(1));
-        multi->setFixedHeight(lines * QFontMetrics(font).lineSpacing() + kPadTop + kPadBottom + 4);
-        multi->setReadOnly(c.isReadOnly);
-        multi->setPlainText(valueText(c.value));
-        multi->setTabChangesFocus(true);
-        multi->installEventFilter(this);
-        connect(multi, &QPlainTextEdit::textChanged, this, [this] {
-            if (filtering)
+        m_multi->setFixedHeight(lines * QFontMetrics(font).lineSpacing() + kPadTop + kPadBottom + 4);
+        m_multi->setReadOnly(c.isReadOnly);
+        m_multi->setPlainText(valueText(c.value));
+        m_multi->setTabChangesFocus(true);
+        m_multi->installEventFilter(this);
+        connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
+            if (m_filtering)
                 return;
             onBufferChanged();
             onUserEdit();
         });
-        row->addWidget(multi, 1);
+        row->addWidget(m_multi, 1);
     } else {
-        line = new QLineEdit;
-        line->setObjectName(QStringLiteral("editor"));
-        line->setStyleSheet(transparent);
-        line->setFont(font);
-        line->setTextMargins(kPadLeft, kPadTop, kPadLeft, kPadBottom);
-        line->setAlignment(AppText::alignmentOf(c.textAlign) | Qt::AlignVCenter);
-        line->setReadOnly(c.isReadOnly);
-        line->setEchoMode(obscure ? QLineEdit::Password : QLineEdit::Normal);
-        line->setText(valueText(c.value));
-        line->installEventFilter(this);
+        m_line = new QLineEdit;
+        m_line->setObjectName(QStringLiteral("editor"));
+        m_line->setStyleSheet(transparent);
+        m_line->setFont(font);
+        m_line->setTextMargins(kPadLeft, kPadTop, kPadLeft, kPadBottom);
+        m_line->setAlignment(AppText::alignmentOf(c.textAlign) | Qt::AlignVCenter);
+        m_line->setReadOnly(c.isReadOnly);
+        m_line->setEchoMode(m_obscure ? QLineEdit::Password : QLineEdit::Normal);
+        m_line->setText(valueText(c.value));
+        m_line->installEventFilter(this);
         if (c.isNumeric)
-            line->setInputMethodHints(c.isInt ? Qt::ImhDigitsOnly : Qt::ImhFormattedNumbersOnly);
-        connect(line, &QLineEdit::textChanged, this, [this] { onBufferChanged(); });
-        connect(line, &QLineEdit::textEdited, this, [this] { onUserEdit(); });
-        row->addWidget(line, 1);
+            m_line->setInputMethodHints(c.isInt ? Qt::ImhDigitsOnly : Qt::ImhFormattedNumbersOnly);
+        connect(m_line, &QLineEdit::textChanged, this, [this] { onBufferChanged(); });
+        connect(m_line, &QLineEdit::textEdited, this, [this] { onUserEdit(); });
+        row->addWidget(m_line, 1);
     }
-    if (inputs.isPassword) {
-        eye = new SymbolButton(QStringLiteral("visibility"), Theme::color(Theme::labelColor), 28);
-        eye->setObjectName(QStringLiteral("eyeToggle"));
-        connect(eye, &SymbolButton::clicked, this, [this] { setObscure(!obscure); });
-        row->addWidget(eye);
+    if (m_inputs.isPassword) {
+        m_eye = new SymbolButton(QStringLiteral("visibility"), Theme::color(Theme::labelColor), 28);
+        m_eye->setObjectName(QStringLiteral("eyeToggle"));
+        connect(m_eye, &SymbolButton::clicked, this, [this] { setObscure(!m_obscure); });
+        row->addWidget(m_eye);
         row->addSpacing(6);
     }
     if (!c.childTableName.isEmpty()) {
-        arrow = new SymbolButton(QStringLiteral("arrow_drop_down"), Theme::color(Theme::labelColor), 36);
-        arrow->setObjectName(QStringLiteral("pickArrow"));
-        connect(arrow, &SymbolButton::clicked, this, [this] { goToCards(this); });
-        row->addWidget(arrow);
+        m_arrow = new SymbolButton(QStringLiteral("arrow_drop_down"), Theme::color(Theme::labelColor), 36);
+        m_arrow->setObjectName(QStringLiteral("pickArrow"));
+        connect(m_arrow, &SymbolButton::clicked, this, [this] { goToCards(this); });
+        row->addWidget(m_arrow);
         row->addSpacing(6);
     }
     if (c.isNumeric && c.showButtons) {
@@ -126,43 +126,43 @@ TextFieldControl::TextFieldControl(Inputs given, QWidget *parent)
             button->setPadding(QMargins(direction < 0 ? 7 : 5, 0, direction < 0 ? 7 : 5, 0));
             button->setFocusPolicy(Qt::NoFocus);
             button->setClickHandler([this, direction] { stepBy(direction); });
-            (direction < 0 ? minus : plus) = button;
+            (direction < 0 ? m_minus : m_plus) = button;
             row->addWidget(button);
             row->addSpacing(6);
         }
     }
 
-    frame = new BorderDecorator(inner, inputs.stick, this);
+    m_frame = new BorderDecorator(inner, m_inputs.stick, this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    outer->addWidget(m_frame);
     if (!c.isVisible) {
         setFixedSize(1, 0);
-        frame->setDecoratorVisible(false);
+        m_frame->setDecoratorVisible(false);
     }
-    shownLabel = c.label;
+    m_shownLabel = c.label;
     showState();
-    if (inputs.formKey)
-        inputs.formKey->registerField(this);
-    if (inputs.autofocus)
+    if (m_inputs.formKey)
+        m_inputs.formKey->registerField(this);
+    if (m_inputs.autofocus)
         editor()->setFocus(Qt::OtherFocusReason);
 }
 
 TextFieldControl::~TextFieldControl() {
-    if (inputs.formKey)
-        inputs.formKey->unregisterField(this);
+    if (m_inputs.formKey)
+        m_inputs.formKey->unregisterField(this);
 }
 
 QWidget *TextFieldControl::editor() const {
-    return multi ? static_cast<QWidget *>(multi) : line;
+    return m_multi ? static_cast<QWidget *>(m_multi) : m_line;
 }
 
 QString TextFieldControl::text() const {
-    return multi ? multi->toPlainText() : line->text();
+    return m_multi ? m_multi->toPlainText() : m_line->text();
 }
 
 QString TextFieldControl::formFieldName() const {
-    return inputs.control->fieldName;
+    return m_inputs.control->fieldName;
 }
 
 QSize TextFieldControl::sizeHint() const {
@@ -171,31 +171,31 @@ QSize TextFieldControl::sizeHint() const {
 }
 
 void TextFieldControl::setBufferText(const QString &value) {
-    if (multi) {
-        filtering = true;
-        multi->setPlainText(value);
-        multi->moveCursor(QTextCursor::End);
-        filtering = false;
+    if (m_multi) {
+        m_filtering = true;
+        m_multi->setPlainText(value);
+        m_multi->moveCursor(QTextCursor::End);
+        m_filtering = false;
         onBufferChanged();
     } else {
-        line->setText(value);
-        line->setCursorPosition(static_cast<int>(value.size()));
+        m_line->setText(value);
+        m_line->setCursorPosition(static_cast<int>(value.size()));
     }
 }
 
 void TextFieldControl::onBufferChanged() {
-    inputs.control->value = text();
+    m_inputs.control->value = text();
 }
 
 void TextFieldControl::onUserEdit() {
-    GenControl &c = *inputs.control;
+    GenControl &c = *m_inputs.control;
     const QString edited = text();
     const QString filtered = TextRules::filter(c, edited);
     if (filtered != edited) {
-        if (line) {
-            const int cursor = std::min(line->cursorPosition(), static_cast<int>(filtered.size()));
-            line->setText(filtered);
-            line->setCursorPosition(cursor);
+        if (m_line) {
+            const int cursor = std::min(m_line->cursorPosition(), static_cast<int>(filtered.size()));
+            m_line->setText(filtered);
+            m_line->setCursorPosition(cursor);
         } else {
             setBufferText(filtered);
         }
@@ -208,20 +208,20 @@ void TextFieldControl::onUserEdit() {
 }
 
 void TextFieldControl::setObscure(bool masked) {
-    obscure = masked;
-    if (line)
-        line->setEchoMode(obscure ? QLineEdit::Password : QLineEdit::Normal);
-    if (eye)
-        eye->setSymbol(obscure ? QStringLiteral("visibility") : QStringLiteral("visibility_off"));
+    m_obscure = masked;
+    if (m_line)
+        m_line->setEchoMode(m_obscure ? QLineEdit::Password : QLineEdit::Normal);
+    if (m_eye)
+        m_eye->setSymbol(m_obscure ? QStringLiteral("visibility") : QStringLiteral("visibility_off"));
 }
 
 std::pair<bool, QString> TextFieldControl::validateField(bool showError) {
-    const TextRules::Validator validator = TextRules::validators(*inputs.control);
+    const TextRules::Validator validator = TextRules::validators(*m_inputs.control);
     const std::optional<QString> failure = validator ? validator(text()) : std::nullopt;
     const bool valid = !failure.has_value();
     if (showError) {
-        error = !valid;
-        errorMessage = failure.value_or(QString());
+        m_error = !valid;
+        m_errorMessage = failure.value_or(QString());
         showState();
     }
     return {valid, failure.value_or(QString())};
@@ -229,36 +229,36 @@ std::pair<bool, QString> TextFieldControl::validateField(bool showError) {
 
 void TextFieldControl::setError() {
     std::pair<bool, QString> outcome{false, QString()};
-    if (inputs.formKey)
-        outcome = inputs.formKey->validateField(formFieldName(), false);
-    error = !outcome.first;
-    errorMessage = outcome.second;
+    if (m_inputs.formKey)
+        outcome = m_inputs.formKey->validateField(formFieldName(), false);
+    m_error = !outcome.first;
+    m_errorMessage = outcome.second;
     showState();
 }
 
 void TextFieldControl::showState() {
-    const QString label = inputs.control->label;
-    shownLabel = error ? label + QStringLiteral(": ") + errorMessage : label;
-    frame->setLabelText(shownLabel);
-    frame->setHasError(error);
+    const QString label = m_inputs.control->label;
+    m_shownLabel = m_error ? label + QStringLiteral(": ") + m_errorMessage : label;
+    m_frame->setLabelText(m_shownLabel);
+    m_frame->setHasError(m_error);
     const bool focused = editor()->hasFocus();
-    frame->setFillColor(Theme::color(focused ? Theme::focusFillColor : Theme::inputFillColor));
+    m_frame->setFillColor(Theme::color(focused ? Theme::focusFillColor : Theme::inputFillColor));
 }
 
 bool TextFieldControl::eventFilter(QObject *watched, QEvent *event) {
     if (watched == editor()) {
         if (event->type() == QEvent::FocusIn) {
-            if (!inputs.control->isVisible) {
+            if (!m_inputs.control->isVisible) {
                 const auto reason = static_cast<QFocusEvent *>(event)->reason();
                 if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
                     focusNextPrevChild(reason == Qt::TabFocusReason);
                 return false;
             }
-            inputs.control->previousValue = inputs.control->value;
+            m_inputs.control->previousValue = m_inputs.control->value;
             showState();
-        } else if (event->type() == QEvent::FocusOut && inputs.control->isVisible) {
+        } else if (event->type() == QEvent::FocusOut && m_inputs.control->isVisible) {
             validateText();
-            if (frame)
+            if (m_frame)
                 showState();
         }
     }
@@ -266,7 +266,7 @@ bool TextFieldControl::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TextFieldControl::stepBy(int direction) {
-    GenControl &c = *inputs.control;
+    GenControl &c = *m_inputs.control;
     if (c.isReadOnly)
         return;
     const QString next = TextRules::step(c, direction);
@@ -283,12 +283,12 @@ QCoro::Task<> TextFieldControl::runValidateText(QPointer<TextFieldControl> self)
     if (!self)
         co_return;
     self->setError();
-    const GenControlPtr control = self->inputs.control;
-    const GenControls controls = self->inputs.controls;
-    const ScreenContext screen = self->inputs.screen;
-    const GenOnCommand onCommand = self->inputs.onCommand;
-    const QString table = self->inputs.arguments.tableName;
-    const qint64 objectId = self->inputs.arguments.objectId;
+    const GenControlPtr control = self->m_inputs.control;
+    const GenControls controls = self->m_inputs.controls;
+    const ScreenContext screen = self->m_inputs.screen;
+    const GenOnCommand onCommand = self->m_inputs.onCommand;
+    const QString table = self->m_inputs.arguments.tableName;
+    const qint64 objectId = self->m_inputs.arguments.objectId;
     auto parse = [&](const QString &answer) {
         return GenCommand::parseValidateText(answer, onCommand, control, objectId);
     };
@@ -323,23 +323,23 @@ QCoro::Task<> TextFieldControl::runValidateText(QPointer<TextFieldControl> self)
     if (control->value.typeId() == QMetaType::QString && control->value.toString() != self->text())
         self->setBufferText(control->value.toString());
     if (!message.isEmpty()) {
-        self->error = true;
-        self->errorMessage = message;
+        self->m_error = true;
+        self->m_errorMessage = message;
         self->showState();
     }
 }
 
 QCoro::Task<> TextFieldControl::goToCards(QPointer<TextFieldControl> self) {
-    if (!self || !self->inputs.screen)
+    if (!self || !self->m_inputs.screen)
         co_return;
-    const GenControlPtr control = self->inputs.control;
+    const GenControlPtr control = self->m_inputs.control;
     GenListArguments list;
     list.tableName = control->childTableName;
-    list.parentTableName = self->inputs.arguments.parentTableName;
-    list.parentId = self->inputs.arguments.objectId;
+    list.parentTableName = self->m_inputs.arguments.parentTableName;
+    list.parentId = self->m_inputs.arguments.objectId;
     list.isSelect = true;
     list.selectControl = control;
-    const ScreenContext screen = self->inputs.screen;
+    const ScreenContext screen = self->m_inputs.screen;
     auto pushed = screen->push(QString(kRouteGenList), RouteArguments(list));
     const QVariant result = co_await pushed;
     if (!self)

@@ -37,16 +37,16 @@ public:
     ~TextFieldControl() override;
 
     QString text() const;
-    QString labelText() const { return shownLabel; }
-    bool hasError() const { return error; }
-    QString errorText() const { return errorMessage; }
-    bool isObscured() const { return obscure; }
+    QString labelText() const { return m_shownLabel; }
+    bool hasError() const { return m_error; }
+    QString errorText() const { return m_errorMessage; }
+    bool isObscured() const { return m_obscure; }
     QWidget *editor() const;
-    BorderDecorator *decorator() const { return frame; }
-    SymbolButton *eyeToggle() const { return eye; }
-    SymbolButton *pickArrow() const { return arrow; }
-    Button *stepButton(int direction) const { return direction < 0 ? minus : plus; }
-    GenControlPtr control() const { return inputs.control; }
+    BorderDecorator *decorator() const { return m_frame; }
+    SymbolButton *eyeToggle() const { return m_eye; }
+    SymbolButton *pickArrow() const { return m_arrow; }
+    Button *stepButton(int direction) const { return direction < 0 ? m_minus : m_plus; }
+    GenControlPtr control() const { return m_inputs.control; }
 
     // Validates this field through the form state and shows the outcome in the label.
     void setError();
@@ -72,19 +72,19 @@ private:
     void showState();
     void setObscure(bool masked);
 
-    Inputs inputs;
-    BorderDecorator *frame = nullptr;
-    QLineEdit *line = nullptr;
-    QPlainTextEdit *multi = nullptr;
-    SymbolButton *eye = nullptr;
-    SymbolButton *arrow = nullptr;
-    Button *minus = nullptr;
-    Button *plus = nullptr;
-    bool error = false;
-    QString errorMessage;
-    QString shownLabel;
-    bool obscure = false;
-    bool filtering = false;
+    Inputs m_inputs;
+    BorderDecorator *m_frame = nullptr;
+    QLineEdit *m_line = nullptr;
+    QPlainTextEdit *m_multi = nullptr;
+    SymbolButton *m_eye = nullptr;
+    SymbolButton *m_arrow = nullptr;
+    Button *m_minus = nullptr;
+    Button *m_plus = nullptr;
+    bool m_error = false;
+    QString m_errorMessage;
+    QString m_shownLabel;
+    bool m_obscure = false;
+    bool m_filtering = false;
 };
 
 // A clickable symbol: the eye toggle and the pick arrow.
@@ -93,7 +93,7 @@ class SymbolButton : public QWidget {
 public:
     SymbolButton(const QString &symbol, QColor color, int size, QWidget *parent = nullptr);
     void setSymbol(const QString &symbol);
-    QString symbol() const { return name; }
+    QString symbol() const { return m_name; }
 
 signals:
     void clicked();
@@ -103,6 +103,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QString name;
-    QColor color;
+    QString m_name;
+    QColor m_color;
 };

@@ -7,7 +7,7 @@
 #include <QPainter>
 
 TinyButton::TinyButton(const QString &name, const QString &text, QWidget *parent)
-    : QWidget(parent), buttonName(name), caption(text) {
+    : QWidget(parent), m_buttonName(name), m_caption(text) {
     setObjectName(name);
     setFocusPolicy(Qt::TabFocus); // a click presses the button, it does not focus it
     setCursor(Qt::PointingHandCursor);
@@ -15,51 +15,51 @@ TinyButton::TinyButton(const QString &name, const QString &text, QWidget *parent
 }
 
 TinyButton::~TinyButton() {
-    if (formState)
-        formState->unregisterField(this);
+    if (m_formState)
+        m_formState->unregisterField(this);
 }
 
 void TinyButton::setFormState(FormState *state) {
-    if (formState)
-        formState->unregisterField(this);
-    formState = state;
-    if (formState)
-        formState->registerField(this);
+    if (m_formState)
+        m_formState->unregisterField(this);
+    m_formState = state;
+    if (m_formState)
+        m_formState->registerField(this);
 }
 
 void TinyButton::setSelected(bool isSelected) {
-    selected = isSelected;
+    m_selected = isSelected;
     update();
 }
 
 ColorPair TinyButton::outerColors() const {
-    if (focused)
+    if (m_focused)
         return {Theme::hoverStart, Theme::hoverEnd};
-    if (pressed)
+    if (m_pressed)
         return {Theme::primaryStart, Theme::primaryEnd};
-    if (hovered || selected)
+    if (m_hovered || m_selected)
         return {Theme::hoverStart, Theme::hoverEnd};
     return {Theme::primaryStart, Theme::primaryEnd};
 }
 
 ColorPair TinyButton::contentColors() const {
-    if (focused || hovered || selected)
+    if (m_focused || m_hovered || m_selected)
         return {Theme::hoverStart, Theme::hoverEnd};
     return {kColorWhite, kColorWhite};
 }
 
 TextType TinyButton::textType() const {
-    return focused || hovered || selected ? TextType::hover : TextType::primary;
+    return m_focused || m_hovered || m_selected ? TextType::hover : TextType::primary;
 }
 
 QMargins TinyButton::contentPadding() const {
-    return caption.size() < 2 ? QMargins(14, 1, 14, 1) : QMargins(4, 1, 4, 1);
+    return m_caption.size() < 2 ? QMargins(14, 1, 14, 1) : QMargins(4, 1, 4, 1);
 }
 
 QSize TinyButton::sizeHint() const {
     const QFontMetrics metrics(AppText::roleStyle(TextType::primary).font);
     const QMargins p = contentPadding();
-    return {metrics.horizontalAdvance(caption) + 4 + p.left() + p.right() + 4,
+    return {metrics.horizontalAdvance(m_caption) + 4 + p.left() + p.right() + 4,
             metrics.height() + 4 + p.top() + p.bottom() + 4};
 }
 
@@ -73,31 +73,31 @@ void TinyButton::paintEvent(QPaintEvent *) {
     const AppText::Style style = AppText::roleStyle(textType());
     painter.setFont(style.font);
     painter.setPen(style.color);
-    painter.drawText(inner.marginsRemoved(contentPadding()),
-                     static_cast<int>(AppText::alignmentOf(textAlign) | Qt::AlignVCenter | Qt::TextWordWrap),
-                     caption);
+    painter.drawText(
+        inner.marginsRemoved(contentPadding()),
+        static_cast<int>(AppText::alignmentOf(m_textAlign) | Qt::AlignVCenter | Qt::TextWordWrap), m_caption);
 }
 
 void TinyButton::enterEvent(QEnterEvent *) {
-    hovered = true;
+    m_hovered = true;
     update();
 }
 
 void TinyButton::leaveEvent(QEvent *) {
-    hovered = false;
-    pressed = false;
+    m_hovered = false;
+    m_pressed = false;
     update();
 }
 
 void TinyButton::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton)
-        pressed = true;
+        m_pressed = true;
     update();
 }
 
 void TinyButton::mouseReleaseEvent(QMouseEvent *event) {
-    const bool wasPressed = pressed;
-    pressed = false;
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
     update();
     if (wasPressed && rect().contains(event->position().toPoint()))
         tap();
@@ -112,16 +112,16 @@ void TinyButton::keyPressEvent(QKeyEvent *event) {
 }
 
 void TinyButton::focusInEvent(QFocusEvent *) {
-    focused = true;
+    m_focused = true;
     update();
 }
 
 void TinyButton::focusOutEvent(QFocusEvent *) {
-    focused = false;
+    m_focused = false;
     update();
 }
 
 void TinyButton::tap() {
-    if (onTap)
-        onTap(); // the task runs on by itself; nothing waits for it here
+    if (m_onTap)
+        m_onTap(); // the task runs on by itself; nothing waits for it here
 }

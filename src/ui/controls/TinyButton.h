@@ -9,19 +9,19 @@ public:
     TinyButton(const QString &name, const QString &text, QWidget *parent = nullptr);
     ~TinyButton() override;
 
-    void setTapHandler(TapHandler handler) { onTap = std::move(handler); }
+    void setTapHandler(TapHandler handler) { m_onTap = std::move(handler); }
     void setSelected(bool isSelected);
-    void setTextAlign(GenTextAlign align) { textAlign = align; }
+    void setTextAlign(GenTextAlign align) { m_textAlign = align; }
     void setFormState(FormState *state);
 
-    bool isSelected() const { return selected; }
+    bool isSelected() const { return m_selected; }
     ColorPair outerColors() const;
     // The content box: the hover gradient, or plain white (both entries white).
     ColorPair contentColors() const;
     TextType textType() const;
     QMargins contentPadding() const;
 
-    QString formFieldName() const override { return buttonName; }
+    QString formFieldName() const override { return m_buttonName; }
     std::pair<bool, QString> validateField(bool) override { return {true, QString()}; }
     QVariant formFieldValue() const override { return QVariant::fromValue(ButtonValue(false)); }
 
@@ -40,13 +40,13 @@ protected:
 private:
     void tap();
 
-    QString buttonName;
-    QString caption;
-    TapHandler onTap;
-    bool selected = false;
-    GenTextAlign textAlign = GenTextAlign::center;
-    QPointer<FormState> formState;
-    bool hovered = false;
-    bool pressed = false;
-    bool focused = false;
+    QString m_buttonName;
+    QString m_caption;
+    TapHandler m_onTap;
+    bool m_selected = false;
+    GenTextAlign m_textAlign = GenTextAlign::center;
+    QPointer<FormState> m_formState;
+    bool m_hovered = false;
+    bool m_pressed = false;
+    bool m_focused = false;
 };

@@ -106,40 +106,40 @@ QWidget *controlToFormWidget(const LayoutItem &item, const LayoutContext &contex
 }
 
 ControlsColumn::ControlsColumn(LayoutContext layoutContext, const QString &focusFieldName, QWidget *parent)
-    : QWidget(parent), context(std::move(layoutContext)) {
-    layoutPlan = planLayout(context.controls, focusFieldName, context.isCompact);
+    : QWidget(parent), m_context(std::move(layoutContext)) {
+    m_layoutPlan = planLayout(m_context.controls, focusFieldName, m_context.isCompact);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    for (const LayoutItem &item : layoutPlan.items) {
+    for (const LayoutItem &item : m_layoutPlan.items) {
         PlacedControl placed;
         placed.item = item;
-        placed.view = controlToFormWidget(item, context);
+        placed.view = controlToFormWidget(item, m_context);
         placed.padded = new QWidget;
         placed.padded->setObjectName(QStringLiteral("padded_") + item.control->fieldName);
         auto *box = new QVBoxLayout(placed.padded);
         box->setContentsMargins(item.padding);
         box->setSpacing(0);
         box->addWidget(placed.view);
-        placedControls << placed;
+        m_placedControls << placed;
     }
-    for (const LayoutLine &line : layoutPlan.lines) {
+    for (const LayoutLine &line : m_layoutPlan.lines) {
         if (!line.isRow) {
-            column->addWidget(placedControls.at(line.items.first()).padded, 0, Qt::AlignLeft);
+            column->addWidget(m_placedControls.at(line.items.first()).padded, 0, Qt::AlignLeft);
             continue;
         }
         auto *row = new QWidget;
         row->setObjectName(QStringLiteral("row"));
         auto *flow = new FlowLayout(row);
         for (qsizetype index : line.items)
-            flow->addWidget(placedControls.at(index).padded);
+            flow->addWidget(m_placedControls.at(index).padded);
         column->addWidget(row);
     }
     orderFocus();
 }
 
 QWidget *ControlsColumn::viewFor(const QString &fieldName) const {
-    for (const PlacedControl &placed : placedControls) {
+    for (const PlacedControl &placed : m_placedControls) {
         if (placed.item.control->fieldName == fieldName)
             return placed.view;
     }
@@ -147,7 +147,7 @@ QWidget *ControlsColumn::viewFor(const QString &fieldName) const {
 }
 
 QWidget *ControlsColumn::autofocusView() const {
-    for (const PlacedControl &placed : placedControls) {
+    for (const PlacedControl &placed : m_placedControls) {
         if (placed.item.autofocus)
             return placed.view;
     }
@@ -161,7 +161,7 @@ void ControlsColumn::focusInitial() {
 
 void ControlsColumn::orderFocus() {
     QList<const PlacedControl *> ordered;
-    for (const PlacedControl &placed : placedControls)
+    for (const PlacedControl &placed : m_placedControls)
         ordered << &placed;
     std::stable_sort(ordered.begin(), ordered.end(), [](const PlacedControl *a, const PlacedControl *b) {
         return a->item.focusOrder < b->item.focusOrder;
@@ -178,8 +178,8 @@ void ControlsColumn::orderFocus() {
 }
 
 void ControlsColumn::applyWidths(const QSizeF &screen) {
-    const double available = availableWidth(screen, context.maxWidth);
-    for (const PlacedControl &placed : placedControls) {
+    const double available = availableWidth(screen, m_context.maxWidth);
+    for (const PlacedControl &placed : m_placedControls) {
         const ControlWidth width = controlWidth(*placed.item.control, available);
         placed.padded->setMinimumWidth(0);
         placed.padded->setMaximumWidth(QWIDGETSIZE_MAX);

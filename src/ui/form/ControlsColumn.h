@@ -35,8 +35,8 @@ class ControlsColumn : public QWidget {
 public:
     ControlsColumn(LayoutContext context, const QString &focusFieldName, QWidget *parent = nullptr);
 
-    const QList<PlacedControl> &placed() const { return placedControls; }
-    const LayoutPlan &plan() const { return layoutPlan; }
+    const QList<PlacedControl> &placed() const { return m_placedControls; }
+    const LayoutPlan &plan() const { return m_layoutPlan; }
     // The view of the first control with that field name, or null.
     QWidget *viewFor(const QString &fieldName) const;
     QWidget *autofocusView() const;
@@ -48,9 +48,9 @@ public:
 private:
     void orderFocus();
 
-    LayoutContext context;
-    LayoutPlan layoutPlan;
-    QList<PlacedControl> placedControls;
+    LayoutContext m_context;
+    LayoutPlan m_layoutPlan;
+    QList<PlacedControl> m_placedControls;
 };
 
 // The dispatch of one control to its view; kinds without a view yet show an empty box.

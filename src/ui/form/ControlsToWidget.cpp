@@ -44,7 +44,7 @@ ControlsToWidget::ControlsToWidget(Inputs inputs, QWidget *parent) : QWidget(par
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    controlsColumn = new ControlsColumn(context, QString(), this);
-    column->addWidget(controlsColumn, 0, Qt::AlignLeft);
+    m_controlsColumn = new ControlsColumn(context, QString(), this);
+    column->addWidget(m_controlsColumn, 0, Qt::AlignLeft);
     column->addSpacing(inputs.isCompact ? 0 : 20);
 }

@@ -30,10 +30,10 @@ public:
 
     explicit ControlsToWidget(Inputs inputs, QWidget *parent = nullptr);
 
-    ControlsColumn *column() const { return controlsColumn; }
+    ControlsColumn *column() const { return m_controlsColumn; }
     // What a control's report becomes for the owner.
     static void route(const Inputs &inputs, qint64 id, const QString &command, const GenControlPtr &control);
 
 private:
-    ControlsColumn *controlsColumn;
+    ControlsColumn *m_controlsColumn;
 };

@@ -13,15 +13,15 @@ FlowLayout::~FlowLayout() {
 }
 
 void FlowLayout::addItem(QLayoutItem *item) {
-    items.append(item);
+    m_items.append(item);
 }
 
 QLayoutItem *FlowLayout::itemAt(int index) const {
-    return index >= 0 && index < items.size() ? items.at(index) : nullptr;
+    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
 }
 
 QLayoutItem *FlowLayout::takeAt(int index) {
-    return index >= 0 && index < items.size() ? items.takeAt(index) : nullptr;
+    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
 }
 
 int FlowLayout::heightForWidth(int width) const {
@@ -30,7 +30,7 @@ int FlowLayout::heightForWidth(int width) const {
 
 QSize FlowLayout::minimumSize() const {
     QSize size;
-    for (const QLayoutItem *item : items)
+    for (const QLayoutItem *item : m_items)
         size = size.expandedTo(item->minimumSize());
     return size;
 }
@@ -38,7 +38,7 @@ QSize FlowLayout::minimumSize() const {
 QSize FlowLayout::sizeHint() const {
     int width = 0;
     int height = 0;
-    for (const QLayoutItem *item : items) {
+    for (const QLayoutItem *item : m_items) {
         width += item->sizeHint().width();
         height = std::max(height, item->sizeHint().height());
     }
@@ -53,13 +53,13 @@ void FlowLayout::setGeometry(const QRect &rect) {
 int FlowLayout::doLayout(const QRect &rect, bool testOnly) const {
     int y = rect.y();
     qsizetype start = 0;
-    while (start < items.size()) {
+    while (start < m_items.size()) {
         // Collect one line.
         int lineWidth = 0;
         int lineHeight = 0;
         qsizetype end = start;
-        while (end < items.size()) {
-            const QSize hint = items.at(end)->sizeHint();
+        while (end < m_items.size()) {
+            const QSize hint = m_items.at(end)->sizeHint();
             if (end > start && lineWidth + hint.width() > rect.width())
                 break;
             lineWidth += hint.width();
@@ -69,8 +69,8 @@ int FlowLayout::doLayout(const QRect &rect, bool testOnly) const {
         if (!testOnly) {
             int x = rect.x();
             for (qsizetype i = start; i < end; ++i) {
-                const QSize hint = items.at(i)->sizeHint();
-                items.at(i)->setGeometry(
+                const QSize hint = m_items.at(i)->sizeHint();
+                m_items.at(i)->setGeometry(
                     QRect(x, y + (lineHeight - hint.height()) / 2, hint.width(), hint.height()));
                 x += hint.width();
             }

@@ -11,7 +11,7 @@ public:
     ~FlowLayout() override;
 
     void addItem(QLayoutItem *item) override;
-    int count() const override { return static_cast<int>(items.size()); }
+    int count() const override { return static_cast<int>(m_items.size()); }
     QLayoutItem *itemAt(int index) const override;
     QLayoutItem *takeAt(int index) override;
     Qt::Orientations expandingDirections() const override { return {}; }
@@ -23,5 +23,5 @@ public:
 
 private:
     int doLayout(const QRect &rect, bool testOnly) const;
-    QList<QLayoutItem *> items;
+    QList<QLayoutItem *> m_items;
 };

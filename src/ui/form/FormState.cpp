@@ -2,19 +2,19 @@
 
 void FormState::registerField(FormField *field) {
     if (field)
-        fields.insert(field->formFieldName(), field);
+        m_fields.insert(field->formFieldName(), field);
 }
 
 void FormState::unregisterField(FormField *field) {
     if (!field)
         return;
-    const auto it = fields.constFind(field->formFieldName());
-    if (it != fields.cend() && it.value() == field)
-        fields.erase(it);
+    const auto it = m_fields.constFind(field->formFieldName());
+    if (it != m_fields.cend() && it.value() == field)
+        m_fields.erase(it);
 }
 
 FormField *FormState::field(const QString &name) const {
-    return fields.value(name, nullptr);
+    return m_fields.value(name, nullptr);
 }
 
 std::pair<bool, QString> FormState::validateField(const QString &name, bool showError) {
@@ -27,7 +27,7 @@ std::pair<bool, QString> FormState::validateField(const QString &name, bool show
 bool FormState::validate() {
     bool valid = true;
     // A copy: a field may rebuild the form while it validates.
-    const QList<FormField *> all = fields.values();
+    const QList<FormField *> all = m_fields.values();
     for (FormField *f : all) {
         if (!f->validateField(true).first)
             valid = false;
@@ -36,7 +36,7 @@ bool FormState::validate() {
 }
 
 void FormState::save() {
-    const QList<FormField *> all = fields.values();
+    const QList<FormField *> all = m_fields.values();
     for (FormField *f : all)
         f->saveField();
 }

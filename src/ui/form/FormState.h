@@ -37,7 +37,7 @@ public:
     std::optional<ButtonValue> buttonValue(const QString &name) const;
 
 private:
-    QHash<QString, FormField *> fields;
+    QHash<QString, FormField *> m_fields;
 };
 
 using FormKey = QPointer<FormState>;

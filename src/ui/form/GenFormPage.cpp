@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 GenFormPage::GenFormPage(RouteSettings settings, QWidget *parent)
-    : Page(std::move(settings), parent), formState(new FormState(this)) {
+    : Page(std::move(settings), parent), m_formState(new FormState(this)) {
     setObjectName(QStringLiteral("genFormPage"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -28,48 +28,49 @@ GenOnCommand GenFormPage::onCommand() {
 }
 
 void GenFormPage::onEnvironmentChanged() {
-    if (!args) {
+    if (!m_args) {
         const auto *given = std::get_if<GenFormArguments>(&settings().arguments);
-        args = given ? *given : GenFormArguments{};
+        m_args = given ? *given : GenFormArguments{};
     } else {
-        args->showTitleBar = true;
-        args->firstControls.reset();
+        m_args->showTitleBar = true;
+        m_args->firstControls.reset();
     }
     scheduleBuild();
     fetchControls(this);
 }
 
 QCoro::Task<> GenFormPage::fetchControls(QPointer<GenFormPage> self, bool reloadControls) {
-    if (!self || !self->args || (!reloadControls && !self->formControls.isEmpty()))
+    if (!self || !self->m_args || (!reloadControls && !self->m_formControls.isEmpty()))
         co_return;
-    const GenFormArguments a = *self->args;
+    const GenFormArguments a = *self->m_args;
     const GenControllerImpl controller;
     auto pending = controller.genFormGetControls(a.objectId, a.parentId, a.parentTableName, a.tableName);
     const GenControls answer = co_await pending;
     if (!self || self->isClosed())
         co_return;
-    self->formControls = answer;
-    self->loading = false;
+    self->m_formControls = answer;
+    self->m_loading = false;
     self->scheduleBuild();
 }
 
 QCoro::Task<qint64> GenFormPage::updateObjectId(QPointer<GenFormPage> self, qint64 id, QString command,
                                                 GenControlPtr control) {
-    if (!self || self->isClosed() || !self->args)
+    if (!self || self->isClosed() || !self->m_args)
         co_return 0;
     if (command == GenCommand::goBackRefresh) {
         self->host()->close(QStringLiteral("REFRESH"));
     } else if (command == GenCommand::dropdown) {
     } else if (command == GenCommand::save) {
         const ScreenContext context = self->host();
-        auto saving = FormActions::save(context, *self->args, self->formControls, self->formState, false);
+        auto saving =
+            FormActions::save(context, *self->m_args, self->m_formControls, self->m_formState, false);
         const qint64 saved = co_await saving;
         co_return saved;
     } else if (command == GenCommand::updateControls) {
         self->scheduleBuild();
     } else if (command.contains(GenCommand::focus)) {
         const qsizetype equals = command.indexOf(GenCommand::focusSeparator);
-        self->focusField = equals >= 0 ? command.mid(equals + 1) : QString();
+        self->m_focusField = equals >= 0 ? command.mid(equals + 1) : QString();
         self->scheduleBuild();
     } else if (command == GenCommand::closeForm) {
         if (self->navigateBackForPageFunc() && self && !self->isClosed())
@@ -84,13 +85,13 @@ QCoro::Task<qint64> GenFormPage::updateObjectId(QPointer<GenFormPage> self, qint
         next.objectId = id;
         next.lastCommand = command;
         next.sourceControl = control;
-        next.title = self->args->title;
-        next.tableName = self->args->tableName;
-        next.parentTableName = self->args->parentTableName;
-        next.parentId = self->args->parentId;
-        next.isSelect = self->args->isSelect;
+        next.title = self->m_args->title;
+        next.tableName = self->m_args->tableName;
+        next.parentTableName = self->m_args->parentTableName;
+        next.parentId = self->m_args->parentId;
+        next.isSelect = self->m_args->isSelect;
         next.showTitleBar = true;
-        self->args = next;
+        self->m_args = next;
         self->scheduleBuild();
         if (!command.isEmpty()) {
             auto reloading = fetchControls(self, true);
@@ -114,7 +115,7 @@ void GenFormPage::leave() {
 }
 
 std::function<void()> GenFormPage::onClear() {
-    const GenControlPtr source = args ? args->sourceControl : nullptr;
+    const GenControlPtr source = m_args ? m_args->sourceControl : nullptr;
     if (!source || source->type != GenControlType::dropdown || source->childTableName.isEmpty())
         return {};
     QPointer<GenFormPage> self(this);
@@ -126,19 +127,19 @@ std::function<void()> GenFormPage::onClear() {
 
 void GenFormPage::scheduleBuild() {
     // Deferred: a command may arrive from inside a view that the rebuild replaces.
-    if (buildPending)
+    if (m_buildPending)
         return;
-    buildPending = true;
+    m_buildPending = true;
     QTimer::singleShot(0, this, [this] {
-        buildPending = false;
+        m_buildPending = false;
         build();
     });
 }
 
 void GenFormPage::build() {
-    if (!args || isClosed())
+    if (!m_args || isClosed())
         return;
-    const GenFormArguments a = *args;
+    const GenFormArguments a = *m_args;
     const bool noTitleBar = a.tableName == QLatin1String("Login") || !a.showTitleBar;
     Navigator *nav = navigator();
     const bool canPop = nav && nav->canPop(this);
@@ -159,16 +160,17 @@ void GenFormPage::build() {
         inputs.isPhone = isPhone(QSizeF(size()));
         if (property.canDelete && a.objectId != 0) {
             inputs.onDelete = [self] {
-                if (!self || !self->args)
+                if (!self || !self->m_args)
                     return;
-                FormActions::deleteRecord(self->host(), self->args->tableName, self->args->objectId,
+                FormActions::deleteRecord(self->host(), self->m_args->tableName, self->m_args->objectId,
                                           self->onCommand(), true);
             };
         }
         if (property.canSave) {
             inputs.onSave = [self] {
-                if (self && self->args)
-                    FormActions::save(self->host(), *self->args, self->formControls, self->formState, true);
+                if (self && self->m_args)
+                    FormActions::save(self->host(), *self->m_args, self->m_formControls, self->m_formState,
+                                      true);
             };
         }
         inputs.onBack = [self] {
@@ -177,8 +179,8 @@ void GenFormPage::build() {
         };
         inputs.onClear = onClear();
         inputs.onMenu = [self] {
-            if (self && self->scaffold)
-                self->scaffold->openDrawer();
+            if (self && self->m_scaffold)
+                self->m_scaffold->openDrawer();
         };
         titleBar = new TitleBar(inputs);
     }
@@ -189,18 +191,18 @@ void GenFormPage::build() {
     AppPadding padding;
     padding.maxWidth = property.maxWidth;
     column->setContentsMargins(padding.getPadding(QSizeF(size())));
-    contentLayout = column;
-    contentMaxWidth = property.maxWidth;
+    m_contentLayout = column;
+    m_contentMaxWidth = property.maxWidth;
     column->setSpacing(0);
     column->addSpacing(noTitleBar ? 40 : 0);
     LayoutContext context;
     context.screen = host();
-    context.formKey = formState;
+    context.formKey = m_formState;
     context.arguments = a;
-    context.controls = formControls;
+    context.controls = m_formControls;
     context.onCommand = onCommand();
     context.maxWidth = property.maxWidth;
-    auto *laidOut = new ControlsColumn(context, focusField, content);
+    auto *laidOut = new ControlsColumn(context, m_focusField, content);
     column->addWidget(laidOut);
     column->addSpacing(20);
     column->addStretch();
@@ -218,15 +220,15 @@ void GenFormPage::build() {
     drawer->setObjectName(QStringLiteral("drawer"));
     drawer->setAutoFillBackground(true);
     next->setDrawer(drawer);
-    if (scaffold) {
-        layout()->removeWidget(scaffold);
-        scaffold->hide();
-        scaffold->deleteLater();
+    if (m_scaffold) {
+        layout()->removeWidget(m_scaffold);
+        m_scaffold->hide();
+        m_scaffold->deleteLater();
     }
-    scaffold = next;
-    bar = titleBar;
-    controlsColumn = laidOut;
-    layout()->addWidget(scaffold);
+    m_scaffold = next;
+    m_bar = titleBar;
+    m_controlsColumn = laidOut;
+    layout()->addWidget(m_scaffold);
     laidOut->applyWidths(QSizeF(size()));
     laidOut->focusInitial();
     emit built();
@@ -234,11 +236,11 @@ void GenFormPage::build() {
 
 void GenFormPage::resizeEvent(QResizeEvent *event) {
     Page::resizeEvent(event);
-    if (!controlsColumn || !contentLayout)
+    if (!m_controlsColumn || !m_contentLayout)
         return;
     // Paddings and widths follow the window; the views and their state stay.
     AppPadding padding;
-    padding.maxWidth = contentMaxWidth;
-    contentLayout->setContentsMargins(padding.getPadding(QSizeF(size())));
-    controlsColumn->applyWidths(QSizeF(size()));
+    padding.maxWidth = m_contentMaxWidth;
+    m_contentLayout->setContentsMargins(padding.getPadding(QSizeF(size())));
+    m_controlsColumn->applyWidths(QSizeF(size()));
 }

@@ -20,14 +20,14 @@ class GenFormPage : public Page {
 public:
     explicit GenFormPage(RouteSettings settings, QWidget *parent = nullptr);
 
-    const std::optional<GenFormArguments> &arguments() const { return args; }
-    const GenControls &controls() const { return formControls; }
-    QString focusFieldName() const { return focusField; }
-    FormState *formKey() const { return formState; }
-    TitleBar *titleBar() const { return bar; }
-    ControlsColumn *column() const { return controlsColumn; }
+    const std::optional<GenFormArguments> &arguments() const { return m_args; }
+    const GenControls &controls() const { return m_formControls; }
+    QString focusFieldName() const { return m_focusField; }
+    FormState *formKey() const { return m_formState; }
+    TitleBar *titleBar() const { return m_bar; }
+    ControlsColumn *column() const { return m_controlsColumn; }
     // True until the first controls have arrived and been laid out.
-    bool isLoading() const { return loading; }
+    bool isLoading() const { return m_loading; }
 
     void onEnvironmentChanged() override;
     // The callback handed to the layout and the buttons.
@@ -51,15 +51,15 @@ private:
     void build();
     void leave();
 
-    std::optional<GenFormArguments> args;
-    QString focusField;
-    GenControls formControls;
-    QPointer<FormState> formState;
-    AppScaffold *scaffold = nullptr;
-    TitleBar *bar = nullptr;
-    ControlsColumn *controlsColumn = nullptr;
-    QPointer<QVBoxLayout> contentLayout;
-    double contentMaxWidth = 1000;
-    bool buildPending = false;
-    bool loading = true;
+    std::optional<GenFormArguments> m_args;
+    QString m_focusField;
+    GenControls m_formControls;
+    QPointer<FormState> m_formState;
+    AppScaffold *m_scaffold = nullptr;
+    TitleBar *m_bar = nullptr;
+    ControlsColumn *m_controlsColumn = nullptr;
+    QPointer<QVBoxLayout> m_contentLayout;
+    double m_contentMaxWidth = 1000;
+    bool m_buildPending = false;
+    bool m_loading = true;
 };

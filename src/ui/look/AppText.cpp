@@ -3,32 +3,33 @@
 #include <QPainter>
 #include <QTextLayout>
 
-AppText::AppText(const QString &text, TextType role, QWidget *parent) : QLabel(text, parent), textRole(role) {
+AppText::AppText(const QString &text, TextType role, QWidget *parent)
+    : QLabel(text, parent), m_textRole(role) {
     apply();
 }
 
 void AppText::setRole(TextType role) {
-    textRole = role;
+    m_textRole = role;
     apply();
 }
 
 void AppText::setExplicitStyle(std::optional<GenTextStyle> style) {
-    explicitStyle = std::move(style);
+    m_explicitStyle = std::move(style);
     apply();
 }
 
 void AppText::setFontSize(std::optional<double> size) {
-    fontSize = size;
+    m_fontSize = size;
     apply();
 }
 
 void AppText::setMaxLines(int lines) {
-    maxLines = std::max(1, lines);
+    m_maxLines = std::max(1, lines);
     apply();
 }
 
 void AppText::setCompact(bool isCompact) {
-    compact = isCompact;
+    m_compact = isCompact;
     apply();
 }
 
@@ -88,10 +89,10 @@ AppText::Style AppText::roleStyle(TextType role, std::optional<double> size) {
 }
 
 AppText::Style AppText::getStyle() const {
-    Style style = roleStyle(textRole, fontSize);
-    if (explicitStyle) {
-        style.font = Theme::fontOf(explicitStyle, fontSize.value_or(16), 400);
-        style.color = Theme::colorOf(explicitStyle, kColorBlack);
+    Style style = roleStyle(m_textRole, m_fontSize);
+    if (m_explicitStyle) {
+        style.font = Theme::fontOf(m_explicitStyle, m_fontSize.value_or(16), 400);
+        style.color = Theme::colorOf(m_explicitStyle, kColorBlack);
     }
     return style;
 }
@@ -102,8 +103,8 @@ void AppText::apply() {
     QPalette p = palette();
     p.setColor(QPalette::WindowText, style.color);
     setPalette(p);
-    setContentsMargins(2, compact ? 0 : 2, 2, compact ? 0 : 2);
-    setWordWrap(maxLines > 1);
+    setContentsMargins(2, m_compact ? 0 : 2, 2, m_compact ? 0 : 2);
+    setWordWrap(m_maxLines > 1);
     updateGeometry();
     update();
 }
@@ -112,22 +113,22 @@ QSize AppText::sizeHint() const {
     QSize hint = QLabel::sizeHint();
     const int lineHeight = fontMetrics().lineSpacing();
     const QMargins m = contentsMargins();
-    hint.setHeight(std::min(hint.height(), maxLines * lineHeight + m.top() + m.bottom()));
+    hint.setHeight(std::min(hint.height(), m_maxLines * lineHeight + m.top() + m.bottom()));
     return hint;
 }
 
 QSize AppText::minimumSizeHint() const {
     QSize hint = QLabel::minimumSizeHint();
-    if (maxLines == 1)
+    if (m_maxLines == 1)
         hint.setWidth(std::min(hint.width(), fontMetrics().horizontalAdvance(QStringLiteral("...")) + 4));
     const int lineHeight = fontMetrics().lineSpacing();
     const QMargins m = contentsMargins();
-    hint.setHeight(std::min(hint.height(), maxLines * lineHeight + m.top() + m.bottom()));
+    hint.setHeight(std::min(hint.height(), m_maxLines * lineHeight + m.top() + m.bottom()));
     return hint;
 }
 
 void AppText::paintEvent(QPaintEvent *event) {
-    if (maxLines > 1) {
+    if (m_maxLines > 1) {
         QLabel::paintEvent(event);
         return;
     }

@@ -23,7 +23,7 @@ public:
     void setCompact(bool compact);
     void setTextAlign(GenTextAlign align);
 
-    TextType role() const { return textRole; }
+    TextType role() const { return m_textRole; }
     Style getStyle() const;
     // The role's own style, before an explicit style or size is applied.
     static Style roleStyle(TextType role, std::optional<double> size = std::nullopt);
@@ -38,9 +38,9 @@ protected:
 private:
     void apply();
 
-    TextType textRole;
-    std::optional<GenTextStyle> explicitStyle;
-    std::optional<double> fontSize;
-    int maxLines = 1;
-    bool compact = false;
+    TextType m_textRole;
+    std::optional<GenTextStyle> m_explicitStyle;
+    std::optional<double> m_fontSize;
+    int m_maxLines = 1;
+    bool m_compact = false;
 };

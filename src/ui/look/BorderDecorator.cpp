@@ -9,21 +9,21 @@
 #include <cmath>
 
 BorderDecorator::BorderDecorator(QWidget *child, const Stick &stick, QWidget *parent)
-    : QWidget(parent), childWidget(child), cellStick(stick), label(new QLabel(this)),
-      layout(new QVBoxLayout(this)) {
+    : QWidget(parent), m_childWidget(child), m_cellStick(stick), m_label(new QLabel(this)),
+      m_layout(new QVBoxLayout(this)) {
     setCursor(Qt::PointingHandCursor);
-    layout->setContentsMargins(insets());
-    layout->setSpacing(0);
+    m_layout->setContentsMargins(insets());
+    m_layout->setSpacing(0);
     if (child)
-        layout->addWidget(child);
-    label->setObjectName(QStringLiteral("decoratorLabel"));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setFont(Theme::font(12, 400));
+        m_layout->addWidget(child);
+    m_label->setObjectName(QStringLiteral("decoratorLabel"));
+    m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_label->setFont(Theme::font(12, 400));
     refreshLabel();
 }
 
 QMargins BorderDecorator::insets() const {
-    if (!cellStick.inStick)
+    if (!m_cellStick.inStick)
         return {1, 1, 1, 1};
     const QMarginsF d = stickyBorder().dimensions();
     return {static_cast<int>(std::ceil(d.left())), static_cast<int>(std::ceil(d.top())),
@@ -31,72 +31,72 @@ QMargins BorderDecorator::insets() const {
 }
 
 void BorderDecorator::setHasError(bool hasError) {
-    error = hasError;
+    m_error = hasError;
     refreshLabel();
     update();
 }
 
 void BorderDecorator::setLabelText(const QString &text) {
-    labelText = text;
+    m_labelText = text;
     refreshLabel();
 }
 
 void BorderDecorator::setSuffixText(const QString &text) {
-    suffixText = text;
+    m_suffixText = text;
     refreshLabel();
 }
 
 void BorderDecorator::setDecoratorVisible(bool visible) {
-    decoratorVisible = visible;
-    if (childWidget)
-        childWidget->setVisible(visible);
-    label->setVisible(visible && !labelText.isEmpty());
+    m_decoratorVisible = visible;
+    if (m_childWidget)
+        m_childWidget->setVisible(visible);
+    m_label->setVisible(visible && !m_labelText.isEmpty());
     updateGeometry();
     update();
 }
 
 void BorderDecorator::setFillColor(const QColor &color) {
-    fillColor = color;
+    m_fillColor = color;
     update();
 }
 
 QString BorderDecorator::shownLabel() const {
-    return labelText.isEmpty() ? QString() : labelText + u' ' + suffixText;
+    return m_labelText.isEmpty() ? QString() : m_labelText + u' ' + m_suffixText;
 }
 
 QColor BorderDecorator::getTextColor() const {
-    return Theme::color(error ? Theme::errorColor : Theme::labelColor);
+    return Theme::color(m_error ? Theme::errorColor : Theme::labelColor);
 }
 
 ColorPair BorderDecorator::getColors() const {
-    return error ? ColorPair{Theme::errorColor, Theme::errorColor}
-                 : ColorPair{Theme::frameColor, Theme::frameColor};
+    return m_error ? ColorPair{Theme::errorColor, Theme::errorColor}
+                   : ColorPair{Theme::frameColor, Theme::frameColor};
 }
 
 CustomRoundedRectangleBorder BorderDecorator::stickyBorder() const {
     return CustomRoundedRectangleBorder::fromStick(
-        cellStick, error ? std::optional<QColor>(Theme::color(Theme::errorColor)) : std::nullopt);
+        m_cellStick, m_error ? std::optional<QColor>(Theme::color(Theme::errorColor)) : std::nullopt);
 }
 
 void BorderDecorator::refreshLabel() {
-    QPalette p = label->palette();
+    QPalette p = m_label->palette();
     p.setColor(QPalette::WindowText, getTextColor());
-    label->setPalette(p);
-    label->setVisible(decoratorVisible && !labelText.isEmpty());
+    m_label->setPalette(p);
+    m_label->setVisible(m_decoratorVisible && !m_labelText.isEmpty());
     const int width = std::max(0, this->width() - Theme::labelPadding - 4);
-    label->setText(label->fontMetrics().elidedText(shownLabel(), Qt::ElideRight, width));
-    label->setGeometry(Theme::labelPadding, 1, width, label->fontMetrics().height() + 2);
-    label->raise();
+    m_label->setText(m_label->fontMetrics().elidedText(shownLabel(), Qt::ElideRight, width));
+    m_label->setGeometry(Theme::labelPadding, 1, width, m_label->fontMetrics().height() + 2);
+    m_label->raise();
 }
 
 QSize BorderDecorator::sizeHint() const {
-    if (!decoratorVisible)
+    if (!m_decoratorVisible)
         return {0, 0};
     return QWidget::sizeHint();
 }
 
 QSize BorderDecorator::minimumSizeHint() const {
-    if (!decoratorVisible)
+    if (!m_decoratorVisible)
         return {0, 0};
     return QWidget::minimumSizeHint();
 }
@@ -107,23 +107,23 @@ void BorderDecorator::resizeEvent(QResizeEvent *event) {
 }
 
 void BorderDecorator::mouseReleaseEvent(QMouseEvent *event) {
-    if (onTap && rect().contains(event->position().toPoint()))
-        onTap();
+    if (m_onTap && rect().contains(event->position().toPoint()))
+        m_onTap();
 }
 
 void BorderDecorator::paintEvent(QPaintEvent *) {
-    if (!decoratorVisible)
+    if (!m_decoratorVisible)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF cell(rect());
     const CustomRoundedRectangleBorder shape = stickyBorder();
-    if (!cellStick.inStick) {
+    if (!m_cellStick.inStick) {
         const QPainterPath outer = shape.getOuterPath(cell);
         painter.fillPath(outer, Theme::color(getColors().first));
-        painter.fillPath(shape.getOuterPath(cell.adjusted(1, 1, -1, -1)), fillColor);
+        painter.fillPath(shape.getOuterPath(cell.adjusted(1, 1, -1, -1)), m_fillColor);
         return;
     }
-    painter.fillPath(shape.getOuterPath(cell.marginsRemoved(shape.dimensions())), fillColor);
+    painter.fillPath(shape.getOuterPath(cell.marginsRemoved(shape.dimensions())), m_fillColor);
     shape.paint(painter, cell);
 }

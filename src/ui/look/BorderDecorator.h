@@ -19,14 +19,14 @@ public:
     void setHasError(bool error);
     void setLabelText(const QString &text);
     void setSuffixText(const QString &text);
-    void setTapHandler(std::function<void()> handler) { onTap = std::move(handler); }
+    void setTapHandler(std::function<void()> handler) { m_onTap = std::move(handler); }
     void setDecoratorVisible(bool visible);
     void setFillColor(const QColor &color);
 
-    bool hasError() const { return error; }
+    bool hasError() const { return m_error; }
     QString shownLabel() const;
-    const Stick &stick() const { return cellStick; }
-    QWidget *child() const { return childWidget; }
+    const Stick &stick() const { return m_cellStick; }
+    QWidget *child() const { return m_childWidget; }
     QColor getTextColor() const;
     ColorPair getColors() const;
     // The border of a cell in a stick, red when in error.
@@ -44,14 +44,14 @@ protected:
 private:
     void refreshLabel();
 
-    QWidget *childWidget;
-    Stick cellStick;
-    bool error = false;
-    QString labelText;
-    QString suffixText;
-    bool decoratorVisible = true;
-    QColor fillColor = Qt::white;
-    std::function<void()> onTap;
-    QLabel *label;
-    QVBoxLayout *layout;
+    QWidget *m_childWidget;
+    Stick m_cellStick;
+    bool m_error = false;
+    QString m_labelText;
+    QString m_suffixText;
+    bool m_decoratorVisible = true;
+    QColor m_fillColor = Qt::white;
+    std::function<void()> m_onTap;
+    QLabel *m_label;
+    QVBoxLayout *m_layout;
 };

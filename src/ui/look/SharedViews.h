@@ -7,15 +7,15 @@ class Rotate : public QWidget {
     Q_OBJECT
 public:
     Rotate(double angle, QWidget *child, QWidget *parent = nullptr);
-    double angle() const { return degrees; }
+    double angle() const { return m_degrees; }
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    double degrees;
-    QWidget *child;
+    double m_degrees;
+    QWidget *m_child;
 };
 
 // An empty vertical space 10 units high.

@@ -25,68 +25,68 @@ protected:
 
 AppScaffold::AppScaffold(QWidget *titleBar, QWidget *body, std::array<GenColor, 2> backgroundColors,
                          bool drawerDragEnabled, QWidget *parent)
-    : QWidget(parent), bar(titleBar), content(body), colors(backgroundColors),
-      dragEnabled(drawerDragEnabled) {
-    if (bar)
-        bar->setParent(this);
-    if (content)
-        content->setParent(this);
+    : QWidget(parent), m_bar(titleBar), m_content(body), m_colors(backgroundColors),
+      m_dragEnabled(drawerDragEnabled) {
+    if (m_bar)
+        m_bar->setParent(this);
+    if (m_content)
+        m_content->setParent(this);
     place();
 }
 
 void AppScaffold::setTitleBar(QWidget *titleBar) {
-    if (bar == titleBar)
+    if (m_bar == titleBar)
         return;
-    if (bar)
-        bar->deleteLater();
-    bar = titleBar;
-    if (bar) {
-        bar->setParent(this);
-        bar->show();
+    if (m_bar)
+        m_bar->deleteLater();
+    m_bar = titleBar;
+    if (m_bar) {
+        m_bar->setParent(this);
+        m_bar->show();
     }
     place();
 }
 
 void AppScaffold::setDrawer(QWidget *newDrawer) {
-    drawer = newDrawer;
-    if (drawer) {
-        drawer->setParent(this);
-        drawer->hide();
+    m_drawer = newDrawer;
+    if (m_drawer) {
+        m_drawer->setParent(this);
+        m_drawer->hide();
     }
 }
 
 void AppScaffold::openDrawer() {
-    if (!drawer)
+    if (!m_drawer)
         return;
     place();
-    drawer->show();
-    drawer->raise();
+    m_drawer->show();
+    m_drawer->raise();
 }
 
 void AppScaffold::closeDrawer() {
-    if (drawer)
-        drawer->hide();
+    if (m_drawer)
+        m_drawer->hide();
 }
 
 bool AppScaffold::isDrawerOpen() const {
-    return drawer && drawer->isVisible();
+    return m_drawer && m_drawer->isVisible();
 }
 
 void AppScaffold::place() {
-    const int barHeight = bar ? bar->sizeHint().height() : 0;
-    if (content)
-        content->setGeometry(0, barHeight, width(), height() - barHeight);
-    if (!shadow)
-        shadow = new BarShadow(this);
-    shadow->setVisible(bar != nullptr);
-    if (bar) {
-        bar->setGeometry(0, 0, width(), barHeight);
-        shadow->setGeometry(0, barHeight, width(), 6);
-        shadow->raise();
-        bar->raise();
+    const int barHeight = m_bar ? m_bar->sizeHint().height() : 0;
+    if (m_content)
+        m_content->setGeometry(0, barHeight, width(), height() - barHeight);
+    if (!m_shadow)
+        m_shadow = new BarShadow(this);
+    m_shadow->setVisible(m_bar != nullptr);
+    if (m_bar) {
+        m_bar->setGeometry(0, 0, width(), barHeight);
+        m_shadow->setGeometry(0, barHeight, width(), 6);
+        m_shadow->raise();
+        m_bar->raise();
     }
-    if (drawer)
-        drawer->setGeometry(0, 0, std::min(304, width()), height());
+    if (m_drawer)
+        m_drawer->setGeometry(0, 0, std::min(304, width()), height());
 }
 
 void AppScaffold::resizeEvent(QResizeEvent *) {
@@ -96,22 +96,22 @@ void AppScaffold::resizeEvent(QResizeEvent *) {
 void AppScaffold::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, Theme::color(colors[0]));
-    gradient.setColorAt(1, Theme::color(colors[1]));
+    gradient.setColorAt(0, Theme::color(m_colors[0]));
+    gradient.setColorAt(1, Theme::color(m_colors[1]));
     painter.fillRect(rect(), gradient);
 }
 
 void AppScaffold::mousePressEvent(QMouseEvent *event) {
-    if (isDrawerOpen() && !drawer->geometry().contains(event->position().toPoint())) {
+    if (isDrawerOpen() && !m_drawer->geometry().contains(event->position().toPoint())) {
         closeDrawer();
         return;
     }
-    dragging = dragEnabled && drawer && event->position().x() < 20;
+    m_dragging = m_dragEnabled && m_drawer && event->position().x() < 20;
 }
 
 void AppScaffold::mouseMoveEvent(QMouseEvent *event) {
-    if (dragging && event->position().x() > 60) {
-        dragging = false;
+    if (m_dragging && event->position().x() > 60) {
+        m_dragging = false;
         openDrawer();
     }
 }

@@ -17,9 +17,9 @@ public:
     void openDrawer();
     void closeDrawer();
     bool isDrawerOpen() const;
-    QWidget *titleBar() const { return bar; }
-    QWidget *body() const { return content; }
-    std::array<GenColor, 2> backgroundColors() const { return colors; }
+    QWidget *titleBar() const { return m_bar; }
+    QWidget *body() const { return m_content; }
+    std::array<GenColor, 2> backgroundColors() const { return m_colors; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,11 +30,11 @@ protected:
 private:
     void place();
 
-    QWidget *bar;
-    QWidget *content;
-    QWidget *drawer = nullptr;
-    QWidget *shadow = nullptr;
-    std::array<GenColor, 2> colors;
-    bool dragEnabled;
-    bool dragging = false;
+    QWidget *m_bar;
+    QWidget *m_content;
+    QWidget *m_drawer = nullptr;
+    QWidget *m_shadow = nullptr;
+    std::array<GenColor, 2> m_colors;
+    bool m_dragEnabled;
+    bool m_dragging = false;
 };

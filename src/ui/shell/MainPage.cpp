@@ -34,18 +34,18 @@ Page *MainPage::generateRoute(const RouteSettings &settings) {
 }
 
 MainPage::MainPage(const InitAppData &data, QWidget *parent)
-    : QWidget(parent), stack(new Navigator(&MainPage::generateRoute, this)),
-      navigatorKey(std::make_shared<NavigatorKey>()) {
+    : QWidget(parent), m_stack(new Navigator(&MainPage::generateRoute, this)),
+      m_navigatorKey(std::make_shared<NavigatorKey>()) {
     setObjectName(QStringLiteral("mainPage"));
     setWindowTitle(QStringLiteral("Orvane"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(stack);
-    AppNavigator::setNavigatorKey(navigatorKey);
-    stack->push({data.initialRoute, {}});
+    layout->addWidget(m_stack);
+    AppNavigator::setNavigatorKey(m_navigatorKey);
+    m_stack->push({data.initialRoute, {}});
 }
 
 MainPage::~MainPage() {
-    if (AppNavigator::navigatorKey() == navigatorKey)
+    if (AppNavigator::navigatorKey() == m_navigatorKey)
         AppNavigator::setNavigatorKey(nullptr);
 }

@@ -16,11 +16,11 @@ public:
     explicit MainPage(const InitAppData &data, QWidget *parent = nullptr);
     ~MainPage() override;
 
-    Navigator *navigator() const { return stack; }
+    Navigator *navigator() const { return m_stack; }
     // The route table: "/login", "/", "/gen_form", "/gen_list", "/gen_menu".
     static Page *generateRoute(const RouteSettings &settings);
 
 private:
-    Navigator *stack;
-    std::shared_ptr<class AppNavigator> navigatorKey;
+    Navigator *m_stack;
+    std::shared_ptr<class AppNavigator> m_navigatorKey;
 };

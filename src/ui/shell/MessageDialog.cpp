@@ -9,7 +9,7 @@
 
 MessageDialog::MessageDialog(QWidget *parent, const QString &message, bool question,
                              std::function<void()> onConfirmed)
-    : QDialog(parent), text(message) {
+    : QDialog(parent), m_text(message) {
     setObjectName(QStringLiteral("messageDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Orvane"));

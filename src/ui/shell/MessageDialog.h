@@ -12,10 +12,10 @@ public:
     static MessageDialog *showQuestion(QWidget *parent, const QString &message,
                                        std::function<void()> onConfirmed);
 
-    QString message() const { return text; }
+    QString message() const { return m_text; }
 
 private:
     MessageDialog(QWidget *parent, const QString &message, bool question, std::function<void()> onConfirmed);
 
-    QString text;
+    QString m_text;
 };

@@ -18,15 +18,15 @@ void PageResult::finish(const QVariant &result) {
 }
 
 Navigator::Navigator(RouteBuilder builder, QWidget *parent)
-    : QWidget(parent), routeBuilder(std::move(builder)), stack(new QStackedLayout(this)) {
-    stack->setContentsMargins(0, 0, 0, 0);
+    : QWidget(parent), m_routeBuilder(std::move(builder)), m_stack(new QStackedLayout(this)) {
+    m_stack->setContentsMargins(0, 0, 0, 0);
     currentNavigator = this;
 }
 
 Navigator::~Navigator() {
     // Waiting callers are told the pages are gone; they check isShown() before going on.
-    while (!entries.isEmpty())
-        removeEntry(entries.size() - 1, QVariant());
+    while (!m_entries.isEmpty())
+        removeEntry(m_entries.size() - 1, QVariant());
     if (currentNavigator == this)
         currentNavigator = nullptr;
 }
@@ -45,13 +45,13 @@ QCoro::Task<QVariant> Navigator::awaitResult(std::shared_ptr<PageResult> result)
 
 std::shared_ptr<PageResult> Navigator::addPage(RouteSettings settings) {
     auto result = std::make_shared<PageResult>();
-    Page *page = routeBuilder ? routeBuilder(settings) : nullptr;
+    Page *page = m_routeBuilder ? m_routeBuilder(settings) : nullptr;
     if (!page) {
         result->finish(QVariant());
         return result;
     }
-    entries.append({page, result});
-    stack->addWidget(page);
+    m_entries.append({page, result});
+    m_stack->addWidget(page);
     showTop();
     return result;
 }
@@ -62,15 +62,15 @@ QCoro::Task<QVariant> Navigator::push(RouteSettings settings) {
 
 QCoro::Task<QVariant> Navigator::pushAndRemoveAll(RouteSettings settings) {
     auto result = addPage(std::move(settings));
-    while (entries.size() > 1)
+    while (m_entries.size() > 1)
         removeEntry(0, QVariant());
     showTop();
     return awaitResult(result);
 }
 
 void Navigator::pop(Page *page, const QVariant &result) {
-    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
-        if (entries.at(i).page == page) {
+    for (qsizetype i = m_entries.size() - 1; i >= 0; --i) {
+        if (m_entries.at(i).page == page) {
             removeEntry(i, result);
             showTop();
             return;
@@ -79,10 +79,10 @@ void Navigator::pop(Page *page, const QVariant &result) {
 }
 
 void Navigator::removeEntry(qsizetype index, const QVariant &result) {
-    const Entry entry = entries.takeAt(index);
+    const Entry entry = m_entries.takeAt(index);
     if (entry.page) {
         entry.page->markClosed();
-        stack->removeWidget(entry.page);
+        m_stack->removeWidget(entry.page);
         entry.page->hide();
         entry.page->deleteLater();
     }
@@ -93,27 +93,27 @@ void Navigator::showTop() {
     Page *page = top();
     if (!page)
         return;
-    if (stack->currentWidget() != page)
-        stack->setCurrentWidget(page);
+    if (m_stack->currentWidget() != page)
+        m_stack->setCurrentWidget(page);
     page->onEnvironmentChanged();
     emit topChanged(page);
 }
 
 bool Navigator::canPop(const Page *page) const {
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (entries.at(i).page == page)
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).page == page)
             return i > 0;
     }
     return false;
 }
 
 Page *Navigator::top() const {
-    return entries.isEmpty() ? nullptr : entries.last().page.data();
+    return m_entries.isEmpty() ? nullptr : m_entries.last().page.data();
 }
 
 QList<Page *> Navigator::pages() const {
     QList<Page *> list;
-    for (const Entry &entry : entries)
+    for (const Entry &entry : m_entries)
         list << entry.page.data();
     return list;
 }

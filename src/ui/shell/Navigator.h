@@ -65,7 +65,7 @@ private:
     void showTop();
     static QCoro::Task<QVariant> awaitResult(std::shared_ptr<PageResult> result);
 
-    RouteBuilder routeBuilder;
-    QStackedLayout *stack;
-    QList<Entry> entries;
+    RouteBuilder m_routeBuilder;
+    QStackedLayout *m_stack;
+    QList<Entry> m_entries;
 };

@@ -3,14 +3,14 @@
 #include "shell/Navigator.h"
 #include "shell/PageHost.h"
 
-Page::Page(RouteSettings settings, QWidget *parent) : QWidget(parent), routeSettings(std::move(settings)) {}
+Page::Page(RouteSettings settings, QWidget *parent) : QWidget(parent), m_routeSettings(std::move(settings)) {}
 
 Page::~Page() = default;
 
 ScreenContext Page::host() {
-    if (!pageHost)
-        pageHost = std::make_shared<PageHost>(this);
-    return pageHost;
+    if (!m_pageHost)
+        m_pageHost = std::make_shared<PageHost>(this);
+    return m_pageHost;
 }
 
 Navigator *Page::navigator() const {

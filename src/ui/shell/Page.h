@@ -17,19 +17,19 @@ public:
     explicit Page(RouteSettings settings, QWidget *parent = nullptr);
     ~Page() override;
 
-    const RouteSettings &settings() const { return routeSettings; }
-    bool isClosed() const { return closed; }
+    const RouteSettings &settings() const { return m_routeSettings; }
+    bool isClosed() const { return m_closed; }
     // The host of this page; it answers isShown() false once the page is closed.
     ScreenContext host();
     Navigator *navigator() const;
 
     // The navigator calls these.
-    void markClosed() { closed = true; }
+    void markClosed() { m_closed = true; }
     // First display, and every later change of the page's place on the stack.
     virtual void onEnvironmentChanged() {}
 
 private:
-    RouteSettings routeSettings;
-    bool closed = false;
-    std::shared_ptr<PageHost> pageHost;
+    RouteSettings m_routeSettings;
+    bool m_closed = false;
+    std::shared_ptr<PageHost> m_pageHost;
 };

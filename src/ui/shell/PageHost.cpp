@@ -7,10 +7,10 @@
 
 #include <QDesktopServices>
 
-PageHost::PageHost(Page *hostPage) : page(hostPage) {}
+PageHost::PageHost(Page *hostPage) : m_page(hostPage) {}
 
 bool PageHost::isShown() const {
-    return page && !page->isClosed();
+    return m_page && !m_page->isClosed();
 }
 
 void PageHost::toast(const QString &message) {
@@ -18,7 +18,7 @@ void PageHost::toast(const QString &message) {
 }
 
 QCoro::Task<QVariant> PageHost::push(QString route, RouteArguments arguments) {
-    Navigator *navigator = isShown() ? page->navigator() : nullptr;
+    Navigator *navigator = isShown() ? m_page->navigator() : nullptr;
     if (!navigator) {
         co_return QVariant();
     }
@@ -32,12 +32,12 @@ QCoro::Task<QVariant> PageHost::push(QString route, RouteArguments arguments) {
 
 void PageHost::showMessage(const QString &message) {
     if (isShown())
-        MessageDialog::showMessage(page, message);
+        MessageDialog::showMessage(m_page, message);
 }
 
 void PageHost::showQuestion(const QString &message, std::function<void()> onConfirmed) {
     if (isShown())
-        MessageDialog::showQuestion(page, message, std::move(onConfirmed));
+        MessageDialog::showQuestion(m_page, message, std::move(onConfirmed));
 }
 
 void PageHost::openLink(const QUrl &url) {
@@ -47,6 +47,6 @@ void PageHost::openLink(const QUrl &url) {
 void PageHost::close(const QVariant &result) {
     if (!isShown())
         return;
-    if (Navigator *navigator = page->navigator())
-        navigator->pop(page, result);
+    if (Navigator *navigator = m_page->navigator())
+        navigator->pop(m_page, result);
 }

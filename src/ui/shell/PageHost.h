@@ -20,5 +20,5 @@ public:
     void close(const QVariant &result) override;
 
 private:
-    QPointer<Page> page;
+    QPointer<Page> m_page;
 };

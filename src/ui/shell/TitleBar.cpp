@@ -15,7 +15,7 @@ namespace {
 class ActionText : public AppText {
 public:
     ActionText(const QString &text, std::function<void()> action)
-        : AppText(text, TextType::secondary), onClick(std::move(action)) {
+        : AppText(text, TextType::secondary), m_onClick(std::move(action)) {
         setCursor(Qt::PointingHandCursor);
         setMaxLines(2);
         setTextAlign(GenTextAlign::center);
@@ -23,12 +23,12 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override {
-        if (onClick && rect().contains(event->position().toPoint()))
-            onClick();
+        if (m_onClick && rect().contains(event->position().toPoint()))
+            m_onClick();
     }
 
 private:
-    std::function<void()> onClick;
+    std::function<void()> m_onClick;
 };
 
 SymbolButton *icon(const QString &symbol, const QString &name, const std::function<void()> &action) {
@@ -42,7 +42,7 @@ SymbolButton *icon(const QString &symbol, const QString &name, const std::functi
 }
 } // namespace
 
-TitleBar::TitleBar(Inputs inputs, QWidget *parent) : QWidget(parent), given(std::move(inputs)) {
+TitleBar::TitleBar(Inputs inputs, QWidget *parent) : QWidget(parent), m_given(std::move(inputs)) {
     setObjectName(QStringLiteral("titleBar"));
     setFixedHeight(kHeight);
     auto *bar = new QHBoxLayout(this);
@@ -50,53 +50,54 @@ TitleBar::TitleBar(Inputs inputs, QWidget *parent) : QWidget(parent), given(std:
     bar->setSpacing(0);
 
     auto *left = new QHBoxLayout;
-    if (given.canPop)
-        left->addWidget(icon(QStringLiteral("arrow_back"), QStringLiteral("backArrow"), given.onBack));
-    else if (given.showMenu)
-        left->addWidget(icon(QStringLiteral("menu"), QStringLiteral("menuIcon"), given.onMenu));
+    if (m_given.canPop)
+        left->addWidget(icon(QStringLiteral("arrow_back"), QStringLiteral("backArrow"), m_given.onBack));
+    else if (m_given.showMenu)
+        left->addWidget(icon(QStringLiteral("menu"), QStringLiteral("menuIcon"), m_given.onMenu));
     bar->addLayout(left, 1);
 
-    auto *title = new AppText(given.title, TextType::hover);
+    auto *title = new AppText(m_given.title, TextType::hover);
     title->setObjectName(QStringLiteral("title"));
     title->setExplicitStyle(GenTextStyle{kColorWhite, 16, 700});
     title->setTextAlign(GenTextAlign::center);
     bar->addWidget(title, 2);
 
-    right = new QHBoxLayout;
-    right->setSpacing(0);
-    right->addStretch();
+    m_right = new QHBoxLayout;
+    m_right->setSpacing(0);
+    m_right->addStretch();
     const QString deleteText = TS::l(QStringLiteral("Delete"));
-    const QString saveText = given.saveLabel.value_or(TS::l(QStringLiteral("Save")));
+    const QString saveText = m_given.saveLabel.value_or(TS::l(QStringLiteral("Save")));
     auto addText = [this](const QString &text, const QString &name, const std::function<void()> &action,
                           int rightPadding) {
         auto *item = new ActionText(text, action);
         item->setObjectName(name);
         item->setContentsMargins(10, 2, rightPadding, 2);
-        right->addWidget(item);
+        m_right->addWidget(item);
     };
-    if (given.onDelete)
-        addText(deleteText, QStringLiteral("actionDelete"), given.onDelete, given.isPhone ? 4 : 10);
-    if (given.onDelete && given.onSave)
-        right->addSpacing(given.isPhone ? 0 : 20);
-    if (given.onSave)
-        addText(saveText, QStringLiteral("actionSave"), given.onSave, 10);
-    if (given.onClear)
-        right->addWidget(icon(QStringLiteral("clear"), QStringLiteral("actionClear"), given.onClear));
+    if (m_given.onDelete)
+        addText(deleteText, QStringLiteral("actionDelete"), m_given.onDelete, m_given.isPhone ? 4 : 10);
+    if (m_given.onDelete && m_given.onSave)
+        m_right->addSpacing(m_given.isPhone ? 0 : 20);
+    if (m_given.onSave)
+        addText(saveText, QStringLiteral("actionSave"), m_given.onSave, 10);
+    if (m_given.onClear)
+        m_right->addWidget(icon(QStringLiteral("clear"), QStringLiteral("actionClear"), m_given.onClear));
     // The synchronization status indicator takes this place once it exists.
     auto *status = new QWidget;
     status->setObjectName(QStringLiteral("syncStatusSlot"));
     status->setFixedSize(0, 0);
-    right->addWidget(status);
-    if (given.isDeveloperMode)
-        right->addWidget(
-            icon(QStringLiteral("developer_mode"), QStringLiteral("actionDeveloper"), given.onDeveloper));
-    bar->addLayout(right, 1);
+    m_right->addWidget(status);
+    if (m_given.isDeveloperMode)
+        m_right->addWidget(
+            icon(QStringLiteral("developer_mode"), QStringLiteral("actionDeveloper"), m_given.onDeveloper));
+    bar->addLayout(m_right, 1);
 }
 
 QStringList TitleBar::actionNames() const {
     QStringList names;
-    for (int i = 0; i < right->count(); ++i) {
-        if (QWidget *w = right->itemAt(i)->widget(); w && w->objectName().startsWith(QLatin1String("action")))
+    for (int i = 0; i < m_right->count(); ++i) {
+        if (QWidget *w = m_right->itemAt(i)->widget();
+            w && w->objectName().startsWith(QLatin1String("action")))
             names << w->objectName();
     }
     return names;
@@ -108,8 +109,8 @@ QWidget *TitleBar::action(const QString &objectName) const {
 
 void TitleBar::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    const GenColor start = given.isDeveloperMode ? 0xFFFF7800 : Theme::primaryStart;
-    const GenColor end = given.isDeveloperMode ? 0xFFFF7800 : Theme::primaryEnd;
+    const GenColor start = m_given.isDeveloperMode ? 0xFFFF7800 : Theme::primaryStart;
+    const GenColor end = m_given.isDeveloperMode ? 0xFFFF7800 : Theme::primaryEnd;
     QLinearGradient gradient(0, 0, width(), 0);
     gradient.setColorAt(0, Theme::color(start));
     gradient.setColorAt(1, Theme::color(end));

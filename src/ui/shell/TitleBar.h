@@ -32,7 +32,7 @@ public:
 
     explicit TitleBar(Inputs inputs, QWidget *parent = nullptr);
 
-    const Inputs &inputs() const { return given; }
+    const Inputs &inputs() const { return m_given; }
     // The actions on the right, in the order shown, by their object names.
     QStringList actionNames() const;
     QWidget *action(const QString &objectName) const;
@@ -44,6 +44,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    Inputs given;
-    QHBoxLayout *right;
+    Inputs m_given;
+    QHBoxLayout *m_right;
 };

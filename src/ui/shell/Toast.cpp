@@ -97,7 +97,8 @@ int Toast::currentDurationMs() {
 
 ToastView::ToastView(const QString &message, GenColor backgroundColor, ToastPosition toastPosition,
                      QWidget *overlay)
-    : QWidget(overlay), text(message), background(Theme::color(backgroundColor)), position(toastPosition) {
+    : QWidget(overlay), m_text(message), m_background(Theme::color(backgroundColor)),
+      m_position(toastPosition) {
     setObjectName(QStringLiteral("toast"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFont(Theme::font(16, 400));
@@ -117,11 +118,11 @@ void ToastView::place() {
         return;
     const int maxText = std::max(40, overlay->width() - 2 * kMargin - 2 * kPadH);
     const QRect textBox =
-        fontMetrics().boundingRect(QRect(0, 0, maxText, 10000), Qt::AlignCenter | Qt::TextWordWrap, text);
+        fontMetrics().boundingRect(QRect(0, 0, maxText, 10000), Qt::AlignCenter | Qt::TextWordWrap, m_text);
     const int boxWidth = textBox.width() + 2 * kPadH;
     const int boxHeight = textBox.height() + 2 * kPadV;
     const int shadow = 8;
-    const int y = position == ToastPosition::top ? 50 : (overlay->height() - boxHeight) / 2;
+    const int y = m_position == ToastPosition::top ? 50 : (overlay->height() - boxHeight) / 2;
     setGeometry((overlay->width() - boxWidth) / 2 - shadow, y - shadow, boxWidth + 2 * shadow,
                 boxHeight + 2 * shadow);
 }
@@ -135,8 +136,8 @@ void ToastView::paintEvent(QPaintEvent *) {
         painter.setBrush(QColor(0, 0, 0, static_cast<int>(0.3 * 255 / 6 * (6 - i))));
         painter.drawRoundedRect(box.translated(0, 3).adjusted(-i * 0.5, -i * 0.5, i * 0.5, i * 0.5), 25, 25);
     }
-    painter.setBrush(background);
+    painter.setBrush(m_background);
     painter.drawRoundedRect(box, 25, 25);
     painter.setPen(Qt::white);
-    painter.drawText(box.adjusted(kPadH, kPadV, -kPadH, -kPadV), Qt::AlignCenter | Qt::TextWordWrap, text);
+    painter.drawText(box.adjusted(kPadH, kPadV, -kPadH, -kPadV), Qt::AlignCenter | Qt::TextWordWrap, m_text);
 }

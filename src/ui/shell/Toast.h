@@ -29,7 +29,7 @@ class ToastView : public QWidget {
 public:
     ToastView(const QString &message, GenColor background, ToastPosition position, QWidget *overlay);
 
-    QString message() const { return text; }
+    QString message() const { return m_text; }
     void place();
 
 protected:
@@ -37,7 +37,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QString text;
-    QColor background;
-    ToastPosition position;
+    QString m_text;
+    QColor m_background;
+    ToastPosition m_position;
 };
