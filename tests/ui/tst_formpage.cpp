@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 #include "controls/TextFieldControl.h"
 #include "forms/Field.h"
+#include "services/TaskWait.h"
 #include "shell/AppScaffold.h"
 #include "shell/TitleBar.h"
 
@@ -176,7 +177,7 @@ void TestFormPage::updateControlsKeepsRecordsRefreshGenCardsReloads() {
     QCOMPARE(page->controls().first().get(), before.first().get());
     QCOMPARE(editorOf(page, "name")->text(), QStringLiteral("Acme Ltd"));
 
-    QCoro::waitFor(GenFormPage::updateObjectId(page, -1, QStringLiteral("REFRESH_GEN_CARDS"), nullptr));
+    waitForTask(GenFormPage::updateObjectId(page, -1, QStringLiteral("REFRESH_GEN_CARDS"), nullptr));
     QCOMPARE(m_form->getControlsCalls, 2);
     QTRY_COMPARE(editorOf(page, "name")->text(), QStringLiteral("Acme"));
 }
@@ -207,7 +208,7 @@ void TestFormPage::saveClosesWithRefreshOrShowsTheError() {
 
     m_form->saveAnswer = 5;
     click(page->titleBar()->action("actionSave"));
-    QCOMPARE(QCoro::waitFor(closing).toString(), QStringLiteral("REFRESH"));
+    QCOMPARE(waitForTask(std::move(closing)).toString(), QStringLiteral("REFRESH"));
     QCOMPARE(m_window->navigator()->pages().size(), 1);
 }
 

@@ -5,6 +5,7 @@
 #include "screens/UiGenErrorPage.h"
 #include "services/DeviceLDAO.h"
 #include "services/SessionService.h"
+#include "services/TaskWait.h"
 #include "shell/AppStart.h"
 #include "store/LocalStoreService.h"
 
@@ -96,7 +97,7 @@ void TestScreens::loginPrefillsTheRememberedUser_data() {
 void TestScreens::loginPrefillsTheRememberedUser() {
     QFETCH(QString, stored);
     if (stored != "-")
-        QCoro::waitFor(DeviceLDAO::setSharedPref(stored));
+        waitForTask(DeviceLDAO::setSharedPref(stored));
     open(QStringLiteral("/login"));
     QVERIFY(uitest::waitForForm(*m_window));
     GenFormPage *page = uitest::topForm(*m_window);
@@ -120,7 +121,7 @@ void TestScreens::signInWithoutPasswordNeedsNoCloud() {
 }
 
 void TestScreens::failedSignInShowsTheSessionMessage() {
-    QCoro::waitFor(DeviceLDAO::setSharedPref(QStringLiteral("previous")));
+    waitForTask(DeviceLDAO::setSharedPref(QStringLiteral("previous")));
     open(QStringLiteral("/login"));
     QVERIFY(uitest::waitForForm(*m_window));
     GenFormPage *page = uitest::topForm(*m_window);
@@ -132,7 +133,7 @@ void TestScreens::failedSignInShowsTheSessionMessage() {
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
     // What the session answers for a refused sign-in is shown as it stands.
-    const QString expected = QCoro::waitFor(SessionService::login("ann", "wrong password", false));
+    const QString expected = waitForTask(SessionService::login("ann", "wrong password", false));
     QVERIFY(!expected.isEmpty());
     QCOMPARE(dialog->message(), expected);
     QCOMPARE(GenListForm::get("Login")->lastError, expected);
@@ -143,7 +144,7 @@ void TestScreens::failedSignInShowsTheSessionMessage() {
     QCOMPARE(editorOf(page, "password")->text(), QStringLiteral("wrong password"));
     QCOMPARE(Field::booleanGet(page->controls(), "reset"), true);
     QCOMPARE(m_window->navigator()->pages().size(), 1);
-    QCOMPARE(QCoro::waitFor(DeviceLDAO::getSharedPref()), std::optional<QString>("previous"));
+    QCOMPARE(waitForTask(DeviceLDAO::getSharedPref()), std::optional<QString>("previous"));
 }
 
 void TestScreens::initializeNeedsTheAgreement() {
@@ -180,7 +181,7 @@ void TestScreens::errorPageText_data() {
 
 void TestScreens::errorPageText() {
     QFETCH(QString, given);
-    const GenControls controls = QCoro::waitFor(UiGenErrorPage().genFormGetControls(0, 0, given));
+    const GenControls controls = waitForTask(UiGenErrorPage().genFormGetControls(0, 0, given));
     QCOMPARE(controls.size(), 1);
     QTEST(controls.first()->label, "shown");
 }

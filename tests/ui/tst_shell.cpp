@@ -1,6 +1,7 @@
 #include "forms/UiHost.h"
 #include "look/AppText.h"
 #include "look/Theme.h"
+#include "services/TaskWait.h"
 #include "shell/AppStart.h"
 #include "shell/MainPage.h"
 #include "shell/Navigator.h"
@@ -159,7 +160,7 @@ void TestShell::pushCompletesWithTheResultOfThePage() {
     QVERIFY(nav->canPop(nav->top()));
     QVERIFY(!nav->canPop(nav->pages().first()));
     closeLater(nav->top()->host(), QVariant(QStringLiteral("REFRESH")));
-    QCOMPARE(QCoro::waitFor(pending), QVariant(QStringLiteral("REFRESH")));
+    QCOMPARE(waitForTask(std::move(pending)), QVariant(QStringLiteral("REFRESH")));
     QCOMPARE(nav->pages().size(), 1);
 }
 
@@ -170,7 +171,7 @@ void TestShell::pushAndRemoveAllCompletesThePagesBelow() {
     auto top = nav->pushAndRemoveAll({kRouteGenList, GenListArguments{}});
     QCOMPARE(nav->pages().size(), 1);
     QCOMPARE(nav->top()->settings().name, QString(kRouteGenList));
-    QVERIFY(!QCoro::waitFor(below).isValid());
+    QVERIFY(!waitForTask(std::move(below)).isValid());
     QVERIFY(!top.isReady());
 }
 
@@ -184,8 +185,8 @@ void TestShell::hostOfAClosedPageDoesNothing() {
     QVERIFY(!host->isShown());
     host->close(QVariant(2));
     QCOMPARE(nav->pages().size(), 1);
-    QCOMPARE(QCoro::waitFor(pending), QVariant(1));
-    QVERIFY(!QCoro::waitFor(host->push(QString(kRouteGenForm), RouteArguments())).isValid());
+    QCOMPARE(waitForTask(std::move(pending)), QVariant(1));
+    QVERIFY(!waitForTask(host->push(QString(kRouteGenForm), RouteArguments())).isValid());
     QCOMPARE(nav->pages().size(), 1);
 }
 

@@ -6,6 +6,8 @@
 #include "controls/TextRules.h"
 #include "forms/GenListForm.h"
 #include "look/BorderDecorator.h"
+#include "look/SymbolButton.h"
+#include "services/TaskWait.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,20 +27,27 @@ struct Form {
         };
     }
 
+    ControlInputs inputsFor(const GenControlPtr &control) {
+        ControlInputs inputs;
+        inputs.control = control;
+        inputs.controls = {control};
+        inputs.formKey = &state;
+        inputs.screen = host;
+        inputs.arguments.tableName = QStringLiteral("AdminCompany");
+        inputs.arguments.objectId = 7;
+        inputs.onCommand = onCommand();
+        return inputs;
+    }
+
     TextFieldControl *text(const GenControlPtr &control, bool password = false) {
-        GenFormArguments arguments;
-        arguments.tableName = QStringLiteral("AdminCompany");
-        arguments.objectId = 7;
-        auto *view = new TextFieldControl(
-            {control, {control}, &state, host, arguments, onCommand(), false, 0, password, Stick::none()},
-            &window);
+        control->isPassword = control->isPassword || password;
+        auto *view = new TextFieldControl(inputsFor(control), &window);
         place(view);
         return view;
     }
 
     BoolControl *yesNo(const GenControlPtr &control) {
-        BoolControl::Inputs inputs{control,     {control}, &state, host, QStringLiteral("AdminCompany"),
-                                   onCommand(), 7,         false,  0,    Stick::none()};
+        const ControlInputs inputs = inputsFor(control);
         BoolControl *view = control->type == GenControlType::switchBox
                                 ? static_cast<BoolControl *>(new SwitchBoxControl(inputs, &window))
                                 : new CheckBoxControl(inputs, &window);
@@ -345,7 +354,7 @@ void TestTextField::validateCallbackRunsCommandsAndShowsTheRest() {
 
 void TestTextField::beforePluginReplacesTheCallback() {
     QVERIFY(!PluginRegister::isRegisteredValidate("AdminCompany", "code", true));
-    QCOMPARE(QCoro::waitFor(PluginRegister::callValidate("AdminCompany", "code", true)), QString());
+    QCOMPARE(waitForTask(PluginRegister::callValidate("AdminCompany", "code", true)), QString());
     PluginRegister::registerValidate("AdminCompany", "code", true,
                                      [] { return answer(QStringLiteral("{CMD:UPDATE_CONTROLS}Taken")); });
     QCOMPARE(PluginRegister::key("AdminCompany", "code", true), QStringLiteral("AdminCompany.code.b"));

@@ -38,6 +38,8 @@ void BoolIndicator::setValue(std::optional<bool> value) {
 void BoolIndicator::setInteractive(bool isInteractive) {
     m_interactive = isInteractive;
     setCursor(m_interactive ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    // A read-only box is not a stop of the Tab order.
+    setFocusPolicy(m_interactive ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void BoolIndicator::flip() {
@@ -90,10 +92,9 @@ void BoolIndicator::paintEvent(QPaintEvent *) {
     }
 }
 
-BoolControl::BoolControl(Inputs given, bool switchLook, QWidget *parent)
-    : QWidget(parent), m_inputs(std::move(given)), m_isSwitch(switchLook) {
-    const GenControl &c = *m_inputs.control;
-    setObjectName(c.fieldName);
+BoolControl::BoolControl(ControlInputs given, bool switchLook, QWidget *parent)
+    : ControlView(std::move(given), parent), m_isSwitch(switchLook) {
+    const GenControl &c = control();
     m_box = new BoolIndicator(m_isSwitch);
     m_box->setObjectName(QStringLiteral("indicator"));
     m_box->setValue(boolOf(c.value));
@@ -118,7 +119,7 @@ BoolControl::BoolControl(Inputs given, bool switchLook, QWidget *parent)
         row->addWidget(m_box);
         auto *inner = new QWidget;
         inner->setLayout(row);
-        m_frame = new BorderDecorator(inner, m_inputs.stick);
+        m_frame = new BorderDecorator(inner, inputs().stick);
         outer->addWidget(m_frame);
         if (!c.isVisible) {
             setFixedSize(1, 0);
@@ -130,19 +131,11 @@ BoolControl::BoolControl(Inputs given, bool switchLook, QWidget *parent)
         row->addWidget(m_text, 1);
         outer->addLayout(row);
     }
-    if (m_inputs.formKey)
-        m_inputs.formKey->registerField(this);
-    if (m_inputs.autofocus)
-        m_box->setFocus(Qt::OtherFocusReason);
+    registerField();
 }
 
-BoolControl::~BoolControl() {
-    if (m_inputs.formKey)
-        m_inputs.formKey->unregisterField(this);
-}
-
-QString BoolControl::formFieldName() const {
-    return m_inputs.control->fieldName;
+QWidget *BoolControl::focusTarget() const {
+    return m_box;
 }
 
 QVariant BoolControl::formFieldValue() const {
@@ -151,12 +144,9 @@ QVariant BoolControl::formFieldValue() const {
 }
 
 std::pair<bool, QString> BoolControl::validateField(bool showError) {
-    const bool valid = !m_inputs.control->isNotEmpty || m_box->value().has_value();
-    if (showError && !valid) {
-        m_error = true;
-        m_errorMessage = kRequired;
-        showState();
-    }
+    const bool valid = !control().isNotEmpty || m_box->value().has_value();
+    if (showError && !valid)
+        setErrorState({true, kRequired});
     return {valid, valid ? QString() : kRequired};
 }
 
@@ -165,8 +155,8 @@ QString BoolControl::caption() const {
 }
 
 void BoolControl::onUserChange(bool value) {
-    m_inputs.control->value = value;
-    validate();
+    control().value = value;
+    startTask(validate());
 }
 
 QCoro::Task<> BoolControl::validate() {
@@ -176,54 +166,33 @@ QCoro::Task<> BoolControl::validate() {
 QCoro::Task<> BoolControl::runValidate(QPointer<BoolControl> self) {
     if (!self)
         co_return;
-    const GenControlPtr control = self->m_inputs.control;
-    const GenControls controls = self->m_inputs.controls;
-    const ScreenContext screen = self->m_inputs.screen;
-    const GenOnCommand onCommand = self->m_inputs.onCommand;
-    const QString table = self->m_inputs.tableName;
-    const qint64 objectId = self->m_inputs.objectId;
-    auto parse = [&](const QString &answer) {
-        return GenCommand::parseValidateText(answer, onCommand, control, objectId);
-    };
-
+    const GenControl &c = self->control();
     bool invalid = true;
-    if (self->m_inputs.formKey)
-        invalid = !self->m_inputs.formKey->validateField(control->fieldName, false).first;
-    bool hasError = invalid;
-    QString message = kRequired;
-
-    if (!self->m_isSwitch && PluginRegister::isRegisteredValidate(table, control->fieldName, true)) {
-        auto pending = PluginRegister::callValidate(table, control->fieldName, true);
-        const QString before = co_await pending;
-        message = parse(before);
-        hasError = !message.isEmpty();
-    } else if (!invalid && !control->validate) {
-        hasError = false;
-        message.clear();
-    } else {
-        if (control->validate) {
-            auto pending = control->validate(controls, screen);
-            const QString answer = co_await pending;
-            message = parse(answer);
-        }
-        if (!self->m_isSwitch && PluginRegister::isRegisteredValidate(table, control->fieldName, false)) {
-            auto pending = PluginRegister::callValidate(table, control->fieldName, false);
-            const QString after = co_await pending;
-            message = parse(after);
-        }
-        // Only required controls show a text; a callback answering "" hides the required error.
-        hasError = control->isNotEmpty;
-    }
-    if (!self)
+    if (self->inputs().formKey)
+        invalid = !self->inputs().formKey->validateField(c.fieldName, false).first;
+    const bool hasBefore = !self->m_isSwitch && PluginRegister::isRegisteredValidate(
+                                                    self->inputs().arguments.tableName, c.fieldName, true);
+    if (!hasBefore && !invalid && !c.validate) {
+        self->setErrorState({});
         co_return;
-    self->m_error = hasError;
-    self->m_errorMessage = message;
-    self->showState();
+    }
+    // The switch consults no plug-ins.
+    auto validating = runValidation(self.data(), {.usePlugins = !self->m_isSwitch});
+    const std::optional<Validation> outcome = co_await validating;
+    if (!self || !outcome)
+        co_return;
+    if (hasBefore) {
+        self->setErrorState({!outcome->message.isEmpty(), outcome->message});
+        co_return;
+    }
+    // Only required controls show a text; a callback answering "" hides the required error.
+    const QString message = outcome->answered ? outcome->message : kRequired;
+    self->setErrorState({self->control().isNotEmpty, message});
 }
 
 void BoolControl::showState() {
-    const QString label = m_inputs.control->label;
-    m_text->setText(m_error ? QString(label + u' ' + m_errorMessage) : QString(label + u' '));
+    const QString label = control().label;
+    m_text->setText(hasError() ? QString(label + u' ' + errorText()) : QString(label + u' '));
     if (m_frame)
-        m_frame->setHasError(m_error && !m_errorMessage.isEmpty());
+        m_frame->setHasError(hasError() && !errorText().isEmpty());
 }

@@ -1,13 +1,6 @@
 #pragma once
 
-#include "form/FormState.h"
-#include "forms/GenArguments.h"
-#include "forms/GenCommand.h"
-#include "forms/GenLayoutRecords.h"
-
-#include <QCoro/QCoroTask>
-#include <QPointer>
-#include <QWidget>
+#include "controls/ControlView.h"
 
 class AppText;
 class BorderDecorator;
@@ -39,63 +32,43 @@ private:
 };
 
 // The check box and switch controls: a yes/no field of the form, validated at every change.
-class BoolControl : public QWidget, public FormField {
+class BoolControl : public ControlView {
     Q_OBJECT
 public:
-    struct Inputs {
-        GenControlPtr control;
-        GenControls controls;
-        FormKey formKey;
-        ScreenContext screen;
-        QString tableName;
-        GenOnCommand onCommand;
-        qint64 objectId = 0;
-        bool autofocus = false;
-        int focusOrder = 0;
-        Stick stick = Stick::none();
-    };
-
-    ~BoolControl() override;
-
-    bool hasError() const { return m_error; }
-    QString errorText() const { return m_errorMessage; }
     QString caption() const;
     BoolIndicator *indicator() const { return m_box; }
     BorderDecorator *decorator() const { return m_frame; }
 
     QCoro::Task<> validate();
 
-    QString formFieldName() const override;
+    QWidget *focusTarget() const override;
     std::pair<bool, QString> validateField(bool showError) override;
     QVariant formFieldValue() const override;
 
 protected:
-    BoolControl(Inputs inputs, bool isSwitch, QWidget *parent);
+    BoolControl(ControlInputs inputs, bool isSwitch, QWidget *parent);
+    void showState() override;
 
 private:
     static QCoro::Task<> runValidate(QPointer<BoolControl> self);
     void onUserChange(bool value);
-    void showState();
 
-    Inputs m_inputs;
     bool m_isSwitch;
     BoolIndicator *m_box = nullptr;
     AppText *m_text = nullptr;
     BorderDecorator *m_frame = nullptr;
-    bool m_error = false;
-    QString m_errorMessage;
 };
 
 class CheckBoxControl : public BoolControl {
     Q_OBJECT
 public:
-    explicit CheckBoxControl(Inputs inputs, QWidget *parent = nullptr)
+    explicit CheckBoxControl(ControlInputs inputs, QWidget *parent = nullptr)
         : BoolControl(std::move(inputs), false, parent) {}
 };
 
 class SwitchBoxControl : public BoolControl {
     Q_OBJECT
 public:
-    explicit SwitchBoxControl(Inputs inputs, QWidget *parent = nullptr)
+    explicit SwitchBoxControl(ControlInputs inputs, QWidget *parent = nullptr)
         : BoolControl(std::move(inputs), true, parent) {}
 };

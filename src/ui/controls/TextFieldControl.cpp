@@ -1,20 +1,17 @@
 #include "controls/TextFieldControl.h"
 
 #include "controls/Button.h"
-#include "controls/PluginRegister.h"
 #include "controls/TextRules.h"
 #include "forms/GenControllerImpl.h"
 #include "forms/UiHost.h"
 #include "look/AppText.h"
 #include "look/BorderDecorator.h"
-#include "look/Symbols.h"
+#include "look/SymbolButton.h"
 #include "look/Theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 
 namespace {
@@ -33,32 +30,10 @@ QString valueText(const QVariant &value) {
 }
 } // namespace
 
-SymbolButton::SymbolButton(const QString &symbol, QColor symbolColor, int size, QWidget *parent)
-    : QWidget(parent), m_name(symbol), m_color(symbolColor) {
-    setFixedSize(size, size);
-    setCursor(Qt::PointingHandCursor);
-}
-
-void SymbolButton::setSymbol(const QString &symbol) {
-    m_name = symbol;
-    update();
-}
-
-void SymbolButton::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    paintSymbol(painter, QRectF(rect()).adjusted(2, 2, -2, -2), m_name, m_color);
-}
-
-void SymbolButton::mouseReleaseEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
-TextFieldControl::TextFieldControl(Inputs given, QWidget *parent)
-    : QWidget(parent), m_inputs(std::move(given)) {
-    GenControl &c = *m_inputs.control;
-    setObjectName(c.fieldName);
-    m_obscure = m_inputs.isPassword;
+TextFieldControl::TextFieldControl(ControlInputs given, QWidget *parent)
+    : ControlView(std::move(given), parent) {
+    GenControl &c = control();
+    m_obscure = c.isPassword;
 
     auto *inner = new QWidget;
     auto *row = new QHBoxLayout(inner);
@@ -66,6 +41,8 @@ TextFieldControl::TextFieldControl(Inputs given, QWidget *parent)
     row->setSpacing(0);
     const QFont font = Theme::fontOf(c.textStyle, 16, 400);
     const QString transparent = QStringLiteral("background: transparent; border: none;");
+    // A read-only field can still be clicked to select and copy its text, but Tab passes it by.
+    const Qt::FocusPolicy focusPolicy = c.isReadOnly ? Qt::ClickFocus : Qt::StrongFocus;
     if (c.isMultiline) {
         auto *editor = new MultiLineEditor;
         m_multi = editor;
@@ -76,6 +53,7 @@ TextFieldControl::TextFieldControl(Inputs given, QWidget *parent)
         const int lines = std::max(1, c.maxLines.value_or(1));
         m_multi->setFixedHeight(lines * QFontMetrics(font).lineSpacing() + kPadTop + kPadBottom + 4);
         m_multi->setReadOnly(c.isReadOnly);
+        m_multi->setFocusPolicy(focusPolicy);
         m_multi->setPlainText(valueText(c.value));
         m_multi->setTabChangesFocus(true);
         m_multi->installEventFilter(this);
@@ -94,6 +72,7 @@ TextFieldControl::TextFieldControl(Inputs given, QWidget *parent)
         m_line->setTextMargins(kPadLeft, kPadTop, kPadLeft, kPadBottom);
         m_line->setAlignment(AppText::alignmentOf(c.textAlign) | Qt::AlignVCenter);
         m_line->setReadOnly(c.isReadOnly);
+        m_line->setFocusPolicy(focusPolicy);
         m_line->setEchoMode(m_obscure ? QLineEdit::Password : QLineEdit::Normal);
         m_line->setText(valueText(c.value));
         m_line->installEventFilter(this);
@@ -103,7 +82,7 @@ TextFieldControl::TextFieldControl(Inputs given, QWidget *parent)
         connect(m_line, &QLineEdit::textEdited, this, [this] { onUserEdit(); });
         row->addWidget(m_line, 1);
     }
-    if (m_inputs.isPassword) {
+    if (c.isPassword) {
         m_eye = new SymbolButton(QStringLiteral("visibility"), Theme::color(Theme::labelColor), 28);
         m_eye->setObjectName(QStringLiteral("eyeToggle"));
         connect(m_eye, &SymbolButton::clicked, this, [this] { setObscure(!m_obscure); });
@@ -113,7 +92,7 @@ TextFieldControl::TextFieldControl(Inputs given, QWidget *parent)
     if (!c.childTableName.isEmpty()) {
         m_arrow = new SymbolButton(QStringLiteral("arrow_drop_down"), Theme::color(Theme::labelColor), 36);
         m_arrow->setObjectName(QStringLiteral("pickArrow"));
-        connect(m_arrow, &SymbolButton::clicked, this, [this] { goToCards(this); });
+        connect(m_arrow, &SymbolButton::clicked, this, [this] { startTask(goToCards(this)); });
         row->addWidget(m_arrow);
         row->addSpacing(6);
     }
@@ -132,7 +111,7 @@ TextFieldControl::TextFieldControl(Inputs given, QWidget *parent)
         }
     }
 
-    m_frame = new BorderDecorator(inner, m_inputs.stick, this);
+    m_frame = new BorderDecorator(inner, inputs().stick, this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -140,29 +119,25 @@ TextFieldControl::TextFieldControl(Inputs given, QWidget *parent)
         setFixedSize(1, 0);
         m_frame->setDecoratorVisible(false);
     }
-    m_shownLabel = c.label;
     showState();
-    if (m_inputs.formKey)
-        m_inputs.formKey->registerField(this);
-    if (m_inputs.autofocus)
-        editor()->setFocus(Qt::OtherFocusReason);
-}
-
-TextFieldControl::~TextFieldControl() {
-    if (m_inputs.formKey)
-        m_inputs.formKey->unregisterField(this);
+    registerField();
 }
 
 QWidget *TextFieldControl::editor() const {
     return m_multi ? static_cast<QWidget *>(m_multi) : m_line;
 }
 
+QWidget *TextFieldControl::focusTarget() const {
+    return editor();
+}
+
 QString TextFieldControl::text() const {
     return m_multi ? m_multi->toPlainText() : m_line->text();
 }
 
-QString TextFieldControl::formFieldName() const {
-    return m_inputs.control->fieldName;
+QString TextFieldControl::labelText() const {
+    const QString label = control().label;
+    return hasError() ? label + QStringLiteral(": ") + errorText() : label;
 }
 
 QSize TextFieldControl::sizeHint() const {
@@ -184,11 +159,11 @@ void TextFieldControl::setBufferText(const QString &value) {
 }
 
 void TextFieldControl::onBufferChanged() {
-    m_inputs.control->value = text();
+    control().value = text();
 }
 
 void TextFieldControl::onUserEdit() {
-    GenControl &c = *m_inputs.control;
+    GenControl &c = control();
     const QString edited = text();
     const QString filtered = TextRules::filter(c, edited);
     if (filtered != edited) {
@@ -216,63 +191,56 @@ void TextFieldControl::setObscure(bool masked) {
 }
 
 std::pair<bool, QString> TextFieldControl::validateField(bool showError) {
-    const TextRules::Validator validator = TextRules::validators(*m_inputs.control);
+    const TextRules::Validator validator = TextRules::validators(control());
     const std::optional<QString> failure = validator ? validator(text()) : std::nullopt;
     const bool valid = !failure.has_value();
-    if (showError) {
-        m_error = !valid;
-        m_errorMessage = failure.value_or(QString());
-        showState();
-    }
+    if (showError)
+        setErrorState({!valid, failure.value_or(QString())});
     return {valid, failure.value_or(QString())};
 }
 
 void TextFieldControl::setError() {
     std::pair<bool, QString> outcome{false, QString()};
-    if (m_inputs.formKey)
-        outcome = m_inputs.formKey->validateField(formFieldName(), false);
-    m_error = !outcome.first;
-    m_errorMessage = outcome.second;
-    showState();
+    if (inputs().formKey)
+        outcome = inputs().formKey->validateField(formFieldName(), false);
+    setErrorState({!outcome.first, outcome.second});
 }
 
 void TextFieldControl::showState() {
-    const QString label = m_inputs.control->label;
-    m_shownLabel = m_error ? label + QStringLiteral(": ") + m_errorMessage : label;
-    m_frame->setLabelText(m_shownLabel);
-    m_frame->setHasError(m_error);
+    m_frame->setLabelText(labelText());
+    m_frame->setHasError(hasError());
     const bool focused = editor()->hasFocus();
     m_frame->setFillColor(Theme::color(focused ? Theme::focusFillColor : Theme::inputFillColor));
 }
 
 bool TextFieldControl::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == editor()) {
+    if (watched == editor() && !isRetired()) {
+        GenControl &c = control();
         if (event->type() == QEvent::FocusIn) {
-            if (!m_inputs.control->isVisible) {
+            if (!c.isVisible) {
                 const auto reason = static_cast<QFocusEvent *>(event)->reason();
                 if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
                     focusNextPrevChild(reason == Qt::TabFocusReason);
                 return false;
             }
-            m_inputs.control->previousValue = m_inputs.control->value;
+            c.previousValue = c.value;
             showState();
-        } else if (event->type() == QEvent::FocusOut && m_inputs.control->isVisible) {
-            validateText();
-            if (m_frame)
-                showState();
+        } else if (event->type() == QEvent::FocusOut && c.isVisible) {
+            startTask(validateText());
+            showState();
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void TextFieldControl::stepBy(int direction) {
-    GenControl &c = *m_inputs.control;
+    GenControl &c = control();
     if (c.isReadOnly)
         return;
     const QString next = TextRules::step(c, direction);
     c.value = next;
     setBufferText(next);
-    validateText();
+    startTask(validateText());
 }
 
 QCoro::Task<> TextFieldControl::validateText() {
@@ -283,63 +251,29 @@ QCoro::Task<> TextFieldControl::runValidateText(QPointer<TextFieldControl> self)
     if (!self)
         co_return;
     self->setError();
-    const GenControlPtr control = self->m_inputs.control;
-    const GenControls controls = self->m_inputs.controls;
-    const ScreenContext screen = self->m_inputs.screen;
-    const GenOnCommand onCommand = self->m_inputs.onCommand;
-    const QString table = self->m_inputs.arguments.tableName;
-    const qint64 objectId = self->m_inputs.arguments.objectId;
-    auto parse = [&](const QString &answer) {
-        return GenCommand::parseValidateText(answer, onCommand, control, objectId);
-    };
-
-    QString message;
-    if (PluginRegister::isRegisteredValidate(table, control->fieldName, true)) {
-        auto pending = PluginRegister::callValidate(table, control->fieldName, true);
-        const QString before = co_await pending;
-        if (!self)
-            co_return;
-        if (!before.isEmpty()) {
-            message = parse(before);
-        } else if (control->validate) {
-            auto pending = control->validate(controls, screen);
-            const QString answer = co_await pending;
-            message = parse(answer);
-        }
-    } else {
-        if (control->validate) {
-            auto pending = control->validate(controls, screen);
-            const QString answer = co_await pending;
-            message = parse(answer);
-        }
-        if (PluginRegister::isRegisteredValidate(table, control->fieldName, false)) {
-            auto pending = PluginRegister::callValidate(table, control->fieldName, false);
-            const QString after = co_await pending;
-            message = parse(after);
-        }
-    }
-    if (!self)
+    auto validating = runValidation(self.data(), {.before = BeforePlugin::decidesUnlessEmpty});
+    const std::optional<Validation> outcome = co_await validating;
+    if (!self || !outcome)
         co_return;
-    if (control->value.typeId() == QMetaType::QString && control->value.toString() != self->text())
-        self->setBufferText(control->value.toString());
-    if (!message.isEmpty()) {
-        self->m_error = true;
-        self->m_errorMessage = message;
-        self->showState();
-    }
+    const GenControl &c = self->control();
+    // A command or the callback may have changed the value.
+    if (c.value.typeId() == QMetaType::QString && c.value.toString() != self->text())
+        self->setBufferText(c.value.toString());
+    if (!outcome->message.isEmpty())
+        self->setErrorState({true, outcome->message});
 }
 
 QCoro::Task<> TextFieldControl::goToCards(QPointer<TextFieldControl> self) {
-    if (!self || !self->m_inputs.screen)
+    if (!self || !self->inputs().screen)
         co_return;
-    const GenControlPtr control = self->m_inputs.control;
+    const GenControlPtr control = self->inputs().control;
     GenListArguments list;
     list.tableName = control->childTableName;
-    list.parentTableName = self->m_inputs.arguments.parentTableName;
-    list.parentId = self->m_inputs.arguments.objectId;
+    list.parentTableName = self->inputs().arguments.parentTableName;
+    list.parentId = self->inputs().arguments.objectId;
     list.isSelect = true;
     list.selectControl = control;
-    const ScreenContext screen = self->m_inputs.screen;
+    const ScreenContext screen = self->inputs().screen;
     auto pushed = screen->push(QString(kRouteGenList), RouteArguments(list));
     const QVariant result = co_await pushed;
     if (!self)

@@ -1,112 +1,35 @@
 #include "form/ControlsColumn.h"
 
-#include "controls/BoolControl.h"
-#include "controls/Button.h"
-#include "controls/TextFieldControl.h"
+#include "form/ControlViews.h"
 #include "form/FlowLayout.h"
-#include "form/FormActions.h"
-#include "look/AppText.h"
-#include "look/SharedViews.h"
-#include "look/Theme.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
-namespace {
-QWidget *emptyBox() {
-    auto *box = new QWidget;
-    box->setObjectName(QStringLiteral("emptyBox"));
-    box->setFixedHeight(0);
-    return box;
-}
-
-QWidget *textView(const GenControl &control) {
-    auto *text = new AppText(control.label, TextType::primary);
-    text->setObjectName(control.fieldName.isEmpty() ? QStringLiteral("text") : control.fieldName);
-    text->setExplicitStyle(control.textStyle.value_or(GenTextStyle{kColorBlack, 16, 400}));
-    text->setMaxLines(1000);
-    text->setTextAlign(control.textAlign);
-    text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return text;
-}
-
-QWidget *separatorView(const GenControl &control) {
-    if (control.label.isEmpty())
-        return new Separator;
-    auto *text = new AppText(control.label, TextType::subTitle);
-    text->setObjectName(QStringLiteral("separator"));
-    return text;
-}
-
-QWidget *formButton(const LayoutItem &item, const LayoutContext &context) {
-    const GenControlPtr control = item.control;
-    const QString name = control->fieldName.isEmpty() ? control->label : control->fieldName;
-    auto *button = new Button(Button::Type::other, name, control->label);
-    button->setButtonEnabled(!control->isReadOnly);
-    button->setSmall(control->isSmall);
-    button->setValue(control->value.canConvert<ButtonValue>() ? control->value.value<ButtonValue>()
-                                                              : ButtonValue());
-    button->setTextAlign(control->textAlign);
-    button->setStyles(control->buttonStyle);
-    button->setVisibleFlag(control->isVisible);
-    button->setShowLoading(control->showLoadingForValidate);
-    button->setIcon(control->icon);
-    button->setFormState(context.formKey);
-    // The handler copies what the action needs: the button may be rebuilt while the action runs.
-    const LayoutContext ctx = context;
-    button->setTapHandler([ctx, control]() {
-        return FormActions::onClickButton(ctx.screen, ctx.controls, control, ctx.arguments, ctx.onCommand,
-                                          ctx.formKey, ctx.isListContext, ctx.arguments.objectId);
-    });
-    if (item.autofocus)
-        button->setFocus(Qt::OtherFocusReason);
-    return button;
-}
-
-QWidget *focusTarget(QWidget *view) {
-    if (auto *text = qobject_cast<TextFieldControl *>(view))
-        return text->editor();
-    if (auto *yesNo = qobject_cast<BoolControl *>(view))
-        return yesNo->indicator();
-    if (view && view->focusPolicy() != Qt::NoFocus)
-        return view;
-    return nullptr;
-}
-} // namespace
-
-QWidget *controlToFormWidget(const LayoutItem &item, const LayoutContext &context) {
-    const GenControl &control = *item.control;
-    if (!control.isVisible && !control.isAlwaysShown)
-        return emptyBox();
-    const GenControls &handed = context.extraControls.isEmpty() ? context.controls : context.extraControls;
-    using T = GenControlType;
-    switch (control.type) {
-    case T::text:
-        return textView(control);
-    case T::separator:
-        return separatorView(control);
-    case T::textField:
-        return new TextFieldControl({item.control, handed, context.formKey, context.screen, context.arguments,
-                                     context.onCommand, item.autofocus, item.focusOrder, control.isPassword,
-                                     item.stick});
-    case T::switchBox:
-        return new SwitchBoxControl(
-            {item.control, handed, context.formKey, context.screen, context.arguments.tableName,
-             context.onCommand, context.arguments.objectId, item.autofocus, item.focusOrder, item.stick});
-    case T::checkBox:
-        return new CheckBoxControl(
-            {item.control, handed, context.formKey, context.screen, context.arguments.tableName,
-             context.onCommand, context.arguments.objectId, item.autofocus, item.focusOrder, Stick::none()});
-    case T::button:
-        return formButton(item, context);
-    default:
-        // The views of the other kinds arrive with their own screens.
-        return emptyBox();
-    }
+ControlInputs ControlsColumn::inputsFor(const LayoutItem &item) const {
+    ControlInputs inputs;
+    inputs.control = item.control;
+    inputs.controls = m_context.extraControls.isEmpty() ? m_context.controls : m_context.extraControls;
+    inputs.laidOutControls = m_context.controls;
+    inputs.popupControls = item.popupControls;
+    inputs.formKey = m_context.formKey;
+    inputs.screen = m_context.screen;
+    inputs.arguments = m_context.arguments;
+    inputs.onCommand = m_context.onCommand;
+    inputs.stick = item.stick;
+    inputs.focusOrder = item.focusOrder;
+    inputs.autofocus = item.autofocus;
+    inputs.isCompact = m_context.isCompact;
+    inputs.isListContext = m_context.isListContext;
+    inputs.maxWidth = m_context.maxWidth;
+    inputs.focusFieldName = m_focusFieldName;
+    return inputs;
 }
 
 ControlsColumn::ControlsColumn(LayoutContext layoutContext, const QString &focusFieldName, QWidget *parent)
-    : QWidget(parent), m_context(std::move(layoutContext)) {
+    : QWidget(parent), m_context(std::move(layoutContext)), m_focusFieldName(focusFieldName) {
     m_layoutPlan = planLayout(m_context.controls, focusFieldName, m_context.isCompact);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -114,7 +37,7 @@ ControlsColumn::ControlsColumn(LayoutContext layoutContext, const QString &focus
     for (const LayoutItem &item : m_layoutPlan.items) {
         PlacedControl placed;
         placed.item = item;
-        placed.view = controlToFormWidget(item, m_context);
+        placed.view = controlToFormWidget(inputsFor(item));
         placed.padded = new QWidget;
         placed.padded->setObjectName(QStringLiteral("padded_") + item.control->fieldName);
         auto *box = new QVBoxLayout(placed.padded);
@@ -159,6 +82,51 @@ void ControlsColumn::focusInitial() {
         target->setFocus(Qt::OtherFocusReason);
 }
 
+QWidget *ControlsColumn::focusTarget(QWidget *view) {
+    if (auto *control = qobject_cast<ControlView *>(view))
+        return control->focusTarget();
+    if (view && view->focusPolicy() != Qt::NoFocus)
+        return view;
+    return nullptr;
+}
+
+ColumnState ControlsColumn::state() const {
+    ColumnState state;
+    const QWidget *focused = QApplication::focusWidget();
+    for (const PlacedControl &placed : m_placedControls) {
+        const QString &name = placed.item.control->fieldName;
+        if (focused && placed.view && (placed.view == focused || placed.view->isAncestorOf(focused)) &&
+            state.focusedField.isEmpty())
+            state.focusedField = name;
+        if (auto *control = qobject_cast<ControlView *>(placed.view); control && !name.isEmpty())
+            state.errors.insert(name, control->errorState());
+    }
+    return state;
+}
+
+void ControlsColumn::restore(const ColumnState &state, bool withErrors) {
+    if (withErrors) {
+        for (const PlacedControl &placed : m_placedControls) {
+            auto *control = qobject_cast<ControlView *>(placed.view);
+            const auto saved =
+                control ? state.errors.constFind(control->formFieldName()) : state.errors.cend();
+            if (saved != state.errors.cend())
+                control->restoreErrorState(*saved);
+        }
+    }
+    if (!state.focusedField.isEmpty()) {
+        if (QWidget *target = focusTarget(viewFor(state.focusedField)))
+            target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ControlsColumn::retire() {
+    for (const PlacedControl &placed : m_placedControls) {
+        if (auto *control = qobject_cast<ControlView *>(placed.view))
+            control->retire();
+    }
+}
+
 void ControlsColumn::orderFocus() {
     QList<const PlacedControl *> ordered;
     for (const PlacedControl &placed : m_placedControls)
@@ -177,8 +145,7 @@ void ControlsColumn::orderFocus() {
     }
 }
 
-void ControlsColumn::applyWidths(const QSizeF &screen) {
-    const double available = availableWidth(screen, m_context.maxWidth);
+void ControlsColumn::applyWidths(double available) {
     for (const PlacedControl &placed : m_placedControls) {
         const ControlWidth width = controlWidth(*placed.item.control, available);
         placed.padded->setMinimumWidth(0);

@@ -11,7 +11,9 @@
 class AppScaffold;
 class ControlsColumn;
 class TitleBar;
+class QScrollArea;
 class QVBoxLayout;
+struct GenProperty;
 
 // The generic form screen behind "/gen_form": the definition's controls laid out under a title bar;
 // reacts to the commands its controls report.
@@ -45,10 +47,18 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void scheduleBuild();
+    // A rebuild keeps the scroll position, the focused field and the error states. reload drops
+    // the error states (the records came anew from the definition); focus applies the initial
+    // focus of the layout instead of keeping the focused field.
+    enum class Rebuild { keep, reload, focus };
+    void scheduleBuild(Rebuild kind = Rebuild::keep);
     void build();
+    TitleBar *makeTitleBar(const GenFormArguments &arguments, const GenProperty &property);
+    QWidget *makeContent(const GenFormArguments &arguments, const GenProperty &property, bool noTitleBar);
+    void applyWidths();
     void leave();
 
     std::optional<GenFormArguments> m_args;
@@ -56,10 +66,14 @@ private:
     GenControls m_formControls;
     QPointer<FormState> m_formState;
     AppScaffold *m_scaffold = nullptr;
+    QScrollArea *m_scroll = nullptr;
     TitleBar *m_bar = nullptr;
     ControlsColumn *m_controlsColumn = nullptr;
     QPointer<QVBoxLayout> m_contentLayout;
     double m_contentMaxWidth = 1000;
     bool m_buildPending = false;
     bool m_loading = true;
+    // The layout's initial focus is still to be given (first layout with controls, or "FOCUS").
+    bool m_initialFocusPending = true;
+    bool m_dropErrors = false;
 };

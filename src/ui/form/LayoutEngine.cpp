@@ -198,9 +198,11 @@ LayoutPlan planLayout(const GenControls &controls, const QString &focusFieldName
 }
 
 double availableWidth(const QSizeF &screen, double maxWidth) {
-    if (isPhone(screen))
-        return screen.width();
-    return std::min(screen.width(), maxWidth);
+    return availableWidth(screen.width(), isPhone(screen), maxWidth);
+}
+
+double availableWidth(double width, bool phone, double maxWidth) {
+    return phone ? width : std::min(width, maxWidth);
 }
 
 ControlWidth controlWidth(const GenControl &control, double available) {

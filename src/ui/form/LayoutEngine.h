@@ -40,6 +40,8 @@ bool isFocusOrderType(GenControlType type);
 
 // The width given to controls: the screen minus the page's horizontal padding for maxWidth.
 double availableWidth(const QSizeF &screen, double maxWidth);
+// The same for a width that is not the screen's (a scroll viewport), with the phone test given.
+double availableWidth(double width, bool phone, double maxWidth);
 
 // addToRow's sizing. width is absent for a natural-width (small) control.
 struct ControlWidth {

@@ -43,14 +43,17 @@ bool isPhone(const QSizeF &screen) {
 }
 
 QMargins AppPadding::getPadding(const QSizeF &screen) const {
+    return getPadding(screen.width(), isPhone(screen));
+}
+
+QMargins AppPadding::getPadding(double width, bool phone) const {
     if (noPadding)
         return {};
-    if (isPhone(screen)) {
+    if (phone) {
         if (!phonePadding)
             return {};
         return {0, 0, phoneRightPadding ? 10 : 0, 0};
     }
-    const double width = screen.width();
     const double content = std::min(width, maxWidth);
     const int side = static_cast<int>(std::floor((width - content) / 2));
     return {side, 10, side, 10};

@@ -56,4 +56,6 @@ struct AppPadding {
     bool phoneRightPadding = false;
 
     QMargins getPadding(const QSizeF &screen) const;
+    // The same for a width that is not the screen's (a scroll viewport), with the phone test given.
+    QMargins getPadding(double width, bool phone) const;
 };

@@ -1,8 +1,8 @@
 #include "shell/TitleBar.h"
 
-#include "controls/TextFieldControl.h"
 #include "forms/TS.h"
 #include "look/AppText.h"
+#include "look/SymbolButton.h"
 #include "look/Theme.h"
 
 #include <QHBoxLayout>
