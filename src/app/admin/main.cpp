@@ -28,6 +28,7 @@ int main(int argc, char *argv[]) {
     if (!options.dataDir.isEmpty())
         LocalStoreService::setDataDirectory(options.dataDir);
 
+    AppStart::applyLocale(AppStart::_getPlatformLocale());
     AppStart::registerScreens();
     const InitAppData data = AppStart::initAppData();
     SessionService::setBaseUrl(options.apiUrl);

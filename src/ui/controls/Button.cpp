@@ -126,6 +126,10 @@ TextType Button::getTextType() const {
 QColor Button::getTextColor() const {
     if (m_enabled && !m_focused && !m_pressed && !m_hovered)
         return Theme::color(effectiveStyles().textColor);
+    // White reads on the dark blues of the main look; on the light greys of the other look (a
+    // dialog's focused button, a hovered form button) the style's own colour stays.
+    if (m_enabled && Theme::isLight(getColorsBack()))
+        return Theme::color(effectiveStyles().textColor);
     return Qt::white;
 }
 
@@ -155,7 +159,7 @@ QFont Button::captionFont() const {
 QSize Button::sizeHint() const {
     const QFontMetrics metrics(captionFont());
     const QMargins content = getContentPadding();
-    int width = metrics.horizontalAdvance(m_caption) + 4; // AppText's own padding
+    int width = AppText::naturalWidth(captionFont(), m_caption) + 4; // AppText's own padding
     if (m_icon)
         width += 16 + 8;
     if (m_loading || m_showLoading)
@@ -177,8 +181,8 @@ void Button::paintEvent(QPaintEvent *) {
     GradientBox::fill(painter, inner, Theme::radius, getColorsBack());
 
     const QRectF content = inner.marginsRemoved(getContentPadding());
-    const QFontMetrics metrics(captionFont());
-    const double textWidth = std::min<double>(metrics.horizontalAdvance(m_caption) + 4, content.width());
+    const double textWidth =
+        std::min<double>(AppText::naturalWidth(captionFont(), m_caption) + 4, content.width());
     double rowWidth = textWidth + (m_icon ? 24 : 0) + (m_loading ? 32 : 0);
     double x = content.left();
     const Qt::Alignment align = AppText::alignmentOf(m_textAlign);
@@ -195,7 +199,7 @@ void Button::paintEvent(QPaintEvent *) {
     painter.setFont(captionFont());
     painter.setPen(textColor);
     painter.drawText(QRectF(x + 2, inner.top(), textWidth - 4, inner.height()), Qt::AlignCenter,
-                     metrics.elidedText(m_caption, Qt::ElideRight, static_cast<int>(textWidth - 4)));
+                     AppText::fitted(captionFont(), m_caption, textWidth - 4));
     x += textWidth;
     if (m_loading) {
         painter.setPen(QPen(Qt::white, 2));

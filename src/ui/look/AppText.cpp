@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QTextLayout>
+#include <cmath>
 
 AppText::AppText(const QString &text, TextType role, QWidget *parent)
     : QLabel(text, parent), m_textRole(role) {
@@ -109,12 +110,56 @@ void AppText::apply() {
     update();
 }
 
+int AppText::naturalWidth(const QFont &font, const QString &text) {
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+QString AppText::fitted(const QFont &font, const QString &text, double width) {
+    const QFontMetricsF metrics(font);
+    // Measured with the same fractional metrics as it is drawn, so a caption that fits stays whole.
+    if (metrics.horizontalAdvance(text) <= width + 0.01)
+        return text;
+    return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+QStringList AppText::wrappedLines(const QFont &font, const QString &text, double width, int maxLines) {
+    QStringList lines;
+    QString prepared = text;
+    prepared.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(prepared, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            // The last allowed line takes all that remains, cut off at its end.
+            const QString rest = prepared.mid(line.textStart()).simplified();
+            lines << fitted(font, rest, width);
+            break;
+        }
+        lines << prepared.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
 QSize AppText::sizeHint() const {
     QSize hint = QLabel::sizeHint();
     const int lineHeight = fontMetrics().lineSpacing();
     const QMargins m = contentsMargins();
+    if (m_maxLines == 1)
+        hint.setWidth(naturalWidth(font(), text()) + m.left() + m.right());
     hint.setHeight(std::min(hint.height(), m_maxLines * lineHeight + m.top() + m.bottom()));
     return hint;
+}
+
+int AppText::heightForWidth(int width) const {
+    const QMargins m = contentsMargins();
+    const int lines =
+        static_cast<int>(wrappedLines(font(), text(), width - m.left() - m.right(), m_maxLines).size());
+    return std::max(1, lines) * fontMetrics().lineSpacing() + m.top() + m.bottom();
 }
 
 QSize AppText::minimumSizeHint() const {
@@ -127,15 +172,27 @@ QSize AppText::minimumSizeHint() const {
     return hint;
 }
 
-void AppText::paintEvent(QPaintEvent *event) {
-    if (m_maxLines > 1) {
-        QLabel::paintEvent(event);
-        return;
-    }
+void AppText::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     const QRect area = contentsRect();
-    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
-    painter.drawText(area, static_cast<int>(alignment()), shown);
+    if (m_maxLines == 1) {
+        painter.drawText(area, static_cast<int>(alignment()), fitted(font(), text(), area.width()));
+        return;
+    }
+    const QStringList lines = wrappedLines(font(), text(), area.width(), m_maxLines);
+    const int lineHeight = fontMetrics().lineSpacing();
+    const int used = static_cast<int>(lines.size()) * lineHeight;
+    int y = area.top();
+    if (alignment() & Qt::AlignVCenter)
+        y += std::max(0, (area.height() - used) / 2);
+    else if (alignment() & Qt::AlignBottom)
+        y += std::max(0, area.height() - used);
+    const int horizontal = static_cast<int>(alignment() & Qt::AlignHorizontal_Mask);
+    for (const QString &line : lines) {
+        painter.drawText(QRect(area.left(), y, area.width(), lineHeight), horizontal | Qt::AlignVCenter,
+                         line);
+        y += lineHeight;
+    }
 }

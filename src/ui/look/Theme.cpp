@@ -26,6 +26,10 @@ QColor Theme::colorOf(const std::optional<GenTextStyle> &style, GenColor default
     return color(style && style->color ? *style->color : defaultColor);
 }
 
+bool Theme::isLight(const std::pair<GenColor, GenColor> &gradient) {
+    return (color(gradient.first).lightnessF() + color(gradient.second).lightnessF()) / 2 > 0.6;
+}
+
 int getBaseTopPadding() {
     return Theme::contentPaddingVertical + 2;
 }

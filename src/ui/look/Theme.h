@@ -32,6 +32,8 @@ public:
     static constexpr double radius = 11;
 
     static QColor color(GenColor argb) { return QColor::fromRgba(argb); }
+    // Whether white text would be hard to read on the gradient (its mean lightness is high).
+    static bool isLight(const std::pair<GenColor, GenColor> &gradient);
     // A font of the given point size and CSS-like weight (100..900).
     static QFont font(double pointSize, int weight, const QString &family = QString());
     // Black 16 points, the style of inputs without a text style of their own.

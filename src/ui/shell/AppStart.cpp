@@ -5,8 +5,12 @@
 #include "screens/RegisterGenListForm.h"
 
 #include <QGuiApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QScreen>
+#include <QTranslator>
+#include <memory>
 
 InitAppData AppStart::initAppData() {
     return {kRouteLogin};
@@ -35,6 +39,23 @@ PlatformLocale AppStart::_getPlatformLocale(const QString &name) {
 
 PlatformLocale AppStart::_getPlatformLocale() {
     return _getPlatformLocale(QLocale::system().name());
+}
+
+bool AppStart::applyLocale(const PlatformLocale &locale) {
+    static QPointer<QTranslator> installed;
+    const QString name = locale.country.isEmpty() ? locale.language : locale.language + u'_' + locale.country;
+    QLocale::setDefault(QLocale(name));
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_") + locale.language,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    installed = translator.release();
+    installed->setParent(QCoreApplication::instance());
+    return QCoreApplication::installTranslator(installed);
 }
 
 void AppStart::registerScreens() {

@@ -24,6 +24,11 @@ public:
     static bool isNarrowScreen(const QSizeF &screen);
     static PlatformLocale _getPlatformLocale(const QString &localeName);
     static PlatformLocale _getPlatformLocale();
+    // Makes the locale the application's default and installs Qt's own translations of its
+    // standard dialogs and controls when they exist for its language (French and Dutch are
+    // shipped); a locale without them removes those installed before. Answers whether
+    // translations are installed.
+    static bool applyLocale(const PlatformLocale &locale);
     // Empties the form registry and registers every screen definition.
     static void registerScreens();
 };

@@ -4,6 +4,7 @@
 #include "forms/Field.h"
 #include "forms/GenListForm.h"
 #include "shell/MainPage.h"
+#include "shell/MessageDialog.h"
 #include "shell/Navigator.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 // A company-like form: a stick with a row of three fields between two single lines, and a second
@@ -50,6 +53,35 @@ public:
         discount->showButtons = true;
         c << discount;
         c << GenControl::buttonSave();
+        co_return c;
+    }
+};
+
+// A form taller than the window: thirty fields in sticks of rows, one of them required and empty.
+class LongSample : public GenListForm {
+public:
+    LongSample() : GenListForm(QStringLiteral("LongSample")) {}
+
+    QCoro::Task<GenControls> genFormGetControls(qint64, qint64, QString) override {
+        GenControls c;
+        for (int group = 0; group < 5; ++group) {
+            c << Field::separator(QStringLiteral("Group %1").arg(group + 1));
+            Field::beginStick(c);
+            for (int i = 0; i < 6; ++i) {
+                const int n = group * 6 + i + 1;
+                if (i % 3 == 1)
+                    Field::beginRow(c);
+                const bool required = n == 16;
+                c << GenControl::textField(QStringLiteral("field%1").arg(n),
+                                           required ? QString() : QStringLiteral("Value %1").arg(n),
+                                           QStringLiteral("Field %1").arg(n) +
+                                               (required ? QStringLiteral(" *") : QString()),
+                                           {.isNotEmpty = required});
+                if (i % 3 == 2)
+                    Field::finishRow(c);
+            }
+            Field::finishStick(c);
+        }
         co_return c;
     }
 };
@@ -99,5 +131,32 @@ bool Screenshots::render(const QString &directory) {
     page->formKey()->validate();
     QCoreApplication::processEvents();
     QFile::remove(QDir(directory).filePath(QStringLiteral("ignored.png")));
-    return window.grab().save(QDir(directory).filePath(QStringLiteral("stick-form.png")));
+    if (!window.grab().save(QDir(directory).filePath(QStringLiteral("stick-form.png"))))
+        return false;
+
+    // The pop-up of a failed action, at its natural size.
+    MessageDialog *dialog = MessageDialog::showMessage(
+        page, QStringLiteral("The cloud refused the company: the VAT number is already used."));
+    dialog->setAttribute(Qt::WA_DontShowOnScreen);
+    dialog->adjustSize();
+    QCoreApplication::processEvents();
+    if (!dialog->grab().save(QDir(directory).filePath(QStringLiteral("popup-ok.png"))))
+        return false;
+    dialog->accept();
+
+    // A long form in a short window, scrolled halfway, with a field in error.
+    GenListForm::registerForm(std::make_shared<LongSample>());
+    window.resize(900, 500);
+    arguments.tableName = QStringLiteral("LongSample");
+    arguments.title = QStringLiteral("Long form");
+    window.navigator()->push({kRouteGenForm, arguments});
+    if (!waitFor([&window] { return window.navigator()->pages().size() == 3; }) ||
+        !shoot(window, QDir(directory).filePath(QStringLiteral("long-form-scrolled.png"))))
+        return false;
+    auto *longPage = qobject_cast<GenFormPage *>(window.navigator()->top());
+    longPage->formKey()->validate();
+    auto *scroll = longPage->findChild<QScrollArea *>(QStringLiteral("formScroll"));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+    QCoreApplication::processEvents();
+    return window.grab().save(QDir(directory).filePath(QStringLiteral("long-form-scrolled.png")));
 }

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// Renders the login window and a sample form with a stick of fields into PNG files, for the docs.
+// Renders the pictures of the docs into PNG files: the login window, a form with sticks, the
+// message pop-up and a long form scrolled halfway.
 class Screenshots {
 public:
     static bool render(const QString &directory);

@@ -49,22 +49,22 @@ TitleBar::TitleBar(Inputs inputs, QWidget *parent) : QWidget(parent), m_given(st
     bar->setContentsMargins(8, 0, 8, 0);
     bar->setSpacing(0);
 
-    auto *left = new QHBoxLayout;
+    m_left = new QHBoxLayout;
     if (m_given.canPop)
-        left->addWidget(icon(QStringLiteral("arrow_back"), QStringLiteral("backArrow"), m_given.onBack));
+        m_left->addWidget(icon(QStringLiteral("arrow_back"), QStringLiteral("backArrow"), m_given.onBack));
     else if (m_given.showMenu)
-        left->addWidget(icon(QStringLiteral("menu"), QStringLiteral("menuIcon"), m_given.onMenu));
-    bar->addLayout(left, 1);
+        m_left->addWidget(icon(QStringLiteral("menu"), QStringLiteral("menuIcon"), m_given.onMenu));
+    bar->addLayout(m_left);
+    bar->addStretch(1);
 
-    auto *title = new AppText(m_given.title, TextType::hover);
-    title->setObjectName(QStringLiteral("title"));
-    title->setExplicitStyle(GenTextStyle{kColorWhite, 16, 700});
-    title->setTextAlign(GenTextAlign::center);
-    bar->addWidget(title, 2);
+    // Not in the row: the title is centred on the whole bar, whatever the two sides hold.
+    m_title = new AppText(m_given.title, TextType::hover, this);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_title->setExplicitStyle(GenTextStyle{kColorWhite, 16, 700});
+    m_title->setTextAlign(GenTextAlign::center);
 
     m_right = new QHBoxLayout;
     m_right->setSpacing(0);
-    m_right->addStretch();
     const QString deleteText = TS::l(QStringLiteral("Delete"));
     const QString saveText = m_given.saveLabel.value_or(TS::l(QStringLiteral("Save")));
     auto addText = [this](const QString &text, const QString &name, const std::function<void()> &action,
@@ -90,7 +90,7 @@ TitleBar::TitleBar(Inputs inputs, QWidget *parent) : QWidget(parent), m_given(st
     if (m_given.isDeveloperMode)
         m_right->addWidget(
             icon(QStringLiteral("developer_mode"), QStringLiteral("actionDeveloper"), m_given.onDeveloper));
-    bar->addLayout(m_right, 1);
+    bar->addLayout(m_right);
 }
 
 QStringList TitleBar::actionNames() const {
@@ -105,6 +105,14 @@ QStringList TitleBar::actionNames() const {
 
 QWidget *TitleBar::action(const QString &objectName) const {
     return findChild<QWidget *>(objectName);
+}
+
+void TitleBar::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    const QMargins margins = layout()->contentsMargins();
+    const int side =
+        std::max(margins.left() + m_left->sizeHint().width(), m_right->sizeHint().width() + margins.right());
+    m_title->setGeometry(side, 0, std::max(0, width() - 2 * side), height());
 }
 
 void TitleBar::paintEvent(QPaintEvent *) {

@@ -36,14 +36,18 @@ public:
     // The actions on the right, in the order shown, by their object names.
     QStringList actionNames() const;
     QWidget *action(const QString &objectName) const;
+    AppText *title() const { return m_title; }
     static constexpr int kHeight = 40;
 
     QSize sizeHint() const override { return {400, kHeight}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     Inputs m_given;
+    QHBoxLayout *m_left;
+    AppText *m_title;
     QHBoxLayout *m_right;
 };
