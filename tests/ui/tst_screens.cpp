@@ -18,16 +18,6 @@
 #include <QtTest>
 
 namespace {
-QLineEdit *editorOf(GenFormPage *page, const QString &fieldName) {
-    auto *field = qobject_cast<TextFieldControl *>(page->column()->viewFor(fieldName));
-    return field ? qobject_cast<QLineEdit *>(field->editor()) : nullptr;
-}
-
-void click(QWidget *widget) {
-    QVERIFY(widget);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
-}
-
 QStringList texts(GenFormPage *page) {
     QStringList shown;
     for (const QLabel *label : page->column()->findChildren<QLabel *>())
@@ -101,10 +91,11 @@ void TestScreens::loginPrefillsTheRememberedUser() {
     open(QStringLiteral("/login"));
     QVERIFY(uitest::waitForForm(*m_window));
     GenFormPage *page = uitest::topForm(*m_window);
-    QCOMPARE(editorOf(page, "userName")->text(), stored == "-" ? QString() : stored);
+    QCOMPARE(uitest::lineEditor(page, "userName")->text(), stored == "-" ? QString() : stored);
     QVERIFY(texts(page).contains("Orvane Admin"));
     QVERIFY(texts(page).contains("1.0.0 (build 5)"));
-    QVERIFY(qobject_cast<QLineEdit *>(editorOf(page, "password"))->echoMode() == QLineEdit::Password);
+    QVERIFY(qobject_cast<QLineEdit *>(uitest::lineEditor(page, "password"))->echoMode() ==
+            QLineEdit::Password);
     QVERIFY(qobject_cast<SwitchBoxControl *>(page->column()->viewFor("reset")));
 }
 
@@ -112,8 +103,8 @@ void TestScreens::signInWithoutPasswordNeedsNoCloud() {
     open(QStringLiteral("/login"));
     QVERIFY(uitest::waitForForm(*m_window));
     GenFormPage *page = uitest::topForm(*m_window);
-    QTest::keyClicks(editorOf(page, "userName"), "ann");
-    click(page->findChild<Button *>("login_button"));
+    QTest::keyClicks(uitest::lineEditor(page, "userName"), "ann");
+    QVERIFY(uitest::click(page->findChild<Button *>("login_button")));
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
     QCOMPARE(dialog->message(), QStringLiteral("user name and password are mandatory"));
@@ -125,11 +116,11 @@ void TestScreens::failedSignInShowsTheSessionMessage() {
     open(QStringLiteral("/login"));
     QVERIFY(uitest::waitForForm(*m_window));
     GenFormPage *page = uitest::topForm(*m_window);
-    editorOf(page, "userName")->clear();
-    QTest::keyClicks(editorOf(page, "userName"), "ann");
-    QTest::keyClicks(editorOf(page, "password"), "wrong password");
-    click(qobject_cast<BoolControl *>(page->column()->viewFor("reset"))->indicator());
-    click(page->findChild<Button *>("login_button"));
+    uitest::lineEditor(page, "userName")->clear();
+    QTest::keyClicks(uitest::lineEditor(page, "userName"), "ann");
+    QTest::keyClicks(uitest::lineEditor(page, "password"), "wrong password");
+    QVERIFY(uitest::click(qobject_cast<BoolControl *>(page->column()->viewFor("reset"))->indicator()));
+    QVERIFY(uitest::click(page->findChild<Button *>("login_button")));
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
     // What the session answers for a refused sign-in is shown as it stands.
@@ -137,11 +128,11 @@ void TestScreens::failedSignInShowsTheSessionMessage() {
     QVERIFY(!expected.isEmpty());
     QCOMPARE(dialog->message(), expected);
     QCOMPARE(GenListForm::get("Login")->lastError, expected);
-    click(dialog->findChild<Button *>("btnOk"));
+    QVERIFY(uitest::click(dialog->findChild<Button *>("btnOk")));
     QTRY_VERIFY(!page->findChild<MessageDialog *>());
     // The form keeps what was typed, the login screen stays, the remembered name is unchanged.
-    QCOMPARE(editorOf(page, "userName")->text(), QStringLiteral("ann"));
-    QCOMPARE(editorOf(page, "password")->text(), QStringLiteral("wrong password"));
+    QCOMPARE(uitest::lineEditor(page, "userName")->text(), QStringLiteral("ann"));
+    QCOMPARE(uitest::lineEditor(page, "password")->text(), QStringLiteral("wrong password"));
     QCOMPARE(Field::booleanGet(page->controls(), "reset"), true);
     QCOMPARE(m_window->navigator()->pages().size(), 1);
     QCOMPARE(waitForTask(DeviceLDAO::getSharedPref()), std::optional<QString>("previous"));
@@ -154,16 +145,16 @@ void TestScreens::initializeNeedsTheAgreement() {
     GenFormPage *page = uitest::topForm(*m_window);
     QVERIFY(texts(page).first().startsWith(
         "This application allows you to manage your Orvane licenses.\nYou can"));
-    click(page->findChild<Button *>("agree_button"));
+    QVERIFY(uitest::click(page->findChild<Button *>("agree_button")));
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
     QCOMPARE(dialog->message(), QStringLiteral("Please tick the agreement box to continue."));
-    click(dialog->findChild<Button *>("btnOk"));
+    QVERIFY(uitest::click(dialog->findChild<Button *>("btnOk")));
     QTRY_VERIFY(!page->findChild<MessageDialog *>());
     QCOMPARE(m_window->navigator()->pages().size(), 2);
 
-    click(qobject_cast<BoolControl *>(page->column()->viewFor("agreement"))->indicator());
-    click(page->findChild<Button *>("agree_button"));
+    QVERIFY(uitest::click(qobject_cast<BoolControl *>(page->column()->viewFor("agreement"))->indicator()));
+    QVERIFY(uitest::click(page->findChild<Button *>("agree_button")));
     QTRY_COMPARE(m_window->navigator()->pages().size(), 3);
     QVERIFY(uitest::waitForForm(*m_window));
     QCOMPARE(uitest::topForm(*m_window)->arguments()->tableName, QStringLiteral("Login"));

@@ -170,6 +170,14 @@ QSize Button::sizeHint() const {
             textHeight + content.top() + content.bottom() + 4 + shadow.top() + shadow.bottom()};
 }
 
+QString Button::shownCaption() const {
+    const QRectF inner = QRectF(rect()).marginsRemoved(shadowMargins()).adjusted(2, 2, -2, -2);
+    const QRectF content = inner.marginsRemoved(getContentPadding());
+    const double textWidth =
+        std::min<double>(AppText::naturalWidth(captionFont(), m_caption) + 4, content.width());
+    return AppText::fitted(captionFont(), m_caption, textWidth - 4);
+}
+
 void Button::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -199,7 +207,7 @@ void Button::paintEvent(QPaintEvent *) {
     painter.setFont(captionFont());
     painter.setPen(textColor);
     painter.drawText(QRectF(x + 2, inner.top(), textWidth - 4, inner.height()), Qt::AlignCenter,
-                     AppText::fitted(captionFont(), m_caption, textWidth - 4));
+                     shownCaption());
     x += textWidth;
     if (m_loading) {
         painter.setPen(QPen(Qt::white, 2));

@@ -44,6 +44,8 @@ public:
 
     QString name() const { return m_buttonName; }
     QString text() const { return m_caption; }
+    // The caption as it is drawn at the button's present size.
+    QString shownCaption() const;
     bool isButtonEnabled() const { return m_enabled; }
     bool isLoading() const { return m_loading; }
     bool isHovered() const { return m_hovered; }
