@@ -3,7 +3,7 @@
 #include "MainPage.h"
 #include "Screenshots.h"
 #include "screens/AppVersion.h"
-#include "services/SessionService.h"
+#include "session/SessionService.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 

@@ -2,7 +2,7 @@
 
 #include "AppText.h"
 #include "Button.h"
-#include "forms/TS.h"
+#include "base/TS.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -3,7 +3,7 @@
 #include "AppText.h"
 #include "TextFieldControl.h"
 #include "Theme.h"
-#include "forms/TS.h"
+#include "base/TS.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>

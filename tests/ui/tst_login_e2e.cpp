@@ -3,8 +3,8 @@
 #include "PlaceholderPage.h"
 #include "TextFieldControl.h"
 #include "UiTestSupport.h"
-#include "services/SessionService.h"
-#include "services/TaskWait.h"
+#include "base/TaskWait.h"
+#include "session/SessionService.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 

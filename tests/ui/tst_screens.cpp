@@ -2,10 +2,10 @@
 #include "BoolControl.h"
 #include "TextFieldControl.h"
 #include "UiTestSupport.h"
+#include "local/DeviceLDAO.h"
 #include "screens/FirstFormNavigation.h"
 #include "screens/UiGenErrorPage.h"
-#include "services/DeviceLDAO.h"
-#include "services/SessionService.h"
+#include "session/SessionService.h"
 #include "store/LocalStoreService.h"
 
 #include "TitleBar.h"
