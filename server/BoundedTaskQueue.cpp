@@ -1,8 +1,8 @@
 #include "BoundedTaskQueue.h"
 
-BoundedTaskQueue::BoundedTaskQueue(size_t threads, size_t maxQueued) : maxQueued_(maxQueued) {
+BoundedTaskQueue::BoundedTaskQueue(size_t threads, size_t maxQueued) : m_maxQueued(maxQueued) {
     for (size_t i = 0; i < threads; ++i) {
-        threads_.emplace_back([this] { work(); });
+        m_threads.emplace_back([this] { work(); });
     }
 }
 
@@ -11,43 +11,43 @@ BoundedTaskQueue::~BoundedTaskQueue() {
 }
 
 void BoundedTaskQueue::enqueue(std::function<void()> fn) {
-    std::unique_lock lock(mutex_);
-    hasRoom_.wait(lock, [this] { return jobs_.size() < maxQueued_ || shutdown_; });
+    std::unique_lock lock(m_mutex);
+    m_hasRoom.wait(lock, [this] { return m_jobs.size() < m_maxQueued || m_shutdown; });
     // After shutdown the job still runs: it owns the accepted socket and closes it.
-    jobs_.push_back(std::move(fn));
-    hasJob_.notify_one();
+    m_jobs.push_back(std::move(fn));
+    m_hasJob.notify_one();
 }
 
 void BoundedTaskQueue::shutdown() {
     {
-        std::lock_guard lock(mutex_);
-        if (shutdown_ && threads_.empty()) {
+        std::lock_guard lock(m_mutex);
+        if (m_shutdown && m_threads.empty()) {
             return;
         }
-        shutdown_ = true;
+        m_shutdown = true;
     }
-    hasJob_.notify_all();
-    hasRoom_.notify_all();
-    for (std::thread &t : threads_) {
+    m_hasJob.notify_all();
+    m_hasRoom.notify_all();
+    for (std::thread &t : m_threads) {
         if (t.joinable()) {
             t.join();
         }
     }
-    threads_.clear();
+    m_threads.clear();
 }
 
 void BoundedTaskQueue::work() {
     for (;;) {
         std::function<void()> fn;
         {
-            std::unique_lock lock(mutex_);
-            hasJob_.wait(lock, [this] { return !jobs_.empty() || shutdown_; });
-            if (jobs_.empty()) {
+            std::unique_lock lock(m_mutex);
+            m_hasJob.wait(lock, [this] { return !m_jobs.empty() || m_shutdown; });
+            if (m_jobs.empty()) {
                 return;
             }
-            fn = std::move(jobs_.front());
-            jobs_.pop_front();
-            hasRoom_.notify_one();
+            fn = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            m_hasRoom.notify_one();
         }
         fn();
     }

@@ -22,11 +22,11 @@ public:
 private:
     void work();
 
-    size_t maxQueued_;
-    bool shutdown_ = false;
-    std::deque<std::function<void()>> jobs_;
-    std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable hasJob_;
-    std::condition_variable hasRoom_;
+    size_t m_maxQueued;
+    bool m_shutdown = false;
+    std::deque<std::function<void()>> m_jobs;
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_hasJob;
+    std::condition_variable m_hasRoom;
 };

@@ -64,14 +64,14 @@ void cutInTheMiddle(httplib::Response &res) {
 } // namespace
 
 CloudServer::CloudServer(CloudStore &store, FaultSwitches &faults, const Options &options)
-    : store_(store), faults_(faults), options_(options), server_(std::make_unique<httplib::Server>()) {
-    httplib::Server &s = *server_;
-    s.set_payload_max_length(options_.maxBodyBytes);
-    s.set_read_timeout(options_.timeoutSeconds, 0);
-    s.set_write_timeout(options_.timeoutSeconds, 0);
+    : m_store(store), m_faults(faults), m_options(options), m_server(std::make_unique<httplib::Server>()) {
+    httplib::Server &s = *m_server;
+    s.set_payload_max_length(m_options.maxBodyBytes);
+    s.set_read_timeout(m_options.timeoutSeconds, 0);
+    s.set_write_timeout(m_options.timeoutSeconds, 0);
     s.set_keep_alive_max_count(100);
     s.set_keep_alive_timeout(5);
-    const size_t threads = size_t(std::max(1, options_.threads));
+    const size_t threads = size_t(std::max(1, m_options.threads));
     s.new_task_queue = [threads] { return new BoundedTaskQueue(threads, threads * 8); };
     s.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
         answer(res, 500, QStringLiteral("Internal server error"));
@@ -98,19 +98,19 @@ CloudServer::CloudServer(CloudStore &store, FaultSwitches &faults, const Options
 CloudServer::~CloudServer() = default;
 
 int CloudServer::bind() {
-    const std::string host = options_.host.toStdString();
-    if (options_.port == 0) {
-        return server_->bind_to_any_port(host);
+    const std::string host = m_options.host.toStdString();
+    if (m_options.port == 0) {
+        return m_server->bind_to_any_port(host);
     }
-    return server_->bind_to_port(host, options_.port) ? options_.port : -1;
+    return m_server->bind_to_port(host, m_options.port) ? m_options.port : -1;
 }
 
 bool CloudServer::serve() {
-    return server_->listen_after_bind();
+    return m_server->listen_after_bind();
 }
 
 void CloudServer::stop() {
-    server_->stop();
+    m_server->stop();
 }
 
 CloudServer::Handler CloudServer::route(Access access, Handler handler) {
@@ -118,7 +118,7 @@ CloudServer::Handler CloudServer::route(Access access, Handler handler) {
         QElapsedTimer timer;
         timer.start();
         const QString target = firstSegment(req.path);
-        const FaultSwitches::Decision d = faults_.onRequest(target);
+        const FaultSwitches::Decision d = m_faults.onRequest(target);
         if (d.delayMs > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(d.delayMs));
         }
@@ -127,7 +127,7 @@ CloudServer::Handler CloudServer::route(Access access, Handler handler) {
         } else if (d.stopped) {
             answer(res, target == QLatin1String("version") ? 503 : 403, QStringLiteral("stopped"));
         } else if (access == Access::Token &&
-                   !tokens_.loginOf(QString::fromStdString(req.get_header_value("dbToken")))) {
+                   !m_tokens.loginOf(QString::fromStdString(req.get_header_value("dbToken")))) {
             answer(res, 401, QStringLiteral("Invalid or expired session token"));
         } else {
             handler(req, res);
@@ -140,7 +140,7 @@ CloudServer::Handler CloudServer::route(Access access, Handler handler) {
 }
 
 void CloudServer::logRequest(const httplib::Request &req, const httplib::Response &res, qint64 ms) const {
-    if (options_.quiet) {
+    if (m_options.quiet) {
         return;
     }
     // Method, path and status only: headers carry the token and bodies carry passwords.
@@ -158,7 +158,7 @@ void CloudServer::login(const httplib::Request &req, httplib::Response &res) {
     }
     const QString user = doc.object().value(QLatin1String("userName")).toString();
     const QString password = doc.object().value(QLatin1String("password")).toString();
-    const std::optional<StoredCredential> stored = store_.credential(user);
+    const std::optional<StoredCredential> stored = m_store.credential(user);
     // An unknown user costs the same derivation as a known one: the answer time tells nothing.
     static const StoredCredential decoy = PasswordHasher::hash(PasswordHasher::randomToken());
     const bool ok = PasswordHasher::verify(password, stored ? *stored : decoy) && stored.has_value();
@@ -167,7 +167,7 @@ void CloudServer::login(const httplib::Request &req, httplib::Response &res) {
         return;
     }
     res.status = 200;
-    res.set_content(tokens_.issue(user).toStdString(), kText);
+    res.set_content(m_tokens.issue(user).toStdString(), kText);
 }
 
 void CloudServer::version(const httplib::Request &, httplib::Response &res) {
@@ -179,7 +179,7 @@ void CloudServer::changeTracking(const httplib::Request &req, httplib::Response 
         answer(res, 400, QStringLiteral("Unknown change-tracking type; expected type=Admin"));
         return;
     }
-    answer(res, 200, QString::number(store_.currentVersion()));
+    answer(res, 200, QString::number(m_store.currentVersion()));
 }
 
 void CloudServer::tableLastSync(const httplib::Request &req, httplib::Response &res) {
@@ -222,7 +222,7 @@ void CloudServer::tableLastSync(const httplib::Request &req, httplib::Response &
         } else if (updatedOnly) {
             modifiedAfter = lastUpdate;
         }
-        const SyncInfo info = store_.syncInfo(*table, condition, afterVersion, modifiedAfter);
+        const SyncInfo info = m_store.syncInfo(*table, condition, afterVersion, modifiedAfter);
         result.append(QJsonObject{
             {QStringLiteral("tableName"), name},
             {QStringLiteral("isUpdatedOnly"), updatedOnly},
@@ -259,7 +259,7 @@ void CloudServer::list(const httplib::Request &req, httplib::Response &res) {
         }
     }
     res.status = 200;
-    res.body = store_.listJson(*table, condition, afterVersion);
+    res.body = m_store.listJson(*table, condition, afterVersion);
     res.set_header("Content-Type", kJson);
 }
 
@@ -280,7 +280,7 @@ void CloudServer::postList(const httplib::Request &req, httplib::Response &res) 
     }
     QJsonArray result;
     QString error;
-    if (!store_.postList(*table, doc.array(), flag == "true", &result, &error)) {
+    if (!m_store.postList(*table, doc.array(), flag == "true", &result, &error)) {
         answer(res, 400, error);
         return;
     }
@@ -299,7 +299,7 @@ void CloudServer::insertOne(const httplib::Request &req, httplib::Response &res)
         return;
     }
     QString error;
-    const qint64 id = store_.insertOne(*table, doc.object(), &error);
+    const qint64 id = m_store.insertOne(*table, doc.object(), &error);
     if (id == 0) {
         answer(res, 400, error);
         return;
@@ -308,7 +308,7 @@ void CloudServer::insertOne(const httplib::Request &req, httplib::Response &res)
 }
 
 void CloudServer::control(const httplib::Request &req, httplib::Response &res) {
-    if (!tokens_.loginOf(QString::fromStdString(req.get_header_value("dbToken")))) {
+    if (!m_tokens.loginOf(QString::fromStdString(req.get_header_value("dbToken")))) {
         answer(res, 401, QStringLiteral("Invalid or expired session token"));
         return;
     }
@@ -318,10 +318,10 @@ void CloudServer::control(const httplib::Request &req, httplib::Response &res) {
         return;
     }
     QString error;
-    if (!faults_.apply(doc.object(), &error)) {
+    if (!m_faults.apply(doc.object(), &error)) {
         answer(res, 400, error);
         return;
     }
     res.status = 200;
-    res.set_content(QJsonDocument(faults_.state()).toJson(QJsonDocument::Compact).toStdString(), kJson);
+    res.set_content(QJsonDocument(m_faults.state()).toJson(QJsonDocument::Compact).toStdString(), kJson);
 }

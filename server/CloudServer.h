@@ -51,9 +51,9 @@ private:
     void insertOne(const httplib::Request &req, httplib::Response &res);
     void control(const httplib::Request &req, httplib::Response &res);
 
-    CloudStore &store_;
-    FaultSwitches &faults_;
-    TokenRegistry tokens_;
-    Options options_;
-    std::unique_ptr<httplib::Server> server_;
+    CloudStore &m_store;
+    FaultSwitches &m_faults;
+    TokenRegistry m_tokens;
+    Options m_options;
+    std::unique_ptr<httplib::Server> m_server;
 };

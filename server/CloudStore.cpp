@@ -11,17 +11,17 @@ namespace {
 // Resets a cached statement when the scope ends, whatever happened in between.
 class Use {
 public:
-    explicit Use(sqlite3_stmt *stmt) : stmt_(stmt) {}
+    explicit Use(sqlite3_stmt *stmt) : m_stmt(stmt) {}
     ~Use() {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
     }
     Use(const Use &) = delete;
     Use &operator=(const Use &) = delete;
-    sqlite3_stmt *operator*() const { return stmt_; }
+    sqlite3_stmt *operator*() const { return m_stmt; }
 
 private:
-    sqlite3_stmt *stmt_;
+    sqlite3_stmt *m_stmt;
 };
 
 void bindText(sqlite3_stmt *stmt, int index, const QString &text) {
@@ -93,22 +93,22 @@ struct CloudStore::TableStatements {
 CloudStore::CloudStore() = default;
 
 CloudStore::~CloudStore() {
-    for (TableStatements *s : std::as_const(statements_)) {
+    for (TableStatements *s : std::as_const(m_statements)) {
         sqlite3_finalize(s->insert);
         sqlite3_finalize(s->update);
         sqlite3_finalize(s->exists);
         delete s;
     }
-    if (db_) {
-        sqlite3_close(db_);
+    if (m_db) {
+        sqlite3_close(m_db);
     }
 }
 
 bool CloudStore::open(const QString &path, QString *error) {
-    std::lock_guard lock(mutex_);
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    std::lock_guard lock(m_mutex);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
-        *error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db_)));
+        *error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
         return false;
     }
     try {
@@ -149,7 +149,7 @@ bool CloudStore::open(const QString &path, QString *error) {
 
 void CloudStore::exec(const char *sql) {
     char *message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
         const std::string text = message ? message : "unknown SQLite error";
         sqlite3_free(message);
         throw std::runtime_error(text);
@@ -159,14 +159,14 @@ void CloudStore::exec(const char *sql) {
 sqlite3_stmt *CloudStore::prepare(const QString &sql) {
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(sqlite3_errmsg(db_));
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(sqlite3_errmsg(m_db));
     }
     return stmt;
 }
 
 CloudStore::TableStatements &CloudStore::statements(const TableDef &table) {
-    TableStatements *&s = statements_[table.name];
+    TableStatements *&s = m_statements[table.name];
     if (!s) {
         s = new TableStatements;
         const QString name = quoted(table.name);
@@ -184,12 +184,12 @@ CloudStore::TableStatements &CloudStore::statements(const TableDef &table) {
 
 void CloudStore::reloadCounters() {
     sqlite3_stmt *stmt = prepare(QStringLiteral("SELECT value FROM meta WHERE key='ctversion'"));
-    version_ = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+    m_version = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
     sqlite3_finalize(stmt);
     for (const TableDef &t : TableSchema::tables()) {
         stmt = prepare(QStringLiteral("SELECT coalesce(max(sqlid), 0) FROM %1").arg(quoted(t.name)));
         sqlite3_step(stmt);
-        maxSqlId_[t.name] = sqlite3_column_int64(stmt, 0);
+        m_maxSqlId[t.name] = sqlite3_column_int64(stmt, 0);
         sqlite3_finalize(stmt);
     }
 }
@@ -197,11 +197,11 @@ void CloudStore::reloadCounters() {
 void CloudStore::saveVersion() {
     sqlite3_stmt *stmt = prepare(QStringLiteral("INSERT INTO meta(key, value) VALUES('ctversion', ?) "
                                                 "ON CONFLICT(key) DO UPDATE SET value=excluded.value"));
-    sqlite3_bind_int64(stmt, 1, version_);
+    sqlite3_bind_int64(stmt, 1, m_version);
     const int rc = sqlite3_step(stmt);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
-        throw std::runtime_error(sqlite3_errmsg(db_));
+        throw std::runtime_error(sqlite3_errmsg(m_db));
     }
 }
 
@@ -217,7 +217,7 @@ CloudStore::WriteResult CloudStore::write(const TableDef &table, QJsonObject rec
             return {};
         }
     } else {
-        sqlId = maxSqlId_.value(table.name) + 1;
+        sqlId = m_maxSqlId.value(table.name) + 1;
     }
     const QString modified = CloudDate::format(modifiedMicroseconds);
     record.insert(QLatin1String("sqlId"), sqlId);
@@ -229,7 +229,7 @@ CloudStore::WriteResult CloudStore::write(const TableDef &table, QJsonObject rec
 
     Use stmt(isInsert ? s.insert : s.update);
     sqlite3_bind_int64(*stmt, 1, sqlId);
-    sqlite3_bind_int64(*stmt, 2, version_ + 1);
+    sqlite3_bind_int64(*stmt, 2, m_version + 1);
     sqlite3_bind_int(*stmt, 3, record.value(QLatin1String("deleted")).toBool() ? 1 : 0);
     sqlite3_bind_int64(*stmt, 4, modifiedMicroseconds);
     bindOptionalInstant(*stmt, 5, record.value(QLatin1String("created")));
@@ -242,18 +242,18 @@ CloudStore::WriteResult CloudStore::write(const TableDef &table, QJsonObject rec
     }
     sqlite3_bind_text(*stmt, 9, json.constData(), int(json.size()), SQLITE_STATIC);
     if (sqlite3_step(*stmt) != SQLITE_DONE) {
-        throw std::runtime_error(sqlite3_errmsg(db_));
+        throw std::runtime_error(sqlite3_errmsg(m_db));
     }
-    ++version_;
+    ++m_version;
     if (isInsert) {
-        maxSqlId_[table.name] = sqlId;
+        m_maxSqlId[table.name] = sqlId;
     }
     return {true, record};
 }
 
 std::string CloudStore::listJson(const TableDef &table, const SqlCondition &condition,
                                  std::optional<qint64> afterVersion) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     sqlite3_stmt *stmt =
         prepare(QLatin1String("SELECT json FROM ") + quoted(table.name) +
                 whereClause(condition, afterVersion, std::nullopt) + QLatin1String(" ORDER BY sqlid"));
@@ -269,7 +269,7 @@ std::string CloudStore::listJson(const TableDef &table, const SqlCondition &cond
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
-        throw std::runtime_error(sqlite3_errmsg(db_));
+        throw std::runtime_error(sqlite3_errmsg(m_db));
     }
     body += ']';
     return body;
@@ -277,7 +277,7 @@ std::string CloudStore::listJson(const TableDef &table, const SqlCondition &cond
 
 bool CloudStore::postList(const TableDef &table, const QJsonArray &records, bool transaction,
                           QJsonArray *answer, QString *error) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     // A record that is not applied comes back as sent: "sqlId" 0 for an insert, "modified" null
     // for an update, so that the client keeps it for the next export.
     auto notApplied = [&](const QJsonValue &sent) {
@@ -350,7 +350,7 @@ qint64 CloudStore::insertOne(const TableDef &table, const QJsonObject &record, Q
         *error = QStringLiteral("a record to insert must have \"sqlId\" 0");
         return 0;
     }
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     exec("BEGIN IMMEDIATE");
     try {
         const WriteResult written = write(table, normalized, CloudDate::nowMicroseconds());
@@ -365,13 +365,13 @@ qint64 CloudStore::insertOne(const TableDef &table, const QJsonObject &record, Q
 }
 
 qint64 CloudStore::currentVersion() {
-    std::lock_guard lock(mutex_);
-    return version_;
+    std::lock_guard lock(m_mutex);
+    return m_version;
 }
 
 SyncInfo CloudStore::syncInfo(const TableDef &table, const SqlCondition &condition,
                               std::optional<qint64> afterVersion, std::optional<qint64> modifiedAfter) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     sqlite3_stmt *stmt = prepare(QLatin1String("SELECT count(*) FROM ") + quoted(table.name) +
                                  whereClause(condition, afterVersion, modifiedAfter));
     bindWhere(stmt, condition, afterVersion, modifiedAfter);
@@ -380,7 +380,7 @@ SyncInfo CloudStore::syncInfo(const TableDef &table, const SqlCondition &conditi
         info.count = sqlite3_column_int64(stmt, 0);
     }
     sqlite3_finalize(stmt);
-    info.maxSqlId = maxSqlId_.value(table.name);
+    info.maxSqlId = m_maxSqlId.value(table.name);
     return info;
 }
 
@@ -389,7 +389,7 @@ qint64 CloudStore::recordCount(const TableDef &table) {
 }
 
 std::optional<StoredCredential> CloudStore::credential(const QString &login) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     sqlite3_stmt *stmt =
         prepare(QStringLiteral("SELECT salt, hash, iterations FROM credential WHERE login=?"));
     bindText(stmt, 1, login);
@@ -408,7 +408,7 @@ std::optional<StoredCredential> CloudStore::credential(const QString &login) {
 }
 
 void CloudStore::setCredential(const QString &login, const StoredCredential &credential) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     sqlite3_stmt *stmt =
         prepare(QStringLiteral("INSERT OR REPLACE INTO credential(login, salt, hash, iterations) "
                                "VALUES(?,?,?,?)"));
@@ -419,17 +419,17 @@ void CloudStore::setCredential(const QString &login, const StoredCredential &cre
     const int rc = sqlite3_step(stmt);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
-        throw std::runtime_error(sqlite3_errmsg(db_));
+        throw std::runtime_error(sqlite3_errmsg(m_db));
     }
 }
 
 void CloudStore::beginBulk() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     exec("BEGIN IMMEDIATE");
 }
 
 qint64 CloudStore::bulkInsert(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     record.insert(QLatin1String("sqlId"), 0);
     return qint64(write(table, std::move(record), modifiedMicroseconds)
                       .stored.value(QLatin1String("sqlId"))
@@ -437,7 +437,7 @@ qint64 CloudStore::bulkInsert(const TableDef &table, QJsonObject record, qint64 
 }
 
 void CloudStore::commitBulk() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     saveVersion();
     exec("COMMIT");
 }

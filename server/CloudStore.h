@@ -78,9 +78,9 @@ private:
     void saveVersion();
     void reloadCounters();
 
-    std::mutex mutex_;
-    sqlite3 *db_ = nullptr;
-    qint64 version_ = 0;
-    QHash<QString, qint64> maxSqlId_;
-    QHash<QString, TableStatements *> statements_;
+    std::mutex m_mutex;
+    sqlite3 *m_db = nullptr;
+    qint64 m_version = 0;
+    QHash<QString, qint64> m_maxSqlId;
+    QHash<QString, TableStatements *> m_statements;
 };
