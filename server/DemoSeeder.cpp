@@ -310,9 +310,8 @@ bool DemoSeeder::ensureAdministrator(CloudStore &store, const QString &login, co
         store.setCredential(login, PasswordHasher::hash(password));
     }
     const TableDef &users = *TableSchema::find(QStringLiteral("adminuser"));
-    const std::string existing =
-        store.listJson(users, SqlCondition{QStringLiteral("login = ?"), {login}}, std::nullopt);
-    if (existing == "[]") {
+    const SqlCondition byLogin{QStringLiteral("login = ?"), {login}};
+    if (store.syncInfo(users, byLogin, std::nullopt, std::nullopt).count == 0) {
         QJsonObject r = TableSchema::defaults(users);
         r.insert(QStringLiteral("login"), login);
         r.insert(QStringLiteral("email"), QStringLiteral("%1@orvane.example").arg(login));
