@@ -4,9 +4,9 @@
 //   build-cloud/bench/import_bench [--companies=N] [benchmark options]
 #include "cloud/AdminDAOs.h"
 #include "cloud/NetworkAccess.h"
-#include "services/LogService.h"
+#include "local/LogService.h"
+#include "local/SynchronizationLDAO.h"
 #include "store/LocalStoreService.h"
-#include "sync/SynchronizationLDAO.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>

@@ -1,10 +1,10 @@
 #include "CloudServerProcess.h"
 #include "LogCapture.h"
-#include "services/TaskWait.h"
 #include "TempStore.h"
+#include "base/TaskWait.h"
 #include "cloud/AdminDAOs.h"
-#include "services/SessionService.h"
-#include "sync/SynchronizationLDAO.h"
+#include "local/SynchronizationLDAO.h"
+#include "session/SessionService.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>

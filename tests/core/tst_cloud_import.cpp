@@ -1,12 +1,12 @@
 #include "CloudServerProcess.h"
 #include "LogCapture.h"
-#include "services/TaskWait.h"
 #include "TempStore.h"
+#include "base/TaskWait.h"
 #include "cloud/AdminDAOs.h"
 #include "cloud/TableLastSyncLDAO.h"
-#include "services/SessionService.h"
-#include "services/SettingsService.h"
-#include "sync/SynchronizationLDAO.h"
+#include "local/SettingsService.h"
+#include "local/SynchronizationLDAO.h"
+#include "session/SessionService.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonArray>

@@ -1,5 +1,5 @@
 #include "RecordingUiHost.h"
-#include "services/EmailService.h"
+#include "forms/EmailService.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "LogCapture.h"
 #include "RecordingUiHost.h"
+#include "base/Failure.h"
+#include "base/TaskWait.h"
 #include "forms/GenAction.h"
 #include "forms/UiTask.h"
-#include "services/Failure.h"
-#include "services/TaskWait.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>

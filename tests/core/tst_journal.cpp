@@ -1,8 +1,8 @@
 #include "TempStore.h"
-#include "services/Clock.h"
+#include "base/Clock.h"
+#include "local/SynchronizationLDAO.h"
+#include "local/SynchronizationRunningStream.h"
 #include "store/LocalStoreService.h"
-#include "sync/SynchronizationLDAO.h"
-#include "sync/SynchronizationRunningStream.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>

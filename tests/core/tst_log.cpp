@@ -1,9 +1,9 @@
 #include "TempStore.h"
-#include "services/AdminLogLDAO.h"
-#include "services/Clock.h"
-#include "services/LogService.h"
-#include "services/SessionService.h"
-#include "services/SettingsService.h"
+#include "base/Clock.h"
+#include "local/AdminLogLDAO.h"
+#include "local/LogService.h"
+#include "local/SettingsService.h"
+#include "session/SessionService.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "model/AdminCompany.h"
 #include "model/AdminDatabaseToken.h"
 #include "model/AdminDevice.h"
@@ -6,7 +7,6 @@
 #include "model/AdminUser.h"
 #include "model/AdminUserDatabase.h"
 #include "model/TableLastSync.h"
-#include "services/Clock.h"
 
 #include <QTest>
 

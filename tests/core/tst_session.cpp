@@ -1,10 +1,11 @@
 #include "CloudServerProcess.h"
 #include "LogCapture.h"
 #include "TempStore.h"
-#include "services/SessionService.h"
-#include "services/TaskWait.h"
+#include "base/TaskWait.h"
+#include "local/SynchronizationLDAO.h"
+#include "screens/FirstFormNavigation.h"
+#include "session/SessionService.h"
 #include "sync/BackgroundWorker.h"
-#include "sync/SynchronizationLDAO.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -44,7 +45,7 @@ private slots:
         QVERIFY(!token.isEmpty());
         // The quote in the login was sent doubled and found exactly that user.
         QCOMPARE(SessionService::userId(), QStringLiteral("o'brien"));
-        QCOMPARE(SessionService::getFirstForm().formName, QStringLiteral("AdminReseller"));
+        QCOMPARE(FirstFormNavigation::getFirstForm().formName, QStringLiteral("AdminReseller"));
         QCOMPARE(SessionService::apiParam().logLevel, 5);
         // The first import brought resellers and companies before login answered, the rest after.
         Store &store = LocalStoreService::get();

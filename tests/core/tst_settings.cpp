@@ -1,6 +1,6 @@
 #include "TempStore.h"
-#include "services/Settings.h"
-#include "services/SettingsService.h"
+#include "local/Settings.h"
+#include "local/SettingsService.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>

@@ -1,16 +1,16 @@
 #include "CloudServerProcess.h"
 #include "LogCapture.h"
 #include "TempStore.h"
+#include "base/Clock.h"
+#include "base/DateTime.h"
+#include "base/TaskWait.h"
 #include "cloud/BaseDAO.h"
-#include "model/DateTime.h"
-#include "services/Clock.h"
-#include "services/SessionService.h"
-#include "services/SettingsService.h"
-#include "services/TaskWait.h"
+#include "local/SettingsService.h"
+#include "local/SynchronizationLDAO.h"
+#include "session/SessionService.h"
 #include "sync/BackgroundWorker.h"
 #include "sync/LocalStoreExport.h"
 #include "sync/LocalStoreImport.h"
-#include "sync/SynchronizationLDAO.h"
 
 #include <QTest>
 

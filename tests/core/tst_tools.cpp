@@ -1,9 +1,9 @@
-#include "services/Clock.h"
-#include "services/ConvertDateTime.h"
-#include "services/Module.h"
-#include "services/NumericTools.h"
-#include "services/StringTools.h"
-#include "forms/TS.h"
+#include "base/Clock.h"
+#include "base/ConvertDateTime.h"
+#include "base/NumericTools.h"
+#include "base/StringTools.h"
+#include "base/TS.h"
+#include "model/Module.h"
 
 #include <QTest>
 

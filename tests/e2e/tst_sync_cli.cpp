@@ -1,8 +1,8 @@
 #include "CloudServerProcess.h"
+#include "base/TaskWait.h"
 #include "model/AdminCompany.h"
 #include "model/AdminDatabase.h"
 #include "model/AdminUser.h"
-#include "services/TaskWait.h"
 #include "store/LocalStoreService.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "LogCapture.h"
 
-#include "services/LogService.h"
+#include "local/LogService.h"
 
 #include <QMutex>
 

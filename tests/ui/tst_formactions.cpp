@@ -1,7 +1,7 @@
 #include "RecordingUiHost.h"
 #include "UiTestSupport.h"
+#include "base/TaskWait.h"
 #include "form/FormActions.h"
-#include "services/TaskWait.h"
 
 #include <QtTest>
 

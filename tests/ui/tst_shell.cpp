@@ -1,7 +1,7 @@
+#include "base/TaskWait.h"
 #include "forms/UiHost.h"
 #include "look/AppText.h"
 #include "look/Theme.h"
-#include "services/TaskWait.h"
 #include "shell/AppStart.h"
 #include "shell/MainPage.h"
 #include "shell/Navigator.h"

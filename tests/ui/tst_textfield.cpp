@@ -1,4 +1,5 @@
 #include "RecordingUiHost.h"
+#include "base/TaskWait.h"
 #include "controls/BoolControl.h"
 #include "controls/Button.h"
 #include "controls/PluginRegister.h"
@@ -7,7 +8,6 @@
 #include "forms/GenListForm.h"
 #include "look/BorderDecorator.h"
 #include "look/SymbolButton.h"
-#include "services/TaskWait.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

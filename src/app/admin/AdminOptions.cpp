@@ -1,6 +1,6 @@
 #include "AdminOptions.h"
 
-#include "cloud/ApiParam.h"
+#include "base/ApiParam.h"
 
 #include <QCommandLineParser>
 #include <QUrl>

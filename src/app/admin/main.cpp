@@ -1,6 +1,6 @@
 #include "AdminOptions.h"
 #include "screens/AppVersion.h"
-#include "services/SessionService.h"
+#include "session/SessionService.h"
 #include "shell/AppStart.h"
 #include "shell/MainPage.h"
 #include "shell/Screenshots.h"

@@ -1,15 +1,15 @@
 #include "SyncCommand.h"
 
 #include "SyncReport.h"
-#include "services/Clock.h"
-#include "services/LogService.h"
-#include "services/SessionService.h"
+#include "base/Clock.h"
+#include "local/LogService.h"
+#include "local/SynchronizationLDAO.h"
+#include "session/SessionService.h"
 #include "store/LocalStoreService.h"
 #include "store/StoreError.h"
 #include "sync/BackgroundWorker.h"
 #include "sync/LocalStoreExport.h"
 #include "sync/LocalStoreImport.h"
-#include "sync/SynchronizationLDAO.h"
 
 #include <QCoro/QCoroTimer>
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SyncOptions.h"
-#include "model/DateTime.h"
+#include "base/DateTime.h"
 #include "model/Synchronization.h"
 
 #include <QCoro/QCoroTask>

@@ -1,8 +1,8 @@
 #include "SyncReport.h"
 
+#include "local/SynchronizationLDAO.h"
 #include "store/Collections.h"
 #include "store/Store.h"
-#include "sync/SynchronizationLDAO.h"
 
 namespace {
 QString statusName(SynchronizationStatus status) {

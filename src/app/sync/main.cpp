@@ -1,7 +1,7 @@
 #include "SyncCommand.h"
 #include "SyncOptions.h"
-#include "services/SessionService.h"
-#include "services/TaskWait.h"
+#include "base/TaskWait.h"
+#include "session/SessionService.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 

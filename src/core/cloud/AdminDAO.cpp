@@ -2,11 +2,10 @@
 
 #include "AdminDAOs.h"
 #include "InternetService.h"
-#include "services/LogService.h"
-#include "services/SessionService.h"
-#include "services/SettingsService.h"
+#include "local/LogService.h"
+#include "local/SettingsService.h"
+#include "local/SynchronizationLDAO.h"
 #include "store/Store.h"
-#include "sync/SynchronizationLDAO.h"
 
 #include <QElapsedTimer>
 #include <chrono>
@@ -336,7 +335,7 @@ AdminDAO<Traits>::_updateListInStore(Store &store, QList<Record> sent, QByteArra
 
 template <class Traits>
 QCoro::Task<qint64> AdminDAO<Traits>::insertOne(Record record) requires Traits::hasInsertOne {
-    const ApiParam apiParam = SessionService::apiParam();
+    const ApiParam apiParam = ApiParam::current();
     record.externalIntId = 0;
     QElapsedTimer timer;
     timer.start();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ApiParam.h"
 #include "NetworkAccess.h"
-#include "model/DateTime.h"
+#include "base/ApiParam.h"
+#include "base/DateTime.h"
 
 #include <QString>
 #include <optional>

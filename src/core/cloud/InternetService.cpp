@@ -1,9 +1,8 @@
 #include "InternetService.h"
 
 #include "BaseDAO.h"
-#include "forms/TS.h"
-#include "services/LogService.h"
-#include "services/SessionService.h"
+#include "base/TS.h"
+#include "local/LogService.h"
 
 #include <QElapsedTimer>
 
@@ -83,7 +82,7 @@ QString InternetService::_cleanExceptionMessage(const QString &text) {
 }
 
 QCoro::Task<bool> InternetService::isApiAvailable() {
-    return isApiAvailable(SessionService::apiParam());
+    return isApiAvailable(ApiParam::current());
 }
 
 QCoro::Task<bool> InternetService::isApiAvailable(ApiParam apiParam) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ApiParam.h"
 #include "NetworkAccess.h"
+#include "base/ApiParam.h"
 
 #include <QCoro/QCoroTask>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "NetworkAccess.h"
 
-#include "services/SettingsService.h"
+#include "local/SettingsService.h"
 #include "store/LocalStoreService.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "BaseDAO.h"
 #include "InternetService.h"
-#include "services/LogService.h"
+#include "local/LogService.h"
 
 #include <QElapsedTimer>
 

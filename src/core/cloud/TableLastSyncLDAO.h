@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ApiParam.h"
+#include "base/ApiParam.h"
 #include "model/TableLastSync.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Field.h"
-#include "TS.h"
+#include "base/TS.h"
 
 #include <concepts>
 #include <optional>

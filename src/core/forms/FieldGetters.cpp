@@ -3,8 +3,8 @@
 #include "Field.h"
 
 #include "GenFieldError.h"
-#include "services/LogService.h"
-#include "services/NumericTools.h"
+#include "base/NumericTools.h"
+#include "local/LogService.h"
 
 #include <cmath>
 

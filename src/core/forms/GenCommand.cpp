@@ -1,7 +1,7 @@
 #include "GenCommand.h"
 
 #include "UiHost.h"
-#include "services/LogService.h"
+#include "local/LogService.h"
 
 QString GenCommand::token(const QString &command) {
     return prefix + command + suffix;

@@ -1,6 +1,6 @@
 #include "GenControl.h"
 
-#include "TS.h"
+#include "base/TS.h"
 
 QString genValueText(const QVariant &value) {
     if (!value.isValid())

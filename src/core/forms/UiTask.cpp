@@ -1,9 +1,9 @@
 #include "UiTask.h"
 
-#include "TS.h"
 #include "UiHost.h"
-#include "services/Failure.h"
-#include "services/LogService.h"
+#include "base/Failure.h"
+#include "base/TS.h"
+#include "local/LogService.h"
 
 QString UiTask::messageOf(std::exception_ptr error) {
     try {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DateTime.h"
 #include "StoreMarkers.h"
+#include "base/DateTime.h"
 
 #include <QString>
 

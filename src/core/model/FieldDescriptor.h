@@ -1,9 +1,9 @@
 #pragma once
 
-#include "DateTime.h"
 #include "StoreMarkers.h"
 #include "SyncTable.h"
 #include "SynchronizationEnums.h"
+#include "base/DateTime.h"
 
 #include <QList>
 #include <QString>

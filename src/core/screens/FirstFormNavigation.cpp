@@ -1,6 +1,7 @@
 #include "FirstFormNavigation.h"
 
-#include "services/SessionService.h"
+#include "base/TS.h"
+#include "session/SessionService.h"
 
 namespace {
 std::shared_ptr<AppNavigator> &key() {
@@ -23,7 +24,7 @@ void AppNavigator::setNavigatorKey(std::shared_ptr<AppNavigator> navigator) {
 }
 
 void FirstFormNavigation::navigateToFirstForm() {
-    const GenMenuItem item = SessionService::getFirstForm();
+    const GenMenuItem item = getFirstForm();
     switch (item.type) {
     case GenMenuItemType::list:
         navigateToList(item);
@@ -63,4 +64,14 @@ void FirstFormNavigation::navigateToForm(const GenMenuItem &item) {
 void FirstFormNavigation::navigateToMenu(const GenMenuItem &item) {
     if (auto navigator = shownNavigator())
         navigator->push({kRouteGenMenu, GenMenuArguments{item.title, item.formName}});
+}
+
+GenMenuItem FirstFormNavigation::getFirstForm() {
+    const std::optional<AdminUser> user = SessionService::currentUser();
+    if (!user)
+        return GenMenuItem(GenMenuItemType::form, TS::l(QStringLiteral("Error")), QStringLiteral("ErrorPage"),
+                           TS::l(QStringLiteral("User is not logged in")));
+    if (user->role == 10314) // the product administrator
+        return GenMenuItem(GenMenuItemType::list, TS::l(QStringLiteral("Resellers")), QStringLiteral("AdminReseller"));
+    return GenMenuItem(GenMenuItemType::list, TS::l(QStringLiteral("Companies")), QStringLiteral("AdminCompany"));
 }

@@ -22,6 +22,8 @@ public:
 // Replaces the login screen by the first screen of the signed-in user.
 class FirstFormNavigation {
 public:
+    // The screen to open after a successful login.
+    static GenMenuItem getFirstForm();
     static void navigateToFirstForm();
     static void navigateToList(const GenMenuItem &item);
     static void navigateToForm(const GenMenuItem &item);

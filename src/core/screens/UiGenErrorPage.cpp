@@ -1,7 +1,7 @@
 #include "UiGenErrorPage.h"
 
+#include "base/TS.h"
 #include "forms/Field.h"
-#include "forms/TS.h"
 
 UiGenErrorPage::UiGenErrorPage() : GenListForm(QStringLiteral("ErrorPage")) {
     canDelete = false;

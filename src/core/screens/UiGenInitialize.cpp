@@ -1,7 +1,7 @@
 #include "UiGenInitialize.h"
 
+#include "base/TS.h"
 #include "forms/Field.h"
-#include "forms/TS.h"
 #include "forms/UiHost.h"
 
 namespace {

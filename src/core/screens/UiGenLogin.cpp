@@ -2,13 +2,13 @@
 
 #include "AppVersion.h"
 #include "FirstFormNavigation.h"
+#include "base/TS.h"
 #include "forms/Field.h"
 #include "forms/GenAction.h"
 #include "forms/GenFieldError.h"
-#include "forms/TS.h"
 #include "forms/UiHost.h"
-#include "services/DeviceLDAO.h"
-#include "services/SessionService.h"
+#include "local/DeviceLDAO.h"
+#include "session/SessionService.h"
 
 namespace {
 constexpr GenColor kTitleColor = 0xFF00AEFF;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/Failure.h"
+#include "base/Failure.h"
 
 // A failure of the local store (cannot open, disk full, corrupt file…).
 class StoreError : public Failure {

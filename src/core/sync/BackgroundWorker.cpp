@@ -1,7 +1,7 @@
 #include "BackgroundWorker.h"
 
-#include "services/LogService.h"
-#include "services/TaskWait.h"
+#include "base/TaskWait.h"
+#include "local/LogService.h"
 #include "store/LocalStoreService.h"
 
 #include <QCoreApplication>

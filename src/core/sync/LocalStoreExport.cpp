@@ -2,13 +2,12 @@
 
 #include "BackgroundWorker.h"
 #include "LocalStoreImport.h"
-#include "SynchronizationLDAO.h"
+#include "RunDetached.h"
 #include "cloud/AdminDAOs.h"
 #include "cloud/InternetService.h"
-#include "services/LogService.h"
-#include "services/SessionService.h"
-#include "services/SettingsService.h"
-#include "services/TaskWait.h"
+#include "local/LogService.h"
+#include "local/SettingsService.h"
+#include "local/SynchronizationLDAO.h"
 #include "store/LocalStoreService.h"
 
 #include <QPointer>
@@ -101,7 +100,7 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreExport::exportAll(bool isF
     LogService::info(QString());
     LogService::info(QStringLiteral("export all, transaction = ") +
                      (isTransaction ? QStringLiteral("true") : QStringLiteral("false")));
-    const ApiParam apiParam = SessionService::apiParam();
+    const ApiParam apiParam = ApiParam::current();
     if (!co_await LocalStoreImport::_mayTryNow(isForce, apiParam))
         co_return std::nullopt;
     if (!LocalStoreService::isOpen()) // logged out while the probe waited
@@ -137,6 +136,7 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreExport::exportAll(bool isF
 
 QCoro::Task<> LocalStoreExport::_exportWorker(WorkerMessage message) {
     LogService::logLevel = message.logLevel;
+    ApiParam::current() = message.apiParam;
     Synchronization &entry = message.entry;
     Store *store = nullptr;
     try {

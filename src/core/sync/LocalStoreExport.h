@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cloud/ApiParam.h"
+#include "base/ApiParam.h"
 #include "model/Synchronization.h"
 
 #include <QCoro/QCoroTask>

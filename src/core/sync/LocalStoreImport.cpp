@@ -1,15 +1,14 @@
 #include "LocalStoreImport.h"
 
 #include "BackgroundWorker.h"
-#include "SynchronizationLDAO.h"
+#include "base/TS.h"
 #include "cloud/AdminDAOs.h"
 #include "cloud/InternetService.h"
 #include "cloud/TableLastSyncLDAO.h"
-#include "forms/TS.h"
-#include "services/AdminLogLDAO.h"
-#include "services/LogService.h"
-#include "services/SessionService.h"
-#include "services/SettingsService.h"
+#include "local/AdminLogLDAO.h"
+#include "local/LogService.h"
+#include "local/SettingsService.h"
+#include "local/SynchronizationLDAO.h"
 #include "store/LocalStoreService.h"
 
 namespace {
@@ -104,7 +103,7 @@ QCoro::Task<bool> LocalStoreImport::_isSyncAllowed(bool isForce, ApiParam apiPar
 
 QCoro::Task<std::optional<Synchronization>> LocalStoreImport::importAll(bool isForce) {
     Store *store = &LocalStoreService::get();
-    const ApiParam apiParam = SessionService::apiParam();
+    const ApiParam apiParam = ApiParam::current();
     const bool isInitial = store->collection<AdminCompany>().count() == 0;
     QList<TableToImport> tables = co_await _listTables(isInitial);
     if (!co_await _isSyncAllowed(isForce, apiParam, tables))
@@ -149,6 +148,7 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreImport::importAll(bool isF
 
 QCoro::Task<> LocalStoreImport::_importWorker(WorkerMessage message) {
     LogService::logLevel = message.logLevel;
+    ApiParam::current() = message.apiParam;
     Synchronization &entry = message.entry;
     Store *store = nullptr;
     try {

@@ -1,7 +1,7 @@
 #include "shell/MessageDialog.h"
 
+#include "base/TS.h"
 #include "controls/Button.h"
-#include "forms/TS.h"
 #include "look/AppText.h"
 
 #include <QHBoxLayout>

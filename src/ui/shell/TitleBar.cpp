@@ -1,6 +1,6 @@
 #include "shell/TitleBar.h"
 
-#include "forms/TS.h"
+#include "base/TS.h"
 #include "look/AppText.h"
 #include "look/SymbolButton.h"
 #include "look/Theme.h"

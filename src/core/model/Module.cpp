@@ -1,6 +1,6 @@
 #include "Module.h"
 
-#include "forms/TS.h"
+#include "base/TS.h"
 
 namespace {
 std::pair<QString, Module> module(const char *code, const char *name, bool offered, const char *description) {

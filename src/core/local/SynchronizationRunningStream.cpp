@@ -1,7 +1,7 @@
 #include "SynchronizationRunningStream.h"
 
+#include "LogService.h"
 #include "SynchronizationLDAO.h"
-#include "services/LogService.h"
 #include "store/StoreNotifier.h"
 
 SynchronizationRunningStream::SynchronizationRunningStream(QObject *parent)

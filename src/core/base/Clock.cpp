@@ -1,6 +1,6 @@
 #include "Clock.h"
 
-#include "model/DateTime.h"
+#include "DateTime.h"
 
 #include <QDateTime>
 #include <atomic>

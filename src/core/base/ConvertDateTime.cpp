@@ -1,6 +1,6 @@
 #include "ConvertDateTime.h"
 
-#include "forms/TS.h"
+#include "TS.h"
 
 namespace {
 QString unit(qint64 count, const char *one, const char *many) {

@@ -1,6 +1,6 @@
 #include "DateTime.h"
 
-#include "services/Clock.h"
+#include "Clock.h"
 
 
 namespace {

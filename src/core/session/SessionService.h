@@ -1,7 +1,6 @@
 #pragma once
 
-#include "cloud/ApiParam.h"
-#include "forms/GenMenuItem.h"
+#include "base/ApiParam.h"
 #include "model/AdminUser.h"
 
 #include <QCoro/QCoroTask>
@@ -27,8 +26,6 @@ public:
     static QCoro::Task<QString> login(QString userName, QString password, bool reset);
     // Empties the token, forgets the user and closes the local store.
     static QCoro::Task<> logout();
-    // The screen to open after a successful login.
-    static GenMenuItem getFirstForm();
 
     // The documents directory taken at the last login.
     static QString documentsDirectory();

@@ -16,6 +16,10 @@ public:
     static std::atomic<int> logLevel;        // lowest level stored; 5 at start
     static std::atomic<int> logLevelConsole; // lowest level written to the developer log; 2
 
+    // The login stamped on stored entries: the signed-in user's, "" when nobody is signed in.
+    static void setUserId(const QString &login);
+    static QString userId();
+
     static void verbose(const QString &message);
     static void info(const QString &message);
     static void warning(const QString &message);

@@ -1,12 +1,12 @@
 #include "SessionService.h"
 
-#include "AdminLogLDAO.h"
-#include "LogService.h"
 #include "Login.h"
+#include "base/TS.h"
 #include "cloud/AdminDAOs.h"
 #include "cloud/InternetService.h"
 #include "cloud/NetworkAccess.h"
-#include "forms/TS.h"
+#include "local/AdminLogLDAO.h"
+#include "local/LogService.h"
 #include "store/LocalStoreService.h"
 #include "sync/LocalStoreImport.h"
 
@@ -20,10 +20,7 @@ std::optional<AdminUser> user;
 QString documentsDir;
 } // namespace
 
-ApiParam &SessionService::apiParam() {
-    static ApiParam param;
-    return param;
-}
+ApiParam &SessionService::apiParam() { return ApiParam::current(); }
 
 void SessionService::setBaseUrl(const QString &baseUrl) { apiParam().baseUrl = baseUrl; }
 
@@ -35,6 +32,7 @@ std::optional<AdminUser> SessionService::currentUser() {
 void SessionService::setCurrentUser(const std::optional<AdminUser> &newUser) {
     QMutexLocker locker(&userMutex);
     user = newUser;
+    LogService::setUserId(newUser ? newUser->login : QString());
 }
 
 QString SessionService::userId() {
@@ -134,14 +132,4 @@ QCoro::Task<> SessionService::logout() {
     apiParam().dbToken.clear();
     setCurrentUser(std::nullopt);
     co_await LocalStoreService::close();
-}
-
-GenMenuItem SessionService::getFirstForm() {
-    const std::optional<AdminUser> user = currentUser();
-    if (!user)
-        return GenMenuItem(GenMenuItemType::form, TS::l(QStringLiteral("Error")), QStringLiteral("ErrorPage"),
-                           TS::l(QStringLiteral("User is not logged in")));
-    if (user->role == 10314) // the product administrator
-        return GenMenuItem(GenMenuItemType::list, TS::l(QStringLiteral("Resellers")), QStringLiteral("AdminReseller"));
-    return GenMenuItem(GenMenuItemType::list, TS::l(QStringLiteral("Companies")), QStringLiteral("AdminCompany"));
 }

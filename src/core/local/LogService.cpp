@@ -2,8 +2,10 @@
 
 #include "AdminLogLDAO.h"
 #include "LogRecord.h"
-#include "SessionService.h"
+#include "base/ApiParam.h"
 #include "store/LocalStoreService.h"
+
+#include <QMutex>
 
 Q_LOGGING_CATEGORY(lcOrvane, "orvane")
 
@@ -11,6 +13,8 @@ std::atomic<int> LogService::logLevel{5};
 std::atomic<int> LogService::logLevelConsole{2};
 
 namespace {
+QMutex userMutex; // stamped from worker threads too
+QString userLogin;
 std::atomic<int> storedSinceReset{0};
 thread_local bool storing = false; // a failure while storing a log entry must not log again
 
@@ -25,8 +29,9 @@ void add(LogRecord record) {
         log.source = QStringLiteral("C");
         log.created = record.created;
         log.modified = record.created;
-        log.createdBy = SessionService::userId();
-        log.modifiedBy = SessionService::userId();
+        const QString user = LogService::userId();
+        log.createdBy = user;
+        log.modifiedBy = user;
         log.message = record.message;
         log.stackTrace = record.stackTrace.value_or(QString());
         log.count = 1;
@@ -36,7 +41,7 @@ void add(LogRecord record) {
         if (storedSinceReset.fetch_add(1) > 100) {
             storedSinceReset = 0;
             LogService::logLevel = LogService::Error;
-            SessionService::apiParam().logLevel = 3;
+            ApiParam::current().logLevel = 3;
         }
     } catch (const std::exception &error) {
         qCWarning(lcOrvane).noquote() << "The log entry could not be stored:" << QString::fromUtf8(error.what());
@@ -44,6 +49,16 @@ void add(LogRecord record) {
     storing = false;
 }
 } // namespace
+
+void LogService::setUserId(const QString &login) {
+    QMutexLocker locker(&userMutex);
+    userLogin = login;
+}
+
+QString LogService::userId() {
+    QMutexLocker locker(&userMutex);
+    return userLogin;
+}
 
 void LogService::verbose(const QString &message) { logAll(Verbose, logLevel, QStringLiteral("VER:") + message); }
 void LogService::info(const QString &message) { logAll(Info, logLevel, QStringLiteral("INF:") + message); }

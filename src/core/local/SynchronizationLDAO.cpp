@@ -1,8 +1,8 @@
 #include "SynchronizationLDAO.h"
 
 #include "SynchronizationRunningStream.h"
-#include "forms/TS.h"
-#include "services/ConvertDateTime.h"
+#include "base/ConvertDateTime.h"
+#include "base/TS.h"
 #include "store/LocalStoreService.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "Settings.h"
 
 #include "SettingsService.h"
-#include "Failure.h"
-#include "forms/TS.h"
+#include "base/Failure.h"
+#include "base/TS.h"
 
 namespace {
 std::pair<QString, SettingDefinition> entry(const char *key, const QVariant &defaultValue, const char *label = "",

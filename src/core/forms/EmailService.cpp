@@ -1,7 +1,7 @@
 #include "EmailService.h"
 
-#include "LogService.h"
-#include "forms/UiHost.h"
+#include "UiHost.h"
+#include "local/LogService.h"
 
 QUrl EmailService::mailtoLink(const QString &recipient, const QString &subject, const QString &body) {
     const QByteArray link = "mailto:" + QUrl::toPercentEncoding(recipient) + "?subject=" +

@@ -2,6 +2,11 @@
 
 #include <QUrl>
 
+ApiParam &ApiParam::current() {
+    thread_local ApiParam param;
+    return param;
+}
+
 QString ApiParam::resolveBaseUrl(const QString &fromCommandLine) {
     QString url = fromCommandLine;
     if (url.isEmpty())
