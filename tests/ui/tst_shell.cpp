@@ -21,6 +21,10 @@ private slots:
     void platformLocale_data();
     void platformLocale();
     void textRoles();
+    void textKeepsItsLineLimitWithAnEllipsis_data();
+    void textKeepsItsLineLimitWithAnEllipsis();
+    void localeInstallsQtTranslations_data();
+    void localeInstallsQtTranslations();
     void toastDuration_data();
     void toastDuration();
     void toastReplacesTheOneShownAndLetsClicksThrough();
@@ -188,6 +192,72 @@ void TestShell::hostOfAClosedPageDoesNothing() {
     QCOMPARE(waitForTask(std::move(pending)), QVariant(1));
     QVERIFY(!waitForTask(host->push(QString(kRouteGenForm), RouteArguments())).isValid());
     QCOMPARE(nav->pages().size(), 1);
+}
+
+void TestShell::textKeepsItsLineLimitWithAnEllipsis_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<bool>("cut");
+    const QString words = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    QTest::newRow("fits in one line") << "Saved" << 2 << 1 << false;
+    QTest::newRow("wraps within the limit") << words << 10 << -1 << false;
+    QTest::newRow("cut at the second line") << words << 2 << 2 << true;
+    QTest::newRow("one line only") << words << 1 << 1 << true;
+    QTest::newRow("line breaks count") << "a\nb\nc" << 2 << 2 << true;
+}
+
+void TestShell::textKeepsItsLineLimitWithAnEllipsis() {
+    QFETCH(QString, text);
+    QFETCH(int, maxLines);
+    const QFont font = Theme::font(16, 300);
+    // Wide enough for about four of the words.
+    const double width = QFontMetricsF(font).horizontalAdvance(QStringLiteral("three four five six"));
+    const QStringList lines = AppText::wrappedLines(font, text, width, maxLines);
+    QFETCH(int, lineCount);
+    if (lineCount < 0) // several lines, fewer than the limit
+        QVERIFY(lines.size() > 1 && lines.size() < maxLines);
+    else
+        QCOMPARE(int(lines.size()), lineCount);
+    QFETCH(bool, cut);
+    QCOMPARE(lines.last().endsWith(QChar(0x2026)), cut);
+    for (const QString &line : lines)
+        QVERIFY2(QFontMetricsF(font).horizontalAdvance(line) <= width + 0.01, qPrintable(line));
+
+    AppText view(text, TextType::primary);
+    view.setMaxLines(maxLines);
+    const QMargins m = view.contentsMargins();
+    QCOMPARE(view.heightForWidth(int(width) + m.left() + m.right() + 1),
+             int(lines.size()) * view.fontMetrics().lineSpacing() + m.top() + m.bottom());
+}
+
+void TestShell::localeInstallsQtTranslations_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("French (Belgium)") << "fr"
+                                      << "BE"
+                                      << "Annuler";
+    QTest::newRow("Dutch (Belgium)") << "nl"
+                                     << "BE"
+                                     << "Annuleren";
+    QTest::newRow("English") << "en"
+                             << ""
+                             << "Cancel";
+}
+
+void TestShell::localeInstallsQtTranslations() {
+    QFETCH(QString, language);
+    QFETCH(QString, country);
+    AppStart::applyLocale({language, country});
+    QCOMPARE(QLocale().name().left(2), language);
+    if (!country.isEmpty())
+        QCOMPARE(QLocale().name(), language + u'_' + country);
+    // The standard buttons of Qt's own dialogs.
+    QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    cancel.remove(u'&');
+    QTEST(cancel, "cancel");
+    AppStart::applyLocale({QStringLiteral("en"), QString()});
 }
 
 QTEST_MAIN(TestShell)

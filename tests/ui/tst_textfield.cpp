@@ -111,6 +111,7 @@ private slots:
     void pickArrowWritesTheSearchCode();
     void requiredSwitchAndCheckBox();
     void readOnlyCheckBoxIgnoresClicks();
+    void tabPassesReadOnlyFieldsBy();
     void switchCallbackWithOnlyACommandShowsNoError();
 };
 
@@ -438,6 +439,23 @@ void TestTextField::switchCallbackWithOnlyACommandShowsNoError() {
     QTRY_COMPARE(form.commands, QStringList{"-1|UPDATE_CONTROLS"});
     QVERIFY(!view->hasError());
     QCOMPARE(view->caption(), QStringLiteral("Sync "));
+}
+
+void TestTextField::tabPassesReadOnlyFieldsBy() {
+    Form form;
+    TextFieldControl *first = form.text(textControl("first"));
+    auto readOnly = textControl("code", {.isReadOnly = true}, "C1");
+    TextFieldControl *code = form.text(readOnly);
+    auto box = GenControl::make(GenControlType::checkBox, {.fieldName = "locked", .isReadOnly = true});
+    form.yesNo(box);
+    TextFieldControl *last = form.text(textControl("last"));
+    form.show();
+    first->editor()->setFocus();
+    QTest::keyClick(first->editor(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), last->editor());
+    // Still reachable by a click, to select and copy its text.
+    QTest::mouseClick(code->editor(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), code->editor());
 }
 
 QTEST_MAIN(TestTextField)

@@ -135,8 +135,10 @@ QStringList AppText::wrappedLines(const QFont &font, const QString &text, double
         line.setLineWidth(width);
         if (lines.size() == maxLines - 1) {
             // The last allowed line takes all that remains, cut off at its end.
-            const QString rest = prepared.mid(line.textStart()).simplified();
-            lines << fitted(font, rest, width);
+            QString rest = prepared.mid(line.textStart());
+            if (const qsizetype lineBreak = rest.indexOf(QChar::LineSeparator); lineBreak >= 0)
+                rest = rest.left(lineBreak).trimmed() + QChar(0x2026);
+            lines << fitted(font, rest.simplified(), width);
             break;
         }
         lines << prepared.mid(line.textStart(), line.textLength()).trimmed();
