@@ -1,3 +1,4 @@
+#include "base/TaskWait.h"
 #include "RecordingUiHost.h"
 #include "forms/EmailService.h"
 
@@ -14,7 +15,7 @@ private slots:
         message.recipients = {QStringLiteral("anne+test@example.com"), QStringLiteral("second@example.com")};
         message.subject = QStringLiteral("Vos accès & mot de passe ?");
         message.body = QStringLiteral("Bonjour Zoë,\nlogin: a&b=c\npassword: x?y#z%20\n");
-        QCoro::waitFor(EmailService::sendEmailMessage(host, message));
+        waitForTask(EmailService::sendEmailMessage(host, message));
 
         QCOMPARE(host.links.size(), 1);
         const QUrl link = host.links.first();

@@ -1,3 +1,4 @@
+#include "base/TaskWait.h"
 #include "TempStore.h"
 #include "local/Settings.h"
 #include "local/SettingsService.h"
@@ -18,7 +19,7 @@ private slots:
         QVERIFY(!Settings::getSetting(QStringLiteral("log_peppol_header"))); // keys keep their case
         QCOMPARE(Settings::getSetting(QStringLiteral("synchronize_frequency"))->label,
                  QStringLiteral("Frequency of the automatic synchronization"));
-        QCOMPARE(QCoro::waitFor(Settings::save(QStringLiteral("synchronize_frequency"), 5)), QString());
+        QCOMPARE(waitForTask(Settings::save(QStringLiteral("synchronize_frequency"), 5)), QString());
         QCOMPARE(Settings::get(QStringLiteral("synchronize_frequency")).toInt(), 5);
         QCOMPARE(temp.store().collection<Setting>().count(), 2); // saved twice: one record per key
     }

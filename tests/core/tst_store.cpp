@@ -1,3 +1,4 @@
+#include "base/TaskWait.h"
 #include "TempStore.h"
 #include "store/LocalStoreService.h"
 #include "store/StoreNotifier.h"
@@ -220,7 +221,7 @@ private slots:
             seenByWorker = store.collection<AdminCompany>().count();
             AdminCompany theirs = company(QStringLiteral("from the worker"));
             store.collection<AdminCompany>().put(theirs);
-            QCoro::waitFor(LocalStoreService::close());
+            waitForTask(LocalStoreService::close());
         });
         worker->start();
         QVERIFY(worker->wait(10000));

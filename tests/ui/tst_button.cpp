@@ -21,7 +21,8 @@ signals:
 QCoro::Task<> gatedRun(QPointer<Gate> gate) {
     ++gate->runs;
     if (gate->hold)
-        co_await qCoro(gate.data(), &Gate::released);
+        auto released = qCoro(gate.data(), &Gate::released);
+        co_await released;
 }
 
 TapHandler handlerOf(Gate &gate) {

@@ -1,5 +1,7 @@
 #include "controls/Button.h"
 
+#include "forms/UiTask.h"
+
 #include "look/AppText.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
@@ -279,9 +281,11 @@ QCoro::Task<> Button::runTap(QPointer<Button> self, TapHandler handler, bool wit
         self->update();
     }
     try {
-        co_await handler();
-    } catch (const std::exception &error) {
-        qWarning("Button: tap handler failed: %s", error.what());
+        auto running = handler();
+        co_await running;
+    } catch (...) {
+        // A handler that reports its own failures never gets here; any other failure is logged.
+        UiTask::failed(nullptr, std::current_exception());
     }
     if (self && withLoading) {
         self->m_loading = false;

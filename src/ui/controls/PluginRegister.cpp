@@ -27,5 +27,7 @@ QCoro::Task<QString> PluginRegister::callValidate(QString tableName, QString fie
     const PluginCallback callback = _validates().value(key(tableName, fieldName, before));
     if (!callback)
         co_return QString();
-    co_return co_await callback();
+    auto running = callback();
+    const QString answer = co_await running;
+    co_return answer;
 }

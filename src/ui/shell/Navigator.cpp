@@ -37,7 +37,8 @@ Navigator *Navigator::current() {
 
 QCoro::Task<QVariant> Navigator::awaitResult(std::shared_ptr<PageResult> result) {
     if (!result->done) {
-        const std::optional<QVariant> value = co_await qCoro(result.get(), &PageResult::finished);
+        auto finished = qCoro(result.get(), &PageResult::finished);
+        const std::optional<QVariant> value = co_await finished;
         co_return value.value_or(QVariant());
     }
     co_return result->value;
