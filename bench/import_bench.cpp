@@ -50,8 +50,7 @@ void importCompanies(benchmark::State &state) {
         auto empty = std::make_unique<EmptyStore>();
         Synchronization sync = SynchronizationLDAO::newImport();
         state.ResumeTiming();
-        waitForTask(
-            AdminCompanyDAO::importInStore(empty->store(), api, sync, records.last().externalIntId));
+        waitForTask(AdminCompanyDAO::importInStore(empty->store(), api, sync, records.last().externalIntId));
         state.PauseTiming();
         imported = empty->store().collection<AdminCompany>().count();
         if (imported != records.size())

@@ -1,5 +1,5 @@
-#include "base/TaskWait.h"
 #include "RecordingUiHost.h"
+#include "base/TaskWait.h"
 #include "forms/GenControllerImpl.h"
 #include "forms/GenListForm.h"
 

@@ -1,6 +1,6 @@
-#include "base/TaskWait.h"
 #include "TempStore.h"
 #include "base/Clock.h"
+#include "base/TaskWait.h"
 #include "local/SynchronizationLDAO.h"
 #include "local/SynchronizationRunningStream.h"
 #include "store/LocalStoreService.h"

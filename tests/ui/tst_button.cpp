@@ -22,7 +22,7 @@ QCoro::Task<> gatedRun(QPointer<Gate> gate) {
     ++gate->runs;
     if (gate->hold)
         auto released = qCoro(gate.data(), &Gate::released);
-        co_await released;
+    co_await released;
 }
 
 TapHandler handlerOf(Gate &gate) {
