@@ -20,9 +20,10 @@ signals:
 
 QCoro::Task<> gatedRun(QPointer<Gate> gate) {
     ++gate->runs;
-    if (gate->hold)
+    if (gate->hold) {
         auto released = qCoro(gate.data(), &Gate::released);
-    co_await released;
+        co_await std::move(released);
+    }
 }
 
 TapHandler handlerOf(Gate &gate) {

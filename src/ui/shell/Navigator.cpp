@@ -38,7 +38,7 @@ Navigator *Navigator::current() {
 QCoro::Task<QVariant> Navigator::awaitResult(std::shared_ptr<PageResult> result) {
     if (!result->done) {
         auto finished = qCoro(result.get(), &PageResult::finished);
-        const std::optional<QVariant> value = co_await finished;
+        const std::optional<QVariant> value = co_await std::move(finished);
         co_return value.value_or(QVariant());
     }
     co_return result->value;
