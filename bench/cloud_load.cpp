@@ -174,7 +174,8 @@ private:
             std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
             if (lower.rfind("content-length:", 0) == 0) {
                 length = std::strtoull(lower.c_str() + 15, nullptr, 10);
-            } else if (lower.rfind("transfer-encoding:", 0) == 0 && lower.find("chunked") != std::string::npos) {
+            } else if (lower.rfind("transfer-encoding:", 0) == 0 &&
+                       lower.find("chunked") != std::string::npos) {
                 chunked = true;
             } else if (lower.rfind("connection:", 0) == 0 && lower.find("close") != std::string::npos) {
                 closeAfter = true;
@@ -232,10 +233,10 @@ std::optional<Server> startServer(const std::string &path, const std::string &di
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string db = dir + "/cloud.db";
     const std::string seedText = std::to_string(seed);
-    std::vector<const char *> argv{path.c_str(), "--listen", "127.0.0.1:0", "--db", db.c_str(),
-                                   "--seed",     seedText.c_str(), "--quiet", nullptr};
-    const int rc = posix_spawn(&server.pid, path.c_str(), &actions, nullptr, const_cast<char **>(argv.data()),
-                               environ);
+    std::vector<const char *> argv{path.c_str(), "--listen",       "127.0.0.1:0", "--db", db.c_str(),
+                                   "--seed",     seedText.c_str(), "--quiet",     nullptr};
+    const int rc =
+        posix_spawn(&server.pid, path.c_str(), &actions, nullptr, const_cast<char **>(argv.data()), environ);
     posix_spawn_file_actions_destroy(&actions);
     unsetenv("ORVANE_CLOUD_ADMIN_PASSWORD");
     ::close(out[1]);

@@ -11,7 +11,8 @@
 namespace {
 // Silences the developer log for the scope.
 struct QuietLog {
-    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     ~QuietLog() { qInstallMessageHandler(previous); }
 };
 

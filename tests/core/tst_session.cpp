@@ -73,14 +73,28 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QJsonObject>("faults");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("wrong password") << QStringLiteral("o'brien") << QJsonObject() << QStringLiteral("Invalid user name or password");
-        QTest::newRow("unknown user") << QStringLiteral("nobody' OR '1'='1") << QJsonObject() << QStringLiteral("Invalid user name or password");
-        QTest::newRow("stopped") << QStringLiteral("o'brien") << QJsonObject{{QStringLiteral("stopped"), true}} << QStringLiteral("Server not available");
-        QTest::newRow("403 without stopped") << QStringLiteral("o'brien")
-            << QJsonObject{{QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("status"), 403}, {QStringLiteral("body"), QStringLiteral("quota exceeded")}, {QStringLiteral("target"), QStringLiteral("loginadmin")}}}}
+        QTest::newRow("wrong password")
+            << QStringLiteral("o'brien") << QJsonObject() << QStringLiteral("Invalid user name or password");
+        QTest::newRow("unknown user") << QStringLiteral("nobody' OR '1'='1") << QJsonObject()
+                                      << QStringLiteral("Invalid user name or password");
+        QTest::newRow("stopped") << QStringLiteral("o'brien")
+                                 << QJsonObject{{QStringLiteral("stopped"), true}}
+                                 << QStringLiteral("Server not available");
+        QTest::newRow("403 without stopped")
+            << QStringLiteral("o'brien")
+            << QJsonObject{{QStringLiteral("fail"),
+                            QJsonObject{{QStringLiteral("nth"), 1},
+                                        {QStringLiteral("status"), 403},
+                                        {QStringLiteral("body"), QStringLiteral("quota exceeded")},
+                                        {QStringLiteral("target"), QStringLiteral("loginadmin")}}}}
             << QStringLiteral("quota exceeded");
-        QTest::newRow("other status") << QStringLiteral("o'brien")
-            << QJsonObject{{QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("database offline")}, {QStringLiteral("target"), QStringLiteral("loginadmin")}}}}
+        QTest::newRow("other status")
+            << QStringLiteral("o'brien")
+            << QJsonObject{{QStringLiteral("fail"),
+                            QJsonObject{{QStringLiteral("nth"), 1},
+                                        {QStringLiteral("status"), 500},
+                                        {QStringLiteral("body"), QStringLiteral("database offline")},
+                                        {QStringLiteral("target"), QStringLiteral("loginadmin")}}}}
             << QStringLiteral("database offline");
     }
     void failures() {
@@ -89,8 +103,9 @@ private slots:
         QFETCH(QString, expected);
         TempStore temp;
         QVERIFY(server->setFaults(faults));
-        const QString password = QTest::currentDataTag() == QByteArray("wrong password") ? QStringLiteral("wrong")
-                                                                                          : server->adminPassword();
+        const QString password = QTest::currentDataTag() == QByteArray("wrong password")
+                                     ? QStringLiteral("wrong")
+                                     : server->adminPassword();
         QCOMPARE(login(user, password), expected);
         QVERIFY(SessionService::apiParam().dbToken.isEmpty());
         QVERIFY(!SessionService::currentUser());
@@ -99,16 +114,25 @@ private slots:
     void userMissingFromTheCloudList() {
         TempStore temp;
         // The sign-in succeeds but the user lookup answers an empty list.
-        QVERIFY(server->setFaults(QJsonObject{{QStringLiteral("fail"),
-            QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("status"), 200}, {QStringLiteral("body"), QStringLiteral("[]")}, {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
-        QCOMPARE(login(server->adminLogin(), server->adminPassword()), QStringLiteral("user 'o'brien' not found"));
+        QVERIFY(server->setFaults(QJsonObject{
+            {QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1},
+                                                 {QStringLiteral("status"), 200},
+                                                 {QStringLiteral("body"), QStringLiteral("[]")},
+                                                 {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
+        QCOMPARE(login(server->adminLogin(), server->adminPassword()),
+                 QStringLiteral("user 'o'brien' not found"));
         QVERIFY(SessionService::apiParam().dbToken.isEmpty());
     }
 
     void failedStepIsNamed() {
         TempStore temp;
-        QVERIFY(server->setFaults(QJsonObject{{QStringLiteral("fail"),
-            QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("Exception: lookup failed at orvane_api.Users")}, {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
+        QVERIFY(server->setFaults(
+            QJsonObject{{QStringLiteral("fail"),
+                         QJsonObject{{QStringLiteral("nth"), 1},
+                                     {QStringLiteral("status"), 500},
+                                     {QStringLiteral("body"),
+                                      QStringLiteral("Exception: lookup failed at orvane_api.Users")},
+                                     {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
         QCOMPARE(login(server->adminLogin(), server->adminPassword()),
                  QStringLiteral("Cannot get the list of user: lookup failed  (500)"));
         // Failing after the sign-in keeps the token, as the session does not roll back.
@@ -118,7 +142,8 @@ private slots:
     void noServer() {
         TempStore temp;
         SessionService::setBaseUrl(QStringLiteral("http://127.0.0.1:1/"));
-        QCOMPARE(login(server->adminLogin(), server->adminPassword()), QStringLiteral("No internet connection"));
+        QCOMPARE(login(server->adminLogin(), server->adminPassword()),
+                 QStringLiteral("No internet connection"));
         SessionService::setBaseUrl(server->baseUrl());
     }
 };

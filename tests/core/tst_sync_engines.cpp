@@ -63,11 +63,11 @@ private slots:
         QTest::addColumn<QString>("refusal");
         const int import = int(SynchronizationType::import);
         const int exportRun = int(SynchronizationType::export_);
-        QTest::newRow("export 30 s ago") << exportRun << 30 << false
-                                         << QStringLiteral("WRN:-> export is running, try again later");
+        QTest::newRow("export 30 s ago")
+            << exportRun << 30 << false << QStringLiteral("WRN:-> export is running, try again later");
         QTest::newRow("export 61 s ago") << exportRun << 61 << false << QString();
-        QTest::newRow("import 30 s ago") << import << 30 << false
-                                         << QStringLiteral("WRN:-> import is running, try again later");
+        QTest::newRow("import 30 s ago")
+            << import << 30 << false << QStringLiteral("WRN:-> import is running, try again later");
         QTest::newRow("import 61 s ago") << import << 61 << false << QString();
         QTest::newRow("initial import 61 s ago")
             << import << 61 << true << QStringLiteral("WRN:-> import is running, try again later");
@@ -81,11 +81,13 @@ private slots:
         TempStore temp;
         runningEntry(temp.store(), SynchronizationType(type));
         if (initialTablePending)
-            SettingsService::saveSettingSync(BaseDAO::keyIsInitialImport(QStringLiteral("admindevice")), true);
+            SettingsService::saveSettingSync(BaseDAO::keyIsInitialImport(QStringLiteral("admindevice")),
+                                             true);
         Clock::advanceUsecs(ageSeconds * kSecond);
         const QList<TableToImport> tables = waitForTask(LocalStoreImport::_listTables(false));
         LogCapture log;
-        const bool allowed = waitForTask(LocalStoreImport::_isSyncAllowed(false, SessionService::apiParam(), tables));
+        const bool allowed =
+            waitForTask(LocalStoreImport::_isSyncAllowed(false, SessionService::apiParam(), tables));
         QCOMPARE(allowed, refusal.isEmpty());
         if (!refusal.isEmpty())
             QVERIFY2(log.lines().contains(refusal), qPrintable(log.lines().join(u'\n')));

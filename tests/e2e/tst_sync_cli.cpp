@@ -16,16 +16,14 @@
 // with its fault switches, the local store in a temporary data directory.
 namespace {
 const QString kSync = QStringLiteral(ORVANE_BINARY_DIR "/src/app/orvane-sync");
-const QStringList kTables{QStringLiteral("adminreseller"),      QStringLiteral("admincompany"),
-                          QStringLiteral("adminserver"),        QStringLiteral("adminuser"),
-                          QStringLiteral("adminuser_database"), QStringLiteral("admindatabase"),
-                          QStringLiteral("admindevice"),        QStringLiteral("admindatabasetoken"),
-                          QStringLiteral("adminstatistics")};
-const QStringList kCollections{QStringLiteral("AdminReseller"),     QStringLiteral("AdminCompany"),
-                               QStringLiteral("AdminServer"),       QStringLiteral("AdminUser"),
-                               QStringLiteral("AdminUserDatabase"), QStringLiteral("AdminDatabase"),
-                               QStringLiteral("AdminDevice"),       QStringLiteral("AdminDatabaseToken"),
-                               QStringLiteral("AdminStatistics")};
+const QStringList kTables{
+    QStringLiteral("adminreseller"), QStringLiteral("admincompany"),       QStringLiteral("adminserver"),
+    QStringLiteral("adminuser"),     QStringLiteral("adminuser_database"), QStringLiteral("admindatabase"),
+    QStringLiteral("admindevice"),   QStringLiteral("admindatabasetoken"), QStringLiteral("adminstatistics")};
+const QStringList kCollections{
+    QStringLiteral("AdminReseller"), QStringLiteral("AdminCompany"),       QStringLiteral("AdminServer"),
+    QStringLiteral("AdminUser"),     QStringLiteral("AdminUserDatabase"),  QStringLiteral("AdminDatabase"),
+    QStringLiteral("AdminDevice"),   QStringLiteral("AdminDatabaseToken"), QStringLiteral("AdminStatistics")};
 
 struct SyncRun {
     int code = -1;
@@ -82,7 +80,8 @@ public:
     Store &store() { return LocalStoreService::get(); }
 };
 
-QJsonObject fault(const char *kind, int nth, const QString &target, int status = 0, const QString &body = {}) {
+QJsonObject fault(const char *kind, int nth, const QString &target, int status = 0,
+                  const QString &body = {}) {
     QJsonObject armed{{QStringLiteral("nth"), nth}, {QStringLiteral("target"), target}};
     if (status != 0) {
         armed.insert(QStringLiteral("status"), status);
@@ -98,7 +97,8 @@ class TestSyncCli : public QObject {
     SyncRun signedIn(CloudServerProcess &server, const QString &dataDir, const QString &command,
                      const QString &password = {}) {
         return runSync({QStringLiteral("--api-url"), server.baseUrl(), QStringLiteral("--data-dir"), dataDir,
-                        QStringLiteral("--user"), server.adminLogin(), QStringLiteral("--password-stdin"), command},
+                        QStringLiteral("--user"), server.adminLogin(), QStringLiteral("--password-stdin"),
+                        command},
                        (password.isEmpty() ? server.adminPassword() : password).toUtf8() + '\n');
     }
 
@@ -109,7 +109,11 @@ class TestSyncCli : public QObject {
             QCOMPARE(status.value(kCollections[i]).first, qint64(cloudRecords(server, kTables[i]).size()));
         LocalStoreOf local(dataDir);
         for (const AdminDatabase &database : local.store().collection<AdminDatabase>().query().find())
-            QCOMPARE(local.store().collection<AdminDatabase>().query().equal("externalIntId", database.externalIntId).count(),
+            QCOMPARE(local.store()
+                         .collection<AdminDatabase>()
+                         .query()
+                         .equal("externalIntId", database.externalIntId)
+                         .count(),
                      qint64(1));
     }
 
@@ -120,8 +124,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Exit codes");
         QTest::newRow("no command") << QStringList{} << 2 << QStringLiteral("a COMMAND is needed");
-        QTest::newRow("unknown command") << QStringList{QStringLiteral("sync")} << 2
-                                         << QStringLiteral("unknown command 'sync'");
+        QTest::newRow("unknown command")
+            << QStringList{QStringLiteral("sync")} << 2 << QStringLiteral("unknown command 'sync'");
         QTest::newRow("password on the command line")
             << QStringList{QStringLiteral("--user"), QStringLiteral("admin"), QStringLiteral("--password"),
                            QStringLiteral("x"), QStringLiteral("import")}
@@ -129,17 +133,21 @@ private slots:
         QTest::newRow("import without password")
             << QStringList{QStringLiteral("--user"), QStringLiteral("admin"), QStringLiteral("import")} << 2
             << QStringLiteral("import needs --password-file or --password-stdin");
-        QTest::newRow("both password sources")
-            << QStringList{QStringLiteral("--user"), QStringLiteral("a"), QStringLiteral("--password-stdin"),
-                           QStringLiteral("--password-file"), QStringLiteral("f"), QStringLiteral("export")}
-            << 2 << QStringLiteral("exclude each other");
+        QTest::newRow("both password sources") << QStringList{QStringLiteral("--user"),
+                                                              QStringLiteral("a"),
+                                                              QStringLiteral("--password-stdin"),
+                                                              QStringLiteral("--password-file"),
+                                                              QStringLiteral("f"),
+                                                              QStringLiteral("export")}
+                                               << 2 << QStringLiteral("exclude each other");
         QTest::newRow("bad url") << QStringList{QStringLiteral("--api-url"), QStringLiteral("ftp://x/"),
                                                 QStringLiteral("status")}
                                  << 2 << QStringLiteral("http:// or https://");
         QTest::newRow("missing password file")
-            << QStringList{QStringLiteral("--user"), QStringLiteral("a"), QStringLiteral("--password-file"),
-                           QStringLiteral("/nonexistent/pw"), QStringLiteral("--api-url"),
-                           QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("import")}
+            << QStringList{QStringLiteral("--user"),          QStringLiteral("a"),
+                           QStringLiteral("--password-file"), QStringLiteral("/nonexistent/pw"),
+                           QStringLiteral("--api-url"),       QStringLiteral("http://127.0.0.1:9/"),
+                           QStringLiteral("import")}
             << 2 << QStringLiteral("cannot read the password file");
     }
     void commandLine() {
@@ -157,14 +165,15 @@ private slots:
         QTest::addColumn<QJsonObject>("faults");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong password") << QJsonObject() << QStringLiteral("wrong")
-                                        << QStringLiteral("Invalid user name or password");
+        QTest::newRow("wrong password")
+            << QJsonObject() << QStringLiteral("wrong") << QStringLiteral("Invalid user name or password");
         QTest::newRow("stopped") << QJsonObject{{QStringLiteral("stopped"), true}} << QString()
                                  << QStringLiteral("Server not available");
         QTest::newRow("403 without stopped")
-            << fault("fail", 1, QStringLiteral("loginadmin"), 403, QStringLiteral("Licence expired")) << QString()
-            << QStringLiteral("Licence expired");
-        QTest::newRow("500 body") << fault("fail", 1, QStringLiteral("loginadmin"), 500, QStringLiteral("Maintenance"))
+            << fault("fail", 1, QStringLiteral("loginadmin"), 403, QStringLiteral("Licence expired"))
+            << QString() << QStringLiteral("Licence expired");
+        QTest::newRow("500 body") << fault("fail", 1, QStringLiteral("loginadmin"), 500,
+                                           QStringLiteral("Maintenance"))
                                   << QString() << QStringLiteral("Maintenance");
     }
     void signInFailures() {
@@ -178,19 +187,21 @@ private slots:
         QTemporaryDir dir;
         const SyncRun run = signedIn(server, dir.path(), QStringLiteral("import"), password);
         QCOMPARE(run.code, 3);
-        QVERIFY2(run.err.contains(QStringLiteral("orvane-sync: sign-in failed: ") + message), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("orvane-sync: sign-in failed: ") + message),
+                 qPrintable(run.err));
         QVERIFY(!run.err.contains(server.adminPassword()));
     }
 
     void noServer() {
         QTemporaryDir dir;
-        const SyncRun run = runSync({QStringLiteral("--api-url"), QStringLiteral("http://127.0.0.1:9/"),
-                                     QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--user"),
-                                     QStringLiteral("admin"), QStringLiteral("--password-stdin"),
-                                     QStringLiteral("import")},
-                                    "pw\n");
+        const SyncRun run =
+            runSync({QStringLiteral("--api-url"), QStringLiteral("http://127.0.0.1:9/"),
+                     QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--user"),
+                     QStringLiteral("admin"), QStringLiteral("--password-stdin"), QStringLiteral("import")},
+                    "pw\n");
         QCOMPARE(run.code, 3);
-        QVERIFY2(run.err.contains(QStringLiteral("sign-in failed: No internet connection")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("sign-in failed: No internet connection")),
+                 qPrintable(run.err));
     }
 
     // A login with a single quote is found exactly: the import runs. Once the cloud's user
@@ -210,13 +221,15 @@ private slots:
                 user = value.toObject();
         QVERIFY(!user.isEmpty());
         user.insert(QStringLiteral("login"), QStringLiteral("obrien"));
-        QCOMPARE(server.request("POST", QStringLiteral("adminuser/list?transaction=false"),
-                                QJsonDocument(QJsonArray{user}).toJson(), server.login())
+        QCOMPARE(server
+                     .request("POST", QStringLiteral("adminuser/list?transaction=false"),
+                              QJsonDocument(QJsonArray{user}).toJson(), server.login())
                      .status,
                  200);
         run = signedIn(server, dir.path(), QStringLiteral("import"));
         QCOMPARE(run.code, 3);
-        QVERIFY2(run.err.contains(QStringLiteral("sign-in failed: user 'o'brien' not found")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("sign-in failed: user 'o'brien' not found")),
+                 qPrintable(run.err));
     }
 
     // An initial import that breaks on a table of the background part ends failed with that
@@ -229,8 +242,10 @@ private slots:
         QTest::newRow("answer 500") << fault("fail", 1, QStringLiteral("admindatabase"), 500,
                                              QStringLiteral("Exception: disk full at orvane_api.Db"))
                                     << QStringLiteral("admindatabase") << QStringLiteral("disk full");
-        QTest::newRow("stopped") << fault("fail", 1, QStringLiteral("admindevice"), 403, QStringLiteral("stopped"))
-                                 << QStringLiteral("admindevice") << QStringLiteral("Server is not responding");
+        QTest::newRow("stopped") << fault("fail", 1, QStringLiteral("admindevice"), 403,
+                                          QStringLiteral("stopped"))
+                                 << QStringLiteral("admindevice")
+                                 << QStringLiteral("Server is not responding");
         QTest::newRow("connection dropped") << fault("drop", 1, QStringLiteral("admindatabase"))
                                             << QStringLiteral("admindatabase") << QString();
     }
@@ -246,9 +261,11 @@ private slots:
         QCOMPARE(run.code, 1);
         QVERIFY2(run.out.contains(QStringLiteral("#1 import succeeded")), qPrintable(run.out));
         QVERIFY2(run.out.contains(QStringLiteral("#2 import failed")), qPrintable(run.out));
-        const QString failedLine = run.err.section(QStringLiteral("#2 import failed: "), 1).section(u'\n', 0, 0);
+        const QString failedLine =
+            run.err.section(QStringLiteral("#2 import failed: "), 1).section(u'\n', 0, 0);
         QVERIFY2(!failedLine.isEmpty() && failedLine.contains(text), qPrintable(run.out + run.err));
-        const SyncRun journal = runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("journal")});
+        const SyncRun journal =
+            runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("journal")});
         QVERIFY(journal.out.contains(failedLine));
         QVERIFY2(journal.out.contains(QRegularExpression(table + QStringLiteral(" +0/\\d+ X\n\nerror\n"))),
                  qPrintable(journal.out));
@@ -276,9 +293,9 @@ private slots:
         QVERIFY(server.setFaults({{QStringLiteral("delayMs"), 400}}));
         QTemporaryDir dir;
         QProcess sync;
-        sync.start(kSync, {QStringLiteral("--api-url"), server.baseUrl(), QStringLiteral("--data-dir"), dir.path(),
-                           QStringLiteral("--user"), server.adminLogin(), QStringLiteral("--password-stdin"),
-                           QStringLiteral("import")});
+        sync.start(kSync, {QStringLiteral("--api-url"), server.baseUrl(), QStringLiteral("--data-dir"),
+                           dir.path(), QStringLiteral("--user"), server.adminLogin(),
+                           QStringLiteral("--password-stdin"), QStringLiteral("import")});
         sync.write(server.adminPassword().toUtf8() + '\n');
         sync.closeWriteChannel();
         QByteArray out;
@@ -317,11 +334,15 @@ private slots:
         }
         SyncRun run = signedIn(server, dir.path(), QStringLiteral("export"));
         QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
-        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("admincompany +4/4 V"))), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("admincompany +4/4 V"))),
+                 qPrintable(run.out));
         QCOMPARE(localStatus(dir.path()).value(QStringLiteral("AdminCompany")).second, 1);
         int exported = 0;
         for (const QJsonValue &value : cloudRecords(server, QStringLiteral("admincompany")))
-            exported += value.toObject().value(QStringLiteral("name")).toString().startsWith(QStringLiteral("Exported "));
+            exported += value.toObject()
+                            .value(QStringLiteral("name"))
+                            .toString()
+                            .startsWith(QStringLiteral("Exported "));
         QCOMPARE(exported, 3);
 
         {
@@ -337,10 +358,12 @@ private slots:
                                        QStringLiteral("Exception: locked at orvane_api.Db"))));
         run = signedIn(server, dir.path(), QStringLiteral("export"));
         QCOMPARE(run.code, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("export failed: ")) && run.err.contains(QStringLiteral("locked")),
+        QVERIFY2(run.err.contains(QStringLiteral("export failed: ")) &&
+                     run.err.contains(QStringLiteral("locked")),
                  qPrintable(run.err));
         // The unapplied company went out again before the failing table.
-        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("admincompany +1/1 V"))), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("admincompany +1/1 V"))),
+                 qPrintable(run.out));
         const auto status = localStatus(dir.path());
         QCOMPARE(status.value(QStringLiteral("AdminCompany")).second, 1);
         QCOMPARE(status.value(QStringLiteral("AdminDatabase")).second, 1);

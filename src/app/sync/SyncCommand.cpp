@@ -166,8 +166,9 @@ QCoro::Task<int> SyncCommand::finish() {
         std::fputs(qPrintable(SyncReport::entryText(entry)), stdout);
         if (entry.status != SynchronizationStatus::succeeded) {
             allSucceeded = false;
-            printError(SyncReport::heading(entry) +
-                       (entry.errorMessage.isEmpty() ? QString() : QStringLiteral(": ") + entry.errorMessage));
+            printError(SyncReport::heading(entry) + (entry.errorMessage.isEmpty()
+                                                         ? QString()
+                                                         : QStringLiteral(": ") + entry.errorMessage));
         }
     }
     std::fflush(stdout);

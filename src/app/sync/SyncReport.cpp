@@ -22,7 +22,9 @@ QString statusName(SynchronizationStatus status) {
 }
 
 template <class R>
-concept Flagged = requires(R record) { record.isToSynchronize; };
+concept Flagged = requires(R record) {
+    record.isToSynchronize;
+};
 } // namespace
 
 QString SyncReport::heading(const Synchronization &entry) {
@@ -66,7 +68,8 @@ QStringList SyncReport::statusLines(Store &store) {
         if constexpr (Flagged<R>)
             flagged = store.collection<R>().query().equal("isToSynchronize", true).count();
         lines << QLatin1String(R::collection) + QLatin1Char(' ') +
-                     QString::number(store.collection<R>().count()) + QLatin1Char(' ') + QString::number(flagged);
+                     QString::number(store.collection<R>().count()) + QLatin1Char(' ') +
+                     QString::number(flagged);
     });
     return lines;
 }

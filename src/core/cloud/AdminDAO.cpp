@@ -81,8 +81,7 @@ AdminDAO<Traits>::importInStore(Store &store, ApiParam apiParam, Synchronization
         const bool initial =
             SettingsService::getSettingInWorkerSync(store, keyIsInitialImport(tableName()), false).toBool();
         if (lastModification && !initial) {
-            LogService::info(QStringLiteral("get ") + importName() +
-                             QStringLiteral(" modified since CT = ") +
+            LogService::info(QStringLiteral("get ") + importName() + QStringLiteral(" modified since CT = ") +
                              QString::number(lastModification->ctVersion) + QStringLiteral(" date = ") +
                              logDate(lastModification->date));
             lastModification->date =
@@ -202,14 +201,12 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchroniza
         if (!record.deleted) {
             if (!initial) {
                 if (found)
-                    LogService::verbose(kStoreTag + QLatin1Char(' ') + name +
-                                        QStringLiteral(" update ") + found->toString() +
-                                        QStringLiteral(" >>>>> ") + record.toString());
+                    LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" update ") +
+                                        found->toString() + QStringLiteral(" >>>>> ") + record.toString());
                 else
-                    LogService::verbose(kStoreTag + QLatin1Char(' ') + name +
-                                        QStringLiteral(" insert ") + record.toString() +
-                                        QStringLiteral(" (sqlid=") + QString::number(record.externalIntId) +
-                                        QLatin1Char(')'));
+                    LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" insert ") +
+                                        record.toString() + QStringLiteral(" (sqlid=") +
+                                        QString::number(record.externalIntId) + QLatin1Char(')'));
             }
             collection.put(record);
         } else if (found) {

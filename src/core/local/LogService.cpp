@@ -44,7 +44,8 @@ void add(LogRecord record) {
             ApiParam::current().logLevel = 3;
         }
     } catch (const std::exception &error) {
-        qCWarning(lcOrvane).noquote() << "The log entry could not be stored:" << QString::fromUtf8(error.what());
+        qCWarning(lcOrvane).noquote()
+            << "The log entry could not be stored:" << QString::fromUtf8(error.what());
     }
     storing = false;
 }
@@ -60,15 +61,24 @@ QString LogService::userId() {
     return userLogin;
 }
 
-void LogService::verbose(const QString &message) { logAll(Verbose, logLevel, QStringLiteral("VER:") + message); }
-void LogService::info(const QString &message) { logAll(Info, logLevel, QStringLiteral("INF:") + message); }
-void LogService::warning(const QString &message) { logAll(Warning, logLevel, QStringLiteral("WRN:") + message); }
-void LogService::error(const QString &message) { logAll(Error, logLevel, QStringLiteral("ERR:") + message); }
+void LogService::verbose(const QString &message) {
+    logAll(Verbose, logLevel, QStringLiteral("VER:") + message);
+}
+void LogService::info(const QString &message) {
+    logAll(Info, logLevel, QStringLiteral("INF:") + message);
+}
+void LogService::warning(const QString &message) {
+    logAll(Warning, logLevel, QStringLiteral("WRN:") + message);
+}
+void LogService::error(const QString &message) {
+    logAll(Error, logLevel, QStringLiteral("ERR:") + message);
+}
 void LogService::exception(const QString &message, const std::optional<QString> &stackTrace) {
     logAll(Exception, logLevel, QStringLiteral("EXC:") + message, stackTrace);
 }
 
-void LogService::logAll(int level, int threshold, const QString &text, const std::optional<QString> &stackTrace) {
+void LogService::logAll(int level, int threshold, const QString &text,
+                        const std::optional<QString> &stackTrace) {
     if (level >= logLevelConsole) {
         if (level <= Verbose)
             qCDebug(lcOrvane).noquote() << text;

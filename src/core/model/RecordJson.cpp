@@ -71,7 +71,8 @@ struct ValueReader {
         if (flags & IntegerOnly)
             return fail(QStringLiteral("an integer"));
         double real = 0;
-        if (value.get_double().get(real) != simdjson::SUCCESS || !std::isfinite(real) || std::fabs(real) >= 9.2e18)
+        if (value.get_double().get(real) != simdjson::SUCCESS || !std::isfinite(real) ||
+            std::fabs(real) >= 9.2e18)
             return fail(QStringLiteral("a number within range"));
         out = qint64(std::trunc(real)); // real numbers are truncated toward zero
         return true;
@@ -137,8 +138,7 @@ struct ValueReader {
     }
 };
 
-template <class R>
-bool readField(const FieldDescriptor<R> &field, R &record, ValueReader &reader) {
+template <class R> bool readField(const FieldDescriptor<R> &field, R &record, ValueReader &reader) {
     return std::visit(
         [&](auto member) -> bool {
             using Member = std::remove_reference_t<decltype(record.*member)>;
@@ -176,8 +176,7 @@ bool readField(const FieldDescriptor<R> &field, R &record, ValueReader &reader) 
         field.member);
 }
 
-template <class R>
-const std::unordered_map<std::string_view, int> &jsonKeyIndex() {
+template <class R> const std::unordered_map<std::string_view, int> &jsonKeyIndex() {
     static const std::unordered_map<std::string_view, int> index = [] {
         std::unordered_map<std::string_view, int> map;
         const auto &fields = R::fields();
@@ -189,16 +188,14 @@ const std::unordered_map<std::string_view, int> &jsonKeyIndex() {
     return index;
 }
 
-template <class R>
-const char *recordName() {
+template <class R> const char *recordName() {
     if constexpr (requires { R::collection; })
         return R::collection;
     else
         return "TableLastSync";
 }
 
-template <class R>
-bool readObject(ondemand::object object, R &record, QString &error) {
+template <class R> bool readObject(ondemand::object object, R &record, QString &error) {
     const auto &fields = R::fields();
     const auto &index = jsonKeyIndex<R>();
     QVarLengthArray<bool, 64> seen(fields.size());
@@ -252,8 +249,7 @@ QString jsonError(simdjson::error_code code) {
     return QStringLiteral("invalid JSON: ") + QString::fromLatin1(simdjson::error_message(code));
 }
 
-template <class R>
-QJsonValue fieldToJson(const FieldDescriptor<R> &field, const R &record) {
+template <class R> QJsonValue fieldToJson(const FieldDescriptor<R> &field, const R &record) {
     return std::visit(
         [&](auto member) -> QJsonValue {
             const auto &value = record.*member;
@@ -282,8 +278,7 @@ QJsonValue fieldToJson(const FieldDescriptor<R> &field, const R &record) {
         field.member);
 }
 
-template <class R>
-QString fieldToText(const FieldDescriptor<R> &field, const R &record) {
+template <class R> QString fieldToText(const FieldDescriptor<R> &field, const R &record) {
     const QJsonValue value = fieldToJson(field, record);
     if (value.isString())
         return value.toString();
@@ -298,8 +293,7 @@ QString fieldToText(const FieldDescriptor<R> &field, const R &record) {
 
 namespace RecordJson {
 
-template <class R>
-std::optional<R> fromJson(const QByteArray &objectText, QString *error) {
+template <class R> std::optional<R> fromJson(const QByteArray &objectText, QString *error) {
     ondemand::parser parser;
     const simdjson::padded_string text = padded(objectText);
     ondemand::document document;
@@ -319,18 +313,17 @@ std::optional<R> fromJson(const QByteArray &objectText, QString *error) {
     return std::nullopt;
 }
 
-template <class R>
-std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error) {
+template <class R> std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error) {
     return listFromJson<R>(QByteArray(arrayText), error);
 }
 
-template <class R>
-std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error) {
+template <class R> std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error) {
     // An answer can be 100 MB: parse it where it is, in the padding simdjson needs, rather than
     // in a padded copy.
     const qsizetype size = arrayText.size();
     arrayText.reserve(size + qsizetype(simdjson::SIMDJSON_PADDING));
-    const simdjson::padded_string_view text(arrayText.constData(), size_t(size), size_t(arrayText.capacity()));
+    const simdjson::padded_string_view text(arrayText.constData(), size_t(size),
+                                            size_t(arrayText.capacity()));
     ondemand::parser parser;
     ondemand::document document;
     ondemand::array array;
@@ -338,15 +331,16 @@ std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error) {
     if (auto code = parser.iterate(text).get(document); code != simdjson::SUCCESS) {
         why = jsonError(code);
     } else if (document.get_array().get(array) != simdjson::SUCCESS) {
-        why = QString::fromLatin1(recordName<R>()) + QStringLiteral(".fromJson: the answer is not a JSON array");
+        why = QString::fromLatin1(recordName<R>()) +
+              QStringLiteral(".fromJson: the answer is not a JSON array");
     } else {
         QList<R> records;
         for (auto element : array) {
             ondemand::object object;
             if (auto code = element.get_object().get(object); code != simdjson::SUCCESS) {
-                why = code == simdjson::INCORRECT_TYPE
-                          ? QString::fromLatin1(recordName<R>()) + QStringLiteral(".fromJson: not a JSON object")
-                          : jsonError(code);
+                why = code == simdjson::INCORRECT_TYPE ? QString::fromLatin1(recordName<R>()) +
+                                                             QStringLiteral(".fromJson: not a JSON object")
+                                                       : jsonError(code);
                 break;
             }
             R record;
@@ -362,8 +356,7 @@ std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error) {
     return std::nullopt;
 }
 
-template <class R>
-JsonMap toJson(const R &record) {
+template <class R> JsonMap toJson(const R &record) {
     JsonMap map;
     for (const FieldDescriptor<R> &field : R::fields())
         if (field.inJson())
@@ -371,8 +364,7 @@ JsonMap toJson(const R &record) {
     return map;
 }
 
-template <class R>
-QByteArray listToJson(const QList<R> &records) {
+template <class R> QByteArray listToJson(const QList<R> &records) {
     QByteArray out;
     out.reserve(records.size() * 512 + 2);
     out += '[';
@@ -385,15 +377,15 @@ QByteArray listToJson(const QList<R> &records) {
     return out;
 }
 
-template <class R>
-QString toString(const R &record, bool withSqlidUuid) {
+template <class R> QString toString(const R &record, bool withSqlidUuid) {
     QString text;
     for (const char *name : R::textForm)
         text += QLatin1String(name) + QStringLiteral(" = ") + fieldToText(*findField<R>(name), record) +
                 QLatin1Char(' ');
     if constexpr (requires { record.externalIntId; }) {
         if (withSqlidUuid && !R::textForm.empty())
-            text += QStringLiteral("externalIntId = ") + QString::number(record.externalIntId) + QLatin1Char(' ');
+            text +=
+                QStringLiteral("externalIntId = ") + QString::number(record.externalIntId) + QLatin1Char(' ');
     }
     return text;
 }

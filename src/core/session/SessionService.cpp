@@ -20,9 +20,13 @@ std::optional<AdminUser> user;
 QString documentsDir;
 } // namespace
 
-ApiParam &SessionService::apiParam() { return ApiParam::current(); }
+ApiParam &SessionService::apiParam() {
+    return ApiParam::current();
+}
 
-void SessionService::setBaseUrl(const QString &baseUrl) { apiParam().baseUrl = baseUrl; }
+void SessionService::setBaseUrl(const QString &baseUrl) {
+    apiParam().baseUrl = baseUrl;
+}
 
 std::optional<AdminUser> SessionService::currentUser() {
     QMutexLocker locker(&userMutex);
@@ -57,8 +61,8 @@ QCoro::Task<QString> SessionService::login(QString userName, QString password, b
     QString step = QStringLiteral("get the list of user");
     QString failure;
     try {
-        const QList<AdminUser> users =
-            co_await AdminUserDAO::getList(apiParam(), std::nullopt, BaseDAO::filterEqual(QStringLiteral("login"), userName));
+        const QList<AdminUser> users = co_await AdminUserDAO::getList(
+            apiParam(), std::nullopt, BaseDAO::filterEqual(QStringLiteral("login"), userName));
         if (users.isEmpty()) {
             apiParam().dbToken.clear();
             co_return TS::l(QStringLiteral("user '") + userName + QStringLiteral("' not found"));
@@ -102,7 +106,8 @@ QCoro::Task<std::pair<QString, QString>> SessionService::_loginAdmin(QString use
             co_return std::pair{QString::fromUtf8(answer.body), QString()};
         }
         const QString body = InternetService::decodeBody(answer.body, answer.contentType);
-        qDebug().noquote() << "Error: statusCode = " + QString::number(answer.status) + QStringLiteral(" : ") + body;
+        qDebug().noquote() << "Error: statusCode = " + QString::number(answer.status) +
+                                  QStringLiteral(" : ") + body;
         if (answer.status == 401)
             co_return std::pair{QString(), TS::l(QStringLiteral("Invalid user name or password"))};
         if (answer.status == 403 && body.contains(QLatin1String("stopped")))

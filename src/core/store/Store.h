@@ -6,8 +6,7 @@
 #include <QString>
 #include <memory>
 
-template <class R>
-class Collection;
+template <class R> class Collection;
 
 // One connection to the local store "DbAccess" with its twelve collections. A Store belongs to
 // the thread that opened it; other threads open their own (LocalStoreService).
@@ -26,10 +25,7 @@ public:
     const QString &directory() const { return m_directory; }
     SqliteConnection &connection();
 
-    template <class R>
-    Collection<R> collection() {
-        return Collection<R>(*this);
-    }
+    template <class R> Collection<R> collection() { return Collection<R>(*this); }
 
     // Empties every collection in one write transaction.
     void clearAll();
@@ -39,8 +35,7 @@ public:
 
 private:
     friend class WriteTransaction;
-    template <class R>
-    friend class Collection;
+    template <class R> friend class Collection;
 
     void createSchema();
     void touch(const char *collection) { m_touched.insert(QLatin1String(collection)); }

@@ -12,8 +12,7 @@
 #include "store/LocalStoreService.h"
 
 namespace {
-template <class DAO>
-TableToImport tableOf(bool importFirst) {
+template <class DAO> TableToImport tableOf(bool importFirst) {
     TableToImport table;
     table.importFirst = importFirst;
     table.importFunction = &DAO::importInStore;
@@ -41,10 +40,10 @@ QCoro::Task<> LocalStoreImport::endFailedQuietly(Store &store, Synchronization &
 
 QCoro::Task<QList<TableToImport>> LocalStoreImport::_listTables(bool isInitial) {
     QList<TableToImport> tables{
-        tableOf<AdminResellerDAO>(true),       tableOf<AdminCompanyDAO>(true),
-        tableOf<AdminServerDAO>(false),        tableOf<AdminUserDAO>(false),
-        tableOf<AdminUserDatabaseDAO>(false),  tableOf<AdminDatabaseDAO>(false),
-        tableOf<AdminDeviceDAO>(false),        tableOf<AdminDatabaseTokenDAO>(false),
+        tableOf<AdminResellerDAO>(true),      tableOf<AdminCompanyDAO>(true),
+        tableOf<AdminServerDAO>(false),       tableOf<AdminUserDAO>(false),
+        tableOf<AdminUserDatabaseDAO>(false), tableOf<AdminDatabaseDAO>(false),
+        tableOf<AdminDeviceDAO>(false),       tableOf<AdminDatabaseTokenDAO>(false),
         tableOf<AdminStatisticsDAO>(false),
     };
     for (TableToImport &table : tables) {
@@ -73,7 +72,8 @@ qint64 LocalStoreImport::_getMaxDurationForImport(const QList<TableToImport> &ta
 }
 
 QCoro::Task<bool> LocalStoreImport::_mayTryNow(bool isForce, ApiParam apiParam) {
-    const bool allowed = isForce || SettingsService::getSettingSync(QStringLiteral("synchronize_enabled"), true).toBool();
+    const bool allowed =
+        isForce || SettingsService::getSettingSync(QStringLiteral("synchronize_enabled"), true).toBool();
     if (!allowed) {
         LogService::info(QStringLiteral("-> synchronize is not enabled"));
         co_return false;
@@ -86,7 +86,7 @@ QCoro::Task<bool> LocalStoreImport::_mayTryNow(bool isForce, ApiParam apiParam) 
 }
 
 QCoro::Task<bool> LocalStoreImport::_isSyncAllowed(bool isForce, ApiParam apiParam,
-                                                  const QList<TableToImport> &tables) {
+                                                   const QList<TableToImport> &tables) {
     const qint64 importWindow = _getMaxDurationForImport(tables); // read before the probe waits
     if (!co_await _mayTryNow(isForce, apiParam))
         co_return false;
@@ -153,8 +153,8 @@ QCoro::Task<> LocalStoreImport::_importWorker(WorkerMessage message) {
     Store *store = nullptr;
     try {
         store = co_await LocalStoreService::open();
-        co_await _importFiles(*store, message.apiParam, !message.isInitial, true, message.isInitial, message.tables,
-                              entry);
+        co_await _importFiles(*store, message.apiParam, !message.isInitial, true, message.isInitial,
+                              message.tables, entry);
         co_return;
     } catch (const std::exception &error) {
         LogService::exception(QString::fromUtf8(error.what()));
@@ -194,7 +194,8 @@ QCoro::Task<> LocalStoreImport::getSyncInfo(QList<TableToImport> &tables, bool w
 }
 
 QCoro::Task<> LocalStoreImport::_importFiles(Store &store, ApiParam apiParam, bool withFirst, bool withOthers,
-                                             bool isInitial, QList<TableToImport> &tables, Synchronization &entry) {
+                                             bool isInitial, QList<TableToImport> &tables,
+                                             Synchronization &entry) {
     try {
         co_await getSyncInfo(tables, withFirst, withOthers, isInitial, store, apiParam, entry);
         co_await SynchronizationLDAO::start(store, entry);
