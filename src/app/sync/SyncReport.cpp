@@ -47,18 +47,7 @@ QString SyncReport::entryText(const Synchronization &entry) {
 }
 
 QString SyncReport::progressLine(const Synchronization &entry) {
-    if (entry.synchronizingTable.isEmpty())
-        return {};
-    for (const SyncTable &table : entry.tables) {
-        if (table.tableName != entry.synchronizingTable)
-            continue;
-        QString line = SynchronizationLDAO::typeToString(entry) + QLatin1Char(' ') + table.tableName +
-                       QLatin1Char(' ') + QString::number(table.countSynced);
-        if (table.countToSync > 0)
-            line += QLatin1Char('/') + QString::number(table.countToSync);
-        return line;
-    }
-    return {};
+    return SynchronizationLDAO::getProgressText(entry);
 }
 
 QStringList SyncReport::statusLines(Store &store) {

@@ -9,7 +9,9 @@
 #include <atomic>
 
 namespace {
-std::atomic<int> highestLevel{-1};
+// 0 until a record is stored: there is nothing the user has not seen, and the indicator shows the
+// synchronization icon.
+std::atomic<int> highestLevel{0};
 
 // The first id of today, per day: entries of earlier days never count as repeats.
 QMutex todayMutex;

@@ -50,6 +50,12 @@ public:
     // caller's thread.
     static std::unique_ptr<SynchronizationRunningStream> isAnySynchronizationRunningStream();
 
+    // The run that started last, through this thread's store; none when the journal is empty.
+    static std::optional<Synchronization> getLatestSync();
+    // What the run is doing now: "import admincompany 300/500" (the table's records done of those
+    // announced, "300" while none are announced); "" between tables.
+    static QString getProgressText(const Synchronization &entry);
+
     static QString typeToString(const Synchronization &entry);
     static QStringList getListText(const Synchronization &entry, bool withErrorMessage = true);
     static QString getText(const Synchronization &entry);

@@ -2,7 +2,9 @@
 
 #include "controls/BoolControl.h"
 #include "controls/Button.h"
+#include "controls/DateTimePicker.h"
 #include "controls/DisplayViews.h"
+#include "controls/PopUpFormControl.h"
 #include "controls/TextFieldControl.h"
 #include "form/FormActions.h"
 #include "forms/UiTask.h"
@@ -54,6 +56,16 @@ const QHash<GenControlType, ControlViewFactory> &ControlViews::table() {
         {T::switchBox, &make<SwitchBoxControl>},
         {T::checkBox, &checkBox},
         {T::button, &formButton},
+        {T::dateTimePicker, &make<DateTimePicker>},
+        {T::popupForm, &make<PopUpFormControl>},
+        {T::icon, &iconView},
+        {T::image, &imageView},
+        {T::assetImage, &assetImageView},
+        {T::circleAvatar, &circleAvatarView},
+        {T::progressBar, &progressBarView},
+        {T::pdfViewer, &pdfView},
+        {T::timer, &timerView},
+        {T::orvaneSheetViewer, &sheetViewerView},
     };
     return factories;
 }
