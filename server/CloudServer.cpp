@@ -132,6 +132,9 @@ CloudServer::Handler CloudServer::route(Access access, Handler handler) {
         } else {
             handler(req, res);
         }
+        if (d.misbehave) {
+            d.misbehave->apply(req.method, res);
+        }
         if (d.drop) {
             cutInTheMiddle(res);
         }

@@ -38,12 +38,16 @@ FaultSwitches::Decision FaultSwitches::onRequest(const QString &target) {
         d.drop = true;
         drop_.reset();
     }
+    if (misbehave_ && misbehave_->matches(target)) {
+        d.misbehave = misbehave_;
+    }
     return d;
 }
 
 bool FaultSwitches::apply(const QJsonObject &control, QString *error) {
     static const QStringList known{QStringLiteral("reset"), QStringLiteral("delayMs"),
-                                   QStringLiteral("stopped"), QStringLiteral("fail"), QStringLiteral("drop")};
+                                   QStringLiteral("stopped"), QStringLiteral("fail"), QStringLiteral("drop"),
+                                   QStringLiteral("misbehave")};
     for (auto it = control.begin(); it != control.end(); ++it) {
         if (!known.contains(it.key())) {
             *error = QStringLiteral("unknown switch \"%1\"").arg(it.key());
@@ -95,12 +99,29 @@ bool FaultSwitches::apply(const QJsonObject &control, QString *error) {
         return false;
     }
 
+    std::optional<Misbehaviour> misbehave;
+    const QJsonValue misbehaveValue = control.value(QLatin1String("misbehave"));
+    if (misbehaveValue.isObject()) {
+        Misbehaviour m;
+        if (!Misbehaviour::parse(misbehaveValue, &m, error)) {
+            return false;
+        }
+        misbehave = m;
+    } else if (!misbehaveValue.isUndefined() && !misbehaveValue.isNull()) {
+        *error = QStringLiteral("\"misbehave\" must be an object or null");
+        return false;
+    }
+
     std::lock_guard lock(mutex_);
     if (control.value(QLatin1String("reset")).toBool()) {
         delayMs_ = 0;
         stopped_ = false;
         fail_.reset();
         drop_.reset();
+        misbehave_.reset();
+    }
+    if (!misbehaveValue.isUndefined()) {
+        misbehave_ = misbehave;
     }
     if (!delay.isUndefined()) {
         delayMs_ = delay.toInt();
@@ -132,7 +153,8 @@ QJsonObject FaultSwitches::state() {
     return {{QStringLiteral("delayMs"), delayMs_},
             {QStringLiteral("stopped"), stopped_},
             {QStringLiteral("fail"), armed(fail_, true)},
-            {QStringLiteral("drop"), armed(drop_, false)}};
+            {QStringLiteral("drop"), armed(drop_, false)},
+            {QStringLiteral("misbehave"), misbehave_ ? misbehave_->toJson() : QJsonValue::Null}};
 }
 
 void FaultSwitches::setDelay(int ms) {

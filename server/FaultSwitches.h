@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Misbehaviour.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <mutex>
@@ -15,6 +17,7 @@ public:
         std::optional<int> failStatus;
         QString failBody;
         bool drop = false;
+        std::optional<Misbehaviour> misbehave;
     };
 
     // Called once per request (the control endpoint excepted); `target` is the first path segment,
@@ -45,4 +48,5 @@ private:
     bool stopped_ = false;
     std::optional<Armed> fail_;
     std::optional<Armed> drop_;
+    std::optional<Misbehaviour> misbehave_;
 };

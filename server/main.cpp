@@ -54,6 +54,15 @@ Fault switches (for tests)
                                                   when given) from now on gets that answer, once
     {"drop": {"nth": 1, "target": "admincompany"}} the nth request's answer is cut in the middle of
                                                   its body and the connection closed, once
+    {"misbehave": {"kind": "endless", "target": "admincompany"}}
+                                                  every successful answer of target (all when "")
+                                                  is broken until disarmed: "endless" body, "drip"
+                                                  (one byte a second), "surrogate" (an unpaired
+                                                  \ud800 escape in the first text), "utf8" (bytes
+                                                  that are not UTF-8 there), "badIds" (sqlId 0 and
+                                                  -7 on the first two records), and for the
+                                                  sign-in "tokenEmpty", "tokenBinary", "tokenCrlf",
+                                                  "tokenLong"
     {"fail": null} / {"drop": null}               disarm
   The answer is the switches' state as JSON. Requests to _control are not counted.
 

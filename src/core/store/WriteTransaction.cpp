@@ -46,6 +46,7 @@ WriteTransaction::~WriteTransaction() {
     }
     m_store.m_touched.clear();
     writerLock().unlock();
+    m_store.runAfterTransaction();
 }
 
 void WriteTransaction::commit() {
@@ -68,10 +69,13 @@ void WriteTransaction::commit() {
         }
     }
     writerLock().unlock();
+    if (failure || rollback)
+        m_store.runAfterTransaction();
     if (failure)
         throw *failure;
     if (rollback)
         throw StoreError(QStringLiteral("Local store: a part of the transaction failed, nothing was written"));
     for (const QString &collection : std::as_const(touched))
         emit StoreNotifier::instance()->collectionChanged(collection);
+    m_store.runAfterTransaction();
 }
