@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <memory>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -56,6 +58,9 @@ bool CloudServerProcess::start() {
     stdout_.clear(); // a restart must not find the previous run's "listening on" line
     // Request lines on stderr are kept for diagnostics next to stdout.
     process_.setProcessChannelMode(QProcess::MergedChannels);
+    // A test that dies without its destructors (a fatal assertion) must not leave the server
+    // running, holding its port and whatever descriptors it inherited.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_.start(QStringLiteral(ORVANE_BINARY_DIR "/server/orvane-cloud"), args);
     if (!process_.waitForStarted(10000)) {
         lastError_ = QStringLiteral("cannot start orvane-cloud: ") + process_.errorString();

@@ -93,4 +93,5 @@ HighestLevelNotSeenStream *AdminLogLDAO::getHighestLevelNotSeenStream(QObject *p
 void AdminLogLDAO::forgetStoreState() {
     QMutexLocker locker(&todayMutex);
     todayDate = QDate();
+    highestLevel = -1; // what this store holds is still to be learnt
 }

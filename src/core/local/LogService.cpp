@@ -76,6 +76,8 @@ void add(LogRecord record) {
 }
 } // namespace
 
+void LogService::resetFloodCount() { storedSinceReset = 0; }
+
 void LogService::setUserId(const QString &login) {
     QMutexLocker locker(&userMutex);
     userLogin = login;

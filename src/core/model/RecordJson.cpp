@@ -446,12 +446,12 @@ QString jsonError(simdjson::error_code code) {
     return QStringLiteral("invalid JSON: ") + QString::fromLatin1(simdjson::error_message(code));
 }
 
-// The error with the byte where the parser stood, so that the log says where the answer broke.
-QString jsonError(simdjson::error_code code, ondemand::document &document, const char *base) {
+// Where the parser stood, so that the log says where the answer broke; "" when it cannot tell.
+QString location(ondemand::document &document, const char *base) {
     const char *at = nullptr;
-    if (document.current_location().get(at) == simdjson::SUCCESS && at)
-        return jsonError(code) + QStringLiteral(" at byte ") + QString::number(at - base);
-    return jsonError(code);
+    if (document.current_location().get(at) != simdjson::SUCCESS || !at)
+        return {};
+    return QStringLiteral(" at byte ") + QString::number(at - base);
 }
 
 template <class R>
@@ -555,7 +555,7 @@ std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error, QLi
             if (auto code = element.get_object().get(object); code != simdjson::SUCCESS) {
                 why = code == simdjson::INCORRECT_TYPE
                           ? QString::fromLatin1(recordName<R>()) + QStringLiteral(".fromJson: not a JSON object")
-                          : jsonError(code, document, repairs.base);
+                          : jsonError(code);
                 break;
             }
             R record;
@@ -570,6 +570,7 @@ std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error, QLi
         }
         if (why.isEmpty())
             return records;
+        why += location(document, repairs.base);
     }
     if (error)
         *error = why;

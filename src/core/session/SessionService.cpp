@@ -107,6 +107,7 @@ QCoro::Task<QString> SessionService::_signIn(QString userName, QString password,
         const std::shared_ptr<Store> store = LocalStoreService::getShared();
         apiParam().logLevel = 5;
         LogService::logLevel = 5;
+        LogService::resetFloodCount();
         AdminLogLDAO::forgetStoreState();
 
         if (reset) {
