@@ -2,6 +2,7 @@
 // store's own put rate for the same records measured in the same run.
 //
 //   build-cloud/bench/import_bench [--companies=N] [benchmark options]
+#include "base/TaskWait.h"
 #include "cloud/AdminDAOs.h"
 #include "cloud/NetworkAccess.h"
 #include "local/LogService.h"
@@ -32,7 +33,7 @@ public:
         m_store = &LocalStoreService::openSync();
     }
     ~EmptyStore() {
-        QCoro::waitFor(LocalStoreService::close());
+        waitForTask(LocalStoreService::close());
         LocalStoreService::setDataDirectory({});
     }
     Store &store() { return *m_store; }
@@ -49,8 +50,7 @@ void importCompanies(benchmark::State &state) {
         auto empty = std::make_unique<EmptyStore>();
         Synchronization sync = SynchronizationLDAO::newImport();
         state.ResumeTiming();
-        QCoro::waitFor(
-            AdminCompanyDAO::importInStore(empty->store(), api, sync, records.last().externalIntId));
+        waitForTask(AdminCompanyDAO::importInStore(empty->store(), api, sync, records.last().externalIntId));
         state.PauseTiming();
         imported = empty->store().collection<AdminCompany>().count();
         if (imported != records.size())
@@ -109,7 +109,7 @@ bool login(const QString &password) {
     request.body = QJsonDocument(QJsonObject{{QStringLiteral("userName"), QStringLiteral("admin")},
                                              {QStringLiteral("password"), password}})
                        .toJson(QJsonDocument::Compact);
-    const HttpAnswer answer = QCoro::waitFor(NetworkAccess::send(request));
+    const HttpAnswer answer = waitForTask(NetworkAccess::send(request));
     api.dbToken = QString::fromUtf8(answer.body);
     return answer.status == 200;
 }
@@ -145,7 +145,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "orvane-cloud did not come up\n");
         return 1;
     }
-    records = QCoro::waitFor(AdminCompanyDAO::getList(api));
+    records = waitForTask(AdminCompanyDAO::getList(api));
     std::sort(records.begin(), records.end(),
               [](const AdminCompany &a, const AdminCompany &b) { return a.externalIntId < b.externalIntId; });
     std::fprintf(stderr, "%lld companies in the cloud\n", static_cast<long long>(records.size()));

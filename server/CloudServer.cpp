@@ -1,149 +1,222 @@
 #include "CloudServer.h"
 
-#include "BoundedTaskQueue.h"
 #include "CloudDate.h"
 #include "PasswordHasher.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
-#include <chrono>
 #include <cstdio>
-#include <httplib.h>
-#include <thread>
+#include <limits>
 
 namespace {
 
-const char *const kText = "text/plain; charset=utf-8";
 const char *const kJson = "application/json; charset=utf-8";
+constexpr size_t kQueuedSignIns = 64;
+constexpr size_t kQueuedDataCalls = 4096;
 
-void answer(httplib::Response &res, int status, const QString &text) {
-    res.status = status;
-    res.set_content(text.toStdString(), kText);
+HttpReply answer(int status, const QString &text) {
+    HttpReply reply;
+    reply.status = status;
+    reply.body = text.toStdString();
+    return reply;
 }
 
-QString firstSegment(const std::string &path) {
-    const QString p = QString::fromStdString(path);
-    return p.section(QLatin1Char('/'), 1, 1);
+HttpReply jsonAnswer(const QJsonDocument &doc) {
+    HttpReply reply;
+    reply.contentType = kJson;
+    reply.body = doc.toJson(QJsonDocument::Compact).toStdString();
+    return reply;
 }
 
-bool parseJson(const httplib::Request &req, QJsonDocument *doc) {
+bool parseJson(const HttpRequest &req, QJsonDocument *doc) {
     QJsonParseError error;
     *doc = QJsonDocument::fromJson(QByteArray::fromStdString(req.body), &error);
     return error.error == QJsonParseError::NoError;
 }
 
-const TableDef *tableOf(const httplib::Request &req, httplib::Response &res) {
-    const QString name = QString::fromStdString(req.matches[1]);
+// The first path segment: the table of a data call, or the endpoint.
+QString firstSegment(const std::string &path) {
+    return QString::fromStdString(path).section(QLatin1Char('/'), 1, 1);
+}
+
+const TableDef *tableOf(const HttpRequest &req, HttpReply *refusal) {
+    const QString name = firstSegment(req.path);
     const TableDef *table = TableSchema::find(name);
     if (!table) {
-        answer(res, 404, QStringLiteral("Unknown table \"%1\"").arg(name.left(64)));
+        *refusal = answer(404, QStringLiteral("Unknown table \"%1\"").arg(name.left(64)));
     }
     return table;
 }
 
-// Sends the first half of the prepared answer, then closes the connection.
-void cutInTheMiddle(httplib::Response &res) {
-    auto body = std::make_shared<std::string>(std::move(res.body));
-    if (body->size() < 2) {
-        body->append(2 - body->size(), ' ');
+bool isTableSegment(const std::string &segment) {
+    return !segment.empty() &&
+           std::all_of(segment.begin(), segment.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+}
+
+// Reads an integer member of a position object: absent or null gives `fallback`; anything but a
+// whole number from `min` on is refused with a message naming the member.
+bool readInteger(const QJsonObject &o, const char *key, const QString &table, qint64 min, qint64 fallback,
+                 qint64 *out, QString *error) {
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isUndefined() || v.isNull()) {
+        *out = fallback;
+        return true;
     }
-    std::string type = res.get_header_value("Content-Type");
-    res.headers.erase("Content-Type");
-    res.body.clear();
-    res.set_content_provider(body->size(), type.empty() ? kText : type,
-                             [body](size_t offset, size_t length, httplib::DataSink &sink) {
-                                 const size_t half = body->size() / 2;
-                                 if (offset >= half) {
-                                     return false;
-                                 }
-                                 sink.write(body->data() + offset, std::min(length, half - offset));
-                                 return true;
-                             });
+    const std::optional<qint64> n = TableSchema::integer(v);
+    if (!n || *n < min) {
+        *error = QStringLiteral("\"%1\" of %2 must be an integer from %3 to %4")
+                     .arg(QLatin1String(key), table)
+                     .arg(min)
+                     .arg(std::numeric_limits<qint64>::max());
+        return false;
+    }
+    *out = *n;
+    return true;
 }
 
 } // namespace
 
 CloudServer::CloudServer(CloudStore &store, FaultSwitches &faults, const Options &options)
-    : store_(store), faults_(faults), options_(options), server_(std::make_unique<httplib::Server>()) {
-    httplib::Server &s = *server_;
-    s.set_payload_max_length(options_.maxBodyBytes);
-    s.set_read_timeout(options_.timeoutSeconds, 0);
-    s.set_write_timeout(options_.timeoutSeconds, 0);
-    s.set_keep_alive_max_count(100);
-    s.set_keep_alive_timeout(5);
-    const size_t threads = size_t(std::max(1, options_.threads));
-    s.new_task_queue = [threads] { return new BoundedTaskQueue(threads, threads * 8); };
-    s.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
-        answer(res, 500, QStringLiteral("Internal server error"));
-    });
-    s.set_error_handler([](const httplib::Request &, httplib::Response &res) {
-        if (res.body.empty()) {
-            answer(res, res.status,
-                   res.status == 404 ? QStringLiteral("Not found")
-                                     : QStringLiteral("Request refused (%1)").arg(res.status));
-        }
-    });
-
-    using namespace std::placeholders;
-    s.Post("/loginadmin", route(Access::Open, std::bind(&CloudServer::login, this, _1, _2)));
-    s.Get("/version", route(Access::Open, std::bind(&CloudServer::version, this, _1, _2)));
-    s.Get("/changetracking", route(Access::Token, std::bind(&CloudServer::changeTracking, this, _1, _2)));
-    s.Post("/tablelastsync", route(Access::Token, std::bind(&CloudServer::tableLastSync, this, _1, _2)));
-    s.Post("/_control", [this](const httplib::Request &req, httplib::Response &res) { control(req, res); });
-    s.Get(R"(/([a-z_]+))", route(Access::Token, std::bind(&CloudServer::list, this, _1, _2)));
-    s.Post(R"(/([a-z_]+)/list)", route(Access::Token, std::bind(&CloudServer::postList, this, _1, _2)));
-    s.Post(R"(/([a-z_]+))", route(Access::Token, std::bind(&CloudServer::insertOne, this, _1, _2)));
+    : m_store(store), m_faults(faults), m_options(options),
+      m_data(size_t(std::max(1, options.threads)), kQueuedDataCalls), m_signIn(2, kQueuedSignIns) {
+    HttpServer::Options http;
+    http.host = options.host.toStdString();
+    http.port = options.port;
+    http.maxBodyBytes = options.maxBodyBytes;
+    http.requestSeconds = options.timeoutSeconds;
+    http.writeSeconds = options.timeoutSeconds;
+    m_http = std::make_unique<HttpServer>(
+        http, [this](HttpRequest req, HttpServer::Respond respond) { handle(std::move(req), std::move(respond)); },
+        [this](std::function<void()> job) { m_data.post(std::move(job)); });
 }
 
-CloudServer::~CloudServer() = default;
+CloudServer::~CloudServer() {
+    // Workers may still answer into the event loop: they go first.
+    m_signIn.stop();
+    m_data.stop();
+}
 
 int CloudServer::bind() {
-    const std::string host = options_.host.toStdString();
-    if (options_.port == 0) {
-        return server_->bind_to_any_port(host);
-    }
-    return server_->bind_to_port(host, options_.port) ? options_.port : -1;
+    return m_http->bind();
 }
 
 bool CloudServer::serve() {
-    return server_->listen_after_bind();
+    return m_http->serve();
 }
 
 void CloudServer::stop() {
-    server_->stop();
+    m_http->stop();
 }
 
-CloudServer::Handler CloudServer::route(Access access, Handler handler) {
-    return [this, access, handler](const httplib::Request &req, httplib::Response &res) {
-        QElapsedTimer timer;
-        timer.start();
-        const QString target = firstSegment(req.path);
-        const FaultSwitches::Decision d = faults_.onRequest(target);
-        if (d.delayMs > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(d.delayMs));
+CloudServer::Route CloudServer::route(const HttpRequest &req) {
+    const bool get = req.method == "GET";
+    const bool post = req.method == "POST";
+    if (post && req.path == "/loginadmin") {
+        return {&CloudServer::login, Lane::SignIn, false, true};
+    }
+    if (get && req.path == "/version") {
+        return {&CloudServer::version, Lane::Inline, false, true};
+    }
+    if (get && req.path == "/changetracking") {
+        return {&CloudServer::changeTracking, Lane::Data, true, true};
+    }
+    if (post && req.path == "/tablelastsync") {
+        return {&CloudServer::tableLastSync, Lane::Data, true, true};
+    }
+    if (post && req.path == "/_control") {
+        return {&CloudServer::control, Lane::Data, true, false};
+    }
+    const size_t slash = req.path.find('/', 1);
+    const std::string table = req.path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
+    if (req.path.empty() || req.path[0] != '/' || !isTableSegment(table)) {
+        return {};
+    }
+    const std::string rest = slash == std::string::npos ? std::string() : req.path.substr(slash);
+    if (get && rest.empty()) {
+        return {&CloudServer::list, Lane::Data, true, true};
+    }
+    if (post && rest == "/list") {
+        return {&CloudServer::postList, Lane::Data, true, true};
+    }
+    if (post && rest.empty()) {
+        return {&CloudServer::insertOne, Lane::Data, true, true};
+    }
+    return {};
+}
+
+// On the event loop: everything here is quick. The work itself goes to a pool.
+void CloudServer::handle(HttpRequest req, HttpServer::Respond respond) {
+    QElapsedTimer timer;
+    timer.start();
+    const Route r = route(req);
+    FaultSwitches::Decision d;
+    if (r.faultsApply) {
+        d = m_faults.onRequest(firstSegment(req.path));
+    }
+    std::optional<HttpReply> early;
+    if (!r.handler) {
+        early = answer(404, QStringLiteral("Not found"));
+    } else if (d.failStatus) {
+        early = answer(*d.failStatus, d.failBody);
+    } else if (d.stopped) {
+        early = answer(req.path == "/version" ? 503 : 403, QStringLiteral("stopped"));
+    } else if (r.needsToken && !m_tokens.loginOf(QString::fromStdString(req.token))) {
+        early = answer(401, QStringLiteral("Invalid or expired session token"));
+    } else if (r.lane == Lane::SignIn) {
+        if (const auto wait = m_throttle.waitFor(req.clientAddress); wait.count() > 0) {
+            early = throttled(wait);
         }
-        if (d.failStatus) {
-            answer(res, *d.failStatus, d.failBody);
-        } else if (d.stopped) {
-            answer(res, target == QLatin1String("version") ? 503 : 403, QStringLiteral("stopped"));
-        } else if (access == Access::Token &&
-                   !tokens_.loginOf(QString::fromStdString(req.get_header_value("dbToken")))) {
-            answer(res, 401, QStringLiteral("Invalid or expired session token"));
-        } else {
-            handler(req, res);
+    }
+    if (early || r.lane == Lane::Inline) {
+        HttpReply reply = early ? std::move(*early) : run(r.handler, req, d);
+        if (early) {
+            reply.delayMs = d.delayMs;
+            if (d.drop) {
+                reply.cutAt = std::max<size_t>(1, reply.body.size() / 2);
+            }
         }
+        logRequest(req, reply, timer.elapsed());
+        respond(std::move(reply));
+        return;
+    }
+    auto request = std::make_shared<HttpRequest>(std::move(req));
+    auto job = [this, request, respond, handler = r.handler, d, timer]() {
+        HttpReply reply = run(handler, *request, d);
+        logRequest(*request, reply, timer.elapsed());
+        respond(std::move(reply));
+    };
+    WorkerPool &pool = r.lane == Lane::SignIn ? m_signIn : m_data;
+    if (!pool.tryPost(job)) {
+        HttpReply busy = answer(503, QStringLiteral("Server busy, try again later"));
+        busy.headers.emplace_back("Retry-After", "1");
+        logRequest(*request, busy, timer.elapsed());
+        respond(std::move(busy));
+    }
+}
+
+HttpReply CloudServer::run(Handler handler, const HttpRequest &req, const FaultSwitches::Decision &d) {
+    HttpReply reply;
+    try {
+        reply = (this->*handler)(req);
         if (d.misbehave) {
-            d.misbehave->apply(req.method, res);
+            d.misbehave->apply(req.method, &reply);
         }
         if (d.drop) {
-            cutInTheMiddle(res);
+            reply.materialize();
+            if (reply.body.size() < 2) {
+                reply.body.append(2 - reply.body.size(), ' ');
+            }
+            reply.cutAt = reply.body.size() / 2;
         }
-        logRequest(req, res, timer.elapsed());
-    };
+    } catch (const std::exception &) {
+        reply = answer(500, QStringLiteral("Internal server error"));
+    }
+    reply.delayMs = d.delayMs;
+    return reply;
 }
 
-void CloudServer::logRequest(const httplib::Request &req, const httplib::Response &res, qint64 ms) const {
-    if (options_.quiet) {
+void CloudServer::logRequest(const HttpRequest &req, const HttpReply &res, qint64 ms) const {
+    if (m_options.quiet) {
         return;
     }
     // Method, path and status only: headers carry the token and bodies carry passwords.
@@ -151,73 +224,96 @@ void CloudServer::logRequest(const httplib::Request &req, const httplib::Respons
                  static_cast<long long>(ms));
 }
 
-void CloudServer::login(const httplib::Request &req, httplib::Response &res) {
+HttpReply CloudServer::throttled(std::chrono::milliseconds wait) const {
+    const long long waitSeconds = (wait.count() + 999) / 1000;
+    HttpReply reply = answer(
+        429, QStringLiteral("Too many failed sign-ins from this address; try again in %1 s").arg(waitSeconds));
+    reply.headers.emplace_back("Retry-After", std::to_string(waitSeconds));
+    return reply;
+}
+
+HttpReply CloudServer::login(const HttpRequest &req) {
+    // Checked again here: attempts queued behind the failure that closed the address wait too.
+    if (const auto wait = m_throttle.waitFor(req.clientAddress); wait.count() > 0) {
+        return throttled(wait);
+    }
     QJsonDocument doc;
     if (!parseJson(req, &doc) || !doc.isObject() ||
         !doc.object().value(QLatin1String("userName")).isString() ||
         !doc.object().value(QLatin1String("password")).isString()) {
-        answer(res, 400, QStringLiteral("Expected {\"userName\": text, \"password\": text}"));
-        return;
+        return answer(400, QStringLiteral("Expected {\"userName\": text, \"password\": text}"));
     }
     const QString user = doc.object().value(QLatin1String("userName")).toString();
     const QString password = doc.object().value(QLatin1String("password")).toString();
-    const std::optional<StoredCredential> stored = store_.credential(user);
+    const std::optional<StoredCredential> stored = m_store.credential(user);
     // An unknown user costs the same derivation as a known one: the answer time tells nothing.
     static const StoredCredential decoy = PasswordHasher::hash(PasswordHasher::randomToken());
     const bool ok = PasswordHasher::verify(password, stored ? *stored : decoy) && stored.has_value();
     if (!ok) {
-        answer(res, 401, QStringLiteral("Invalid user name or password"));
-        return;
+        m_throttle.failed(req.clientAddress);
+        return answer(401, QStringLiteral("Invalid user name or password"));
     }
-    res.status = 200;
-    res.set_content(tokens_.issue(user).toStdString(), kText);
+    m_throttle.succeeded(req.clientAddress);
+    return answer(200, m_tokens.issue(user));
 }
 
-void CloudServer::version(const httplib::Request &, httplib::Response &res) {
-    answer(res, 200, QStringLiteral("orvane-cloud 1.0"));
+HttpReply CloudServer::version(const HttpRequest &) {
+    return answer(200, QStringLiteral("orvane-cloud 1.0"));
 }
 
-void CloudServer::changeTracking(const httplib::Request &req, httplib::Response &res) {
-    if (req.get_param_value("type") != "Admin") {
-        answer(res, 400, QStringLiteral("Unknown change-tracking type; expected type=Admin"));
-        return;
+HttpReply CloudServer::changeTracking(const HttpRequest &req) {
+    if (req.param("type") != "Admin") {
+        return answer(400, QStringLiteral("Unknown change-tracking type; expected type=Admin"));
     }
-    answer(res, 200, QString::number(store_.currentVersion()));
+    return answer(200, QString::number(m_store.currentVersion()));
 }
 
-void CloudServer::tableLastSync(const httplib::Request &req, httplib::Response &res) {
+HttpReply CloudServer::tableLastSync(const HttpRequest &req) {
     QJsonDocument doc;
     if (!parseJson(req, &doc) || !doc.isArray()) {
-        answer(res, 400, QStringLiteral("Expected a JSON array of table positions"));
-        return;
+        return answer(400, QStringLiteral("Expected a JSON array of table positions"));
     }
     QJsonArray result;
     for (const QJsonValue &item : doc.array()) {
         const QJsonObject in = item.toObject();
-        const QString name = in.value(QLatin1String("tableName")).toString();
+        const QJsonValue nameValue = in.value(QLatin1String("tableName"));
+        const QString name = nameValue.toString();
         const TableDef *table = TableSchema::find(name);
         if (!table) {
-            answer(res, 400, QStringLiteral("Unknown table \"%1\"").arg(name.left(64)));
-            return;
+            return answer(400, QStringLiteral("Unknown table \"%1\"").arg(name.left(64)));
         }
-        const QString filter = in.value(QLatin1String("filter")).toString();
+        const QJsonValue filterValue = in.value(QLatin1String("filter"));
+        if (!filterValue.isUndefined() && !filterValue.isNull() &&
+            !(filterValue.isString() && filterValue.toString().isValidUtf16())) {
+            return answer(400, QStringLiteral("\"filter\" of %1 must be a text").arg(name));
+        }
+        const QString filter = filterValue.toString();
         SqlCondition condition;
         QString error;
         if (!FilterParser::compile(filter, table->filterColumns, &condition, &error)) {
-            answer(res, 400, error);
-            return;
+            return answer(400, error);
         }
         const QJsonValue lastUpdateValue = in.value(QLatin1String("lastUpdate"));
         std::optional<qint64> lastUpdate;
         if (lastUpdateValue.isString()) {
             lastUpdate = CloudDate::parse(lastUpdateValue.toString());
-            if (!lastUpdate) {
-                answer(res, 400, QStringLiteral("\"lastUpdate\" of %1 is not an ISO-8601 date").arg(name));
-                return;
-            }
         }
-        const bool updatedOnly = in.value(QLatin1String("isUpdatedOnly")).toBool(false);
-        const qint64 version = qint64(in.value(QLatin1String("changeTrackingVersion")).toDouble());
+        if ((lastUpdateValue.isString() && !lastUpdate) ||
+            !(lastUpdateValue.isString() || lastUpdateValue.isNull() || lastUpdateValue.isUndefined())) {
+            return answer(400, QStringLiteral("\"lastUpdate\" of %1 is not an ISO-8601 date").arg(name));
+        }
+        const QJsonValue updatedOnlyValue = in.value(QLatin1String("isUpdatedOnly"));
+        if (!updatedOnlyValue.isBool() && !updatedOnlyValue.isNull() && !updatedOnlyValue.isUndefined()) {
+            return answer(400, QStringLiteral("\"isUpdatedOnly\" of %1 must be a boolean").arg(name));
+        }
+        const bool updatedOnly = updatedOnlyValue.toBool(false);
+        qint64 version = 0;
+        qint64 ignored = 0;
+        if (!readInteger(in, "changeTrackingVersion", name, 0, 0, &version, &error) ||
+            !readInteger(in, "count", name, 0, 0, &ignored, &error) ||
+            !readInteger(in, "maxSqlId", name, 0, 0, &ignored, &error)) {
+            return answer(400, error);
+        }
         std::optional<qint64> afterVersion;
         std::optional<qint64> modifiedAfter;
         if (updatedOnly && version > 0) {
@@ -225,7 +321,7 @@ void CloudServer::tableLastSync(const httplib::Request &req, httplib::Response &
         } else if (updatedOnly) {
             modifiedAfter = lastUpdate;
         }
-        const SyncInfo info = store_.syncInfo(*table, condition, afterVersion, modifiedAfter);
+        const SyncInfo info = m_store.syncInfo(*table, condition, afterVersion, modifiedAfter);
         result.append(QJsonObject{
             {QStringLiteral("tableName"), name},
             {QStringLiteral("isUpdatedOnly"), updatedOnly},
@@ -235,96 +331,84 @@ void CloudServer::tableLastSync(const httplib::Request &req, httplib::Response &
             {QStringLiteral("count"), info.count},
             {QStringLiteral("maxSqlId"), info.maxSqlId}});
     }
-    res.status = 200;
-    res.set_content(QJsonDocument(result).toJson(QJsonDocument::Compact).toStdString(), kJson);
+    return jsonAnswer(QJsonDocument(result));
 }
 
-void CloudServer::list(const httplib::Request &req, httplib::Response &res) {
-    const TableDef *table = tableOf(req, res);
+HttpReply CloudServer::list(const HttpRequest &req) {
+    HttpReply refusal;
+    const TableDef *table = tableOf(req, &refusal);
     if (!table) {
-        return;
+        return refusal;
     }
     SqlCondition condition;
     std::optional<qint64> afterVersion;
-    if (req.has_param("ctversion")) {
+    if (req.hasParam("ctversion")) {
         bool ok = false;
-        afterVersion = QString::fromStdString(req.get_param_value("ctversion")).toLongLong(&ok);
+        afterVersion = QString::fromStdString(req.param("ctversion")).toLongLong(&ok);
         if (!ok || *afterVersion < 0) {
-            answer(res, 400, QStringLiteral("\"ctversion\" must be a non-negative integer"));
-            return;
+            return answer(400, QStringLiteral("\"ctversion\" must be a non-negative integer"));
         }
-    } else if (req.has_param("where")) {
+    } else if (req.hasParam("where")) {
         QString error;
-        if (!FilterParser::compile(QString::fromStdString(req.get_param_value("where")), table->filterColumns,
-                                   &condition, &error)) {
-            answer(res, 400, error);
-            return;
+        if (!FilterParser::compile(QString::fromStdString(req.param("where")), table->filterColumns, &condition,
+                                   &error)) {
+            return answer(400, error);
         }
     }
-    res.status = 200;
-    res.body = store_.listJson(*table, condition, afterVersion);
-    res.set_header("Content-Type", kJson);
+    HttpReply reply;
+    reply.contentType = kJson;
+    reply.stream = m_store.list(*table, condition, afterVersion);
+    return reply;
 }
 
-void CloudServer::postList(const httplib::Request &req, httplib::Response &res) {
-    const TableDef *table = tableOf(req, res);
+HttpReply CloudServer::postList(const HttpRequest &req) {
+    HttpReply refusal;
+    const TableDef *table = tableOf(req, &refusal);
     if (!table) {
-        return;
+        return refusal;
     }
-    const std::string flag = req.has_param("transaction") ? req.get_param_value("transaction") : "false";
+    const std::string flag = req.hasParam("transaction") ? req.param("transaction") : "false";
     if (flag != "true" && flag != "false") {
-        answer(res, 400, QStringLiteral("\"transaction\" must be true or false"));
-        return;
+        return answer(400, QStringLiteral("\"transaction\" must be true or false"));
     }
     QJsonDocument doc;
     if (!parseJson(req, &doc) || !doc.isArray()) {
-        answer(res, 400, QStringLiteral("Expected a JSON array of %1 records").arg(table->name));
-        return;
+        return answer(400, QStringLiteral("Expected a JSON array of %1 records").arg(table->name));
     }
     QJsonArray result;
     QString error;
-    if (!store_.postList(*table, doc.array(), flag == "true", &result, &error)) {
-        answer(res, 400, error);
-        return;
+    if (!m_store.postList(*table, doc.array(), flag == "true", &result, &error)) {
+        return answer(400, error);
     }
-    res.status = 200;
-    res.set_content(QJsonDocument(result).toJson(QJsonDocument::Compact).toStdString(), kJson);
+    return jsonAnswer(QJsonDocument(result));
 }
 
-void CloudServer::insertOne(const httplib::Request &req, httplib::Response &res) {
-    const TableDef *table = tableOf(req, res);
+HttpReply CloudServer::insertOne(const HttpRequest &req) {
+    HttpReply refusal;
+    const TableDef *table = tableOf(req, &refusal);
     if (!table) {
-        return;
+        return refusal;
     }
     QJsonDocument doc;
     if (!parseJson(req, &doc) || !doc.isObject()) {
-        answer(res, 400, QStringLiteral("Expected one JSON %1 record").arg(table->name));
-        return;
+        return answer(400, QStringLiteral("Expected one JSON %1 record").arg(table->name));
     }
     QString error;
-    const qint64 id = store_.insertOne(*table, doc.object(), &error);
+    const qint64 id = m_store.insertOne(*table, doc.object(), &error);
     if (id == 0) {
-        answer(res, 400, error);
-        return;
+        return answer(400, error);
     }
-    answer(res, 200, QString::number(id));
+    return answer(200, QString::number(id));
 }
 
-void CloudServer::control(const httplib::Request &req, httplib::Response &res) {
-    if (!tokens_.loginOf(QString::fromStdString(req.get_header_value("dbToken")))) {
-        answer(res, 401, QStringLiteral("Invalid or expired session token"));
-        return;
-    }
+HttpReply CloudServer::control(const HttpRequest &req) {
     QJsonDocument doc;
     if (!parseJson(req, &doc) || !doc.isObject()) {
-        answer(res, 400, QStringLiteral("Expected a JSON object of switches"));
-        return;
+        return answer(400, QStringLiteral("Expected a JSON object of switches"));
     }
     QString error;
-    if (!faults_.apply(doc.object(), &error)) {
-        answer(res, 400, error);
-        return;
+    if (!m_faults.apply(doc.object(), &error)) {
+        return answer(400, error);
     }
-    res.status = 200;
-    res.set_content(QJsonDocument(faults_.state()).toJson(QJsonDocument::Compact).toStdString(), kJson);
+    return jsonAnswer(QJsonDocument(m_faults.state()));
 }

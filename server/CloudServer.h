@@ -2,19 +2,17 @@
 
 #include "CloudStore.h"
 #include "FaultSwitches.h"
+#include "HttpServer.h"
+#include "SignInThrottle.h"
 #include "TokenRegistry.h"
+#include "WorkerPool.h"
 
 #include <QString>
-#include <functional>
 #include <memory>
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
-
-// The HTTP face of the cloud API: routes, token check, limits and fault switches.
+// The cloud API over HTTP: routes, token check, fault switches, and which threads do the work.
+// Data calls run on a pool of workers; sign-ins, whose password hashing is slow on purpose, on a
+// small pool of their own, so that a flood of them never delays the data.
 class CloudServer {
 public:
     struct Options {
@@ -36,24 +34,36 @@ public:
     void stop();
 
 private:
-    using Handler = std::function<void(const httplib::Request &, httplib::Response &)>;
-    enum class Access { Open, Token };
+    using Handler = HttpReply (CloudServer::*)(const HttpRequest &);
+    enum class Lane { Inline, Data, SignIn };
+    struct Route {
+        Handler handler = nullptr;
+        Lane lane = Lane::Data;
+        bool needsToken = true;
+        bool faultsApply = true;
+    };
 
-    Handler route(Access access, Handler handler);
-    void logRequest(const httplib::Request &req, const httplib::Response &res, qint64 ms) const;
+    static Route route(const HttpRequest &req);
+    void handle(HttpRequest req, HttpServer::Respond respond);
+    HttpReply run(Handler handler, const HttpRequest &req, const FaultSwitches::Decision &faults);
+    void logRequest(const HttpRequest &req, const HttpReply &res, qint64 ms) const;
+    HttpReply throttled(std::chrono::milliseconds wait) const;
 
-    void login(const httplib::Request &req, httplib::Response &res);
-    void version(const httplib::Request &req, httplib::Response &res);
-    void changeTracking(const httplib::Request &req, httplib::Response &res);
-    void tableLastSync(const httplib::Request &req, httplib::Response &res);
-    void list(const httplib::Request &req, httplib::Response &res);
-    void postList(const httplib::Request &req, httplib::Response &res);
-    void insertOne(const httplib::Request &req, httplib::Response &res);
-    void control(const httplib::Request &req, httplib::Response &res);
+    HttpReply login(const HttpRequest &req);
+    HttpReply version(const HttpRequest &req);
+    HttpReply changeTracking(const HttpRequest &req);
+    HttpReply tableLastSync(const HttpRequest &req);
+    HttpReply list(const HttpRequest &req);
+    HttpReply postList(const HttpRequest &req);
+    HttpReply insertOne(const HttpRequest &req);
+    HttpReply control(const HttpRequest &req);
 
-    CloudStore &store_;
-    FaultSwitches &faults_;
-    TokenRegistry tokens_;
-    Options options_;
-    std::unique_ptr<httplib::Server> server_;
+    CloudStore &m_store;
+    FaultSwitches &m_faults;
+    TokenRegistry m_tokens;
+    SignInThrottle m_throttle;
+    Options m_options;
+    WorkerPool m_data;
+    WorkerPool m_signIn;
+    std::unique_ptr<HttpServer> m_http;
 };

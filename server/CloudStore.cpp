@@ -5,24 +5,56 @@
 #include <QJsonDocument>
 #include <sqlite3.h>
 #include <stdexcept>
+#include <utility>
 
 namespace {
+
+constexpr size_t kPieceBytes = 256 * 1024;
+constexpr size_t kMaxIdleReaders = 16;
 
 // Resets a cached statement when the scope ends, whatever happened in between.
 class Use {
 public:
-    explicit Use(sqlite3_stmt *stmt) : stmt_(stmt) {}
+    explicit Use(sqlite3_stmt *stmt) : m_stmt(stmt) {}
     ~Use() {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
     }
     Use(const Use &) = delete;
     Use &operator=(const Use &) = delete;
-    sqlite3_stmt *operator*() const { return stmt_; }
+    sqlite3_stmt *operator*() const { return m_stmt; }
 
 private:
-    sqlite3_stmt *stmt_;
+    sqlite3_stmt *m_stmt;
 };
+
+// A statement prepared for one call, finalized when the scope ends.
+class Statement {
+public:
+    Statement(sqlite3 *db, const QString &sql) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(db));
+        }
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    sqlite3_stmt *operator*() const { return m_stmt; }
+    sqlite3_stmt *release() { return std::exchange(m_stmt, nullptr); }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+void execOn(sqlite3 *db, const char *sql) {
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const std::string text = message ? message : "unknown SQLite error";
+        sqlite3_free(message);
+        throw std::runtime_error(text);
+    }
+}
 
 void bindText(sqlite3_stmt *stmt, int index, const QString &text) {
     const QByteArray utf8 = text.toUtf8();
@@ -69,8 +101,8 @@ QString whereClause(const SqlCondition &condition, std::optional<qint64> afterVe
     return parts.isEmpty() ? QString() : QLatin1String(" WHERE ") + parts.join(QLatin1String(" AND "));
 }
 
-int bindWhere(sqlite3_stmt *stmt, const SqlCondition &condition, std::optional<qint64> afterVersion,
-              std::optional<qint64> modifiedAfter) {
+void bindWhere(sqlite3_stmt *stmt, const SqlCondition &condition, std::optional<qint64> afterVersion,
+               std::optional<qint64> modifiedAfter) {
     bindValues(stmt, condition.params);
     int next = int(condition.params.size()) + 1;
     if (afterVersion) {
@@ -79,8 +111,46 @@ int bindWhere(sqlite3_stmt *stmt, const SqlCondition &condition, std::optional<q
     if (modifiedAfter) {
         sqlite3_bind_int64(stmt, next++, *modifiedAfter);
     }
-    return next;
 }
+
+// The records of one query as a JSON array, a piece at a time; the statement's snapshot keeps the
+// answer consistent while writers go on.
+class RecordStream : public BodySource {
+public:
+    RecordStream(std::shared_ptr<sqlite3> reader, sqlite3_stmt *stmt)
+        : m_reader(std::move(reader)), m_stmt(stmt) {}
+    ~RecordStream() override { sqlite3_finalize(m_stmt); }
+
+    bool next(std::string *out) override {
+        out->reserve(out->size() + kPieceBytes + 4096);
+        if (!m_opened) {
+            *out += '[';
+            m_opened = true;
+        }
+        while (out->size() < kPieceBytes) {
+            const int rc = sqlite3_step(m_stmt);
+            if (rc == SQLITE_DONE) {
+                *out += ']';
+                return false;
+            }
+            if (rc != SQLITE_ROW) {
+                throw std::runtime_error(sqlite3_errmsg(m_reader.get()));
+            }
+            if (m_rows++ > 0) {
+                *out += ',';
+            }
+            out->append(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, 0)),
+                        size_t(sqlite3_column_bytes(m_stmt, 0)));
+        }
+        return true;
+    }
+
+private:
+    std::shared_ptr<sqlite3> m_reader;
+    sqlite3_stmt *m_stmt;
+    qint64 m_rows = 0;
+    bool m_opened = false;
+};
 
 } // namespace
 
@@ -93,22 +163,26 @@ struct CloudStore::TableStatements {
 CloudStore::CloudStore() = default;
 
 CloudStore::~CloudStore() {
-    for (TableStatements *s : std::as_const(statements_)) {
+    for (TableStatements *s : std::as_const(m_statements)) {
         sqlite3_finalize(s->insert);
         sqlite3_finalize(s->update);
         sqlite3_finalize(s->exists);
         delete s;
     }
-    if (db_) {
-        sqlite3_close(db_);
+    if (m_db) {
+        sqlite3_close(m_db);
+    }
+    for (sqlite3 *db : m_idleReaders) {
+        sqlite3_close(db);
     }
 }
 
 bool CloudStore::open(const QString &path, QString *error) {
-    std::lock_guard lock(mutex_);
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+    std::lock_guard lock(m_writeMutex);
+    m_path = path;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
-        *error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(db_)));
+        *error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
         return false;
     }
     try {
@@ -139,7 +213,7 @@ bool CloudStore::open(const QString &path, QString *error) {
                 exec("CREATE INDEX IF NOT EXISTS adminuser_login ON adminuser(login)");
             }
         }
-        reloadCounters();
+        loadCounters();
     } catch (const std::exception &e) {
         *error = QString::fromUtf8(e.what());
         return false;
@@ -147,68 +221,95 @@ bool CloudStore::open(const QString &path, QString *error) {
     return true;
 }
 
-void CloudStore::exec(const char *sql) {
-    char *message = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message ? message : "unknown SQLite error";
-        sqlite3_free(message);
-        throw std::runtime_error(text);
+CloudStore::Reader CloudStore::reader() {
+    sqlite3 *db = nullptr;
+    {
+        std::lock_guard lock(m_readersMutex);
+        if (!m_idleReaders.empty()) {
+            db = m_idleReaders.back();
+            m_idleReaders.pop_back();
+        }
     }
+    if (!db) {
+        if (sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(db);
+            sqlite3_close(db);
+            throw std::runtime_error(message);
+        }
+        sqlite3_busy_timeout(db, 5000);
+    }
+    return Reader(db, [this](sqlite3 *done) {
+        std::lock_guard lock(m_readersMutex);
+        if (m_idleReaders.size() < kMaxIdleReaders) {
+            m_idleReaders.push_back(done);
+        } else {
+            sqlite3_close(done);
+        }
+    });
 }
 
-sqlite3_stmt *CloudStore::prepare(const QString &sql) {
-    sqlite3_stmt *stmt = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
-        throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-    return stmt;
+void CloudStore::exec(const char *sql) {
+    execOn(m_db, sql);
 }
 
 CloudStore::TableStatements &CloudStore::statements(const TableDef &table) {
-    TableStatements *&s = statements_[table.name];
+    TableStatements *&s = m_statements[table.name];
     if (!s) {
         s = new TableStatements;
         const QString name = quoted(table.name);
-        s->insert =
-            prepare(QStringLiteral("INSERT INTO %1(sqlid, ctversion, deleted, modified, created, login, "
-                                   "reseller_id, company_id, json) VALUES(?,?,?,?,?,?,?,?,?)")
-                        .arg(name));
-        s->update = prepare(QStringLiteral("UPDATE %1 SET ctversion=?2, deleted=?3, modified=?4, created=?5, "
-                                           "login=?6, reseller_id=?7, company_id=?8, json=?9 WHERE sqlid=?1")
-                                .arg(name));
-        s->exists = prepare(QStringLiteral("SELECT 1 FROM %1 WHERE sqlid=?").arg(name));
+        s->insert = Statement(m_db, QStringLiteral("INSERT INTO %1(sqlid, ctversion, deleted, modified, created, "
+                                                   "login, reseller_id, company_id, json) VALUES(?,?,?,?,?,?,?,?,?)")
+                                        .arg(name))
+                        .release();
+        s->update = Statement(m_db, QStringLiteral("UPDATE %1 SET ctversion=?2, deleted=?3, modified=?4, "
+                                                   "created=?5, login=?6, reseller_id=?7, company_id=?8, json=?9 "
+                                                   "WHERE sqlid=?1")
+                                        .arg(name))
+                        .release();
+        s->exists = Statement(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE sqlid=?").arg(name)).release();
     }
     return *s;
 }
 
-void CloudStore::reloadCounters() {
-    sqlite3_stmt *stmt = prepare(QStringLiteral("SELECT value FROM meta WHERE key='ctversion'"));
-    version_ = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
-    sqlite3_finalize(stmt);
+void CloudStore::loadCounters() {
+    Statement version(m_db, QStringLiteral("SELECT value FROM meta WHERE key='ctversion'"));
+    m_pendingVersion = sqlite3_step(*version) == SQLITE_ROW ? sqlite3_column_int64(*version, 0) : 0;
     for (const TableDef &t : TableSchema::tables()) {
-        stmt = prepare(QStringLiteral("SELECT coalesce(max(sqlid), 0) FROM %1").arg(quoted(t.name)));
-        sqlite3_step(stmt);
-        maxSqlId_[t.name] = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
+        Statement max(m_db, QStringLiteral("SELECT coalesce(max(sqlid), 0) FROM %1").arg(quoted(t.name)));
+        sqlite3_step(*max);
+        m_pendingMaxSqlId[t.name] = sqlite3_column_int64(*max, 0);
     }
+    std::lock_guard lock(m_countersMutex);
+    m_version = m_pendingVersion;
+    m_maxSqlId = m_pendingMaxSqlId;
 }
 
-void CloudStore::saveVersion() {
-    sqlite3_stmt *stmt = prepare(QStringLiteral("INSERT INTO meta(key, value) VALUES('ctversion', ?) "
-                                                "ON CONFLICT(key) DO UPDATE SET value=excluded.value"));
-    sqlite3_bind_int64(stmt, 1, version_);
-    const int rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
-        throw std::runtime_error(sqlite3_errmsg(db_));
+// Saves the version with the records and only then lets readers see the new counters.
+void CloudStore::commit() {
+    Statement save(m_db, QStringLiteral("INSERT INTO meta(key, value) VALUES('ctversion', ?) "
+                                        "ON CONFLICT(key) DO UPDATE SET value=excluded.value"));
+    sqlite3_bind_int64(*save, 1, m_pendingVersion);
+    if (sqlite3_step(*save) != SQLITE_DONE) {
+        throw std::runtime_error(sqlite3_errmsg(m_db));
     }
+    exec("COMMIT");
+    std::lock_guard lock(m_countersMutex);
+    m_version = m_pendingVersion;
+    m_maxSqlId = m_pendingMaxSqlId;
+}
+
+void CloudStore::rollback() {
+    exec("ROLLBACK");
+    std::lock_guard lock(m_countersMutex);
+    m_pendingVersion = m_version;
+    m_pendingMaxSqlId = m_maxSqlId;
 }
 
 CloudStore::WriteResult CloudStore::write(const TableDef &table, QJsonObject record,
                                           qint64 modifiedMicroseconds) {
     TableStatements &s = statements(table);
-    qint64 sqlId = qint64(record.value(QLatin1String("sqlId")).toDouble());
+    qint64 sqlId = record.value(QLatin1String("sqlId")).toInteger();
     const bool isInsert = sqlId == 0;
     if (!isInsert) {
         Use exists(s.exists);
@@ -217,7 +318,7 @@ CloudStore::WriteResult CloudStore::write(const TableDef &table, QJsonObject rec
             return {};
         }
     } else {
-        sqlId = maxSqlId_.value(table.name) + 1;
+        sqlId = m_pendingMaxSqlId.value(table.name) + 1;
     }
     const QString modified = CloudDate::format(modifiedMicroseconds);
     record.insert(QLatin1String("sqlId"), sqlId);
@@ -229,55 +330,40 @@ CloudStore::WriteResult CloudStore::write(const TableDef &table, QJsonObject rec
 
     Use stmt(isInsert ? s.insert : s.update);
     sqlite3_bind_int64(*stmt, 1, sqlId);
-    sqlite3_bind_int64(*stmt, 2, version_ + 1);
+    sqlite3_bind_int64(*stmt, 2, m_pendingVersion + 1);
     sqlite3_bind_int(*stmt, 3, record.value(QLatin1String("deleted")).toBool() ? 1 : 0);
     sqlite3_bind_int64(*stmt, 4, modifiedMicroseconds);
     bindOptionalInstant(*stmt, 5, record.value(QLatin1String("created")));
     if (table.name == QLatin1String("adminuser")) {
         bindText(*stmt, 6, record.value(QLatin1String("login")).toString());
     }
-    sqlite3_bind_int64(*stmt, 7, qint64(record.value(QLatin1String("reseller_Id")).toDouble()));
+    sqlite3_bind_int64(*stmt, 7, record.value(QLatin1String("reseller_Id")).toInteger());
     if (table.hasCompany) {
-        sqlite3_bind_int64(*stmt, 8, qint64(record.value(QLatin1String("company_Id")).toDouble()));
+        sqlite3_bind_int64(*stmt, 8, record.value(QLatin1String("company_Id")).toInteger());
     }
     sqlite3_bind_text(*stmt, 9, json.constData(), int(json.size()), SQLITE_STATIC);
     if (sqlite3_step(*stmt) != SQLITE_DONE) {
-        throw std::runtime_error(sqlite3_errmsg(db_));
+        throw std::runtime_error(sqlite3_errmsg(m_db));
     }
-    ++version_;
+    ++m_pendingVersion;
     if (isInsert) {
-        maxSqlId_[table.name] = sqlId;
+        m_pendingMaxSqlId[table.name] = sqlId;
     }
     return {true, record};
 }
 
-std::string CloudStore::listJson(const TableDef &table, const SqlCondition &condition,
-                                 std::optional<qint64> afterVersion) {
-    std::lock_guard lock(mutex_);
-    sqlite3_stmt *stmt =
-        prepare(QLatin1String("SELECT json FROM ") + quoted(table.name) +
-                whereClause(condition, afterVersion, std::nullopt) + QLatin1String(" ORDER BY sqlid"));
-    bindWhere(stmt, condition, afterVersion, std::nullopt);
-    std::string body = "[";
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        if (body.size() > 1) {
-            body += ',';
-        }
-        body.append(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)),
-                    size_t(sqlite3_column_bytes(stmt, 0)));
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
-        throw std::runtime_error(sqlite3_errmsg(db_));
-    }
-    body += ']';
-    return body;
+std::shared_ptr<BodySource> CloudStore::list(const TableDef &table, const SqlCondition &condition,
+                                             std::optional<qint64> afterVersion) {
+    Reader db = reader();
+    Statement stmt(db.get(), QLatin1String("SELECT json FROM ") + quoted(table.name) +
+                                 whereClause(condition, afterVersion, std::nullopt) +
+                                 QLatin1String(" ORDER BY sqlid"));
+    bindWhere(*stmt, condition, afterVersion, std::nullopt);
+    return std::make_shared<RecordStream>(std::move(db), stmt.release());
 }
 
 bool CloudStore::postList(const TableDef &table, const QJsonArray &records, bool transaction,
                           QJsonArray *answer, QString *error) {
-    std::lock_guard lock(mutex_);
     // A record that is not applied comes back as sent: "sqlId" 0 for an insert, "modified" null
     // for an update, so that the client keeps it for the next export.
     auto notApplied = [&](const QJsonValue &sent) {
@@ -287,7 +373,7 @@ bool CloudStore::postList(const TableDef &table, const QJsonArray &records, bool
         if (!TableSchema::normalize(table, object, &out, &ignored)) {
             out = TableSchema::defaults(table);
             const QJsonValue id = object.value(QLatin1String("sqlId"));
-            out.insert(QLatin1String("sqlId"), id.isDouble() ? qint64(id.toDouble()) : 0);
+            out.insert(QLatin1String("sqlId"), id.toInteger(0));
         }
         out.insert(QLatin1String("modified"), QJsonValue::Null);
         return out;
@@ -308,6 +394,7 @@ bool CloudStore::postList(const TableDef &table, const QJsonArray &records, bool
         valid << ok;
     }
 
+    std::lock_guard lock(m_writeMutex);
     exec("BEGIN IMMEDIATE");
     QJsonArray result;
     bool allApplied = true;
@@ -324,11 +411,9 @@ bool CloudStore::postList(const TableDef &table, const QJsonArray &records, bool
         if (transaction && !allApplied) {
             throw std::runtime_error("rollback");
         }
-        saveVersion();
-        exec("COMMIT");
+        commit();
     } catch (const std::exception &) {
-        exec("ROLLBACK");
-        reloadCounters();
+        rollback();
         if (!transaction) {
             throw;
         }
@@ -346,41 +431,43 @@ qint64 CloudStore::insertOne(const TableDef &table, const QJsonObject &record, Q
     if (!TableSchema::normalize(table, record, &normalized, error)) {
         return 0;
     }
-    if (normalized.value(QLatin1String("sqlId")).toDouble() != 0) {
+    if (normalized.value(QLatin1String("sqlId")).toInteger() != 0) {
         *error = QStringLiteral("a record to insert must have \"sqlId\" 0");
         return 0;
     }
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_writeMutex);
     exec("BEGIN IMMEDIATE");
     try {
         const WriteResult written = write(table, normalized, CloudDate::nowMicroseconds());
-        saveVersion();
-        exec("COMMIT");
-        return qint64(written.stored.value(QLatin1String("sqlId")).toDouble());
+        commit();
+        return written.stored.value(QLatin1String("sqlId")).toInteger();
     } catch (...) {
-        exec("ROLLBACK");
-        reloadCounters();
+        rollback();
         throw;
     }
 }
 
 qint64 CloudStore::currentVersion() {
-    std::lock_guard lock(mutex_);
-    return version_;
+    std::lock_guard lock(m_countersMutex);
+    return m_version;
 }
 
 SyncInfo CloudStore::syncInfo(const TableDef &table, const SqlCondition &condition,
                               std::optional<qint64> afterVersion, std::optional<qint64> modifiedAfter) {
-    std::lock_guard lock(mutex_);
-    sqlite3_stmt *stmt = prepare(QLatin1String("SELECT count(*) FROM ") + quoted(table.name) +
-                                 whereClause(condition, afterVersion, modifiedAfter));
-    bindWhere(stmt, condition, afterVersion, modifiedAfter);
     SyncInfo info;
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
-        info.count = sqlite3_column_int64(stmt, 0);
+    {
+        // Read first: a record committed meanwhile may then be counted under a smaller greatest id,
+        // never the other way round.
+        std::lock_guard lock(m_countersMutex);
+        info.maxSqlId = m_maxSqlId.value(table.name);
     }
-    sqlite3_finalize(stmt);
-    info.maxSqlId = maxSqlId_.value(table.name);
+    Reader db = reader();
+    Statement stmt(db.get(), QLatin1String("SELECT count(*) FROM ") + quoted(table.name) +
+                                 whereClause(condition, afterVersion, modifiedAfter));
+    bindWhere(*stmt, condition, afterVersion, modifiedAfter);
+    if (sqlite3_step(*stmt) == SQLITE_ROW) {
+        info.count = sqlite3_column_int64(*stmt, 0);
+    }
     return info;
 }
 
@@ -389,55 +476,43 @@ qint64 CloudStore::recordCount(const TableDef &table) {
 }
 
 std::optional<StoredCredential> CloudStore::credential(const QString &login) {
-    std::lock_guard lock(mutex_);
-    sqlite3_stmt *stmt =
-        prepare(QStringLiteral("SELECT salt, hash, iterations FROM credential WHERE login=?"));
-    bindText(stmt, 1, login);
-    std::optional<StoredCredential> found;
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
-        StoredCredential c;
-        c.salt = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, 0)),
-                            sqlite3_column_bytes(stmt, 0));
-        c.hash = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, 1)),
-                            sqlite3_column_bytes(stmt, 1));
-        c.iterations = sqlite3_column_int(stmt, 2);
-        found = c;
+    Reader db = reader();
+    Statement stmt(db.get(), QStringLiteral("SELECT salt, hash, iterations FROM credential WHERE login=?"));
+    bindText(*stmt, 1, login);
+    if (sqlite3_step(*stmt) != SQLITE_ROW) {
+        return std::nullopt;
     }
-    sqlite3_finalize(stmt);
-    return found;
+    StoredCredential c;
+    c.salt = QByteArray(static_cast<const char *>(sqlite3_column_blob(*stmt, 0)), sqlite3_column_bytes(*stmt, 0));
+    c.hash = QByteArray(static_cast<const char *>(sqlite3_column_blob(*stmt, 1)), sqlite3_column_bytes(*stmt, 1));
+    c.iterations = sqlite3_column_int(*stmt, 2);
+    return c;
 }
 
 void CloudStore::setCredential(const QString &login, const StoredCredential &credential) {
-    std::lock_guard lock(mutex_);
-    sqlite3_stmt *stmt =
-        prepare(QStringLiteral("INSERT OR REPLACE INTO credential(login, salt, hash, iterations) "
-                               "VALUES(?,?,?,?)"));
-    bindText(stmt, 1, login);
-    sqlite3_bind_blob(stmt, 2, credential.salt.constData(), int(credential.salt.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_blob(stmt, 3, credential.hash.constData(), int(credential.hash.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(stmt, 4, credential.iterations);
-    const int rc = sqlite3_step(stmt);
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
-        throw std::runtime_error(sqlite3_errmsg(db_));
+    std::lock_guard lock(m_writeMutex);
+    Statement stmt(m_db, QStringLiteral("INSERT OR REPLACE INTO credential(login, salt, hash, iterations) "
+                                        "VALUES(?,?,?,?)"));
+    bindText(*stmt, 1, login);
+    sqlite3_bind_blob(*stmt, 2, credential.salt.constData(), int(credential.salt.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(*stmt, 3, credential.hash.constData(), int(credential.hash.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(*stmt, 4, credential.iterations);
+    if (sqlite3_step(*stmt) != SQLITE_DONE) {
+        throw std::runtime_error(sqlite3_errmsg(m_db));
     }
 }
 
 void CloudStore::beginBulk() {
-    std::lock_guard lock(mutex_);
+    m_writeMutex.lock();
     exec("BEGIN IMMEDIATE");
 }
 
 qint64 CloudStore::bulkInsert(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds) {
-    std::lock_guard lock(mutex_);
     record.insert(QLatin1String("sqlId"), 0);
-    return qint64(write(table, std::move(record), modifiedMicroseconds)
-                      .stored.value(QLatin1String("sqlId"))
-                      .toDouble());
+    return write(table, std::move(record), modifiedMicroseconds).stored.value(QLatin1String("sqlId")).toInteger();
 }
 
 void CloudStore::commitBulk() {
-    std::lock_guard lock(mutex_);
-    saveVersion();
-    exec("COMMIT");
+    commit();
+    m_writeMutex.unlock();
 }

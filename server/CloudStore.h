@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FilterParser.h"
+#include "HttpTypes.h"
 #include "TableSchema.h"
 
 #include <QByteArray>
@@ -8,9 +9,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -28,7 +30,8 @@ struct SyncInfo {
 
 // The server's SQLite file: one table per cloud table holding each record's JSON text next to the
 // columns that filters, paging and change tracking need. Every write takes the next change-tracking
-// version and stamps "modified". One connection, serialised by a mutex: the HTTP threads share it.
+// version and stamps "modified". Writes go through one connection, one at a time; reads each take a
+// connection of their own from a pool, so they run side by side and beside a write (WAL).
 class CloudStore {
 public:
     CloudStore();
@@ -38,10 +41,10 @@ public:
 
     bool open(const QString &path, QString *error);
 
-    // The JSON array text of the records matching `condition`, and changed after `afterVersion`
-    // when given (deleted ones included), ordered by SQL id.
-    std::string listJson(const TableDef &table, const SqlCondition &condition,
-                         std::optional<qint64> afterVersion);
+    // The JSON array of the records matching `condition`, and changed after `afterVersion` when
+    // given (deleted ones included), ordered by SQL id, produced piece by piece from one snapshot.
+    std::shared_ptr<BodySource> list(const TableDef &table, const SqlCondition &condition,
+                                     std::optional<qint64> afterVersion);
 
     // One answer object per sent record, in order. With `transaction` the list is applied whole or
     // not at all; a record that fails validation then refuses the request (false, `error` set).
@@ -70,17 +73,30 @@ private:
         bool applied = false;
         QJsonObject stored;
     };
+    using Reader = std::shared_ptr<sqlite3>;
 
+    Reader reader();
     void exec(const char *sql);
-    sqlite3_stmt *prepare(const QString &sql);
     TableStatements &statements(const TableDef &table);
     WriteResult write(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds);
-    void saveVersion();
-    void reloadCounters();
+    void commit();
+    void rollback();
+    void loadCounters();
 
-    std::mutex mutex_;
-    sqlite3 *db_ = nullptr;
-    qint64 version_ = 0;
-    QHash<QString, qint64> maxSqlId_;
-    QHash<QString, TableStatements *> statements_;
+    QString m_path;
+
+    // The writer: its connection, statements and the counters of the transaction under way.
+    std::mutex m_writeMutex;
+    sqlite3 *m_db = nullptr;
+    QHash<QString, TableStatements *> m_statements;
+    qint64 m_pendingVersion = 0;
+    QHash<QString, qint64> m_pendingMaxSqlId;
+
+    // What readers see: the counters as of the last commit.
+    std::mutex m_countersMutex;
+    qint64 m_version = 0;
+    QHash<QString, qint64> m_maxSqlId;
+
+    std::mutex m_readersMutex;
+    std::vector<sqlite3 *> m_idleReaders;
 };

@@ -25,21 +25,21 @@ bool FaultSwitches::hit(std::optional<Armed> &armed, const QString &target) {
 }
 
 FaultSwitches::Decision FaultSwitches::onRequest(const QString &target) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     Decision d;
-    d.delayMs = delayMs_;
-    d.stopped = stopped_;
-    if (hit(fail_, target)) {
-        d.failStatus = fail_->status;
-        d.failBody = fail_->body;
-        fail_.reset();
+    d.delayMs = m_delayMs;
+    d.stopped = m_stopped;
+    if (hit(m_fail, target)) {
+        d.failStatus = m_fail->status;
+        d.failBody = m_fail->body;
+        m_fail.reset();
     }
-    if (hit(drop_, target)) {
+    if (hit(m_drop, target)) {
         d.drop = true;
-        drop_.reset();
+        m_drop.reset();
     }
-    if (misbehave_ && misbehave_->matches(target)) {
-        d.misbehave = misbehave_;
+    if (m_misbehave && m_misbehave->matches(target)) {
+        d.misbehave = m_misbehave;
     }
     return d;
 }
@@ -112,34 +112,34 @@ bool FaultSwitches::apply(const QJsonObject &control, QString *error) {
         return false;
     }
 
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     if (control.value(QLatin1String("reset")).toBool()) {
-        delayMs_ = 0;
-        stopped_ = false;
-        fail_.reset();
-        drop_.reset();
-        misbehave_.reset();
+        m_delayMs = 0;
+        m_stopped = false;
+        m_fail.reset();
+        m_drop.reset();
+        m_misbehave.reset();
     }
     if (!misbehaveValue.isUndefined()) {
-        misbehave_ = misbehave;
+        m_misbehave = misbehave;
     }
     if (!delay.isUndefined()) {
-        delayMs_ = delay.toInt();
+        m_delayMs = delay.toInt();
     }
     if (!stopped.isUndefined()) {
-        stopped_ = stopped.toBool();
+        m_stopped = stopped.toBool();
     }
     if (!failValue.isUndefined()) {
-        fail_ = fail;
+        m_fail = fail;
     }
     if (!dropValue.isUndefined()) {
-        drop_ = drop;
+        m_drop = drop;
     }
     return true;
 }
 
 QJsonObject FaultSwitches::state() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     auto armed = [](const std::optional<Armed> &a, bool withStatus) -> QJsonValue {
         if (!a) {
             return QJsonValue::Null;
@@ -150,29 +150,29 @@ QJsonObject FaultSwitches::state() {
         }
         return o;
     };
-    return {{QStringLiteral("delayMs"), delayMs_},
-            {QStringLiteral("stopped"), stopped_},
-            {QStringLiteral("fail"), armed(fail_, true)},
-            {QStringLiteral("drop"), armed(drop_, false)},
-            {QStringLiteral("misbehave"), misbehave_ ? misbehave_->toJson() : QJsonValue::Null}};
+    return {{QStringLiteral("delayMs"), m_delayMs},
+            {QStringLiteral("stopped"), m_stopped},
+            {QStringLiteral("fail"), armed(m_fail, true)},
+            {QStringLiteral("drop"), armed(m_drop, false)},
+            {QStringLiteral("misbehave"), m_misbehave ? m_misbehave->toJson() : QJsonValue::Null}};
 }
 
 void FaultSwitches::setDelay(int ms) {
-    std::lock_guard lock(mutex_);
-    delayMs_ = ms;
+    std::lock_guard lock(m_mutex);
+    m_delayMs = ms;
 }
 
 void FaultSwitches::setStopped(bool stopped) {
-    std::lock_guard lock(mutex_);
-    stopped_ = stopped;
+    std::lock_guard lock(m_mutex);
+    m_stopped = stopped;
 }
 
 void FaultSwitches::armFail(int nth, int status, const QString &body, const QString &target) {
-    std::lock_guard lock(mutex_);
-    fail_ = Armed{nth, target, status, body};
+    std::lock_guard lock(m_mutex);
+    m_fail = Armed{nth, target, status, body};
 }
 
 void FaultSwitches::armDrop(int nth, const QString &target) {
-    std::lock_guard lock(mutex_);
-    drop_ = Armed{nth, target, 0, QString()};
+    std::lock_guard lock(m_mutex);
+    m_drop = Armed{nth, target, 0, QString()};
 }

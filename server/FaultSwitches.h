@@ -43,10 +43,10 @@ private:
     };
     static bool hit(std::optional<Armed> &armed, const QString &target);
 
-    std::mutex mutex_;
-    int delayMs_ = 0;
-    bool stopped_ = false;
-    std::optional<Armed> fail_;
-    std::optional<Armed> drop_;
-    std::optional<Misbehaviour> misbehave_;
+    std::mutex m_mutex;
+    int m_delayMs = 0;
+    bool m_stopped = false;
+    std::optional<Armed> m_fail;
+    std::optional<Armed> m_drop;
+    std::optional<Misbehaviour> m_misbehave;
 };

@@ -130,7 +130,7 @@ std::vector<Token> tokenize(const QString &s) {
 class Parser {
 public:
     Parser(std::vector<Token> tokens, const QList<FilterColumn> &columns)
-        : tokens_(std::move(tokens)), columns_(columns) {}
+        : m_tokens(std::move(tokens)), m_columns(columns) {}
 
     std::unique_ptr<FilterNode> parseAll() {
         auto root = parseAnd(0);
@@ -143,8 +143,8 @@ public:
     }
 
 private:
-    const Token &peek() const { return tokens_[pos_]; }
-    const Token &take() { return tokens_[pos_++]; }
+    const Token &peek() const { return m_tokens[m_pos]; }
+    const Token &take() { return m_tokens[m_pos++]; }
 
     const Token &expect(Token::Type type, const QString &what) {
         if (peek().type != type) {
@@ -183,12 +183,12 @@ private:
     }
 
     std::unique_ptr<FilterNode> parsePredicate() {
-        if (++predicates_ > FilterParser::kMaxPredicates) {
+        if (++m_predicates > FilterParser::kMaxPredicates) {
             throw FilterError(QStringLiteral("too many conditions"), peek().pos);
         }
         const Token &name = expect(Token::Type::Column, QStringLiteral("a column name in square brackets"));
         const FilterColumn *column = nullptr;
-        for (const FilterColumn &c : columns_) {
+        for (const FilterColumn &c : m_columns) {
             if (c.name.compare(name.text, Qt::CaseInsensitive) == 0) {
                 column = &c;
             }
@@ -267,10 +267,10 @@ private:
         return qint64(0);
     }
 
-    std::vector<Token> tokens_;
-    const QList<FilterColumn> &columns_;
-    size_t pos_ = 0;
-    int predicates_ = 0;
+    std::vector<Token> m_tokens;
+    const QList<FilterColumn> &m_columns;
+    size_t m_pos = 0;
+    int m_predicates = 0;
 };
 
 void appendSql(const FilterNode *node, SqlCondition *out) {

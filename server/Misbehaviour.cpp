@@ -1,17 +1,17 @@
 #include "Misbehaviour.h"
 
+#include "HttpTypes.h"
+
 #include <QJsonObject>
 #include <array>
-#include <chrono>
-#include <httplib.h>
 #include <memory>
 #include <regex>
-#include <thread>
+#include <stdexcept>
 
 namespace {
 
-constexpr std::array<const char *, 9> kKindNames{"endless", "drip",      "surrogate", "utf8",   "badIds",
-                                                 "tokenEmpty", "tokenBinary", "tokenCrlf", "tokenLong"};
+constexpr std::array<const char *, 9> kKindNames{
+    "endless", "drip", "surrogate", "utf8", "badIds", "tokenEmpty", "tokenBinary", "tokenCrlf", "tokenLong"};
 
 // Even an endless answer stops by itself: a client that never gives up must not keep the test
 // machine busy for ever.
@@ -47,39 +47,51 @@ void breakIds(std::string &body) {
     body.swap(out);
 }
 
-void sendEndless(httplib::Response &res) {
-    res.body.clear(); // a body set before would be sent instead of the provider's
-    res.headers.erase("Content-Type");
-    auto block = std::make_shared<std::string>();
-    while (block->size() < 65536) {
-        *block += "{\"sqlId\":1,\"name\":\"endless\"},";
-    }
-    res.set_chunked_content_provider("application/json; charset=utf-8",
-                                     [block, sent = size_t(0)](size_t, httplib::DataSink &sink) mutable {
-                                         if (sent == 0 && !sink.write("[", 1)) {
-                                             return false;
-                                         }
-                                         if (sent >= kEndlessLimitBytes || !sink.write(block->data(), block->size())) {
-                                             return false;
-                                         }
-                                         sent += block->size();
-                                         return true;
-                                     });
-}
-
-void sendDripping(httplib::Response &res) {
-    auto body = std::make_shared<std::string>(std::move(res.body));
-    const std::string type = res.get_header_value("Content-Type");
-    res.headers.erase("Content-Type");
-    res.body.clear();
-    res.set_content_provider(body->size(), type, [body](size_t offset, size_t, httplib::DataSink &sink) {
-        if (offset >= size_t(kDripLimitBytes)) {
-            return false;
+// Sends the same block of records again and again; cut off once it reaches the limit.
+class EndlessSource : public BodySource {
+public:
+    EndlessSource() {
+        m_block = "[";
+        while (m_block.size() < 65536) {
+            m_block += "{\"sqlId\":1,\"name\":\"endless\"},";
         }
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        return sink.write(body->data() + offset, 1);
-    });
-}
+    }
+    bool next(std::string *out) override {
+        if (m_sent >= kEndlessLimitBytes) {
+            throw std::runtime_error("endless body reached its limit");
+        }
+        out->append(m_block);
+        m_sent += m_block.size();
+        if (m_sent == m_block.size()) {
+            m_block.erase(0, 1); // the opening bracket only once
+        }
+        return true;
+    }
+
+private:
+    std::string m_block;
+    size_t m_sent = 0;
+};
+
+// One byte a second; a body longer than the limit is cut off there.
+class DripSource : public BodySource {
+public:
+    explicit DripSource(std::string body) : m_body(std::move(body)) {}
+    bool next(std::string *out) override {
+        if (m_offset >= size_t(kDripLimitBytes)) {
+            throw std::runtime_error("dripping body reached its limit");
+        }
+        if (m_offset < m_body.size()) {
+            out->push_back(m_body[m_offset++]);
+        }
+        return m_offset < m_body.size();
+    }
+    int pauseMs() const override { return 1000; }
+
+private:
+    std::string m_body;
+    size_t m_offset = 0;
+};
 
 } // namespace
 
@@ -106,46 +118,52 @@ QJsonValue Misbehaviour::toJson() const {
                        {QStringLiteral("target"), target}};
 }
 
-void Misbehaviour::apply(const std::string &method, httplib::Response &res) const {
-    if (res.status != 200) {
+void Misbehaviour::apply(const std::string &method, HttpReply *reply) const {
+    if (reply->status != 200) {
         return;
     }
+    if (kind == EndlessBody) {
+        reply->body.clear();
+        reply->contentType = "application/json; charset=utf-8";
+        reply->stream = std::make_shared<EndlessSource>();
+        return;
+    }
+    reply->materialize();
     const bool data = method == "GET";
     switch (kind) {
     case EndlessBody:
-        sendEndless(res);
         break;
     case DrippingBody:
-        sendDripping(res);
+        reply->stream = std::make_shared<DripSource>(std::move(reply->body));
+        reply->body.clear();
         break;
     case LoneSurrogate:
         if (data) {
-            insertIntoFirstText(res.body, "\\ud800");
+            insertIntoFirstText(reply->body, "\\ud800");
         }
         break;
     case InvalidUtf8:
         if (data) {
-            insertIntoFirstText(res.body, "\xff\xfe");
+            insertIntoFirstText(reply->body, "\xff\xfe");
         }
         break;
     case BadIds:
         if (data) {
-            breakIds(res.body);
+            breakIds(reply->body);
         }
         break;
     case TokenEmpty:
-        res.body.clear();
+        reply->body.clear();
         break;
     case TokenBinary:
-        res.body = std::string("\x00\xff\xfe\x01token", 9);
-        res.headers.erase("Content-Type");
-        res.set_header("Content-Type", "application/octet-stream");
+        reply->body = std::string("\x00\xff\xfe\x01token", 9);
+        reply->contentType = "application/octet-stream";
         break;
     case TokenCrlf:
-        res.body += "\r\nX-Injected: yes";
+        reply->body += "\r\nX-Injected: yes";
         break;
     case TokenLong:
-        res.body = std::string(100000, 'a');
+        reply->body = std::string(100000, 'a');
         break;
     }
 }

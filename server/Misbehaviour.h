@@ -2,17 +2,26 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <string>
 
-namespace httplib {
-struct Response;
-}
+struct HttpReply;
 
 // An answer that is broken in a way a plain failing status cannot show: a body that never ends
 // or drips, texts that are not valid Unicode, records with impossible ids, a sign-in answered
 // with something that is no token. Armed through the fault switch "misbehave"; it stays armed
 // for every matching answer until disarmed or reset.
 struct Misbehaviour {
-    enum Kind { EndlessBody, DrippingBody, LoneSurrogate, InvalidUtf8, BadIds, TokenEmpty, TokenBinary, TokenCrlf, TokenLong };
+    enum Kind {
+        EndlessBody,
+        DrippingBody,
+        LoneSurrogate,
+        InvalidUtf8,
+        BadIds,
+        TokenEmpty,
+        TokenBinary,
+        TokenCrlf,
+        TokenLong
+    };
 
     Kind kind = EndlessBody;
     QString target; // first path segment; "" matches every request
@@ -23,5 +32,5 @@ struct Misbehaviour {
 
     bool matches(const QString &requestTarget) const { return target.isEmpty() || target == requestTarget; }
     // Rewrites a successful answer of the request: the body, or how it is sent.
-    void apply(const std::string &method, httplib::Response &res) const;
+    void apply(const std::string &method, HttpReply *reply) const;
 };

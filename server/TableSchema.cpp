@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -69,11 +70,11 @@ QList<TableDef> buildTables() {
                                {QStringLiteral("peppolHistory"), K::NullableText},
                                {QStringLiteral("peppolReasonBlocked"), K::Text},
                                {QStringLiteral("billItemId"), K::Text},
-                               {QStringLiteral("billDeviceCount"), K::Int},
-                               {QStringLiteral("billUnitPrice"), K::Real},
-                               {QStringLiteral("billFrequency"), K::Int},
+                               {QStringLiteral("billDeviceCount"), K::Int32},
+                               {QStringLiteral("billUnitPrice"), K::Real32},
+                               {QStringLiteral("billFrequency"), K::Int8},
                                {QStringLiteral("billFree"), K::Bool},
-                               {QStringLiteral("billDiscount"), K::Real},
+                               {QStringLiteral("billDiscount"), K::Real32},
                                {QStringLiteral("billComment"), K::NullableText},
                                {QStringLiteral("billStart"), K::DateTime},
                                {QStringLiteral("billStop"), K::DateTime}};
@@ -83,7 +84,7 @@ QList<TableDef> buildTables() {
         {QStringLiteral("language"), K::Text},   {QStringLiteral("comment"), K::NullableText},
         {QStringLiteral("address"), K::Text},    {QStringLiteral("phone"), K::Text},
         {QStringLiteral("vatCountry"), K::Text}, {QStringLiteral("vatNumber"), K::Text},
-        {QStringLiteral("contact"), K::Text},    {QStringLiteral("discount"), K::Real},
+        {QStringLiteral("contact"), K::Text},    {QStringLiteral("discount"), K::Real32},
         {QStringLiteral("reseller_Id"), K::Int}};
     reseller += storage;
 
@@ -141,7 +142,7 @@ QList<TableDef> buildTables() {
                                  {QStringLiteral("reseller_Id"), K::Int}};
 
     QList<FieldDef> statistics{{QStringLiteral("databaseToken_Id"), K::Int},
-                               {QStringLiteral("month"), K::Int},
+                               {QStringLiteral("month"), K::Int32},
                                {QStringLiteral("reseller_Id"), K::Int}};
     for (const char *prefix : {"get", "post", "put", "delete"}) {
         const QString p = QLatin1String(prefix);
@@ -176,7 +177,9 @@ QJsonValue defaultValue(FieldKind kind) {
     case K::Text:
         return QString();
     case K::Int:
-    case K::Real:
+    case K::Int32:
+    case K::Int8:
+    case K::Real32:
         return 0;
     case K::Bool:
         return false;
@@ -189,6 +192,54 @@ QJsonValue defaultValue(FieldKind kind) {
     return QJsonValue(QJsonValue::Null);
 }
 
+struct IntRange {
+    qint64 min;
+    qint64 max;
+};
+
+IntRange rangeOf(FieldKind kind) {
+    switch (kind) {
+    case K::Int8:
+        return {std::numeric_limits<qint8>::min(), std::numeric_limits<qint8>::max()};
+    case K::Int32:
+        return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    default:
+        return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    }
+}
+
+bool inRange(const QJsonValue &v, IntRange range) {
+    const std::optional<qint64> n = TableSchema::integer(v);
+    return n && *n >= range.min && *n <= range.max;
+}
+
+// A text the client can store and hand back: no unpaired UTF-16 surrogate.
+bool isText(const QJsonValue &v) {
+    return v.isString() && v.toString().isValidUtf16();
+}
+
+QString expected(FieldKind kind) {
+    switch (kind) {
+    case K::Text:
+        return QStringLiteral("a text");
+    case K::NullableText:
+        return QStringLiteral("a text or null");
+    case K::Int:
+    case K::Int32:
+    case K::Int8:
+        return QStringLiteral("an integer from %1 to %2").arg(rangeOf(kind).min).arg(rangeOf(kind).max);
+    case K::Real32:
+        return QStringLiteral("a number from -%1 to %1").arg(double(std::numeric_limits<float>::max()));
+    case K::Bool:
+        return QStringLiteral("a boolean");
+    case K::DateTime:
+        return QStringLiteral("an ISO-8601 date");
+    case K::IntList:
+        return QStringLiteral("a list of integers");
+    }
+    return {};
+}
+
 // Null is accepted wherever a reader turns it into the default; the value stored is that default.
 bool checkValue(const FieldDef &f, const QJsonValue &v, QJsonValue *out, QString *error) {
     if (v.isUndefined() || v.isNull()) {
@@ -199,33 +250,37 @@ bool checkValue(const FieldDef &f, const QJsonValue &v, QJsonValue *out, QString
     switch (f.kind) {
     case K::Text:
     case K::NullableText:
-        ok = v.isString();
+        ok = isText(v);
+        if (v.isString() && !ok) {
+            *error = QStringLiteral("field \"%1\" is not valid Unicode text (unpaired surrogate)").arg(f.key);
+            return false;
+        }
         break;
     case K::Int:
-        ok = v.isDouble() && std::abs(v.toDouble()) < 9.0e18 && v.toDouble() == double(qint64(v.toDouble()));
+    case K::Int32:
+    case K::Int8:
+        ok = inRange(v, rangeOf(f.kind));
         break;
-    case K::Real:
-        ok = v.isDouble();
+    case K::Real32:
+        ok = v.isDouble() && std::abs(v.toDouble()) <= double(std::numeric_limits<float>::max());
         break;
     case K::Bool:
         ok = v.isBool();
         break;
     case K::DateTime:
-        ok = v.isString() && CloudDate::parse(v.toString()).has_value();
+        ok = isText(v) && CloudDate::parse(v.toString()).has_value();
         break;
     case K::IntList: {
         ok = v.isArray();
         const QJsonArray items = v.toArray();
         for (const QJsonValue &item : items) {
-            ok = ok && item.isDouble();
+            ok = ok && inRange(item, rangeOf(K::Int));
         }
         break;
     }
     }
     if (!ok) {
-        static const char *const names[] = {"a text",    "a text or null",   "an integer",       "a number",
-                                            "a boolean", "an ISO-8601 date", "a list of numbers"};
-        *error = QStringLiteral("field \"%1\" must be %2").arg(f.key, QLatin1String(names[int(f.kind)]));
+        *error = QStringLiteral("field \"%1\" must be %2").arg(f.key, expected(f.kind));
         return false;
     }
     *out = v;
@@ -279,6 +334,17 @@ bool TableSchema::normalize(const TableDef &table, const QJsonObject &in, QJsonO
     }
     *out = result;
     return true;
+}
+
+std::optional<qint64> TableSchema::integer(const QJsonValue &value) {
+    // Qt keeps a whole JSON number that fits as a 64-bit integer; anything else has no exact
+    // integer, whatever default toInteger() is given.
+    const qint64 a = value.toInteger(0);
+    const qint64 b = value.toInteger(1);
+    if (!value.isDouble() || a != b) {
+        return std::nullopt;
+    }
+    return a;
 }
 
 QJsonObject TableSchema::defaults(const TableDef &table) {

@@ -4,20 +4,20 @@
 
 QString TokenRegistry::issue(const QString &login) {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(m_mutex);
     dropExpired(now);
     // A client that logs in in a loop must not grow the table without bound: forget the oldest.
-    while (tokens_.size() >= kMaxTokens) {
-        auto oldest = tokens_.begin();
-        for (auto it = tokens_.begin(); it != tokens_.end(); ++it) {
+    while (m_tokens.size() >= kMaxTokens) {
+        auto oldest = m_tokens.begin();
+        for (auto it = m_tokens.begin(); it != m_tokens.end(); ++it) {
             if (it->expires < oldest->expires) {
                 oldest = it;
             }
         }
-        tokens_.erase(oldest);
+        m_tokens.erase(oldest);
     }
     const QString token = PasswordHasher::randomToken();
-    tokens_.insert(token, {login, now.addSecs(kLifetimeSeconds)});
+    m_tokens.insert(token, {login, now.addSecs(kLifetimeSeconds)});
     return token;
 }
 
@@ -26,16 +26,16 @@ std::optional<QString> TokenRegistry::loginOf(const QString &token) {
         return std::nullopt;
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    std::lock_guard lock(mutex_);
-    const auto it = tokens_.constFind(token);
-    if (it == tokens_.constEnd() || it->expires <= now) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_tokens.constFind(token);
+    if (it == m_tokens.constEnd() || it->expires <= now) {
         return std::nullopt;
     }
     return it->login;
 }
 
 void TokenRegistry::dropExpired(const QDateTime &now) {
-    for (auto it = tokens_.begin(); it != tokens_.end();) {
-        it = it->expires <= now ? tokens_.erase(it) : std::next(it);
+    for (auto it = m_tokens.begin(); it != m_tokens.end();) {
+        it = it->expires <= now ? m_tokens.erase(it) : std::next(it);
     }
 }

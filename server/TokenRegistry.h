@@ -23,6 +23,6 @@ private:
     };
     void dropExpired(const QDateTime &now);
 
-    std::mutex mutex_;
-    QHash<QString, Entry> tokens_;
+    std::mutex m_mutex;
+    QHash<QString, Entry> m_tokens;
 };

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -26,7 +27,7 @@ Administrator
   A database that already has one keeps it. The password is stored salted and hashed (PBKDF2).
 
 Endpoints (paths below the base URL)
-  POST loginadmin                {"userName","password"} -> 200 token | 401 | 403 "stopped"
+  POST loginadmin                {"userName","password"} -> 200 token | 401 | 403 "stopped" | 429
   GET  version                   200 when the server is up (503 when stopped)
   GET  changetracking?type=Admin current change-tracking version
   POST tablelastsync             [{"tableName","isUpdatedOnly","changeTrackingVersion",
@@ -56,18 +57,28 @@ Fault switches (for tests)
                                                   its body and the connection closed, once
     {"misbehave": {"kind": "endless", "target": "admincompany"}}
                                                   every successful answer of target (all when "")
-                                                  is broken until disarmed: "endless" body, "drip"
-                                                  (one byte a second), "surrogate" (an unpaired
-                                                  \ud800 escape in the first text), "utf8" (bytes
-                                                  that are not UTF-8 there), "badIds" (sqlId 0 and
-                                                  -7 on the first two records), and for the
-                                                  sign-in "tokenEmpty", "tokenBinary", "tokenCrlf",
-                                                  "tokenLong"
-    {"fail": null} / {"drop": null}               disarm
+                                                  is broken until disarmed: "endless" (a chunked
+                                                  body that never ends; cut after 8 GiB), "drip"
+                                                  (the answer chunked one byte a second; cut after
+                                                  600 bytes), "surrogate" (an unpaired \ud800
+                                                  escape in the first text), "utf8" (bytes that are
+                                                  not UTF-8 there), "badIds" (sqlId 0 and -7 on the
+                                                  first two records), and for the sign-in
+                                                  "tokenEmpty", "tokenBinary" (bytes that are no
+                                                  text), "tokenCrlf" (CR LF and a header after the
+                                                  token), "tokenLong" (100,000 characters)
+    {"fail": null} / {"drop": null} / {"misbehave": null}
+                                                  disarm
   The answer is the switches' state as JSON. Requests to _control are not counted.
 
-Limits: request bodies up to --max-body-mb MiB (413 beyond), --timeout seconds to read or write
-a request, --threads worker threads with a bounded queue.)";
+Limits
+  Request bodies up to --max-body-mb MiB: 413 as soon as a body is announced or grows beyond it.
+  A request must arrive whole within --timeout seconds of its first byte, and a client must take
+  each piece of an answer within the same time; slow clients hold a connection, never a worker.
+  Data calls run on --threads workers; sign-ins on two workers of their own. Large answers are
+  streamed (chunked) as they are read. After 5 failed sign-ins from one address, that address
+  gets 429 with Retry-After for 1 s, then twice as long after each further failure (at most 60 s);
+  a successful sign-in clears it.)";
 
 bool parseListen(const QString &text, QString *host, int *port) {
     const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
@@ -116,9 +127,10 @@ int main(int argc, char *argv[]) {
          QStringLiteral("admin")},
         {QStringLiteral("max-body-mb"), QStringLiteral("Largest request body in MiB."), QStringLiteral("N"),
          QStringLiteral("256")},
-        {QStringLiteral("timeout"), QStringLiteral("Seconds allowed to read or write a request."),
+        {QStringLiteral("timeout"),
+         QStringLiteral("Seconds for a request to arrive whole, and for each piece of an answer to be taken."),
          QStringLiteral("S"), QStringLiteral("60")},
-        {QStringLiteral("threads"), QStringLiteral("Worker threads."), QStringLiteral("N"),
+        {QStringLiteral("threads"), QStringLiteral("Worker threads for data calls."), QStringLiteral("N"),
          QStringLiteral("8")},
         {QStringLiteral("quiet"), QStringLiteral("Do not log requests on standard error.")},
         {QStringLiteral("delay-ms"), QStringLiteral("Fault: delay every answer by MS."), QStringLiteral("MS"),
@@ -221,6 +233,12 @@ int main(int argc, char *argv[]) {
                      "orvane-cloud: warning: serving on %s, not a loopback address; this is a "
                      "development server\n",
                      qPrintable(options.host));
+    }
+    // Every connection is a descriptor: allow as many as the system lets this process have.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
     }
     CloudServer server(store, faults, options);
     const int port = server.bind();

@@ -286,7 +286,8 @@ private slots:
         waitForTask(AdminCompanyDAO::_insertInStore(store, sync, records, DateTime(), true));
         const QList<QPair<qint64, qint64>> expected{{100, 100}, {200, 200}, {250, 200}};
         QCOMPARE(commits, expected);
-        QCOMPARE(store.collection<AdminCompany>().query().less("externalIntId", qint64(1)).count(), qint64(0));
+        QCOMPARE(store.collection<AdminCompany>().query().less("externalIntId", qint64(1)).count(),
+                 qint64(0));
         QVERIFY(log.lines().contains(QStringLiteral("WRN:admincompany: a record with sqlId 0 is skipped")));
         QVERIFY(log.lines().contains(QStringLiteral("WRN:admincompany: a record with sqlId -3 is skipped")));
     }

@@ -209,26 +209,30 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("logged");
         const auto misbehave = [](const char *kind) {
-            return QJsonObject{{QStringLiteral("misbehave"), QJsonObject{{QStringLiteral("kind"), QLatin1String(kind)},
-                                                                         {QStringLiteral("target"),
-                                                                          QStringLiteral("admincompany")}}}};
+            return QJsonObject{{QStringLiteral("misbehave"),
+                                QJsonObject{{QStringLiteral("kind"), QLatin1String(kind)},
+                                            {QStringLiteral("target"), QStringLiteral("admincompany")}}}};
         };
-        QTest::newRow("endless body") << misbehave("endless") << QString(QLatin1String(NetworkAccess::kMaxAnswerBytesKey))
-                                      << (1 << 20)
-                                      << QStringLiteral("The answer of the server is larger than the limit of 1048576 bytes")
-                                      << QStringLiteral("WRN:answer stopped: more than 1048576 bytes");
-        QTest::newRow("announced too large") << QJsonObject() << QString(QLatin1String(NetworkAccess::kMaxAnswerBytesKey)) << 1
-                                             << QStringLiteral("The answer of the server is larger than the limit of 1 bytes")
-                                             << QStringLiteral("WRN:answer stopped: announced ");
-        QTest::newRow("dripping body") << misbehave("drip") << QString(QLatin1String(NetworkAccess::kDeadlineKey)) << 1500
-                                       << kConnectionMessage << QStringLiteral("no complete answer within 1500 ms");
+        QTest::newRow("endless body")
+            << misbehave("endless") << QString(QLatin1String(NetworkAccess::kMaxAnswerBytesKey)) << (1 << 20)
+            << QStringLiteral("The answer of the server is larger than the limit of 1048576 bytes")
+            << QStringLiteral("WRN:answer stopped: more than 1048576 bytes");
+        QTest::newRow("announced too large")
+            << QJsonObject() << QString(QLatin1String(NetworkAccess::kMaxAnswerBytesKey)) << 1
+            << QStringLiteral("The answer of the server is larger than the limit of 1 bytes")
+            << QStringLiteral("WRN:answer stopped: announced ");
+        QTest::newRow("dripping body")
+            << misbehave("drip") << QString(QLatin1String(NetworkAccess::kDeadlineKey)) << 1500
+            << kConnectionMessage << QStringLiteral("no complete answer within 1500 ms");
         QTest::newRow("cut in the middle")
-            << QJsonObject{{QStringLiteral("drop"), QJsonObject{{QStringLiteral("target"), QStringLiteral("admincompany")}}}}
+            << QJsonObject{{QStringLiteral("drop"),
+                            QJsonObject{{QStringLiteral("target"), QStringLiteral("admincompany")}}}}
             << QString() << 0 << kConnectionMessage << QStringLiteral(" => answer cut after ");
         QTest::newRow("redirect") << failOnce(301, QStringLiteral("moved")) << QString() << 0
-                                  << QStringLiteral("moved (301)") << QStringLiteral("WRN:redirect 301 to '' not followed");
-        QTest::newRow("not JSON") << failOnce(200, QStringLiteral("[{\"sqlId\": 1}, {\"sqlId\" 2}]")) << QString() << 0
-                                  << QString() << QStringLiteral(" at byte ");
+                                  << QStringLiteral("moved (301)")
+                                  << QStringLiteral("WRN:redirect 301 to '' not followed");
+        QTest::newRow("not JSON") << failOnce(200, QStringLiteral("[{\"sqlId\": 1}, {\"sqlId\" 2}]"))
+                                  << QString() << 0 << QString() << QStringLiteral(" at byte ");
     }
     void brokenAnswers() {
         QFETCH(QJsonObject, faults);
@@ -242,7 +246,8 @@ private slots:
         if (!faults.isEmpty())
             QVERIFY(server.setFaults(faults));
         LogCapture log;
-        const std::optional<QString> failure = failureOf(AdminCompanyDAO::getList(SessionService::apiParam()));
+        const std::optional<QString> failure =
+            failureOf(AdminCompanyDAO::getList(SessionService::apiParam()));
         QVERIFY(failure);
         if (!message.isEmpty())
             QCOMPARE(*failure, message);

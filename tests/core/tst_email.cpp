@@ -1,4 +1,5 @@
 #include "RecordingUiHost.h"
+#include "base/TaskWait.h"
 #include "forms/EmailService.h"
 
 #include <QCoro/QCoroTask>
@@ -14,7 +15,7 @@ private slots:
         message.recipients = {QStringLiteral("anne+test@example.com"), QStringLiteral("second@example.com")};
         message.subject = QStringLiteral("Vos accès & mot de passe ?");
         message.body = QStringLiteral("Bonjour Zoë,\nlogin: a&b=c\npassword: x?y#z%20\n");
-        QCoro::waitFor(EmailService::sendEmailMessage(host, message));
+        waitForTask(EmailService::sendEmailMessage(host, message));
 
         QCOMPARE(host.links.size(), 1);
         const QUrl link = host.links.first();

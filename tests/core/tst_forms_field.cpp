@@ -1,3 +1,4 @@
+#include "base/TaskWait.h"
 #include "forms/Field.h"
 #include "forms/FieldCommon.h"
 #include "forms/GenFieldError.h"
@@ -427,7 +428,7 @@ void TestFormsField::cardShowsSynchronizeState() {
     QCOMPARE(icon->fieldName, QString("synchronizeIcon"));
     QCOMPARE(icon->initialValue.value<GenIcon>().color, std::optional<GenColor>(kColorRed));
     QVERIFY(icon->validate);
-    QCOMPARE(QCoro::waitFor(icon->validate({}, nullptr)), QString("Server refused"));
+    QCOMPARE(waitForTask(icon->validate({}, nullptr)), QString("Server refused"));
 
     const GenControlPtr calm = Field::toSynchronizeIcon("");
     QVERIFY(!calm->validate);

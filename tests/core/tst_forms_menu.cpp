@@ -1,3 +1,4 @@
+#include "base/TaskWait.h"
 #include "screens/UiGenMenu.h"
 
 #include <QtTest>
@@ -34,7 +35,7 @@ private slots:
 };
 
 void TestFormsMenu::mainMenu() {
-    const QList<GenMenuItem> items = QCoro::waitFor(UiGenMenu::getItems("Main"));
+    const QList<GenMenuItem> items = waitForTask(UiGenMenu::getItems("Main"));
     const QList<GenMenuItem> expected{
         {GenMenuItemType::form, "Add company, user and database", "AddCompanyUserDatabase"},
         {GenMenuItemType::list, "Servers", "AdminServer"},
@@ -49,7 +50,7 @@ void TestFormsMenu::mainMenu() {
 }
 
 void TestFormsMenu::unknownMenuNamesItself() {
-    const QList<GenMenuItem> items = QCoro::waitFor(UiGenMenu::getItems("Other"));
+    const QList<GenMenuItem> items = waitForTask(UiGenMenu::getItems("Other"));
     QCOMPARE(items.size(), 1);
     QCOMPARE(items.first().type, GenMenuItemType::function);
     QCOMPARE(items.first().title, QString("getItems: Other is invalid"));

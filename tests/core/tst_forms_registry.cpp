@@ -1,4 +1,5 @@
 #include "RecordingUiHost.h"
+#include "base/TaskWait.h"
 #include "forms/GenControllerImpl.h"
 #include "forms/GenListForm.h"
 
@@ -66,38 +67,38 @@ private slots:
 
 void TestFormsRegistry::unregisteredNameGetsTheDefaultDefinition() {
     GenControllerImpl controller;
-    verifyRedText(QCoro::waitFor(controller.genFormGetControls(0, 0, QString(), "Nothing")),
+    verifyRedText(waitForTask(controller.genFormGetControls(0, 0, QString(), "Nothing")),
                   "Nothing.genFormGetControls not implemented");
     const GenProperty property = controller.genGetProperty("Nothing");
     QVERIFY(property.hasSearch && property.canAdd && property.canDelete && property.canSave);
     QCOMPARE(property.maxWidth, 1000.0);
     QVERIFY(!property.backgroundColors.has_value());
-    QCOMPARE(QCoro::waitFor(controller.genListGetTitle(0, QString(), "Nothing")), QString("Nothing"));
-    QCOMPARE(QCoro::waitFor(controller.genFormGetTitle(1, 0, QString(), "Nothing")), QString("Nothing"));
-    QVERIFY(QCoro::waitFor(controller.genListFirstControls("Nothing")).isEmpty());
+    QCOMPARE(waitForTask(controller.genListGetTitle(0, QString(), "Nothing")), QString("Nothing"));
+    QCOMPARE(waitForTask(controller.genFormGetTitle(1, 0, QString(), "Nothing")), QString("Nothing"));
+    QVERIFY(waitForTask(controller.genListFirstControls("Nothing")).isEmpty());
 
     const QList<GenCard> cards =
-        QCoro::waitFor(controller.genListGetCards({}, 20, QString(), 0, 0, QString(), "Nothing"));
+        waitForTask(controller.genListGetCards({}, 20, QString(), 0, 0, QString(), "Nothing"));
     QCOMPARE(cards.size(), 1);
     QCOMPARE(cards.first().id, 0);
     QCOMPARE(cards.first().columns.size(), 1);
     QCOMPARE(cards.first().columns.first().width, 100);
     QCOMPARE(cards.first().columns.first().widthType, WidthType::variablePercentage);
     verifyRedText(cards.first().columns.first().controls, "Nothing.genListGetCards not implemented");
-    verifyRedText(QCoro::waitFor(controller.genListGetCard(3, 0, "Nothing")).columns.first().controls,
+    verifyRedText(waitForTask(controller.genListGetCard(3, 0, "Nothing")).columns.first().controls,
                   "Nothing.genListGetCard not implemented");
-    QCOMPARE(QCoro::waitFor(controller.genGetDropdownDisplay(3, "Nothing")),
+    QCOMPARE(waitForTask(controller.genGetDropdownDisplay(3, "Nothing")),
              QString("Nothing.genGetDropdownDisplay not implemented"));
-    QCOMPARE(QCoro::waitFor(controller.genFormDelete(3, "Nothing")), 0);
+    QCOMPARE(waitForTask(controller.genFormDelete(3, "Nothing")), 0);
 }
 
 void TestFormsRegistry::defaultDefinitionLosesItsLastError() {
     GenControllerImpl controller;
-    QCOMPARE(QCoro::waitFor(controller.genFormSave({}, 0, 0, "Nothing")), 0);
+    QCOMPARE(waitForTask(controller.genFormSave({}, 0, 0, "Nothing")), 0);
     QCOMPARE(controller.genLastError("Nothing"), QString());
     // The default definition itself does record the reason; it is just not kept.
     auto unstored = GenListForm::get("Nothing");
-    QCOMPARE(QCoro::waitFor(unstored->genFormSave({}, 0, 0)), 0);
+    QCOMPARE(waitForTask(unstored->genFormSave({}, 0, 0)), 0);
     QCOMPARE(unstored->lastError, QString("Nothing.genFormSave not implemented"));
     QCOMPARE(GenListForm::get("Nothing")->lastError, QString());
 }
@@ -105,7 +106,7 @@ void TestFormsRegistry::defaultDefinitionLosesItsLastError() {
 void TestFormsRegistry::registeredDefinitionKeepsItsLastError() {
     GenListForm::registerForm(std::make_shared<GenListForm>("AdminServer"));
     GenControllerImpl controller;
-    QCOMPARE(QCoro::waitFor(controller.genFormDelete(5, "AdminServer")), 0);
+    QCOMPARE(waitForTask(controller.genFormDelete(5, "AdminServer")), 0);
     QCOMPARE(controller.genLastError("AdminServer"), QString("AdminServer.genFormDelete not implemented"));
     // Names are case-sensitive.
     QCOMPARE(controller.genLastError("adminserver"), QString());
@@ -119,7 +120,7 @@ void TestFormsRegistry::laterRegistrationReplacesEarlier() {
     GenListForm::registerForm(first);
     GenListForm::registerForm(second);
     GenControllerImpl controller;
-    QCOMPARE(QCoro::waitFor(controller.genGetDropdownDisplay(1, "AdminUser")), QString("U2 - Second"));
+    QCOMPARE(waitForTask(controller.genGetDropdownDisplay(1, "AdminUser")), QString("U2 - Second"));
     QVERIFY(first->calls.isEmpty());
     const GenProperty property = controller.genGetProperty("AdminUser");
     QVERIFY(!property.canDelete);
@@ -129,7 +130,7 @@ void TestFormsRegistry::laterRegistrationReplacesEarlier() {
 void TestFormsRegistry::clearRegisteredAllForgetsDefinitions() {
     GenListForm::registerForm(std::make_shared<FakeForm>("AdminUser", "U1 - First"));
     GenListForm::clearRegisteredAll();
-    QCOMPARE(QCoro::waitFor(GenControllerImpl().genGetDropdownDisplay(1, "AdminUser")),
+    QCOMPARE(waitForTask(GenControllerImpl().genGetDropdownDisplay(1, "AdminUser")),
              QString("AdminUser.genGetDropdownDisplay not implemented"));
 }
 
@@ -152,7 +153,7 @@ void TestFormsRegistry::searchCode() {
     QFETCH(QString, display);
     QFETCH(QString, expected);
     GenListForm::registerForm(std::make_shared<FakeForm>("AdminCompany", display));
-    QCOMPARE(QCoro::waitFor(GenControllerImpl().genGetSearchCode(7, "AdminCompany")), expected);
+    QCOMPARE(waitForTask(GenControllerImpl().genGetSearchCode(7, "AdminCompany")), expected);
 }
 
 void TestFormsRegistry::controllerPassesArgumentsInOrder() {
@@ -160,21 +161,21 @@ void TestFormsRegistry::controllerPassesArgumentsInOrder() {
     GenListForm::registerForm(form);
     GenControllerImpl controller;
     const GenControls controls{GenControl::textField("a", "", "A"), GenControl::textField("b", "", "B")};
-    QCOMPARE(QCoro::waitFor(controller.genFormSave(controls, 11, 22, "AdminDatabase")), 0);
+    QCOMPARE(waitForTask(controller.genFormSave(controls, 11, 22, "AdminDatabase")), 0);
     QCOMPARE(controller.genLastError("AdminDatabase"), QString("Name is required"));
-    QCOMPARE(QCoro::waitFor(controller.genFormGetTitle(1, 2, "AdminCompany", "AdminDatabase")),
+    QCOMPARE(waitForTask(controller.genFormGetTitle(1, 2, "AdminCompany", "AdminDatabase")),
              QString("1/2/AdminCompany"));
-    QCoro::waitFor(controller.genListGetCards(controls, 20, "acme", 40, 9, "AdminServer", "AdminDatabase"));
+    waitForTask(controller.genListGetCards(controls, 20, "acme", 40, 9, "AdminServer", "AdminDatabase"));
     QCOMPARE(form->calls, QStringList({"save 2 11 22", "cards 2 acme 40 9 AdminServer"}));
     // Unregistered-name search code reports its own operation.
-    QCOMPARE(QCoro::waitFor(controller.genGetSearchCode(1, "Nothing")),
+    QCOMPARE(waitForTask(controller.genGetSearchCode(1, "Nothing")),
              QString("Nothing.genGetSearchCode not implemented"));
 }
 
 void TestFormsRegistry::openListPushesTheDatabaseList() {
     auto host = std::make_shared<RecordingUiHost>();
     host->pushResult = QString("REFRESH");
-    const QVariant result = QCoro::waitFor(GenListForm::openList(host, 42, "AdminCompany"));
+    const QVariant result = waitForTask(GenListForm::openList(host, 42, "AdminCompany"));
     QCOMPARE(result, QVariant(QString("REFRESH")));
     QCOMPARE(host->pushes.size(), 1);
     QCOMPARE(host->pushes.first().route, QString("/gen_list"));

@@ -1,5 +1,6 @@
 #include "TempStore.h"
 #include "base/Clock.h"
+#include "base/TaskWait.h"
 #include "local/SynchronizationLDAO.h"
 #include "local/SynchronizationRunningStream.h"
 #include "store/LocalStoreService.h"
@@ -38,23 +39,23 @@ private slots:
         QVERIFY(entry.id != kNewKey);
 
         Clock::advanceUsecs(2000000);
-        QCoro::waitFor(L::start(store, entry));
+        waitForTask(L::start(store, entry));
         QCOMPARE(toString(stored(entry).status), toString(SynchronizationStatus::running));
         QCOMPARE(stored(entry).start, at(10, 0, 2));
 
-        const int first = QCoro::waitFor(L::startTable(store, entry, QStringLiteral("admincompany")));
+        const int first = waitForTask(L::startTable(store, entry, QStringLiteral("admincompany")));
         QCOMPARE(stored(entry).synchronizingTable, QStringLiteral("admincompany"));
-        const int second = QCoro::waitFor(L::startTable(store, entry, QStringLiteral("adminuser")));
-        QCOMPARE(QCoro::waitFor(L::startTable(store, entry, QStringLiteral("admincompany"))), first);
+        const int second = waitForTask(L::startTable(store, entry, QStringLiteral("adminuser")));
+        QCOMPARE(waitForTask(L::startTable(store, entry, QStringLiteral("admincompany"))), first);
         QCOMPARE(second, 1);
         QCOMPARE(stored(entry).tables.size(), 2);
 
         for (int i = 0; i < 250; ++i)
-            QCoro::waitFor(L::update(store, entry, first));
+            waitForTask(L::update(store, entry, first));
         // Only every 100th record is written.
         QCOMPARE(stored(entry).countSynced, 200);
         QCOMPARE(stored(entry).tables[first].countSynced, 200);
-        QCoro::waitFor(L::endTable(store, entry, first));
+        waitForTask(L::endTable(store, entry, first));
         const Synchronization afterEnd = stored(entry);
         QCOMPARE(afterEnd.countSynced, 250);
         QVERIFY(afterEnd.tables[first].done);
@@ -62,13 +63,13 @@ private slots:
         QCOMPARE(afterEnd.synchronizingTable, QString());
 
         Clock::advanceUsecs(1000000);
-        QCoro::waitFor(L::end(store, entry, SynchronizationStatus::succeeded));
+        waitForTask(L::end(store, entry, SynchronizationStatus::succeeded));
         const Synchronization ended = stored(entry);
         QCOMPARE(toString(ended.status), toString(SynchronizationStatus::succeeded));
         QCOMPARE(ended.end, at(10, 0, 3));
         QCOMPARE(ended.lastUpdate, at(10, 0, 3));
 
-        QCoro::waitFor(L::deleteEntry(store, entry));
+        waitForTask(L::deleteEntry(store, entry));
         QVERIFY(!L::getSync(entry.id));
         L::deleteSync(store, L::newImport()); // never written: nothing to delete, no failure
     }
@@ -95,31 +96,31 @@ private slots:
         Synchronization entry = L::newImport();
         L::saveSync(temp.store(), entry);
         if (withTable)
-            QCoro::waitFor(L::startTable(temp.store(), entry, QStringLiteral("adminserver")));
+            waitForTask(L::startTable(temp.store(), entry, QStringLiteral("adminserver")));
         entry.errorMessage = error;
-        QCoro::waitFor(L::end(temp.store(), entry, SynchronizationStatus(status)));
+        waitForTask(L::end(temp.store(), entry, SynchronizationStatus(status)));
         QCOMPARE(L::getSync(entry.id).has_value(), kept);
     }
 
     void runningWindows() {
         TempStore temp;
         Synchronization import = L::newImport();
-        QCoro::waitFor(L::start(temp.store(), import));
-        QVERIFY(QCoro::waitFor(L::isSynchronizationRunning(SynchronizationType::import)));
-        QVERIFY(!QCoro::waitFor(L::isSynchronizationRunning(SynchronizationType::export_)));
+        waitForTask(L::start(temp.store(), import));
+        QVERIFY(waitForTask(L::isSynchronizationRunning(SynchronizationType::import)));
+        QVERIFY(!waitForTask(L::isSynchronizationRunning(SynchronizationType::export_)));
 
         Clock::advanceUsecs(61 * 1000000LL);
-        QVERIFY(!QCoro::waitFor(L::isSynchronizationRunning(SynchronizationType::import)));
-        QVERIFY(QCoro::waitFor(L::isSynchronizationRunning(SynchronizationType::import, 600)));
-        QVERIFY(QCoro::waitFor(L::isAnySynchronizationRunning()));
+        QVERIFY(!waitForTask(L::isSynchronizationRunning(SynchronizationType::import)));
+        QVERIFY(waitForTask(L::isSynchronizationRunning(SynchronizationType::import, 600)));
+        QVERIFY(waitForTask(L::isAnySynchronizationRunning()));
         Clock::advanceUsecs(540 * 1000000LL); // 601 s: a dead worker's entry stops counting
-        QVERIFY(!QCoro::waitFor(L::isAnySynchronizationRunning()));
+        QVERIFY(!waitForTask(L::isAnySynchronizationRunning()));
 
         Synchronization exportRun = L::newExport();
         L::saveSync(temp.store(), exportRun); // still starting: counts as running
-        QVERIFY(QCoro::waitFor(L::isAnySynchronizationRunning()));
-        QCoro::waitFor(L::end(temp.store(), exportRun, SynchronizationStatus::failed));
-        QVERIFY(!QCoro::waitFor(L::isAnySynchronizationRunning()));
+        QVERIFY(waitForTask(L::isAnySynchronizationRunning()));
+        waitForTask(L::end(temp.store(), exportRun, SynchronizationStatus::failed));
+        QVERIFY(!waitForTask(L::isAnySynchronizationRunning()));
     }
 
     void runningStream() {
@@ -128,11 +129,11 @@ private slots:
         std::unique_ptr<SynchronizationRunningStream> stream = L::isAnySynchronizationRunningStream();
         QSignalSpy spy(stream.get(), &SynchronizationRunningStream::running);
         Synchronization entry = L::newImport();
-        QCoro::waitFor(L::start(temp.store(), entry));
+        waitForTask(L::start(temp.store(), entry));
         QVERIFY(spy.wait(2000));
         QCOMPARE(spy.last().first().toBool(), true);
-        QCoro::waitFor(L::startTable(temp.store(), entry, QStringLiteral("admincompany")));
-        QCoro::waitFor(L::end(temp.store(), entry, SynchronizationStatus::succeeded));
+        waitForTask(L::startTable(temp.store(), entry, QStringLiteral("admincompany")));
+        waitForTask(L::end(temp.store(), entry, SynchronizationStatus::succeeded));
         QTRY_COMPARE(spy.last().first().toBool(), false);
     }
 
@@ -144,11 +145,11 @@ private slots:
             L::saveSync(temp.store(), entry);
             Clock::advanceUsecs(1000000);
         }
-        const QList<Synchronization> page = QCoro::waitFor(L::getList(20));
+        const QList<Synchronization> page = waitForTask(L::getList(20));
         QCOMPARE(page.size(), 20);
         QCOMPARE(page.first().errorMessage, QStringLiteral("24")); // 21st newest
         QCOMPARE(page.last().errorMessage, QStringLiteral("5"));   // 40th newest
-        QCOMPARE(QCoro::waitFor(L::getList(40)).size(), 5);
+        QCOMPARE(waitForTask(L::getList(40)).size(), 5);
     }
 
     void elapsedTime_data() {

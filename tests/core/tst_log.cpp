@@ -1,9 +1,9 @@
 #include "TempStore.h"
 #include "base/Clock.h"
+#include "base/TaskWait.h"
 #include "local/AdminLogLDAO.h"
 #include "local/LogService.h"
 #include "local/SettingsService.h"
-#include "base/TaskWait.h"
 #include "session/SessionService.h"
 #include "store/WriteTransaction.h"
 
@@ -14,7 +14,8 @@
 namespace {
 // Silences the developer log for the scope.
 struct QuietLog {
-    QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     ~QuietLog() { qInstallMessageHandler(previous); }
 };
 

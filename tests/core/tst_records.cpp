@@ -13,7 +13,8 @@
 namespace {
 // A minimal valid company object with one key replaced or added.
 QByteArray companyWith(const QByteArray &key, const QByteArray &rawValue) {
-    QByteArray json = "{\"sqlId\":12,\"code\":\"C1\",\"name\":\"Alpha\",\"createdBy\":\"ann \",\"modifiedBy\":\"bob\"";
+    QByteArray json =
+        "{\"sqlId\":12,\"code\":\"C1\",\"name\":\"Alpha\",\"createdBy\":\"ann \",\"modifiedBy\":\"bob\"";
     if (!key.isEmpty()) {
         const QByteArray needle = '"' + key + "\":";
         const qsizetype at = json.indexOf(needle);
@@ -41,37 +42,67 @@ class TestRecords : public QObject {
 private slots:
     void readingRules_data() {
         QTest::addColumn<QByteArray>("key");
-        QTest::addColumn<QByteArray>("raw");        // null QByteArray: the key is removed
-        QTest::addColumn<QByteArray>("jsonKey");    // key read back through toJson
-        QTest::addColumn<QByteArray>("expected");   // "" : the object is rejected
+        QTest::addColumn<QByteArray>("raw");      // null QByteArray: the key is removed
+        QTest::addColumn<QByteArray>("jsonKey");  // key read back through toJson
+        QTest::addColumn<QByteArray>("expected"); // "" : the object is rejected
 
-        QTest::newRow("deleted missing") << QByteArray("deleted") << QByteArray() << QByteArray("deleted") << QByteArray("false");
-        QTest::newRow("deleted null") << QByteArray("deleted") << QByteArray("null") << QByteArray("deleted") << QByteArray("false");
-        QTest::newRow("trailing blanks go, leading stay") << QByteArray("name") << QByteArray("\"  Alpha  \"") << QByteArray("name") << QByteArray("\"  Alpha\"");
-        QTest::newRow("text null is empty") << QByteArray("name") << QByteArray("null") << QByteArray("name") << QByteArray("\"\"");
-        QTest::newRow("may-be-absent text null is empty") << QByteArray("comment") << QByteArray("null") << QByteArray("comment") << QByteArray("\"\"");
-        QTest::newRow("createdBy kept as is") << QByteArray() << QByteArray() << QByteArray("createdBy") << QByteArray("\"ann \"");
-        QTest::newRow("integer truncated") << QByteArray("billDeviceCount") << QByteArray("3.9") << QByteArray("billDeviceCount") << QByteArray("3");
-        QTest::newRow("negative truncated toward zero") << QByteArray("reseller_Id") << QByteArray("-3.9") << QByteArray("reseller_Id") << QByteArray("-3");
-        QTest::newRow("real null is 0") << QByteArray("billDiscount") << QByteArray("null") << QByteArray("billDiscount") << QByteArray("0");
-        QTest::newRow("real32 keeps its digits") << QByteArray("billUnitPrice") << QByteArray("0.1") << QByteArray("billUnitPrice") << QByteArray("0.1");
-        QTest::newRow("local date stays local") << QByteArray("created") << QByteArray("\"2024-05-01T10:00:00\"") << QByteArray("created") << QByteArray("\"2024-05-01T10:00:00.000\"");
-        QTest::newRow("UTC date stays UTC") << QByteArray("created") << QByteArray("\"2024-05-01T10:00:00Z\"") << QByteArray("created") << QByteArray("\"2024-05-01T10:00:00.000Z\"");
-        QTest::newRow("offset becomes UTC") << QByteArray("created") << QByteArray("\"2024-05-01T12:00:00+02:00\"") << QByteArray("created") << QByteArray("\"2024-05-01T10:00:00.000Z\"");
-        QTest::newRow("microseconds kept") << QByteArray("modified") << QByteArray("\"2024-05-01T10:00:00.123456Z\"") << QByteArray("modified") << QByteArray("\"2024-05-01T10:00:00.123456Z\"");
-        QTest::newRow("no date is absent") << QByteArray("modified") << QByteArray("\"yesterday\"") << QByteArray("modified") << QByteArray("null");
-        QTest::newRow("unknown key ignored") << QByteArray("extra") << QByteArray("[1,{\"a\":2}]") << QByteArray("sqlId") << QByteArray("12");
-        QTest::newRow("escaped text") << QByteArray("name") << QByteArray("\"a\\\"b\\\\c\\n\\u00e9\"") << QByteArray("name") << QByteArray("\"a\\\"b\\\\c\\né\"");
+        QTest::newRow("deleted missing")
+            << QByteArray("deleted") << QByteArray() << QByteArray("deleted") << QByteArray("false");
+        QTest::newRow("deleted null")
+            << QByteArray("deleted") << QByteArray("null") << QByteArray("deleted") << QByteArray("false");
+        QTest::newRow("trailing blanks go, leading stay") << QByteArray("name") << QByteArray("\"  Alpha  \"")
+                                                          << QByteArray("name") << QByteArray("\"  Alpha\"");
+        QTest::newRow("text null is empty")
+            << QByteArray("name") << QByteArray("null") << QByteArray("name") << QByteArray("\"\"");
+        QTest::newRow("may-be-absent text null is empty")
+            << QByteArray("comment") << QByteArray("null") << QByteArray("comment") << QByteArray("\"\"");
+        QTest::newRow("createdBy kept as is")
+            << QByteArray() << QByteArray() << QByteArray("createdBy") << QByteArray("\"ann \"");
+        QTest::newRow("integer truncated") << QByteArray("billDeviceCount") << QByteArray("3.9")
+                                           << QByteArray("billDeviceCount") << QByteArray("3");
+        QTest::newRow("negative truncated toward zero") << QByteArray("reseller_Id") << QByteArray("-3.9")
+                                                        << QByteArray("reseller_Id") << QByteArray("-3");
+        QTest::newRow("real null is 0") << QByteArray("billDiscount") << QByteArray("null")
+                                        << QByteArray("billDiscount") << QByteArray("0");
+        QTest::newRow("real32 keeps its digits") << QByteArray("billUnitPrice") << QByteArray("0.1")
+                                                 << QByteArray("billUnitPrice") << QByteArray("0.1");
+        QTest::newRow("local date stays local")
+            << QByteArray("created") << QByteArray("\"2024-05-01T10:00:00\"") << QByteArray("created")
+            << QByteArray("\"2024-05-01T10:00:00.000\"");
+        QTest::newRow("UTC date stays UTC")
+            << QByteArray("created") << QByteArray("\"2024-05-01T10:00:00Z\"") << QByteArray("created")
+            << QByteArray("\"2024-05-01T10:00:00.000Z\"");
+        QTest::newRow("offset becomes UTC")
+            << QByteArray("created") << QByteArray("\"2024-05-01T12:00:00+02:00\"") << QByteArray("created")
+            << QByteArray("\"2024-05-01T10:00:00.000Z\"");
+        QTest::newRow("microseconds kept")
+            << QByteArray("modified") << QByteArray("\"2024-05-01T10:00:00.123456Z\"")
+            << QByteArray("modified") << QByteArray("\"2024-05-01T10:00:00.123456Z\"");
+        QTest::newRow("no date is absent") << QByteArray("modified") << QByteArray("\"yesterday\"")
+                                           << QByteArray("modified") << QByteArray("null");
+        QTest::newRow("unknown key ignored")
+            << QByteArray("extra") << QByteArray("[1,{\"a\":2}]") << QByteArray("sqlId") << QByteArray("12");
+        QTest::newRow("escaped text") << QByteArray("name") << QByteArray("\"a\\\"b\\\\c\\n\\u00e9\"")
+                                      << QByteArray("name") << QByteArray("\"a\\\"b\\\\c\\né\"");
 
-        QTest::newRow("sqlId real") << QByteArray("sqlId") << QByteArray("12.0") << QByteArray("sqlId") << QByteArray();
-        QTest::newRow("sqlId missing") << QByteArray("sqlId") << QByteArray() << QByteArray("sqlId") << QByteArray();
-        QTest::newRow("sqlId null") << QByteArray("sqlId") << QByteArray("null") << QByteArray("sqlId") << QByteArray();
-        QTest::newRow("createdBy missing") << QByteArray("createdBy") << QByteArray() << QByteArray("createdBy") << QByteArray();
-        QTest::newRow("modifiedBy null") << QByteArray("modifiedBy") << QByteArray("null") << QByteArray("modifiedBy") << QByteArray();
-        QTest::newRow("text given a number") << QByteArray("name") << QByteArray("5") << QByteArray("name") << QByteArray();
-        QTest::newRow("number given a text") << QByteArray("reseller_Id") << QByteArray("\"5\"") << QByteArray("reseller_Id") << QByteArray();
-        QTest::newRow("boolean given a number") << QByteArray("billFree") << QByteArray("1") << QByteArray("billFree") << QByteArray();
-        QTest::newRow("date given a number") << QByteArray("created") << QByteArray("20240501") << QByteArray("created") << QByteArray();
+        QTest::newRow("sqlId real") << QByteArray("sqlId") << QByteArray("12.0") << QByteArray("sqlId")
+                                    << QByteArray();
+        QTest::newRow("sqlId missing")
+            << QByteArray("sqlId") << QByteArray() << QByteArray("sqlId") << QByteArray();
+        QTest::newRow("sqlId null") << QByteArray("sqlId") << QByteArray("null") << QByteArray("sqlId")
+                                    << QByteArray();
+        QTest::newRow("createdBy missing")
+            << QByteArray("createdBy") << QByteArray() << QByteArray("createdBy") << QByteArray();
+        QTest::newRow("modifiedBy null")
+            << QByteArray("modifiedBy") << QByteArray("null") << QByteArray("modifiedBy") << QByteArray();
+        QTest::newRow("text given a number")
+            << QByteArray("name") << QByteArray("5") << QByteArray("name") << QByteArray();
+        QTest::newRow("number given a text")
+            << QByteArray("reseller_Id") << QByteArray("\"5\"") << QByteArray("reseller_Id") << QByteArray();
+        QTest::newRow("boolean given a number")
+            << QByteArray("billFree") << QByteArray("1") << QByteArray("billFree") << QByteArray();
+        QTest::newRow("date given a number")
+            << QByteArray("created") << QByteArray("20240501") << QByteArray("created") << QByteArray();
     }
 
     void readingRules() {
@@ -93,13 +124,20 @@ private slots:
     void isoDates_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected"); // "" : absent
-        QTest::newRow("UTC") << QStringLiteral("2024-05-01T10:00:00Z") << QStringLiteral("2024-05-01T10:00:00.000Z");
-        QTest::newRow("negative offset") << QStringLiteral("2024-12-31T23:30:00-01:00") << QStringLiteral("2025-01-01T00:30:00.000Z");
-        QTest::newRow("offset without colon") << QStringLiteral("2024-05-01T12:00:00+0200") << QStringLiteral("2024-05-01T10:00:00.000Z");
-        QTest::newRow("seven fraction digits") << QStringLiteral("2024-05-01T10:00:00.1234567Z") << QStringLiteral("2024-05-01T10:00:00.123456Z");
-        QTest::newRow("no seconds") << QStringLiteral("2024-05-01T10:00Z") << QStringLiteral("2024-05-01T10:00:00.000Z");
-        QTest::newRow("date only, local") << QStringLiteral("2024-05-01") << QStringLiteral("2024-05-01T00:00:00.000");
-        QTest::newRow("before 1970") << QStringLiteral("1969-12-31T23:59:59.5Z") << QStringLiteral("1969-12-31T23:59:59.500Z");
+        QTest::newRow("UTC") << QStringLiteral("2024-05-01T10:00:00Z")
+                             << QStringLiteral("2024-05-01T10:00:00.000Z");
+        QTest::newRow("negative offset")
+            << QStringLiteral("2024-12-31T23:30:00-01:00") << QStringLiteral("2025-01-01T00:30:00.000Z");
+        QTest::newRow("offset without colon")
+            << QStringLiteral("2024-05-01T12:00:00+0200") << QStringLiteral("2024-05-01T10:00:00.000Z");
+        QTest::newRow("seven fraction digits") << QStringLiteral("2024-05-01T10:00:00.1234567Z")
+                                               << QStringLiteral("2024-05-01T10:00:00.123456Z");
+        QTest::newRow("no seconds") << QStringLiteral("2024-05-01T10:00Z")
+                                    << QStringLiteral("2024-05-01T10:00:00.000Z");
+        QTest::newRow("date only, local")
+            << QStringLiteral("2024-05-01") << QStringLiteral("2024-05-01T00:00:00.000");
+        QTest::newRow("before 1970") << QStringLiteral("1969-12-31T23:59:59.5Z")
+                                     << QStringLiteral("1969-12-31T23:59:59.500Z");
         QTest::newRow("30 February") << QStringLiteral("2024-02-30T10:00:00Z") << QString();
         QTest::newRow("hour 24") << QStringLiteral("2024-05-01T24:00:00Z") << QString();
         QTest::newRow("trailing text") << QStringLiteral("2024-05-01T10:00:00Zulu") << QString();
@@ -113,7 +151,8 @@ private slots:
     }
 
     void notJsonOrNotAnObjectIsAFailure() {
-        for (const QByteArray &text : {QByteArray("[1]"), QByteArray("{\"sqlId\":"), QByteArray("nonsense")}) {
+        for (const QByteArray &text :
+             {QByteArray("[1]"), QByteArray("{\"sqlId\":"), QByteArray("nonsense")}) {
             QString error;
             QVERIFY(!AdminCompany::fromJson(text, &error));
             QVERIFY(!error.isEmpty());
@@ -141,12 +180,17 @@ private slots:
     void newCompanyWritesEveryKeyInOrder() {
         const AdminCompany company;
         const JsonMap json = company.toJson();
-        const QStringList expectedKeys = QString::fromLatin1(
-            "sqlId code name reseller_Id address phone vatCountry vatNumber contact email language serialNumber comment "
-            "cloudStorageProvider cloudStorageJson emailProvider emailJson peppolStart peppolStartUser_Id peppolIBANs "
-            "peppolVatId peppolNameId peppolIBANIds peppolHistory peppolReasonBlocked billItemId billDeviceCount "
-            "billUnitPrice billFrequency billFree billDiscount billComment billStart billStop deleted created modified "
-            "createdBy modifiedBy").split(QLatin1Char(' '));
+        const QStringList expectedKeys =
+            QString::fromLatin1("sqlId code name reseller_Id address phone vatCountry vatNumber contact "
+                                "email language serialNumber comment "
+                                "cloudStorageProvider cloudStorageJson emailProvider emailJson peppolStart "
+                                "peppolStartUser_Id peppolIBANs "
+                                "peppolVatId peppolNameId peppolIBANIds peppolHistory peppolReasonBlocked "
+                                "billItemId billDeviceCount "
+                                "billUnitPrice billFrequency billFree billDiscount billComment billStart "
+                                "billStop deleted created modified "
+                                "createdBy modifiedBy")
+                .split(QLatin1Char(' '));
         QCOMPARE(json.keys(), expectedKeys);
         const QByteArray text = json.toJson();
         QVERIFY(text.startsWith("{\"sqlId\":0,\"code\":\"\",\"name\":\"\""));
@@ -171,7 +215,8 @@ private slots:
         const auto back = AdminUserDatabase::fromJson(link.toJson().toJson());
         QVERIFY(back);
         // The absent itemFilter comes back as "", everything else unchanged.
-        QCOMPARE(back->toJson().toJson(), link.toJson().toJson().replace("\"itemFilter\":null", "\"itemFilter\":\"\""));
+        QCOMPARE(back->toJson().toJson(),
+                 link.toJson().toJson().replace("\"itemFilter\":null", "\"itemFilter\":\"\""));
         QCOMPARE(back->created, link.created);
         QCOMPARE(back->itemFilter, std::optional<QString>(QString()));
     }
@@ -180,7 +225,8 @@ private slots:
         QString error;
         const QByteArray good = "{\"sqlId\":1,\"createdBy\":\"\",\"modifiedBy\":\"\"}";
         QCOMPARE(AdminDevice::listFromJson('[' + good + ',' + good + ']')->size(), 2);
-        QVERIFY(!AdminDevice::listFromJson('[' + good + ",{\"sqlId\":\"2\",\"createdBy\":\"\",\"modifiedBy\":\"\"}]", &error));
+        QVERIFY(!AdminDevice::listFromJson(
+            '[' + good + ",{\"sqlId\":\"2\",\"createdBy\":\"\",\"modifiedBy\":\"\"}]", &error));
         QVERIFY2(error.contains(QLatin1String("sqlId")), qPrintable(error));
         QVERIFY(!AdminDevice::listFromJson(good, &error));
         QCOMPARE(AdminDevice::listFromJson("[]")->size(), 0);
@@ -194,12 +240,18 @@ private slots:
         QTest::addColumn<bool>("replaced");
         const QString fffd(QChar::ReplacementCharacter);
         QTest::newRow("plain") << QByteArray("Caf\xc3\xa9") << QStringLiteral("Caf\u00e9") << false;
-        QTest::newRow("escapes") << QByteArray("a\\\"b\\n\\u00e9\\ud83d\\ude00") << QStringLiteral("a\"b\n\u00e9\U0001F600") << false;
-        QTest::newRow("lone high surrogate") << QByteArray("x\\ud800y") << QStringLiteral("x") + fffd + QStringLiteral("y") << true;
+        QTest::newRow("escapes") << QByteArray("a\\\"b\\n\\u00e9\\ud83d\\ude00")
+                                 << QStringLiteral("a\"b\n\u00e9\U0001F600") << false;
+        QTest::newRow("lone high surrogate")
+            << QByteArray("x\\ud800y") << QStringLiteral("x") + fffd + QStringLiteral("y") << true;
         QTest::newRow("lone low surrogate") << QByteArray("\\udc00") << fffd << true;
-        QTest::newRow("high then no low") << QByteArray("\\ud800\\u0041") << fffd + QStringLiteral("A") << true;
-        QTest::newRow("broken escape") << QByteArray("a\\u12") << QStringLiteral("a") + fffd + QStringLiteral("12") << true;
-        QTest::newRow("byte that is not UTF-8") << QByteArray("a\xff" "b") << QStringLiteral("a") + fffd + QStringLiteral("b") << true;
+        QTest::newRow("high then no low")
+            << QByteArray("\\ud800\\u0041") << fffd + QStringLiteral("A") << true;
+        QTest::newRow("broken escape")
+            << QByteArray("a\\u12") << QStringLiteral("a") + fffd + QStringLiteral("12") << true;
+        QTest::newRow("byte that is not UTF-8") << QByteArray("a\xff"
+                                                              "b")
+                                                << QStringLiteral("a") + fffd + QStringLiteral("b") << true;
         QTest::newRow("cut sequence") << QByteArray("a\xe2\x82") << QStringLiteral("a") + fffd << true;
         QTest::newRow("surrogate as UTF-8 bytes") << QByteArray("\xed\xa0\x80") << fffd + fffd + fffd << true;
     }
@@ -208,11 +260,12 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(bool, replaced);
         const QByteArray other = "{\"sqlId\":1,\"name\":\"fine\",\"createdBy\":\"\",\"modifiedBy\":\"\"}";
-        const QByteArray json = '[' + other + ",{\"sqlId\":2,\"name\":\"" + name +
-                                "\",\"createdBy\":\"\",\"modifiedBy\":\"\"}]";
+        const QByteArray json =
+            '[' + other + ",{\"sqlId\":2,\"name\":\"" + name + "\",\"createdBy\":\"\",\"modifiedBy\":\"\"}]";
         QString error;
         QList<qsizetype> positions;
-        const std::optional<QList<AdminCompany>> companies = AdminCompany::listFromJson(json, &error, &positions);
+        const std::optional<QList<AdminCompany>> companies =
+            AdminCompany::listFromJson(json, &error, &positions);
         QVERIFY2(companies, qPrintable(error));
         QCOMPARE(companies->size(), 2);
         QCOMPARE(companies->at(0).name, QStringLiteral("fine"));
@@ -242,8 +295,9 @@ private slots:
     }
 
     void tableLastSyncNumbersMustBePresent() {
-        const QByteArray full = "{\"tableName\":\"admincompany\",\"isUpdatedOnly\":null,\"changeTrackingVersion\":5,"
-                                "\"lastUpdate\":null,\"filter\":\"\",\"count\":3,\"maxSqlId\":99}";
+        const QByteArray full =
+            "{\"tableName\":\"admincompany\",\"isUpdatedOnly\":null,\"changeTrackingVersion\":5,"
+            "\"lastUpdate\":null,\"filter\":\"\",\"count\":3,\"maxSqlId\":99}";
         const auto sync = TableLastSync::fromJson(full);
         QVERIFY(sync);
         QCOMPARE(sync->isUpdatedOnly, false);

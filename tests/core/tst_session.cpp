@@ -24,7 +24,9 @@ class TestSession : public QObject {
     }
 
     qint64 cloudCount(const QString &table) {
-        return QJsonDocument::fromJson(server->request("GET", table, {}, server->login()).body).array().size();
+        return QJsonDocument::fromJson(server->request("GET", table, {}, server->login()).body)
+            .array()
+            .size();
     }
 
 private slots:
@@ -73,7 +75,8 @@ private slots:
         // Nothing changed in the cloud: the import by change found nothing and left no entry.
         const QList<Synchronization> after = waitForTask(SynchronizationLDAO::getList(0));
         QCOMPARE(after.size(), 2);
-        QCOMPARE(LocalStoreService::get().collection<AdminCompany>().count(), cloudCount(QStringLiteral("admincompany")));
+        QCOMPARE(LocalStoreService::get().collection<AdminCompany>().count(),
+                 cloudCount(QStringLiteral("admincompany")));
     }
 
     // The reset switch empties the store before the import: what only this store held is gone,
@@ -88,7 +91,8 @@ private slots:
         QCOMPARE(login(server->adminLogin(), server->adminPassword(), true), QString());
         QVERIFY(BackgroundWorker::waitForAll());
         Store &store = LocalStoreService::get();
-        QCOMPARE(store.collection<AdminCompany>().query().equal("name", QStringLiteral("Only here")).count(), qint64(0));
+        QCOMPARE(store.collection<AdminCompany>().query().equal("name", QStringLiteral("Only here")).count(),
+                 qint64(0));
         QCOMPARE(store.collection<AdminCompany>().count(), cloudCount(QStringLiteral("admincompany")));
         QCOMPARE(store.collection<AdminUser>().count(), cloudCount(QStringLiteral("adminuser")));
     }
@@ -97,9 +101,11 @@ private slots:
     void secondSignInMeanwhileIsRefused() {
         TempStore temp;
         QVERIFY(server->setFaults(QJsonObject{{QStringLiteral("delayMs"), 300}}));
-        QCoro::Task<QString> first = SessionService::login(server->adminLogin(), server->adminPassword(), false);
+        QCoro::Task<QString> first =
+            SessionService::login(server->adminLogin(), server->adminPassword(), false);
         QVERIFY(SessionService::isSigningIn());
-        QCOMPARE(login(server->adminLogin(), server->adminPassword()), QStringLiteral("A sign-in is already running."));
+        QCOMPARE(login(server->adminLogin(), server->adminPassword()),
+                 QStringLiteral("A sign-in is already running."));
         QCOMPARE(waitForTask(std::move(first)), QString());
         QVERIFY(!SessionService::isSigningIn());
     }
@@ -108,14 +114,28 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QJsonObject>("faults");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("wrong password") << QStringLiteral("o'brien") << QJsonObject() << QStringLiteral("Invalid user name or password");
-        QTest::newRow("unknown user") << QStringLiteral("nobody' OR '1'='1") << QJsonObject() << QStringLiteral("Invalid user name or password");
-        QTest::newRow("stopped") << QStringLiteral("o'brien") << QJsonObject{{QStringLiteral("stopped"), true}} << QStringLiteral("Server not available");
-        QTest::newRow("403 without stopped") << QStringLiteral("o'brien")
-            << QJsonObject{{QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("status"), 403}, {QStringLiteral("body"), QStringLiteral("quota exceeded")}, {QStringLiteral("target"), QStringLiteral("loginadmin")}}}}
+        QTest::newRow("wrong password")
+            << QStringLiteral("o'brien") << QJsonObject() << QStringLiteral("Invalid user name or password");
+        QTest::newRow("unknown user") << QStringLiteral("nobody' OR '1'='1") << QJsonObject()
+                                      << QStringLiteral("Invalid user name or password");
+        QTest::newRow("stopped") << QStringLiteral("o'brien")
+                                 << QJsonObject{{QStringLiteral("stopped"), true}}
+                                 << QStringLiteral("Server not available");
+        QTest::newRow("403 without stopped")
+            << QStringLiteral("o'brien")
+            << QJsonObject{{QStringLiteral("fail"),
+                            QJsonObject{{QStringLiteral("nth"), 1},
+                                        {QStringLiteral("status"), 403},
+                                        {QStringLiteral("body"), QStringLiteral("quota exceeded")},
+                                        {QStringLiteral("target"), QStringLiteral("loginadmin")}}}}
             << QStringLiteral("quota exceeded");
-        QTest::newRow("other status") << QStringLiteral("o'brien")
-            << QJsonObject{{QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("database offline")}, {QStringLiteral("target"), QStringLiteral("loginadmin")}}}}
+        QTest::newRow("other status")
+            << QStringLiteral("o'brien")
+            << QJsonObject{{QStringLiteral("fail"),
+                            QJsonObject{{QStringLiteral("nth"), 1},
+                                        {QStringLiteral("status"), 500},
+                                        {QStringLiteral("body"), QStringLiteral("database offline")},
+                                        {QStringLiteral("target"), QStringLiteral("loginadmin")}}}}
             << QStringLiteral("database offline");
     }
     void failures() {
@@ -124,8 +144,9 @@ private slots:
         QFETCH(QString, expected);
         TempStore temp;
         QVERIFY(server->setFaults(faults));
-        const QString password = QTest::currentDataTag() == QByteArray("wrong password") ? QStringLiteral("wrong")
-                                                                                          : server->adminPassword();
+        const QString password = QTest::currentDataTag() == QByteArray("wrong password")
+                                     ? QStringLiteral("wrong")
+                                     : server->adminPassword();
         QCOMPARE(login(user, password), expected);
         QVERIFY(SessionService::apiParam().dbToken.isEmpty());
         QVERIFY(!SessionService::currentUser());
@@ -146,8 +167,11 @@ private slots:
         QVERIFY2(own.start(), qPrintable(own.lastError()));
         SessionService::setBaseUrl(own.baseUrl());
         // The sign-in succeeds but the user lookup answers an empty list.
-        QVERIFY(own.setFaults(QJsonObject{{QStringLiteral("fail"),
-            QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("status"), 200}, {QStringLiteral("body"), QStringLiteral("[]")}, {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
+        QVERIFY(own.setFaults(QJsonObject{
+            {QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1},
+                                                 {QStringLiteral("status"), 200},
+                                                 {QStringLiteral("body"), QStringLiteral("[]")},
+                                                 {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
         const QString message = login(user, own.adminPassword());
         SessionService::setBaseUrl(server->baseUrl());
         QCOMPARE(message, expected);
@@ -156,13 +180,21 @@ private slots:
 
     void failedStepIsNamed() {
         TempStore temp;
-        QVERIFY(server->setFaults(QJsonObject{{QStringLiteral("fail"),
-            QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("Exception: lookup failed at orvane_api.Users")}, {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
+        QVERIFY(server->setFaults(
+            QJsonObject{{QStringLiteral("fail"),
+                         QJsonObject{{QStringLiteral("nth"), 1},
+                                     {QStringLiteral("status"), 500},
+                                     {QStringLiteral("body"),
+                                      QStringLiteral("Exception: lookup failed at orvane_api.Users")},
+                                     {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
         QCOMPARE(login(server->adminLogin(), server->adminPassword()),
                  QStringLiteral("Cannot get the list of user: lookup failed  (500)"));
         // The server's text is not looked up, so nothing of it is cut.
-        QVERIFY(server->setFaults(QJsonObject{{QStringLiteral("fail"),
-            QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("status"), 500}, {QStringLiteral("body"), QStringLiteral("x^y¨z")}, {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
+        QVERIFY(server->setFaults(QJsonObject{
+            {QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1},
+                                                 {QStringLiteral("status"), 500},
+                                                 {QStringLiteral("body"), QStringLiteral("x^y¨z")},
+                                                 {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
         QCOMPARE(login(server->adminLogin(), server->adminPassword()),
                  QStringLiteral("Cannot get the list of user: x^y¨z (500)"));
         // Failing after the sign-in keeps the token, as the session does not roll back.
@@ -172,7 +204,8 @@ private slots:
     void noServer() {
         TempStore temp;
         SessionService::setBaseUrl(QStringLiteral("http://127.0.0.1:1/"));
-        QCOMPARE(login(server->adminLogin(), server->adminPassword()), QStringLiteral("No internet connection"));
+        QCOMPARE(login(server->adminLogin(), server->adminPassword()),
+                 QStringLiteral("No internet connection"));
         SessionService::setBaseUrl(server->baseUrl());
     }
 };

@@ -1,4 +1,5 @@
 #include "TempStore.h"
+#include "base/TaskWait.h"
 #include "local/Settings.h"
 #include "local/SettingsService.h"
 
@@ -18,7 +19,7 @@ private slots:
         QVERIFY(!Settings::getSetting(QStringLiteral("log_peppol_header"))); // keys keep their case
         QCOMPARE(Settings::getSetting(QStringLiteral("synchronize_frequency"))->label,
                  QStringLiteral("Frequency of the automatic synchronization"));
-        QCOMPARE(QCoro::waitFor(Settings::save(QStringLiteral("synchronize_frequency"), 5)), QString());
+        QCOMPARE(waitForTask(Settings::save(QStringLiteral("synchronize_frequency"), 5)), QString());
         QCOMPARE(Settings::get(QStringLiteral("synchronize_frequency")).toInt(), 5);
         QCOMPARE(temp.store().collection<Setting>().count(), 2); // saved twice: one record per key
     }
@@ -28,11 +29,15 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("unknown key") << 0 << QStringLiteral("nope") << QVariant() << QStringLiteral("Setting 'nope' not found");
-        QTest::newRow("text value") << 1 << QStringLiteral("k") << QVariant(QStringLiteral("abc")) << QStringLiteral("type of abc not supported");
-        QTest::newRow("real value") << 1 << QStringLiteral("k") << QVariant(1.5) << QStringLiteral("type of 1.5 not supported");
+        QTest::newRow("unknown key") << 0 << QStringLiteral("nope") << QVariant()
+                                     << QStringLiteral("Setting 'nope' not found");
+        QTest::newRow("text value") << 1 << QStringLiteral("k") << QVariant(QStringLiteral("abc"))
+                                    << QStringLiteral("type of abc not supported");
+        QTest::newRow("real value") << 1 << QStringLiteral("k") << QVariant(1.5)
+                                    << QStringLiteral("type of 1.5 not supported");
         QTest::newRow("real default") << 2 << QStringLiteral("k") << QVariant(1.5)
-                                      << QStringLiteral("getSetting(k, 1.5): defaultValue is not null or DateTime while it's not int, string or bool");
+                                      << QStringLiteral("getSetting(k, 1.5): defaultValue is not null or "
+                                                        "DateTime while it's not int, string or bool");
     }
     void failures() {
         QFETCH(int, operation);

@@ -58,11 +58,12 @@ private slots:
         const QString dir = parent.filePath(QStringLiteral("data"));
         const QString file = Store::filePath(dir);
         const auto modeOf = [](const QString &path) {
-            return QFile::permissions(path) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
-                                               QFile::WriteOther | QFile::ExeOther | QFile::ReadOwner | QFile::WriteOwner |
-                                               QFile::ExeOwner);
+            return QFile::permissions(path) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                               QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         };
-        const QFile::Permissions loose = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions loose =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
         if (looseBefore) {
             { Store older(dir); }
             QFile::setPermissions(dir, loose | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
@@ -76,7 +77,8 @@ private slots:
         store.collection<AdminCompany>().put(secret);
         waitForTask(DeviceLDAO::setSharedPref(QStringLiteral("ann")));
         QCOMPARE(modeOf(dir), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        for (const QString &path : QStringList{file, file + QStringLiteral("-wal"), DeviceLDAO::preferencesFile()}) {
+        for (const QString &path :
+             QStringList{file, file + QStringLiteral("-wal"), DeviceLDAO::preferencesFile()}) {
             QVERIFY2(QFile::exists(path), qPrintable(path));
             QCOMPARE(modeOf(path), QFile::ReadOwner | QFile::WriteOwner);
         }
@@ -137,7 +139,8 @@ private slots:
         AdminStatistics statistics;
         statistics.gets = {0, 5, 0};
         temp.store().collection<AdminStatistics>().put(statistics);
-        QCOMPARE(temp.store().collection<AdminStatistics>().get(statistics.id)->gets, (QList<qint64>{0, 5, 0}));
+        QCOMPARE(temp.store().collection<AdminStatistics>().get(statistics.id)->gets,
+                 (QList<qint64>{0, 5, 0}));
 
         Setting setting;
         setting.key = QStringLiteral("k");
@@ -154,7 +157,13 @@ private slots:
         Synchronization run;
         run.type = SynchronizationType::export_;
         run.status = SynchronizationStatus::failed;
-        run.tables = {SyncTable{QStringLiteral("admincompany"), 3, 2, true, DateTime::currentDateTime(), {}, QStringLiteral("boom")}};
+        run.tables = {SyncTable{QStringLiteral("admincompany"),
+                                3,
+                                2,
+                                true,
+                                DateTime::currentDateTime(),
+                                {},
+                                QStringLiteral("boom")}};
         auto journal = temp.store().collection<Synchronization>();
         journal.put(run);
         Synchronization back = *journal.get(run.id);
@@ -163,7 +172,8 @@ private slots:
         QCOMPARE(back.tables.size(), 1);
         QCOMPARE(back.tables.first(), run.tables.first());
 
-        sqlite3_exec(temp.store().connection().handle(), "UPDATE Synchronization SET status = 7", nullptr, nullptr, nullptr);
+        sqlite3_exec(temp.store().connection().handle(), "UPDATE Synchronization SET status = 7", nullptr,
+                     nullptr, nullptr);
         QCOMPARE(toString(journal.get(run.id)->status), toString(SynchronizationStatus::starting));
         QCOMPARE(toString(SynchronizationStatus::aborted), QStringLiteral("SynchronizationStatus.aborted"));
     }
@@ -172,29 +182,38 @@ private slots:
         TempStore temp;
         auto companies = temp.store().collection<AdminCompany>();
         QList<AdminCompany> list{company(QStringLiteral("beta"), 0), company(QStringLiteral("Alpha"), 0),
-                                 company(QStringLiteral("alphabet 50%"), 7), company(QStringLiteral("Gamma_x"), 30),
+                                 company(QStringLiteral("alphabet 50%"), 7),
+                                 company(QStringLiteral("Gamma_x"), 30),
                                  company(QStringLiteral("ALPHA 3"), 12)};
         companies.putMany(list);
 
         // The greatest SQL id held locally; none while only local records exist.
         const auto greatestSqlId = [&] {
-            return companies.query().greater("externalIntId", 0).orderBy("externalIntId", QueryCore::Descending)
-                .limit(1).integerProperty("externalIntId");
+            return companies.query()
+                .greater("externalIntId", 0)
+                .orderBy("externalIntId", QueryCore::Descending)
+                .limit(1)
+                .integerProperty("externalIntId");
         };
         QCOMPARE(greatestSqlId(), QList<qint64>{30});
         QCOMPARE(companies.query().equal("externalIntId", 12).findFirst()->name, QStringLiteral("ALPHA 3"));
 
         // Contains folds case and takes % and _ literally; sorting without regard to case.
-        QCOMPARE(names(companies.query().contains("name", QStringLiteral("alpha")).orderBy("name", QueryCore::Ascending, true).find()),
-                 (QStringList{QStringLiteral("Alpha"), QStringLiteral("ALPHA 3"), QStringLiteral("alphabet 50%")}));
+        QCOMPARE(names(companies.query()
+                           .contains("name", QStringLiteral("alpha"))
+                           .orderBy("name", QueryCore::Ascending, true)
+                           .find()),
+                 (QStringList{QStringLiteral("Alpha"), QStringLiteral("ALPHA 3"),
+                              QStringLiteral("alphabet 50%")}));
         QCOMPARE(companies.query().contains("name", QStringLiteral("0%")).count(), 1);
         QCOMPARE(companies.query().contains("name", QStringLiteral("a_x")).count(), 1);
         QCOMPARE(companies.query().contains("name", QStringLiteral("a%x")).count(), 0);
         QCOMPARE(companies.query().contains("name", QStringLiteral("alpha"), true).count(), 1);
 
         // Paging.
-        QCOMPARE(names(companies.query().orderBy("name", QueryCore::Ascending, true).offset(1).limit(2).find()),
-                 (QStringList{QStringLiteral("ALPHA 3"), QStringLiteral("alphabet 50%")}));
+        QCOMPARE(
+            names(companies.query().orderBy("name", QueryCore::Ascending, true).offset(1).limit(2).find()),
+            (QStringList{QStringLiteral("ALPHA 3"), QStringLiteral("alphabet 50%")}));
         QCOMPARE(companies.query().between("externalIntId", 7, 12).count(), 2);
         QCOMPARE(companies.query().equal("isToSynchronize", true).count(), 0);
 
@@ -202,8 +221,10 @@ private slots:
         QVERIFY(devices.query().greater("externalIntId", 0).integerProperty("externalIntId").isEmpty());
 
         // A property that is not stored is refused, never put into SQL.
-        QVERIFY_THROWS_EXCEPTION(StoreError, companies.query().equal("name; DROP TABLE AdminCompany", 1).count());
-        QVERIFY_THROWS_EXCEPTION(StoreError, companies.query().equal("peppolHistory", QStringLiteral("x")).count());
+        QVERIFY_THROWS_EXCEPTION(StoreError,
+                                 companies.query().equal("name; DROP TABLE AdminCompany", 1).count());
+        QVERIFY_THROWS_EXCEPTION(StoreError,
+                                 companies.query().equal("peppolHistory", QStringLiteral("x")).count());
         QCOMPARE(companies.count(), 5);
     }
 
@@ -211,7 +232,8 @@ private slots:
         TempStore temp;
         ChangeLog log;
         auto companies = temp.store().collection<AdminCompany>();
-        QList<AdminCompany> three{company(QStringLiteral("a")), company(QStringLiteral("b")), company(QStringLiteral("c"))};
+        QList<AdminCompany> three{company(QStringLiteral("a")), company(QStringLiteral("b")),
+                                  company(QStringLiteral("c"))};
         companies.putMany(three);
         QCOMPARE(log.take(), QStringList{QStringLiteral("AdminCompany")});
 
@@ -252,8 +274,9 @@ private slots:
         QThread *mainThread = QThread::currentThread();
         QThread *announcedOn = nullptr;
         QObject receiver;
-        connect(StoreNotifier::instance(), &StoreNotifier::collectionChanged, &receiver,
-                [&](const QString &) { announcedOn = QThread::currentThread(); }, Qt::QueuedConnection);
+        connect(
+            StoreNotifier::instance(), &StoreNotifier::collectionChanged, &receiver,
+            [&](const QString &) { announcedOn = QThread::currentThread(); }, Qt::QueuedConnection);
 
         qint64 seenByWorker = -1;
         Store *workerStore = nullptr;
@@ -263,7 +286,7 @@ private slots:
             seenByWorker = store.collection<AdminCompany>().count();
             AdminCompany theirs = company(QStringLiteral("from the worker"));
             store.collection<AdminCompany>().put(theirs);
-            QCoro::waitFor(LocalStoreService::close());
+            waitForTask(LocalStoreService::close());
         });
         worker->start();
         QVERIFY(worker->wait(10000));

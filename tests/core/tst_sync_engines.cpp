@@ -66,11 +66,11 @@ private slots:
         QTest::addColumn<QString>("refusal");
         const int import = int(SynchronizationType::import);
         const int exportRun = int(SynchronizationType::export_);
-        QTest::newRow("export 30 s ago") << exportRun << 30 << false
-                                         << QStringLiteral("WRN:-> export is running, try again later");
+        QTest::newRow("export 30 s ago")
+            << exportRun << 30 << false << QStringLiteral("WRN:-> export is running, try again later");
         QTest::newRow("export 61 s ago") << exportRun << 61 << false << QString();
-        QTest::newRow("import 30 s ago") << import << 30 << false
-                                         << QStringLiteral("WRN:-> import is running, try again later");
+        QTest::newRow("import 30 s ago")
+            << import << 30 << false << QStringLiteral("WRN:-> import is running, try again later");
         QTest::newRow("import 61 s ago") << import << 61 << false << QString();
         QTest::newRow("initial import 61 s ago")
             << import << 61 << true << QStringLiteral("WRN:-> import is running, try again later");
@@ -84,11 +84,13 @@ private slots:
         TempStore temp;
         runningEntry(temp.store(), SynchronizationType(type));
         if (initialTablePending)
-            SettingsService::saveSettingSync(BaseDAO::keyIsInitialImport(QStringLiteral("admindevice")), true);
+            SettingsService::saveSettingSync(BaseDAO::keyIsInitialImport(QStringLiteral("admindevice")),
+                                             true);
         Clock::advanceUsecs(ageSeconds * kSecond);
         const QList<TableToImport> tables = waitForTask(LocalStoreImport::_listTables(false));
         LogCapture log;
-        const bool allowed = waitForTask(LocalStoreImport::_isSyncAllowed(false, SessionService::apiParam(), tables));
+        const bool allowed =
+            waitForTask(LocalStoreImport::_isSyncAllowed(false, SessionService::apiParam(), tables));
         QCOMPARE(allowed, refusal.isEmpty());
         if (!refusal.isEmpty())
             QVERIFY2(log.lines().contains(refusal), qPrintable(log.lines().join(u'\n')));
@@ -151,7 +153,8 @@ private slots:
         Store &store = temp.store();
         QVERIFY(waitForTask(LocalStoreImport::importAll(true)));
         QVERIFY(BackgroundWorker::waitForAll());
-        const qint64 version = waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
+        const qint64 version =
+            waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
         const auto newest = [&store]<class R>() {
             DateTime date;
             for (const R &record : store.collection<R>().query().find())
@@ -160,16 +163,23 @@ private slots:
         };
         const auto position = [&store](const QString &table) {
             return QPair<qint64, DateTime>{
-                SettingsService::getSettingInWorkerSync(store, BaseDAO::keyLastChangeTrackingVersion(table), 0).toLongLong(),
-                SettingsService::getSettingInWorkerSync(store, BaseDAO::keyLastModDate(table), QVariant()).value<DateTime>()};
+                SettingsService::getSettingInWorkerSync(store, BaseDAO::keyLastChangeTrackingVersion(table),
+                                                        0)
+                    .toLongLong(),
+                SettingsService::getSettingInWorkerSync(store, BaseDAO::keyLastModDate(table), QVariant())
+                    .value<DateTime>()};
         };
-        QCOMPARE(position(QStringLiteral("admincompany")), (QPair<qint64, DateTime>{version, newest.operator()<AdminCompany>()}));
-        QCOMPARE(position(QStringLiteral("adminuser")), (QPair<qint64, DateTime>{version, newest.operator()<AdminUser>()}));
+        QCOMPARE(position(QStringLiteral("admincompany")),
+                 (QPair<qint64, DateTime>{version, newest.operator()<AdminCompany>()}));
+        QCOMPARE(position(QStringLiteral("adminuser")),
+                 (QPair<qint64, DateTime>{version, newest.operator()<AdminUser>()}));
 
         AdminCompany renamed = store.collection<AdminCompany>().query().findFirst().value();
         renamed.name = QStringLiteral("Renamed in the cloud");
-        QCOMPARE(server.request("POST", QStringLiteral("admincompany/list?transaction=true"),
-                                "[" + renamed.toJson().toJson() + "]", SessionService::apiParam().dbToken).status,
+        QCOMPARE(server
+                     .request("POST", QStringLiteral("admincompany/list?transaction=true"),
+                              "[" + renamed.toJson().toJson() + "]", SessionService::apiParam().dbToken)
+                     .status,
                  200);
         const std::optional<Synchronization> changes = waitForTask(LocalStoreImport::importAll(true));
         QVERIFY(changes);
@@ -194,7 +204,8 @@ private slots:
         temp.store().collection<AdminUser>().put(stray);
         QVERIFY(waitForTask(LocalStoreImport::importAll(true)));
         QVERIFY(BackgroundWorker::waitForAll());
-        QCOMPARE(temp.store().collection<AdminUser>().query().equal("login", QStringLiteral("stray")).count(), qint64(0));
+        QCOMPARE(temp.store().collection<AdminUser>().query().equal("login", QStringLiteral("stray")).count(),
+                 qint64(0));
         QVERIFY(temp.store().collection<AdminUser>().count() > 0);
     }
 
@@ -208,7 +219,11 @@ private slots:
         QVERIFY(log.lines().contains(QStringLiteral("INF:-> nothing to export")));
         QVERIFY(!result || result->type == SynchronizationType::import);
         QVERIFY(BackgroundWorker::waitForAll());
-        QCOMPARE(temp.store().collection<Synchronization>().query().equal("type", SynchronizationType::export_).count(),
+        QCOMPARE(temp.store()
+                     .collection<Synchronization>()
+                     .query()
+                     .equal("type", SynchronizationType::export_)
+                     .count(),
                  qint64(0));
     }
 
@@ -245,7 +260,8 @@ private slots:
         QVERIFY(BackgroundWorker::waitForAll());
         const Synchronization aborted = temp.store().collection<Synchronization>().get(left.id).value();
         QCOMPARE(int(aborted.status), int(SynchronizationStatus::aborted));
-        QCOMPARE(aborted.errorMessage, QStringLiteral("The run was interrupted: the program running it has ended."));
+        QCOMPARE(aborted.errorMessage,
+                 QStringLiteral("The run was interrupted: the program running it has ended."));
     }
 
     // The import's entry is in the journal before its worker starts: an export asked for in the

@@ -29,7 +29,8 @@ private slots:
 
     void concatenate() {
         QCOMPARE(StringTools::concatenate({std::nullopt, QStringLiteral("a@b.c")}), QStringLiteral("a@b.c"));
-        QCOMPARE(StringTools::concatenate({QStringLiteral("x"), QString(), QStringLiteral("y")}, QStringLiteral(", ")),
+        QCOMPARE(StringTools::concatenate({QStringLiteral("x"), QString(), QStringLiteral("y")},
+                                          QStringLiteral(", ")),
                  QStringLiteral("x, y"));
         QCOMPARE(StringTools::concatenate({}), QString());
     }
@@ -41,8 +42,10 @@ private slots:
         QTest::newRow("seconds") << qint64(42'000) << QStringLiteral("42 seconds ago");
         QTest::newRow("90 seconds") << qint64(90'000) << QStringLiteral("1 minute ago");
         QTest::newRow("minutes") << qint64(59 * 60'000) << QStringLiteral("59 minutes ago");
-        QTest::newRow("2 hours exactly") << qint64(2 * 3600'000) << QStringLiteral("2 hours and 0 minute ago");
-        QTest::newRow("1 hour 5 minutes") << qint64(65 * 60'000) << QStringLiteral("1 hour and 5 minutes ago");
+        QTest::newRow("2 hours exactly")
+            << qint64(2 * 3600'000) << QStringLiteral("2 hours and 0 minute ago");
+        QTest::newRow("1 hour 5 minutes")
+            << qint64(65 * 60'000) << QStringLiteral("1 hour and 5 minutes ago");
         QTest::newRow("25 hours: a date") << qint64(25 * 3600'000) << QStringLiteral("09/03/2026 02:30");
     }
     void elapsedTime() {

@@ -1,9 +1,9 @@
 #include "CloudServerProcess.h"
 #include "base/TaskWait.h"
+#include "local/SettingsService.h"
 #include "model/AdminCompany.h"
 #include "model/AdminDatabase.h"
 #include "model/AdminUser.h"
-#include "local/SettingsService.h"
 #include "store/LocalStoreService.h"
 
 #include <QJsonArray>
@@ -17,16 +17,14 @@
 // with its fault switches, the local store in a temporary data directory.
 namespace {
 const QString kSync = QStringLiteral(ORVANE_BINARY_DIR "/src/app/orvane-sync");
-const QStringList kTables{QStringLiteral("adminreseller"),      QStringLiteral("admincompany"),
-                          QStringLiteral("adminserver"),        QStringLiteral("adminuser"),
-                          QStringLiteral("adminuser_database"), QStringLiteral("admindatabase"),
-                          QStringLiteral("admindevice"),        QStringLiteral("admindatabasetoken"),
-                          QStringLiteral("adminstatistics")};
-const QStringList kCollections{QStringLiteral("AdminReseller"),     QStringLiteral("AdminCompany"),
-                               QStringLiteral("AdminServer"),       QStringLiteral("AdminUser"),
-                               QStringLiteral("AdminUserDatabase"), QStringLiteral("AdminDatabase"),
-                               QStringLiteral("AdminDevice"),       QStringLiteral("AdminDatabaseToken"),
-                               QStringLiteral("AdminStatistics")};
+const QStringList kTables{
+    QStringLiteral("adminreseller"), QStringLiteral("admincompany"),       QStringLiteral("adminserver"),
+    QStringLiteral("adminuser"),     QStringLiteral("adminuser_database"), QStringLiteral("admindatabase"),
+    QStringLiteral("admindevice"),   QStringLiteral("admindatabasetoken"), QStringLiteral("adminstatistics")};
+const QStringList kCollections{
+    QStringLiteral("AdminReseller"), QStringLiteral("AdminCompany"),       QStringLiteral("AdminServer"),
+    QStringLiteral("AdminUser"),     QStringLiteral("AdminUserDatabase"),  QStringLiteral("AdminDatabase"),
+    QStringLiteral("AdminDevice"),   QStringLiteral("AdminDatabaseToken"), QStringLiteral("AdminStatistics")};
 
 struct SyncRun {
     int code = -1;
@@ -93,22 +91,24 @@ QStringList openRuns(const QString &dataDir) {
     const SyncRun journal = runSync({QStringLiteral("--data-dir"), dataDir, QStringLiteral("journal")});
     QStringList open;
     for (const QString &line : journal.out.split(u'\n'))
-        if (line.startsWith(u'#') && (line.endsWith(QLatin1String(" running")) || line.endsWith(QLatin1String(" starting"))))
+        if (line.startsWith(u'#') &&
+            (line.endsWith(QLatin1String(" running")) || line.endsWith(QLatin1String(" starting"))))
             open << line;
     return open;
 }
 
 QProcess *startSync(const CloudServerProcess &server, const QString &dataDir, QObject *parent) {
     auto *process = new QProcess(parent);
-    process->start(kSync, {QStringLiteral("--api-url"), server.baseUrl(), QStringLiteral("--data-dir"), dataDir,
-                           QStringLiteral("--user"), server.adminLogin(), QStringLiteral("--password-stdin"),
-                           QStringLiteral("import")});
+    process->start(kSync, {QStringLiteral("--api-url"), server.baseUrl(), QStringLiteral("--data-dir"),
+                           dataDir, QStringLiteral("--user"), server.adminLogin(),
+                           QStringLiteral("--password-stdin"), QStringLiteral("import")});
     process->write(server.adminPassword().toUtf8() + '\n');
     process->closeWriteChannel();
     return process;
 }
 
-QJsonObject fault(const char *kind, int nth, const QString &target, int status = 0, const QString &body = {}) {
+QJsonObject fault(const char *kind, int nth, const QString &target, int status = 0,
+                  const QString &body = {}) {
     QJsonObject armed{{QStringLiteral("nth"), nth}, {QStringLiteral("target"), target}};
     if (status != 0) {
         armed.insert(QStringLiteral("status"), status);
@@ -124,7 +124,8 @@ class TestSyncCli : public QObject {
     SyncRun signedIn(CloudServerProcess &server, const QString &dataDir, const QString &command,
                      const QString &password = {}) {
         return runSync({QStringLiteral("--api-url"), server.baseUrl(), QStringLiteral("--data-dir"), dataDir,
-                        QStringLiteral("--user"), server.adminLogin(), QStringLiteral("--password-stdin"), command},
+                        QStringLiteral("--user"), server.adminLogin(), QStringLiteral("--password-stdin"),
+                        command},
                        (password.isEmpty() ? server.adminPassword() : password).toUtf8() + '\n');
     }
 
@@ -135,7 +136,11 @@ class TestSyncCli : public QObject {
             QCOMPARE(status.value(kCollections[i]).first, qint64(cloudRecords(server, kTables[i]).size()));
         LocalStoreOf local(dataDir);
         for (const AdminDatabase &database : local.store().collection<AdminDatabase>().query().find())
-            QCOMPARE(local.store().collection<AdminDatabase>().query().equal("externalIntId", database.externalIntId).count(),
+            QCOMPARE(local.store()
+                         .collection<AdminDatabase>()
+                         .query()
+                         .equal("externalIntId", database.externalIntId)
+                         .count(),
                      qint64(1));
     }
 
@@ -146,8 +151,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Exit codes");
         QTest::newRow("no command") << QStringList{} << 2 << QStringLiteral("a COMMAND is needed");
-        QTest::newRow("unknown command") << QStringList{QStringLiteral("sync")} << 2
-                                         << QStringLiteral("unknown command 'sync'");
+        QTest::newRow("unknown command")
+            << QStringList{QStringLiteral("sync")} << 2 << QStringLiteral("unknown command 'sync'");
         QTest::newRow("password on the command line")
             << QStringList{QStringLiteral("--user"), QStringLiteral("admin"), QStringLiteral("--password"),
                            QStringLiteral("x"), QStringLiteral("import")}
@@ -155,17 +160,21 @@ private slots:
         QTest::newRow("import without password")
             << QStringList{QStringLiteral("--user"), QStringLiteral("admin"), QStringLiteral("import")} << 2
             << QStringLiteral("import needs --password-file or --password-stdin");
-        QTest::newRow("both password sources")
-            << QStringList{QStringLiteral("--user"), QStringLiteral("a"), QStringLiteral("--password-stdin"),
-                           QStringLiteral("--password-file"), QStringLiteral("f"), QStringLiteral("export")}
-            << 2 << QStringLiteral("exclude each other");
+        QTest::newRow("both password sources") << QStringList{QStringLiteral("--user"),
+                                                              QStringLiteral("a"),
+                                                              QStringLiteral("--password-stdin"),
+                                                              QStringLiteral("--password-file"),
+                                                              QStringLiteral("f"),
+                                                              QStringLiteral("export")}
+                                               << 2 << QStringLiteral("exclude each other");
         QTest::newRow("bad url") << QStringList{QStringLiteral("--api-url"), QStringLiteral("ftp://x/"),
                                                 QStringLiteral("status")}
                                  << 2 << QStringLiteral("http:// or https://");
         QTest::newRow("missing password file")
-            << QStringList{QStringLiteral("--user"), QStringLiteral("a"), QStringLiteral("--password-file"),
-                           QStringLiteral("/nonexistent/pw"), QStringLiteral("--api-url"),
-                           QStringLiteral("http://127.0.0.1:9/"), QStringLiteral("import")}
+            << QStringList{QStringLiteral("--user"),          QStringLiteral("a"),
+                           QStringLiteral("--password-file"), QStringLiteral("/nonexistent/pw"),
+                           QStringLiteral("--api-url"),       QStringLiteral("http://127.0.0.1:9/"),
+                           QStringLiteral("import")}
             << 2 << QStringLiteral("cannot read the password file");
     }
     void commandLine() {
@@ -183,26 +192,32 @@ private slots:
         QTest::addColumn<QJsonObject>("faults");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong password") << QJsonObject() << QStringLiteral("wrong")
-                                        << QStringLiteral("Invalid user name or password");
+        QTest::newRow("wrong password")
+            << QJsonObject() << QStringLiteral("wrong") << QStringLiteral("Invalid user name or password");
         QTest::newRow("stopped") << QJsonObject{{QStringLiteral("stopped"), true}} << QString()
                                  << QStringLiteral("Server not available");
         QTest::newRow("403 without stopped")
-            << fault("fail", 1, QStringLiteral("loginadmin"), 403, QStringLiteral("Licence expired")) << QString()
-            << QStringLiteral("Licence expired");
-        QTest::newRow("500 body") << fault("fail", 1, QStringLiteral("loginadmin"), 500, QStringLiteral("Maintenance"))
+            << fault("fail", 1, QStringLiteral("loginadmin"), 403, QStringLiteral("Licence expired"))
+            << QString() << QStringLiteral("Licence expired");
+        QTest::newRow("500 body") << fault("fail", 1, QStringLiteral("loginadmin"), 500,
+                                           QStringLiteral("Maintenance"))
                                   << QString() << QStringLiteral("Maintenance");
         // What the cloud says reaches the terminal escaped, never as a control sequence.
-        QTest::newRow("escape sequence") << fault("fail", 1, QStringLiteral("loginadmin"), 500,
-                                                  QStringLiteral("\x1b[2J\x07Maintenance"))
-                                         << QString() << QStringLiteral("\\x1B[2J\\x07Maintenance");
+        QTest::newRow("escape sequence")
+            << fault("fail", 1, QStringLiteral("loginadmin"), 500, QStringLiteral("\x1b[2J\x07Maintenance"))
+            << QString() << QStringLiteral("\\x1B[2J\\x07Maintenance");
         // A sign-in answer that is no usable token: the token would go into every later header.
         const QString none = QStringLiteral("The server answered the sign-in without a session token.");
-        const QString invalid = QStringLiteral("The server answered the sign-in with an invalid session token.");
-        QTest::newRow("empty token") << misbehave("tokenEmpty", QStringLiteral("loginadmin")) << QString() << none;
-        QTest::newRow("binary token") << misbehave("tokenBinary", QStringLiteral("loginadmin")) << QString() << invalid;
-        QTest::newRow("token with CR LF") << misbehave("tokenCrlf", QStringLiteral("loginadmin")) << QString() << invalid;
-        QTest::newRow("token too long") << misbehave("tokenLong", QStringLiteral("loginadmin")) << QString() << invalid;
+        const QString invalid =
+            QStringLiteral("The server answered the sign-in with an invalid session token.");
+        QTest::newRow("empty token") << misbehave("tokenEmpty", QStringLiteral("loginadmin")) << QString()
+                                     << none;
+        QTest::newRow("binary token")
+            << misbehave("tokenBinary", QStringLiteral("loginadmin")) << QString() << invalid;
+        QTest::newRow("token with CR LF")
+            << misbehave("tokenCrlf", QStringLiteral("loginadmin")) << QString() << invalid;
+        QTest::newRow("token too long")
+            << misbehave("tokenLong", QStringLiteral("loginadmin")) << QString() << invalid;
     }
     void signInFailures() {
         QFETCH(QJsonObject, faults);
@@ -215,7 +230,8 @@ private slots:
         QTemporaryDir dir;
         const SyncRun run = signedIn(server, dir.path(), QStringLiteral("import"), password);
         QCOMPARE(run.code, 3);
-        QVERIFY2(run.err.contains(QStringLiteral("orvane-sync: sign-in failed: ") + message), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("orvane-sync: sign-in failed: ") + message),
+                 qPrintable(run.err));
         QVERIFY(!run.err.contains(server.adminPassword()));
         QVERIFY(!run.err.contains(QChar(0x1b)) && !run.out.contains(QChar(0x1b)));
     }
@@ -230,18 +246,21 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("text"); // on standard error
         const QString companies = QStringLiteral("admincompany");
-        QTest::newRow("endless body") << misbehave("endless", companies) << QStringLiteral("api_max_answer_bytes")
-                                      << (4 << 20) << 1
-                                      << QStringLiteral("import failed: The answer of the server is larger than the "
-                                                        "limit of 4194304 bytes");
-        QTest::newRow("dripping body") << misbehave("drip", companies) << QStringLiteral("api_deadline_ms") << 2000
-                                       << 1 << QStringLiteral("no complete answer within 2000 ms");
-        QTest::newRow("unpaired surrogate") << misbehave("surrogate", companies) << QString() << 0 << 0
-                                            << QStringLiteral(": a text that is not valid Unicode was read with U+FFFD");
-        QTest::newRow("bytes that are not UTF-8") << misbehave("utf8", companies) << QString() << 0 << 0
-                                                  << QStringLiteral(": a text that is not valid Unicode was read with U+FFFD");
-        QTest::newRow("sqlId 0 and negative") << misbehave("badIds", companies) << QString() << 0 << 0
-                                              << QStringLiteral("admincompany: a record with sqlId -7 is skipped");
+        QTest::newRow("endless body")
+            << misbehave("endless", companies) << QStringLiteral("api_max_answer_bytes") << (4 << 20) << 1
+            << QStringLiteral("import failed: The answer of the server is larger than the "
+                              "limit of 4194304 bytes");
+        QTest::newRow("dripping body") << misbehave("drip", companies) << QStringLiteral("api_deadline_ms")
+                                       << 2000 << 1 << QStringLiteral("no complete answer within 2000 ms");
+        QTest::newRow("unpaired surrogate")
+            << misbehave("surrogate", companies) << QString() << 0 << 0
+            << QStringLiteral(": a text that is not valid Unicode was read with U+FFFD");
+        QTest::newRow("bytes that are not UTF-8")
+            << misbehave("utf8", companies) << QString() << 0 << 0
+            << QStringLiteral(": a text that is not valid Unicode was read with U+FFFD");
+        QTest::newRow("sqlId 0 and negative")
+            << misbehave("badIds", companies) << QString() << 0 << 0
+            << QStringLiteral("admincompany: a record with sqlId -7 is skipped");
     }
     void brokenPeer() {
         QFETCH(QJsonObject, faults);
@@ -268,11 +287,15 @@ private slots:
         QJsonArray edited;
         for (const QJsonValue &value : cloudRecords(server, QStringLiteral("admincompany"))) {
             QJsonObject company = value.toObject();
-            company.insert(QStringLiteral("name"), QString(QStringLiteral("Edited ") + company.value(QStringLiteral("code")).toString()));
+            company.insert(QStringLiteral("name"), QString(QStringLiteral("Edited ") +
+                                                           company.value(QStringLiteral("code")).toString()));
             edited.append(company);
         }
-        QCOMPARE(server.request("POST", QStringLiteral("admincompany/list?transaction=false"), QJsonDocument(edited).toJson(),
-                                server.login()).status, 200);
+        QCOMPARE(server
+                     .request("POST", QStringLiteral("admincompany/list?transaction=false"),
+                              QJsonDocument(edited).toJson(), server.login())
+                     .status,
+                 200);
         if (!setting.isEmpty()) {
             LocalStoreOf local(dir.path());
             SettingsService::saveSettingSync(setting, value);
@@ -286,9 +309,10 @@ private slots:
             Collection<AdminCompany> stored = local.store().collection<AdminCompany>();
             QCOMPARE(stored.query().less("externalIntId", qint64(1)).count(), qint64(0));
             const QList<AdminCompany> all = stored.query().find();
-            const qsizetype replaced = std::count_if(all.cbegin(), all.cend(), [](const AdminCompany &company) {
-                return company.name.contains(QChar::ReplacementCharacter);
-            });
+            const qsizetype replaced =
+                std::count_if(all.cbegin(), all.cend(), [](const AdminCompany &company) {
+                    return company.name.contains(QChar::ReplacementCharacter);
+                });
             QCOMPARE(replaced, qsizetype(run.err.contains(QStringLiteral("U+FFFD")) ? 1 : 0));
             if (code != 0) // nothing of the broken answer was stored
                 QCOMPARE(stored.query().contains("name", QStringLiteral("Edited ")).count(), qint64(0));
@@ -319,10 +343,12 @@ private slots:
             const QString out = QString::fromUtf8(process->readAllStandardOutput());
             QVERIFY2(process->exitCode() == 0 || process->exitCode() == 4, qPrintable(out + err));
             if (process->exitCode() == 4) {
-                QVERIFY2(err.contains(QStringLiteral("the import was refused: another process is running an import "
-                                                     "or export in this data directory")),
+                QVERIFY2(err.contains(
+                             QStringLiteral("the import was refused: another process is running an import "
+                                            "or export in this data directory")),
                          qPrintable(err));
-                QVERIFY2(!out.contains(QStringLiteral(" import ")), qPrintable(out)); // no run of another as its own
+                QVERIFY2(!out.contains(QStringLiteral(" import ")),
+                         qPrintable(out)); // no run of another as its own
             }
             succeeded += process->exitCode() == 0;
             delete process;
@@ -353,9 +379,11 @@ private slots:
         QVERIFY(first->waitForFinished(10000));
         delete first;
         QVERIFY(server.setFaults({{QStringLiteral("reset"), true}}));
-        const SyncRun journal = runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("journal")});
+        const SyncRun journal =
+            runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("journal")});
         QVERIFY2(journal.out.contains(QStringLiteral("import aborted\n")), qPrintable(journal.out));
-        QVERIFY2(journal.out.contains(QStringLiteral("The run was interrupted: the program running it has ended.")),
+        QVERIFY2(journal.out.contains(
+                     QStringLiteral("The run was interrupted: the program running it has ended.")),
                  qPrintable(journal.out));
         QVERIFY(openRuns(dir.path()).isEmpty());
 
@@ -366,13 +394,14 @@ private slots:
 
     void noServer() {
         QTemporaryDir dir;
-        const SyncRun run = runSync({QStringLiteral("--api-url"), QStringLiteral("http://127.0.0.1:9/"),
-                                     QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--user"),
-                                     QStringLiteral("admin"), QStringLiteral("--password-stdin"),
-                                     QStringLiteral("import")},
-                                    "pw\n");
+        const SyncRun run =
+            runSync({QStringLiteral("--api-url"), QStringLiteral("http://127.0.0.1:9/"),
+                     QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--user"),
+                     QStringLiteral("admin"), QStringLiteral("--password-stdin"), QStringLiteral("import")},
+                    "pw\n");
         QCOMPARE(run.code, 3);
-        QVERIFY2(run.err.contains(QStringLiteral("sign-in failed: No internet connection")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("sign-in failed: No internet connection")),
+                 qPrintable(run.err));
     }
 
     // A login with a single quote is found exactly: the import runs. Once the cloud's user
@@ -392,13 +421,15 @@ private slots:
                 user = value.toObject();
         QVERIFY(!user.isEmpty());
         user.insert(QStringLiteral("login"), QStringLiteral("obrien"));
-        QCOMPARE(server.request("POST", QStringLiteral("adminuser/list?transaction=false"),
-                                QJsonDocument(QJsonArray{user}).toJson(), server.login())
+        QCOMPARE(server
+                     .request("POST", QStringLiteral("adminuser/list?transaction=false"),
+                              QJsonDocument(QJsonArray{user}).toJson(), server.login())
                      .status,
                  200);
         run = signedIn(server, dir.path(), QStringLiteral("import"));
         QCOMPARE(run.code, 3);
-        QVERIFY2(run.err.contains(QStringLiteral("sign-in failed: user 'o'brien' not found")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("sign-in failed: user 'o'brien' not found")),
+                 qPrintable(run.err));
     }
 
     // An initial import that breaks on a table of the background part ends failed with that
@@ -411,8 +442,10 @@ private slots:
         QTest::newRow("answer 500") << fault("fail", 1, QStringLiteral("admindatabase"), 500,
                                              QStringLiteral("Exception: disk full at orvane_api.Db"))
                                     << QStringLiteral("admindatabase") << QStringLiteral("disk full");
-        QTest::newRow("stopped") << fault("fail", 1, QStringLiteral("admindevice"), 403, QStringLiteral("stopped"))
-                                 << QStringLiteral("admindevice") << QStringLiteral("Server is not responding");
+        QTest::newRow("stopped") << fault("fail", 1, QStringLiteral("admindevice"), 403,
+                                          QStringLiteral("stopped"))
+                                 << QStringLiteral("admindevice")
+                                 << QStringLiteral("Server is not responding");
         QTest::newRow("connection dropped") << fault("drop", 1, QStringLiteral("admindatabase"))
                                             << QStringLiteral("admindatabase") << QString();
     }
@@ -428,9 +461,11 @@ private slots:
         QCOMPARE(run.code, 1);
         QVERIFY2(run.out.contains(QStringLiteral("#1 import succeeded")), qPrintable(run.out));
         QVERIFY2(run.out.contains(QStringLiteral("#2 import failed")), qPrintable(run.out));
-        const QString failedLine = run.err.section(QStringLiteral("#2 import failed: "), 1).section(u'\n', 0, 0);
+        const QString failedLine =
+            run.err.section(QStringLiteral("#2 import failed: "), 1).section(u'\n', 0, 0);
         QVERIFY2(!failedLine.isEmpty() && failedLine.contains(text), qPrintable(run.out + run.err));
-        const SyncRun journal = runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("journal")});
+        const SyncRun journal =
+            runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("journal")});
         QVERIFY(journal.out.contains(failedLine));
         QVERIFY2(journal.out.contains(QRegularExpression(table + QStringLiteral(" +0/\\d+ X\n\nerror\n"))),
                  qPrintable(journal.out));
@@ -458,9 +493,9 @@ private slots:
         QVERIFY(server.setFaults({{QStringLiteral("delayMs"), 400}}));
         QTemporaryDir dir;
         QProcess sync;
-        sync.start(kSync, {QStringLiteral("--api-url"), server.baseUrl(), QStringLiteral("--data-dir"), dir.path(),
-                           QStringLiteral("--user"), server.adminLogin(), QStringLiteral("--password-stdin"),
-                           QStringLiteral("import")});
+        sync.start(kSync, {QStringLiteral("--api-url"), server.baseUrl(), QStringLiteral("--data-dir"),
+                           dir.path(), QStringLiteral("--user"), server.adminLogin(),
+                           QStringLiteral("--password-stdin"), QStringLiteral("import")});
         sync.write(server.adminPassword().toUtf8() + '\n');
         sync.closeWriteChannel();
         QByteArray out;
@@ -499,11 +534,15 @@ private slots:
         }
         SyncRun run = signedIn(server, dir.path(), QStringLiteral("export"));
         QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
-        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("admincompany +4/4 V"))), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("admincompany +4/4 V"))),
+                 qPrintable(run.out));
         QCOMPARE(localStatus(dir.path()).value(QStringLiteral("AdminCompany")).second, 1);
         int exported = 0;
         for (const QJsonValue &value : cloudRecords(server, QStringLiteral("admincompany")))
-            exported += value.toObject().value(QStringLiteral("name")).toString().startsWith(QStringLiteral("Exported "));
+            exported += value.toObject()
+                            .value(QStringLiteral("name"))
+                            .toString()
+                            .startsWith(QStringLiteral("Exported "));
         QCOMPARE(exported, 3);
 
         {
@@ -519,10 +558,12 @@ private slots:
                                        QStringLiteral("Exception: locked at orvane_api.Db"))));
         run = signedIn(server, dir.path(), QStringLiteral("export"));
         QCOMPARE(run.code, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("export failed: ")) && run.err.contains(QStringLiteral("locked")),
+        QVERIFY2(run.err.contains(QStringLiteral("export failed: ")) &&
+                     run.err.contains(QStringLiteral("locked")),
                  qPrintable(run.err));
         // The unapplied company went out again before the failing table.
-        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("admincompany +1/1 V"))), qPrintable(run.out));
+        QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("admincompany +1/1 V"))),
+                 qPrintable(run.out));
         const auto status = localStatus(dir.path());
         QCOMPARE(status.value(QStringLiteral("AdminCompany")).second, 1);
         QCOMPARE(status.value(QStringLiteral("AdminDatabase")).second, 1);

@@ -53,12 +53,12 @@ const QStringList kTables{
 class TestCloudServer : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<CloudServerProcess> server_;
-    QString token_;
+    std::unique_ptr<CloudServerProcess> m_server;
+    QString m_token;
 
-    Reply get(const QString &path) { return server_->request("GET", path, {}, token_); }
+    Reply get(const QString &path) { return m_server->request("GET", path, {}, m_token); }
     Reply post(const QString &path, const QJsonValue &body) {
-        return server_->request("POST", path, json(body), token_);
+        return m_server->request("POST", path, json(body), m_token);
     }
 
     qint64 insertUser(const QString &login) {
@@ -80,14 +80,14 @@ private slots:
     void initTestCase() {
         CloudServerProcess::Options options;
         options.seed = 20;
-        server_ = std::make_unique<CloudServerProcess>(options);
-        QVERIFY2(server_->start(), qPrintable(server_->lastError()));
-        QVERIFY(server_->baseUrl().startsWith(QLatin1String("http://127.0.0.1:")));
-        token_ = server_->login();
-        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(token_).hasMatch());
+        m_server = std::make_unique<CloudServerProcess>(options);
+        QVERIFY2(m_server->start(), qPrintable(m_server->lastError()));
+        QVERIFY(m_server->baseUrl().startsWith(QLatin1String("http://127.0.0.1:")));
+        m_token = m_server->login();
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(m_token).hasMatch());
     }
 
-    void cleanup() { QVERIFY(server_->setFaults({{QStringLiteral("reset"), true}})); }
+    void cleanup() { QVERIFY(m_server->setFaults({{QStringLiteral("reset"), true}})); }
 
     void refusesBadCallsWithAClearStatus_data() {
         QTest::addColumn<QByteArray>("method");
@@ -146,10 +146,10 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
         QFETCH(int, tokenKind);
-        const QString token = tokenKind == 2   ? token_
+        const QString token = tokenKind == 2   ? m_token
                               : tokenKind == 1 ? QString(64, QLatin1Char('a'))
                                                : QString();
-        const Reply r = server_->request(method, path, body, token);
+        const Reply r = m_server->request(method, path, body, token);
         QFETCH(int, status);
         QCOMPARE(r.status, status);
         if (r.status != 200) {
@@ -164,9 +164,9 @@ private slots:
         QCOMPARE(users.size(), 1);
         QCOMPARE(users.at(0)[QStringLiteral("role")].toInteger(), 10314);
         QCOMPARE(users.at(0)[QStringLiteral("password")].toString(), QString());
-        const QString output = server_->output();
-        QVERIFY(!output.contains(token_));
-        QVERIFY(!output.contains(server_->adminPassword()));
+        const QString output = m_server->output();
+        QVERIFY(!output.contains(m_token));
+        QVERIFY(!output.contains(m_server->adminPassword()));
     }
 
     void generatedPasswordIsShownOnceAndWorks() {
@@ -353,7 +353,7 @@ private slots:
     void faultSwitchesMisbehaveOnDemand() {
         const QString body = QStringLiteral("Exception: boom at orvane_api.Companies.Get()");
         QVERIFY(
-            server_->setFaults({{QStringLiteral("fail"),
+            m_server->setFaults({{QStringLiteral("fail"),
                                  QJsonObject{{QStringLiteral("nth"), 2},
                                              {QStringLiteral("status"), 500},
                                              {QStringLiteral("body"), body},
@@ -365,30 +365,30 @@ private slots:
         QCOMPARE(QString::fromUtf8(failed.body), body);
         QCOMPARE(get(QStringLiteral("admincompany")).status, 200); // once
 
-        QVERIFY(server_->setFaults({{QStringLiteral("drop"), QJsonObject{{QStringLiteral("nth"), 1}}}}));
+        QVERIFY(m_server->setFaults({{QStringLiteral("drop"), QJsonObject{{QStringLiteral("nth"), 1}}}}));
         const Reply cut = get(QStringLiteral("admincompany"));
         QVERIFY2(!cut.networkError.isEmpty(), cut.body.left(80).constData());
         QVERIFY(QJsonDocument::fromJson(get(QStringLiteral("admincompany")).body).isArray());
 
-        QVERIFY(server_->setFaults({{QStringLiteral("delayMs"), 5000}}));
-        QVERIFY(!server_->request("GET", QStringLiteral("version"), {}, {}, 300).networkError.isEmpty());
-        QVERIFY(server_->setFaults({{QStringLiteral("delayMs"), 0}}));
+        QVERIFY(m_server->setFaults({{QStringLiteral("delayMs"), 5000}}));
+        QVERIFY(!m_server->request("GET", QStringLiteral("version"), {}, {}, 300).networkError.isEmpty());
+        QVERIFY(m_server->setFaults({{QStringLiteral("delayMs"), 0}}));
 
-        QVERIFY(server_->setFaults({{QStringLiteral("stopped"), true}}));
+        QVERIFY(m_server->setFaults({{QStringLiteral("stopped"), true}}));
         const Reply login =
-            server_->request("POST", QStringLiteral("loginadmin"),
+            m_server->request("POST", QStringLiteral("loginadmin"),
                              json(QJsonObject{{QStringLiteral("userName"), QStringLiteral("admin")},
-                                              {QStringLiteral("password"), server_->adminPassword()}}));
+                                              {QStringLiteral("password"), m_server->adminPassword()}}));
         QCOMPARE(login.status, 403);
         QVERIFY(login.body.contains("stopped"));
         QCOMPARE(get(QStringLiteral("admincompany")).status, 403);
         QCOMPARE(get(QStringLiteral("version")).status, 503);
-        QVERIFY(server_->setFaults({{QStringLiteral("stopped"), false}}));
-        QVERIFY(!server_->login().isEmpty());
+        QVERIFY(m_server->setFaults({{QStringLiteral("stopped"), false}}));
+        QVERIFY(!m_server->login().isEmpty());
 
-        QCOMPARE(server_->request("POST", QStringLiteral("_control"), R"({"delayMs":-1})", token_).status,
+        QCOMPARE(m_server->request("POST", QStringLiteral("_control"), R"({"delayMs":-1})", m_token).status,
                  400);
-        QCOMPARE(server_->request("POST", QStringLiteral("_control"), R"({"nap":1})", token_).status, 400);
+        QCOMPARE(m_server->request("POST", QStringLiteral("_control"), R"({"nap":1})", m_token).status, 400);
     }
 
     void bodiesBeyondTheLimitAreRefused() {

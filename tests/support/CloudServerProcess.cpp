@@ -9,8 +9,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
-#include <memory>
 #include <csignal>
+#include <memory>
 #include <sys/prctl.h>
 
 namespace {
@@ -29,41 +29,41 @@ QString randomSecret() {
 
 CloudServerProcess::CloudServerProcess() : CloudServerProcess(Options()) {}
 
-CloudServerProcess::CloudServerProcess(Options options) : options_(std::move(options)) {}
+CloudServerProcess::CloudServerProcess(Options options) : m_options(std::move(options)) {}
 
 CloudServerProcess::~CloudServerProcess() {
     stop();
 }
 
 bool CloudServerProcess::start() {
-    if (!dir_.isValid()) {
-        lastError_ = QStringLiteral("no temporary directory");
+    if (!m_dir.isValid()) {
+        m_lastError = QStringLiteral("no temporary directory");
         return false;
     }
     QStringList args{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                     QStringLiteral("--db"),     dir_.filePath(QStringLiteral("cloud.db")),
-                     QStringLiteral("--admin"),  options_.adminLogin};
-    if (options_.seed > 0) {
-        args << QStringLiteral("--seed") << QString::number(options_.seed);
+                     QStringLiteral("--db"),     m_dir.filePath(QStringLiteral("cloud.db")),
+                     QStringLiteral("--admin"),  m_options.adminLogin};
+    if (m_options.seed > 0) {
+        args << QStringLiteral("--seed") << QString::number(m_options.seed);
     }
-    args << options_.extraArguments;
+    args << m_options.extraArguments;
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QLatin1String(kPasswordVariable));
-    if (!options_.serverGeneratesPassword) {
-        adminPassword_ = randomSecret();
-        env.insert(QLatin1String(kPasswordVariable), adminPassword_);
+    if (!m_options.serverGeneratesPassword) {
+        m_adminPassword = randomSecret();
+        env.insert(QLatin1String(kPasswordVariable), m_adminPassword);
     }
-    process_.setProcessEnvironment(env);
-    stdout_.clear(); // a restart must not find the previous run's "listening on" line
+    m_process.setProcessEnvironment(env);
+    m_stdout.clear(); // a restart must not find the previous run's "listening on" line
     // Request lines on stderr are kept for diagnostics next to stdout.
-    process_.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
     // A test that dies without its destructors (a fatal assertion) must not leave the server
     // running, holding its port and whatever descriptors it inherited.
-    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    process_.start(QStringLiteral(ORVANE_BINARY_DIR "/server/orvane-cloud"), args);
-    if (!process_.waitForStarted(10000)) {
-        lastError_ = QStringLiteral("cannot start orvane-cloud: ") + process_.errorString();
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_process.start(QStringLiteral(ORVANE_BINARY_DIR "/server/orvane-cloud"), args);
+    if (!m_process.waitForStarted(10000)) {
+        m_lastError = QStringLiteral("cannot start orvane-cloud: ") + m_process.errorString();
         return false;
     }
     static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+/)"));
@@ -71,45 +71,45 @@ bool CloudServerProcess::start() {
         QStringLiteral("administrator password \\(shown once\\): (\\S+)"));
     QDeadlineTimer deadline(120000);
     while (!deadline.hasExpired()) {
-        process_.waitForReadyRead(200);
-        stdout_ += process_.readAll();
-        const QString text = QString::fromUtf8(stdout_);
+        m_process.waitForReadyRead(200);
+        m_stdout += m_process.readAll();
+        const QString text = QString::fromUtf8(m_stdout);
         const auto m = listening.match(text);
         if (m.hasMatch()) {
-            baseUrl_ = m.captured(1);
-            if (options_.serverGeneratesPassword) {
-                adminPassword_ = password.match(text).captured(1);
+            m_baseUrl = m.captured(1);
+            if (m_options.serverGeneratesPassword) {
+                m_adminPassword = password.match(text).captured(1);
             }
             return true;
         }
-        if (process_.state() == QProcess::NotRunning) {
+        if (m_process.state() == QProcess::NotRunning) {
             break;
         }
     }
-    lastError_ = QStringLiteral("orvane-cloud did not come up: ") + QString::fromUtf8(stdout_);
+    m_lastError = QStringLiteral("orvane-cloud did not come up: ") + QString::fromUtf8(m_stdout);
     stop();
     return false;
 }
 
 void CloudServerProcess::stop() {
-    if (process_.state() == QProcess::NotRunning) {
+    if (m_process.state() == QProcess::NotRunning) {
         return;
     }
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
     }
 }
 
 QString CloudServerProcess::output() {
-    stdout_ += process_.readAll();
-    return QString::fromUtf8(stdout_);
+    m_stdout += m_process.readAll();
+    return QString::fromUtf8(m_stdout);
 }
 
 QString CloudServerProcess::login() {
-    const QJsonObject body{{QStringLiteral("userName"), options_.adminLogin},
-                           {QStringLiteral("password"), adminPassword_}};
+    const QJsonObject body{{QStringLiteral("userName"), m_options.adminLogin},
+                           {QStringLiteral("password"), m_adminPassword}};
     const Reply reply = request("POST", QStringLiteral("loginadmin"), QJsonDocument(body).toJson());
     return reply.status == 200 ? QString::fromUtf8(reply.body) : QString();
 }
@@ -117,14 +117,14 @@ QString CloudServerProcess::login() {
 CloudServerProcess::Reply CloudServerProcess::request(const QByteArray &method, const QString &pathAndQuery,
                                                       const QByteArray &body, const QString &token,
                                                       int transferTimeoutMs) {
-    QNetworkRequest req(QUrl(baseUrl_ + pathAndQuery));
+    QNetworkRequest req(QUrl(m_baseUrl + pathAndQuery));
     req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     if (!token.isEmpty()) {
         req.setRawHeader("dbToken", token.toUtf8());
     }
     req.setTransferTimeout(transferTimeoutMs > 0 ? transferTimeoutMs : 60000);
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
-        network_.sendCustomRequest(req, method, body), [](QNetworkReply *r) { r->deleteLater(); });
+        m_network.sendCustomRequest(req, method, body), [](QNetworkReply *r) { r->deleteLater(); });
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
@@ -142,9 +142,9 @@ CloudServerProcess::Reply CloudServerProcess::request(const QByteArray &method, 
 }
 
 bool CloudServerProcess::setFaults(const QJsonObject &switches) {
-    if (controlToken_.isEmpty()) {
-        controlToken_ = login();
+    if (m_controlToken.isEmpty()) {
+        m_controlToken = login();
     }
-    return request("POST", QStringLiteral("_control"), QJsonDocument(switches).toJson(), controlToken_)
+    return request("POST", QStringLiteral("_control"), QJsonDocument(switches).toJson(), m_controlToken)
                .status == 200;
 }

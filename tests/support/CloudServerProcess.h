@@ -38,10 +38,10 @@ public:
     bool start();
     void stop();
 
-    QString baseUrl() const { return baseUrl_; } // ends with "/"
-    QString adminLogin() const { return options_.adminLogin; }
-    QString adminPassword() const { return adminPassword_; }
-    QString lastError() const { return lastError_; }
+    QString baseUrl() const { return m_baseUrl; } // ends with "/"
+    QString adminLogin() const { return m_options.adminLogin; }
+    QString adminPassword() const { return m_adminPassword; }
+    QString lastError() const { return m_lastError; }
     QString output(); // what the server printed so far
 
     // A fresh token of the administrator, "" when the login failed.
@@ -56,13 +56,13 @@ public:
     bool setFaults(const QJsonObject &switches);
 
 private:
-    Options options_;
-    QTemporaryDir dir_;
-    QProcess process_;
-    QByteArray stdout_;
-    QString baseUrl_;
-    QString adminPassword_;
-    QString controlToken_;
-    QString lastError_;
-    QNetworkAccessManager network_;
+    Options m_options;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QByteArray m_stdout;
+    QString m_baseUrl;
+    QString m_adminPassword;
+    QString m_controlToken;
+    QString m_lastError;
+    QNetworkAccessManager m_network;
 };

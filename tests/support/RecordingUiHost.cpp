@@ -15,7 +15,7 @@ void RecordingUiHost::showMessage(const QString &message) {
 
 void RecordingUiHost::showQuestion(const QString &message, std::function<void()> onConfirmed) {
     questions << message;
-    pendingConfirmation = std::move(onConfirmed);
+    m_pendingConfirmation = std::move(onConfirmed);
 }
 
 void RecordingUiHost::openLink(const QUrl &url) {
@@ -27,10 +27,10 @@ void RecordingUiHost::close(const QVariant &result) {
 }
 
 bool RecordingUiHost::confirmLastQuestion() {
-    if (!pendingConfirmation)
+    if (!m_pendingConfirmation)
         return false;
-    auto confirmation = std::move(pendingConfirmation);
-    pendingConfirmation = nullptr;
+    auto confirmation = std::move(m_pendingConfirmation);
+    m_pendingConfirmation = nullptr;
     confirmation();
     return true;
 }

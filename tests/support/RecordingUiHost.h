@@ -36,5 +36,5 @@ public:
     bool confirmLastQuestion();
 
 private:
-    std::function<void()> pendingConfirmation;
+    std::function<void()> m_pendingConfirmation;
 };

@@ -1,4 +1,5 @@
 #include "TempStore.h"
+#include "base/TaskWait.h"
 
 #include <QCoro/QCoroTask>
 
@@ -8,6 +9,6 @@ TempStore::TempStore() {
 }
 
 TempStore::~TempStore() {
-    QCoro::waitFor(LocalStoreService::close());
+    waitForTask(LocalStoreService::close());
     LocalStoreService::setDataDirectory({});
 }

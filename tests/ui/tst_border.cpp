@@ -1,6 +1,6 @@
-#include "BorderDecorator.h"
-#include "CustomRoundedRectangleBorder.h"
-#include "Theme.h"
+#include "look/BorderDecorator.h"
+#include "look/CustomRoundedRectangleBorder.h"
+#include "look/Theme.h"
 
 #include <QImage>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "Button.h"
-#include "ClickableItem.h"
-#include "TinyButton.h"
+#include "controls/Button.h"
+#include "controls/ClickableItem.h"
+#include "controls/TinyButton.h"
 
 #include <QCoro/QCoroSignal>
 #include <QLineEdit>
@@ -20,8 +20,10 @@ signals:
 
 QCoro::Task<> gatedRun(QPointer<Gate> gate) {
     ++gate->runs;
-    if (gate->hold)
-        co_await qCoro(gate.data(), &Gate::released);
+    if (gate->hold) {
+        auto released = qCoro(gate.data(), &Gate::released);
+        co_await std::move(released);
+    }
 }
 
 TapHandler handlerOf(Gate &gate) {

@@ -1,6 +1,7 @@
-#include "FormActions.h"
 #include "RecordingUiHost.h"
 #include "UiTestSupport.h"
+#include "base/TaskWait.h"
+#include "form/FormActions.h"
 
 #include <QtTest>
 
@@ -145,8 +146,8 @@ void TestFormActions::buttons() {
         commands << QString::number(id) + u'|' + command;
     };
     const bool isListContext = button->buttonType == GenButtonType::delete_ && flag;
-    QCoro::waitFor(FormActions::onClickButton(host, {button}, button, arguments, onCommand, nullptr,
-                                              isListContext, objectId));
+    waitForTask(FormActions::onClickButton(host, {button}, button, arguments, onCommand, nullptr,
+                                           isListContext, objectId));
     QTEST(journal(*host, commands), "expected");
 }
 
@@ -155,8 +156,8 @@ void TestFormActions::closedPageShowsNothing() {
     auto host = std::make_shared<RecordingUiHost>();
     host->shown = false;
     auto button = GenControl::buttonSave();
-    QCoro::waitFor(FormActions::onClickButton(
-        host, {button}, button, uitest::formArguments("AdminCompany", 7), {}, nullptr, false, 7));
+    waitForTask(FormActions::onClickButton(host, {button}, button, uitest::formArguments("AdminCompany", 7),
+                                           {}, nullptr, false, 7));
     QVERIFY(host->messages.isEmpty());
     QVERIFY(host->closes.isEmpty());
     QCOMPARE(definition->saveCalls, 0);

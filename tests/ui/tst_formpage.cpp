@@ -1,16 +1,64 @@
-#include "AppScaffold.h"
-#include "TextFieldControl.h"
-#include "TitleBar.h"
+#include "LogCapture.h"
 #include "UiTestSupport.h"
+#include "base/Failure.h"
+#include "base/TaskWait.h"
+#include "controls/ControlView.h"
+#include "controls/TextFieldControl.h"
 #include "forms/Field.h"
+#include "look/AppText.h"
+#include "look/BorderDecorator.h"
+#include "look/Theme.h"
+#include "shell/AppScaffold.h"
+#include "shell/TitleBar.h"
 
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
 QCoro::Task<QString> answer(QString text) {
     co_return text;
 }
+
+GenControlPtr functionButton(const QString &name, const QString &reply);
+
+// Thirty fields, in sticks with rows of two, taller than a 500-pixel window; field5 is required.
+GenControls longForm() {
+    GenControls c;
+    for (int n = 1; n <= 30; ++n) {
+        if (n % 10 == 1)
+            Field::beginStick(c);
+        if (n % 5 == 2)
+            Field::beginRow(c);
+        c << GenControl::textField(QStringLiteral("field%1").arg(n),
+                                   n == 5 ? QString() : QStringLiteral("v%1").arg(n),
+                                   QStringLiteral("Field %1").arg(n), {.isNotEmpty = n == 5});
+        if (n % 5 == 3)
+            Field::finishRow(c);
+        if (n % 10 == 0)
+            Field::finishStick(c);
+    }
+    c << functionButton("update", "{CMD:UPDATE_CONTROLS}");
+    return c;
+}
+
+QScrollArea *scrollOf(GenFormPage *page) {
+    return page->findChild<QScrollArea *>(QStringLiteral("formScroll"));
+}
+
+QCoro::Task<GenControls> failingControls() {
+    throw Failure(QStringLiteral("The company could not be read"));
+    co_return GenControls{};
+}
+
+class FailingForm : public GenListForm {
+public:
+    FailingForm() : GenListForm(QStringLiteral("Failing")) {}
+    QCoro::Task<GenControls> genFormGetControls(qint64, qint64, QString) override {
+        return failingControls();
+    }
+};
 
 GenControlPtr functionButton(const QString &name, const QString &reply) {
     return GenControl::buttonFunction(name, [reply](GenControls, ScreenContext) { return answer(reply); },
@@ -21,15 +69,6 @@ Button *buttonOf(GenFormPage *page, const QString &name) {
     return page->findChild<Button *>(name);
 }
 
-QLineEdit *editorOf(GenFormPage *page, const QString &fieldName) {
-    auto *field = qobject_cast<TextFieldControl *>(page->column()->viewFor(fieldName));
-    return field ? qobject_cast<QLineEdit *>(field->editor()) : nullptr;
-}
-
-void click(QWidget *widget) {
-    QVERIFY(widget);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
-}
 } // namespace
 
 class TestFormPage : public QObject {
@@ -50,16 +89,28 @@ private slots:
     void saveWithAnEmptyRequiredFieldSendsNothing();
     void failedDeleteLeavesTheFormOpen();
     void closeFormCommandClosesThePage();
+    void messageDialogShowsItsWholeCaptionReadably();
+    void longFormFitsTheViewport();
+    void titleIsCentredOnTheBar_data();
+    void titleIsCentredOnTheBar();
+    void commandRebuildKeepsFocusScrollAndErrors();
+    void saveCommandSavesWithoutClosing_data();
+    void saveCommandSavesWithoutClosing();
+    void goBackRefreshClosesWithRefresh();
+    void reportedIdSwitchesToTheRecord();
+    void clearIconOnlyWhenOpenedFromALinkedDropdown_data();
+    void clearIconOnlyWhenOpenedFromALinkedDropdown();
+    void failingDefinitionShowsItsFailure();
 
 private:
-    std::shared_ptr<ScriptedForm> form;
-    std::unique_ptr<MainPage> window;
+    std::shared_ptr<ScriptedForm> m_form;
+    std::unique_ptr<MainPage> m_window;
 };
 
 void TestFormPage::init() {
     GenListForm::clearRegisteredAll();
-    form = std::make_shared<ScriptedForm>(QStringLiteral("Sample"));
-    form->makeControls = [] {
+    m_form = std::make_shared<ScriptedForm>(QStringLiteral("Sample"));
+    m_form->makeControls = [] {
         auto code = GenControl::textField("code", "C1", "Code");
         code->isReadOnly = true;
         auto name = GenControl::textField("name", "Acme", "Name *", {.isNotEmpty = true, .maxLength = 50});
@@ -71,15 +122,15 @@ void TestFormPage::init() {
                            functionButton("hello", "Hello {CMD:FLY}there"),
                            functionButton("close", "{CMD:CLOSE_FORM}")};
     };
-    GenListForm::registerForm(form);
-    window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/")});
-    window->resize(1000, 700);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    GenListForm::registerForm(m_form);
+    m_window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/")});
+    m_window->resize(1000, 700);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
 void TestFormPage::cleanup() {
-    window.reset();
+    m_window.reset();
     GenListForm::clearRegisteredAll();
 }
 
@@ -99,19 +150,19 @@ void TestFormPage::titleBarActions() {
     QFETCH(bool, canSave);
     QFETCH(bool, canDelete);
     QFETCH(qint64, objectId);
-    form->canSave = canSave;
-    form->canDelete = canDelete;
-    uitest::pushForm(*window, "Sample", objectId);
-    QVERIFY(uitest::waitForForm(*window));
-    TitleBar *bar = uitest::topForm(*window)->titleBar();
+    m_form->canSave = canSave;
+    m_form->canDelete = canDelete;
+    uitest::pushForm(*m_window, "Sample", objectId);
+    QVERIFY(uitest::waitForForm(*m_window));
+    TitleBar *bar = uitest::topForm(*m_window)->titleBar();
     QVERIFY(bar);
     QTEST(bar->actionNames(), "actions");
 }
 
 void TestFormPage::titleBarGradientEnds() {
-    uitest::pushForm(*window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*window));
-    TitleBar *bar = uitest::topForm(*window)->titleBar();
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    TitleBar *bar = uitest::topForm(*m_window)->titleBar();
     QCOMPARE(bar->height(), 40);
     const QImage image = bar->grab().toImage();
     const QColor left = image.pixelColor(0, image.height() - 2);
@@ -130,117 +181,304 @@ void TestFormPage::loginHasNoTitleBarAndStartsLower() {
     GenListForm::registerForm(login);
     GenFormArguments other;
     other.tableName = QStringLiteral("Sample");
-    window->navigator()->push({kRouteLogin, other});
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    m_window->navigator()->push({kRouteLogin, other});
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     QCOMPARE(page->arguments()->tableName, QStringLiteral("Login"));
     QVERIFY(!page->titleBar());
     QCOMPARE(page->column()->mapTo(page, QPoint()).y(), 10 + 40); // page padding, then the 40 gap
 }
 
 void TestFormPage::backArrowOnlyWithAPageBelow() {
-    window->navigator()->pushAndRemoveAll({kRouteGenForm, uitest::formArguments("Sample")});
-    QVERIFY(uitest::waitForForm(*window));
-    QCOMPARE(window->navigator()->pages().size(), 1);
-    QTRY_VERIFY(uitest::topForm(*window)->titleBar()->findChild<QWidget *>("menuIcon"));
-    QVERIFY(!uitest::topForm(*window)->titleBar()->findChild<QWidget *>("backArrow"));
-    uitest::pushForm(*window, "Sample");
-    QVERIFY(uitest::waitForForm(*window));
-    QVERIFY(uitest::topForm(*window)->titleBar()->findChild<QWidget *>("backArrow"));
-    click(uitest::topForm(*window)->titleBar()->findChild<QWidget *>("backArrow"));
-    QTRY_COMPARE(window->navigator()->pages().size(), 1);
+    m_window->navigator()->pushAndRemoveAll({kRouteGenForm, uitest::formArguments("Sample")});
+    QVERIFY(uitest::waitForForm(*m_window));
+    QCOMPARE(m_window->navigator()->pages().size(), 1);
+    QTRY_VERIFY(uitest::topForm(*m_window)->titleBar()->findChild<QWidget *>("menuIcon"));
+    QVERIFY(!uitest::topForm(*m_window)->titleBar()->findChild<QWidget *>("backArrow"));
+    uitest::pushForm(*m_window, "Sample");
+    QVERIFY(uitest::waitForForm(*m_window));
+    QVERIFY(uitest::topForm(*m_window)->titleBar()->findChild<QWidget *>("backArrow"));
+    QVERIFY(uitest::click(uitest::topForm(*m_window)->titleBar()->findChild<QWidget *>("backArrow")));
+    QTRY_COMPARE(m_window->navigator()->pages().size(), 1);
 }
 
 void TestFormPage::focusCommandMovesTheInitialFocus() {
-    uitest::pushForm(*window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     // The first editable field takes the focus; the read-only code before it does not.
-    QTRY_COMPARE(QApplication::focusWidget(), editorOf(page, "name"));
-    click(buttonOf(page, "focus"));
+    QTRY_COMPARE(QApplication::focusWidget(), uitest::lineEditor(page, "name"));
+    QVERIFY(uitest::click(buttonOf(page, "focus")));
     QTRY_COMPARE(page->focusFieldName(), QStringLiteral("code"));
-    QTRY_COMPARE(QApplication::focusWidget(), editorOf(page, "code"));
+    QTRY_COMPARE(QApplication::focusWidget(), uitest::lineEditor(page, "code"));
 }
 
 void TestFormPage::updateControlsKeepsRecordsRefreshGenCardsReloads() {
-    uitest::pushForm(*window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     const GenControls before = page->controls();
-    editorOf(page, "name")->setFocus();
-    QTest::keyClicks(editorOf(page, "name"), " Ltd");
+    uitest::lineEditor(page, "name")->setFocus();
+    QTest::keyClicks(uitest::lineEditor(page, "name"), " Ltd");
     QPointer<ControlsColumn> firstColumn = page->column();
-    click(buttonOf(page, "update"));
+    QVERIFY(uitest::click(buttonOf(page, "update")));
     QTRY_VERIFY(page->column() != firstColumn.data());
-    QCOMPARE(form->getControlsCalls, 1);
+    QCOMPARE(m_form->getControlsCalls, 1);
     QCOMPARE(page->controls().first().get(), before.first().get());
-    QCOMPARE(editorOf(page, "name")->text(), QStringLiteral("Acme Ltd"));
+    QCOMPARE(uitest::lineEditor(page, "name")->text(), QStringLiteral("Acme Ltd"));
 
-    QCoro::waitFor(GenFormPage::updateObjectId(page, -1, QStringLiteral("REFRESH_GEN_CARDS"), nullptr));
-    QCOMPARE(form->getControlsCalls, 2);
-    QTRY_COMPARE(editorOf(page, "name")->text(), QStringLiteral("Acme"));
+    waitForTask(GenFormPage::updateObjectId(page, -1, QStringLiteral("REFRESH_GEN_CARDS"), nullptr));
+    QCOMPARE(m_form->getControlsCalls, 2);
+    QTRY_COMPARE(uitest::lineEditor(page, "name")->text(), QStringLiteral("Acme"));
 }
 
 void TestFormPage::functionButtonShowsItsMessage() {
-    uitest::pushForm(*window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
-    click(buttonOf(page, "hello"));
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
+    QVERIFY(uitest::click(buttonOf(page, "hello")));
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
     QCOMPARE(dialog->message(), QStringLiteral("Hello there"));
-    click(dialog->findChild<Button *>("btnOk"));
+    QVERIFY(uitest::click(dialog->findChild<Button *>("btnOk")));
     QTRY_VERIFY(!page->findChild<MessageDialog *>());
 }
 
 void TestFormPage::saveClosesWithRefreshOrShowsTheError() {
-    form->failure = QStringLiteral("The cloud refused the company");
-    auto closing = window->navigator()->push({kRouteGenForm, uitest::formArguments("Sample", 5)});
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
-    click(page->titleBar()->action("actionSave"));
+    m_form->failure = QStringLiteral("The cloud refused the company");
+    auto closing = m_window->navigator()->push({kRouteGenForm, uitest::formArguments("Sample", 5)});
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
+    QVERIFY(uitest::click(page->titleBar()->action("actionSave")));
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
-    QCOMPARE(dialog->message(), form->failure);
-    QCOMPARE(uitest::topForm(*window), page);
-    click(dialog->findChild<Button *>("btnOk"));
+    QCOMPARE(dialog->message(), m_form->failure);
+    QCOMPARE(uitest::topForm(*m_window), page);
+    QVERIFY(uitest::click(dialog->findChild<Button *>("btnOk")));
 
-    form->saveAnswer = 5;
-    click(page->titleBar()->action("actionSave"));
-    QCOMPARE(QCoro::waitFor(closing).toString(), QStringLiteral("REFRESH"));
-    QCOMPARE(window->navigator()->pages().size(), 1);
+    m_form->saveAnswer = 5;
+    QVERIFY(uitest::click(page->titleBar()->action("actionSave")));
+    QCOMPARE(waitForTask(std::move(closing)).toString(), QStringLiteral("REFRESH"));
+    QCOMPARE(m_window->navigator()->pages().size(), 1);
 }
 
 void TestFormPage::saveWithAnEmptyRequiredFieldSendsNothing() {
-    form->saveAnswer = 5;
-    uitest::pushForm(*window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
-    editorOf(page, "name")->clear();
-    click(page->titleBar()->action("actionSave"));
+    m_form->saveAnswer = 5;
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
+    uitest::lineEditor(page, "name")->clear();
+    QVERIFY(uitest::click(page->titleBar()->action("actionSave")));
     auto *name = qobject_cast<TextFieldControl *>(page->column()->viewFor("name"));
     QTRY_COMPARE(name->labelText(), QStringLiteral("Name *: This field cannot be empty."));
-    QCOMPARE(form->saveCalls, 0);
-    QCOMPARE(uitest::topForm(*window), page);
+    QCOMPARE(m_form->saveCalls, 0);
+    QCOMPARE(uitest::topForm(*m_window), page);
 }
 
 void TestFormPage::failedDeleteLeavesTheFormOpen() {
-    form->failure = QStringLiteral("The company still has users");
-    uitest::pushForm(*window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
-    click(page->titleBar()->action("actionDelete"));
+    m_form->failure = QStringLiteral("The company still has users");
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
+    QVERIFY(uitest::click(page->titleBar()->action("actionDelete")));
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
-    QCOMPARE(dialog->message(), form->failure);
-    QCOMPARE(uitest::topForm(*window), page);
+    QCOMPARE(dialog->message(), m_form->failure);
+    QCOMPARE(uitest::topForm(*m_window), page);
 }
 
 void TestFormPage::closeFormCommandClosesThePage() {
-    uitest::pushForm(*window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*window));
-    click(buttonOf(uitest::topForm(*window), "close"));
-    QTRY_COMPARE(window->navigator()->pages().size(), 1);
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    QVERIFY(uitest::click(buttonOf(uitest::topForm(*m_window), "close")));
+    QTRY_COMPARE(m_window->navigator()->pages().size(), 1);
+}
+
+void TestFormPage::messageDialogShowsItsWholeCaptionReadably() {
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    MessageDialog *dialog = MessageDialog::showMessage(uitest::topForm(*m_window), QStringLiteral("Saved"));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->adjustSize();
+    auto *ok = dialog->findChild<Button *>("btnOk");
+    QVERIFY(ok);
+    QTRY_VERIFY(ok->hasFocus());
+    QCOMPARE(ok->shownCaption(), QStringLiteral("OK"));
+    // Focused, it takes the light hover greys of its look: the caption stays dark on them.
+    QVERIFY(Theme::isLight(ok->getColorsBack()));
+    QCOMPARE(ok->getTextColor(), QColor(Qt::black));
+}
+
+void TestFormPage::longFormFitsTheViewport() {
+    m_form->makeControls = longForm;
+    m_window->resize(900, 500);
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
+    QScrollArea *scroll = scrollOf(page);
+    QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    QWidget *viewport = scroll->viewport();
+    QTRY_VERIFY(scroll->widget()->width() <= viewport->width());
+    for (int n = 1; n <= 30; ++n) {
+        auto *field =
+            qobject_cast<TextFieldControl *>(uitest::viewOf(page, QStringLiteral("field%1").arg(n)));
+        QVERIFY(field);
+        const QWidget *frame = field->decorator();
+        const int right = frame->mapTo(viewport, QPoint(frame->width() - 1, 0)).x();
+        QVERIFY2(
+            right < viewport->width(),
+            qPrintable(QStringLiteral("field%1 ends at %2 of %3").arg(n).arg(right).arg(viewport->width())));
+    }
+}
+
+void TestFormPage::titleIsCentredOnTheBar_data() {
+    QTest::addColumn<bool>("canPop");
+    QTest::addColumn<bool>("canSave");
+    QTest::addColumn<bool>("canDelete");
+    QTest::newRow("back arrow, Delete and Save") << true << true << true;
+    QTest::newRow("menu icon, Save") << false << true << false;
+    QTest::newRow("menu icon alone") << false << false << false;
+}
+
+void TestFormPage::titleIsCentredOnTheBar() {
+    QFETCH(bool, canPop);
+    QFETCH(bool, canSave);
+    QFETCH(bool, canDelete);
+    m_form->canSave = canSave;
+    m_form->canDelete = canDelete;
+    const RouteSettings route{kRouteGenForm, uitest::formArguments("Sample", 5)};
+    if (canPop)
+        m_window->navigator()->push(route);
+    else
+        m_window->navigator()->pushAndRemoveAll(route);
+    QVERIFY(uitest::waitForForm(*m_window));
+    TitleBar *bar = uitest::topForm(*m_window)->titleBar();
+    QTRY_VERIFY(bar->title()->isVisible());
+    const double barCentre = bar->width() / 2.0;
+    const QRect title = bar->title()->geometry();
+    QVERIFY2(std::abs(title.x() + title.width() / 2.0 - barCentre) <= 2,
+             qPrintable(QStringLiteral("title %1+%2 in a bar of %3")
+                            .arg(title.x())
+                            .arg(title.width())
+                            .arg(bar->width())));
+    QCOMPARE(bar->title()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+void TestFormPage::commandRebuildKeepsFocusScrollAndErrors() {
+    m_form->makeControls = longForm;
+    m_window->resize(900, 500);
+    uitest::pushForm(*m_window, "Sample", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
+    // The required field left empty shows its error; the user then works further down.
+    QVERIFY(uitest::typeInto(page, "field5", "x"));
+    QTest::keyClick(uitest::fieldEditor(page, "field5"), Qt::Key_Backspace);
+    QVERIFY(uitest::typeInto(page, "field22", " edited"));
+    QTRY_COMPARE(qobject_cast<ControlView *>(uitest::viewOf(page, "field5"))->errorText(),
+                 QStringLiteral("This field cannot be empty."));
+    QScrollBar *bar = scrollOf(page)->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    QVERIFY(scrolled > 0);
+
+    QPointer<ControlsColumn> before = page->column();
+    waitForTask(GenFormPage::updateObjectId(page, -1, QStringLiteral("UPDATE_CONTROLS"), nullptr));
+    QTRY_VERIFY(page->column() != before.data());
+    QCOMPARE(m_form->getControlsCalls, 1);
+    QCOMPARE(QApplication::focusWidget(), uitest::fieldEditor(page, "field22"));
+    QCOMPARE(uitest::lineEditor(page, "field22")->text(), QStringLiteral("v22 edited"));
+    QCOMPARE(bar->value(), scrolled);
+    auto *required = qobject_cast<TextFieldControl *>(uitest::viewOf(page, "field5"));
+    QCOMPARE(required->labelText(), QStringLiteral("Field 5: This field cannot be empty."));
+    QVERIFY(required->decorator()->hasError());
+}
+
+void TestFormPage::saveCommandSavesWithoutClosing_data() {
+    QTest::addColumn<qint64>("saveAnswer");
+    QTest::addColumn<bool>("errorShown");
+    QTest::newRow("saved") << qint64(42) << false;
+    QTest::newRow("refused") << qint64(0) << true;
+}
+
+void TestFormPage::saveCommandSavesWithoutClosing() {
+    QFETCH(qint64, saveAnswer);
+    QFETCH(bool, errorShown);
+    m_form->saveAnswer = saveAnswer;
+    m_form->failure = QStringLiteral("The cloud refused the company");
+    uitest::pushForm(*m_window, "Sample", 0);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
+    QCOMPARE(waitForTask(GenFormPage::updateObjectId(page, -1, QStringLiteral("SAVE"), nullptr)), saveAnswer);
+    QCOMPARE(m_form->saveCalls, 1);
+    QCOMPARE(uitest::topForm(*m_window), page);
+    if (errorShown) {
+        MessageDialog *dialog = uitest::waitForDialog(page);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->message(), m_form->failure);
+    }
+}
+
+void TestFormPage::goBackRefreshClosesWithRefresh() {
+    auto closing = m_window->navigator()->push({kRouteGenForm, uitest::formArguments("Sample", 5)});
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
+    waitForTask(GenFormPage::updateObjectId(page, -1, QStringLiteral("GO_BACK_REFRESH"), nullptr));
+    QCOMPARE(waitForTask(std::move(closing)).toString(), QStringLiteral("REFRESH"));
+    QCOMPARE(m_window->navigator()->pages().size(), 1);
+}
+
+void TestFormPage::reportedIdSwitchesToTheRecord() {
+    m_form->canDelete = true;
+    uitest::pushForm(*m_window, "Sample", 0);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
+    QVERIFY(!page->titleBar()->action("actionDelete"));
+    QVERIFY(uitest::typeInto(page, "name", " Ltd"));
+    // A new record was saved elsewhere (a sub-form button): the page now edits it.
+    waitForTask(GenFormPage::updateObjectId(page, 77, QString(), nullptr));
+    QTRY_COMPARE(page->arguments()->objectId, qint64(77));
+    QTRY_VERIFY(page->titleBar()->action("actionDelete"));
+    QCOMPARE(page->arguments()->title, QStringLiteral("Title"));
+    QCOMPARE(m_form->getControlsCalls, 1);
+    QCOMPARE(uitest::lineEditor(page, "name")->text(), QStringLiteral("Acme Ltd"));
+}
+
+void TestFormPage::clearIconOnlyWhenOpenedFromALinkedDropdown_data() {
+    QTest::addColumn<int>("sourceKind");
+    QTest::addColumn<QString>("childTable");
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("linked dropdown") << int(GenControlType::dropdown) << "AdminReseller" << true;
+    QTest::newRow("dropdown of fixed items") << int(GenControlType::dropdown) << "" << false;
+    QTest::newRow("text field") << int(GenControlType::textField) << "AdminReseller" << false;
+}
+
+void TestFormPage::clearIconOnlyWhenOpenedFromALinkedDropdown() {
+    QFETCH(int, sourceKind);
+    QFETCH(QString, childTable);
+    QFETCH(bool, clear);
+    GenFormArguments arguments = uitest::formArguments("Sample", 3);
+    arguments.sourceControl = GenControl::make(static_cast<GenControlType>(sourceKind),
+                                               {.childTableName = childTable, .fieldName = "reseller"});
+    auto closing = m_window->navigator()->push({kRouteGenForm, arguments});
+    QVERIFY(uitest::waitForForm(*m_window));
+    QWidget *icon = uitest::topForm(*m_window)->titleBar()->action("actionClear");
+    QCOMPARE(icon != nullptr, clear);
+    if (!clear)
+        return;
+    QVERIFY(uitest::click(icon));
+    QCOMPARE(waitForTask(std::move(closing)), QVariant::fromValue(qint64(0)));
+}
+
+void TestFormPage::failingDefinitionShowsItsFailure() {
+    LogCapture log;
+    GenListForm::registerForm(std::make_shared<FailingForm>());
+    uitest::pushForm(*m_window, "Failing", 5);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
+    QCOMPARE(page->controls().size(), 1);
+    QCOMPARE(page->controls().first()->label, QStringLiteral("The company could not be read"));
+    QVERIFY(log.contains(QStringLiteral("The company could not be read")));
 }
 
 QTEST_MAIN(TestFormPage)

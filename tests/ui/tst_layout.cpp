@@ -1,6 +1,6 @@
-#include "ControlsColumn.h"
-#include "ControlsToWidget.h"
-#include "LayoutEngine.h"
+#include "form/ControlsColumn.h"
+#include "form/ControlsToWidget.h"
+#include "form/LayoutEngine.h"
 #include "forms/Field.h"
 
 #include <QtTest>
@@ -167,7 +167,7 @@ void TestLayout::twoHalfFieldsShareOneLine() {
     LayoutContext context;
     context.controls = list;
     ControlsColumn column(context, QString());
-    column.applyWidths(QSizeF(1000, 800));
+    column.applyWidths(1000);
     column.resize(1000, 400);
     column.show();
     QVERIFY(QTest::qWaitForWindowExposed(&column));
@@ -275,7 +275,7 @@ void TestLayout::invisibleControlKeepsItsBoxAndPlace() {
     LayoutContext context;
     context.controls = list;
     ControlsColumn column(context, QString());
-    column.applyWidths(QSizeF(1000, 800));
+    column.applyWidths(1000);
     QCOMPARE(column.placed().first().view->objectName(), QStringLiteral("emptyBox"));
     QCOMPARE(column.placed().first().padded->width(), 500);
 }

@@ -1,10 +1,10 @@
-#include "AppStart.h"
 #include "CloudServerProcess.h"
-#include "PlaceholderPage.h"
-#include "TextFieldControl.h"
 #include "UiTestSupport.h"
 #include "base/TaskWait.h"
+#include "controls/TextFieldControl.h"
 #include "session/SessionService.h"
+#include "shell/AppStart.h"
+#include "shell/PlaceholderPage.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 
@@ -16,23 +16,23 @@
 class TestLoginEndToEnd : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dataDir;
-    std::unique_ptr<CloudServerProcess> server;
-    std::unique_ptr<MainPage> window;
+    QTemporaryDir m_dataDir;
+    std::unique_ptr<CloudServerProcess> m_server;
+    std::unique_ptr<MainPage> m_window;
 
     GenFormPage *signIn(const QString &password) {
-        window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/login")});
-        window->resize(900, 700);
-        window->show();
-        if (!QTest::qWaitForWindowActive(window.get()) || !uitest::waitForForm(*window))
+        m_window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/login")});
+        m_window->resize(900, 700);
+        m_window->show();
+        if (!QTest::qWaitForWindowActive(m_window.get()) || !uitest::waitForForm(*m_window))
             return nullptr;
-        GenFormPage *page = uitest::topForm(*window);
+        GenFormPage *page = uitest::topForm(*m_window);
         const auto editor = [page](const char *name) {
             auto *field = qobject_cast<TextFieldControl *>(page->column()->viewFor(QLatin1String(name)));
             return qobject_cast<QLineEdit *>(field->editor());
         };
         editor("userName")->clear();
-        QTest::keyClicks(editor("userName"), server->adminLogin());
+        QTest::keyClicks(editor("userName"), m_server->adminLogin());
         QTest::keyClicks(editor("password"), password);
         auto *button = page->findChild<Button *>("login_button");
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
@@ -41,17 +41,17 @@ class TestLoginEndToEnd : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(dataDir.isValid());
-        LocalStoreService::setDataDirectory(dataDir.path());
+        QVERIFY(m_dataDir.isValid());
+        LocalStoreService::setDataDirectory(m_dataDir.path());
         CloudServerProcess::Options options;
         options.seed = 20;
-        server = std::make_unique<CloudServerProcess>(options);
-        QVERIFY2(server->start(), qPrintable(server->lastError()));
-        SessionService::setBaseUrl(server->baseUrl());
+        m_server = std::make_unique<CloudServerProcess>(options);
+        QVERIFY2(m_server->start(), qPrintable(m_server->lastError()));
+        SessionService::setBaseUrl(m_server->baseUrl());
         AppStart::registerScreens();
     }
     void cleanup() {
-        window.reset();
+        m_window.reset();
         QVERIFY(BackgroundWorker::waitForAll());
         waitForTask(SessionService::logout());
     }
@@ -62,14 +62,15 @@ private slots:
         MessageDialog *dialog = uitest::waitForDialog(page);
         QVERIFY(dialog);
         QCOMPARE(dialog->message(), QStringLiteral("Invalid user name or password"));
-        QCOMPARE(window->navigator()->pages().size(), 1);
+        QCOMPARE(m_window->navigator()->pages().size(), 1);
     }
 
     void signInLandsOnTheFirstScreen() {
-        QVERIFY(signIn(server->adminPassword()));
+        QVERIFY(signIn(m_server->adminPassword()));
         // The administrator's first screen is the reseller list, which replaces the login.
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PlaceholderPage *>(window->navigator()->pages().value(0)), 20000);
-        QCOMPARE(window->navigator()->pages().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PlaceholderPage *>(m_window->navigator()->pages().value(0)),
+                                 20000);
+        QCOMPARE(m_window->navigator()->pages().size(), 1);
         QVERIFY(LocalStoreService::get().collection<AdminReseller>().count() > 0);
     }
 };

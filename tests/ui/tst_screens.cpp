@@ -1,15 +1,16 @@
-#include "AppStart.h"
-#include "BoolControl.h"
-#include "TextFieldControl.h"
 #include "UiTestSupport.h"
+#include "base/TaskWait.h"
+#include "controls/BoolControl.h"
+#include "controls/TextFieldControl.h"
 #include "local/DeviceLDAO.h"
 #include "screens/FirstFormNavigation.h"
 #include "screens/UiGenErrorPage.h"
 #include "session/SessionService.h"
+#include "shell/AppStart.h"
 #include "store/LocalStoreService.h"
 
-#include "TitleBar.h"
 #include "forms/Field.h"
+#include "shell/TitleBar.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,16 +18,6 @@
 #include <QtTest>
 
 namespace {
-QLineEdit *editorOf(GenFormPage *page, const QString &fieldName) {
-    auto *field = qobject_cast<TextFieldControl *>(page->column()->viewFor(fieldName));
-    return field ? qobject_cast<QLineEdit *>(field->editor()) : nullptr;
-}
-
-void click(QWidget *widget) {
-    QVERIFY(widget);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, widget->height() / 2));
-}
-
 QStringList texts(GenFormPage *page) {
     QStringList shown;
     for (const QLabel *label : page->column()->findChildren<QLabel *>())
@@ -60,14 +51,14 @@ private slots:
     void firstFormByRole();
 
 private:
-    QTemporaryDir dataDir;
-    std::unique_ptr<MainPage> window;
+    QTemporaryDir m_dataDir;
+    std::unique_ptr<MainPage> m_window;
     void open(const QString &route);
 };
 
 void TestScreens::initTestCase() {
-    QVERIFY(dataDir.isValid());
-    LocalStoreService::setDataDirectory(dataDir.path());
+    QVERIFY(m_dataDir.isValid());
+    LocalStoreService::setDataDirectory(m_dataDir.path());
 }
 
 void TestScreens::init() {
@@ -76,14 +67,14 @@ void TestScreens::init() {
 }
 
 void TestScreens::cleanup() {
-    window.reset();
+    m_window.reset();
 }
 
 void TestScreens::open(const QString &route) {
-    window = std::make_unique<MainPage>(InitAppData{route});
-    window->resize(900, 700);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    m_window = std::make_unique<MainPage>(InitAppData{route});
+    m_window->resize(900, 700);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
 void TestScreens::loginPrefillsTheRememberedUser_data() {
@@ -96,23 +87,24 @@ void TestScreens::loginPrefillsTheRememberedUser_data() {
 void TestScreens::loginPrefillsTheRememberedUser() {
     QFETCH(QString, stored);
     if (stored != "-")
-        QCoro::waitFor(DeviceLDAO::setSharedPref(stored));
+        waitForTask(DeviceLDAO::setSharedPref(stored));
     open(QStringLiteral("/login"));
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
-    QCOMPARE(editorOf(page, "userName")->text(), stored == "-" ? QString() : stored);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
+    QCOMPARE(uitest::lineEditor(page, "userName")->text(), stored == "-" ? QString() : stored);
     QVERIFY(texts(page).contains("Orvane Admin"));
     QVERIFY(texts(page).contains("1.0.0 (build 5)"));
-    QVERIFY(qobject_cast<QLineEdit *>(editorOf(page, "password"))->echoMode() == QLineEdit::Password);
+    QVERIFY(qobject_cast<QLineEdit *>(uitest::lineEditor(page, "password"))->echoMode() ==
+            QLineEdit::Password);
     QVERIFY(qobject_cast<SwitchBoxControl *>(page->column()->viewFor("reset")));
 }
 
 void TestScreens::signInWithoutPasswordNeedsNoCloud() {
     open(QStringLiteral("/login"));
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
-    QTest::keyClicks(editorOf(page, "userName"), "ann");
-    click(page->findChild<Button *>("login_button"));
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
+    QTest::keyClicks(uitest::lineEditor(page, "userName"), "ann");
+    QVERIFY(uitest::click(page->findChild<Button *>("login_button")));
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
     QCOMPARE(dialog->message(), QStringLiteral("user name and password are mandatory"));
@@ -120,53 +112,53 @@ void TestScreens::signInWithoutPasswordNeedsNoCloud() {
 }
 
 void TestScreens::failedSignInShowsTheSessionMessage() {
-    QCoro::waitFor(DeviceLDAO::setSharedPref(QStringLiteral("previous")));
+    waitForTask(DeviceLDAO::setSharedPref(QStringLiteral("previous")));
     open(QStringLiteral("/login"));
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
-    editorOf(page, "userName")->clear();
-    QTest::keyClicks(editorOf(page, "userName"), "ann");
-    QTest::keyClicks(editorOf(page, "password"), "wrong password");
-    click(qobject_cast<BoolControl *>(page->column()->viewFor("reset"))->indicator());
-    click(page->findChild<Button *>("login_button"));
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
+    uitest::lineEditor(page, "userName")->clear();
+    QTest::keyClicks(uitest::lineEditor(page, "userName"), "ann");
+    QTest::keyClicks(uitest::lineEditor(page, "password"), "wrong password");
+    QVERIFY(uitest::click(qobject_cast<BoolControl *>(page->column()->viewFor("reset"))->indicator()));
+    QVERIFY(uitest::click(page->findChild<Button *>("login_button")));
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
     // What the session answers for a refused sign-in is shown as it stands.
-    const QString expected = QCoro::waitFor(SessionService::login("ann", "wrong password", false));
+    const QString expected = waitForTask(SessionService::login("ann", "wrong password", false));
     QVERIFY(!expected.isEmpty());
     QCOMPARE(dialog->message(), expected);
     QCOMPARE(GenListForm::get("Login")->lastError, expected);
-    click(dialog->findChild<Button *>("btnOk"));
+    QVERIFY(uitest::click(dialog->findChild<Button *>("btnOk")));
     QTRY_VERIFY(!page->findChild<MessageDialog *>());
     // The form keeps what was typed, the login screen stays, the remembered name is unchanged.
-    QCOMPARE(editorOf(page, "userName")->text(), QStringLiteral("ann"));
-    QCOMPARE(editorOf(page, "password")->text(), QStringLiteral("wrong password"));
+    QCOMPARE(uitest::lineEditor(page, "userName")->text(), QStringLiteral("ann"));
+    QCOMPARE(uitest::lineEditor(page, "password")->text(), QStringLiteral("wrong password"));
     QCOMPARE(Field::booleanGet(page->controls(), "reset"), true);
-    QCOMPARE(window->navigator()->pages().size(), 1);
-    QCOMPARE(QCoro::waitFor(DeviceLDAO::getSharedPref()), std::optional<QString>("previous"));
+    QCOMPARE(m_window->navigator()->pages().size(), 1);
+    QCOMPARE(waitForTask(DeviceLDAO::getSharedPref()), std::optional<QString>("previous"));
 }
 
 void TestScreens::initializeNeedsTheAgreement() {
     open(QStringLiteral("/"));
-    uitest::pushForm(*window, "Initialize");
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    uitest::pushForm(*m_window, "Initialize");
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     QVERIFY(texts(page).first().startsWith(
         "This application allows you to manage your Orvane licenses.\nYou can"));
-    click(page->findChild<Button *>("agree_button"));
+    QVERIFY(uitest::click(page->findChild<Button *>("agree_button")));
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
     QCOMPARE(dialog->message(), QStringLiteral("Please tick the agreement box to continue."));
-    click(dialog->findChild<Button *>("btnOk"));
+    QVERIFY(uitest::click(dialog->findChild<Button *>("btnOk")));
     QTRY_VERIFY(!page->findChild<MessageDialog *>());
-    QCOMPARE(window->navigator()->pages().size(), 2);
+    QCOMPARE(m_window->navigator()->pages().size(), 2);
 
-    click(qobject_cast<BoolControl *>(page->column()->viewFor("agreement"))->indicator());
-    click(page->findChild<Button *>("agree_button"));
-    QTRY_COMPARE(window->navigator()->pages().size(), 3);
-    QVERIFY(uitest::waitForForm(*window));
-    QCOMPARE(uitest::topForm(*window)->arguments()->tableName, QStringLiteral("Login"));
-    QVERIFY(!uitest::topForm(*window)->titleBar());
+    QVERIFY(uitest::click(qobject_cast<BoolControl *>(page->column()->viewFor("agreement"))->indicator()));
+    QVERIFY(uitest::click(page->findChild<Button *>("agree_button")));
+    QTRY_COMPARE(m_window->navigator()->pages().size(), 3);
+    QVERIFY(uitest::waitForForm(*m_window));
+    QCOMPARE(uitest::topForm(*m_window)->arguments()->tableName, QStringLiteral("Login"));
+    QVERIFY(!uitest::topForm(*m_window)->titleBar());
 }
 
 void TestScreens::errorPageText_data() {
@@ -180,7 +172,7 @@ void TestScreens::errorPageText_data() {
 
 void TestScreens::errorPageText() {
     QFETCH(QString, given);
-    const GenControls controls = QCoro::waitFor(UiGenErrorPage().genFormGetControls(0, 0, given));
+    const GenControls controls = waitForTask(UiGenErrorPage().genFormGetControls(0, 0, given));
     QCOMPARE(controls.size(), 1);
     QTEST(controls.first()->label, "shown");
 }
@@ -188,11 +180,11 @@ void TestScreens::errorPageText() {
 void TestScreens::firstFormWithoutUserOpensTheErrorScreenAlone() {
     SessionService::setCurrentUser(std::nullopt);
     open(QStringLiteral("/login"));
-    QVERIFY(uitest::waitForForm(*window));
+    QVERIFY(uitest::waitForForm(*m_window));
     FirstFormNavigation::navigateToFirstForm();
-    QTRY_COMPARE(window->navigator()->pages().size(), 1);
-    QVERIFY(uitest::waitForForm(*window));
-    GenFormPage *page = uitest::topForm(*window);
+    QTRY_COMPARE(m_window->navigator()->pages().size(), 1);
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
     QCOMPARE(page->arguments()->tableName, QStringLiteral("ErrorPage"));
     QCOMPARE(shownText(page, "errorText"), QStringLiteral("User is not logged in"));
     QTRY_VERIFY(page->titleBar());
@@ -201,12 +193,12 @@ void TestScreens::firstFormWithoutUserOpensTheErrorScreenAlone() {
 
 void TestScreens::firstFormOfTypeMenuKeepsTheLoginBelow() {
     open(QStringLiteral("/login"));
-    QVERIFY(uitest::waitForForm(*window));
+    QVERIFY(uitest::waitForForm(*m_window));
     FirstFormNavigation::navigateToMenu(GenMenuItem(GenMenuItemType::menu, "Main", "Main"));
-    QTRY_COMPARE(window->navigator()->pages().size(), 2);
+    QTRY_COMPARE(m_window->navigator()->pages().size(), 2);
     FirstFormNavigation::navigateToList(GenMenuItem(GenMenuItemType::list, "Companies", "AdminCompany"));
-    QTRY_COMPARE(window->navigator()->pages().size(), 1);
-    const auto *list = std::get_if<GenListArguments>(&window->navigator()->top()->settings().arguments);
+    QTRY_COMPARE(m_window->navigator()->pages().size(), 1);
+    const auto *list = std::get_if<GenListArguments>(&m_window->navigator()->top()->settings().arguments);
     QVERIFY(list && list->tableName == QLatin1String("AdminCompany"));
 }
 
@@ -224,15 +216,15 @@ void TestScreens::firstFormByRole() {
     user.role = role;
     SessionService::setCurrentUser(user);
     open(QStringLiteral("/login"));
-    QVERIFY(uitest::waitForForm(*window));
+    QVERIFY(uitest::waitForForm(*m_window));
     FirstFormNavigation::navigateToFirstForm();
     SessionService::setCurrentUser(std::nullopt);
     // The login screen is replaced: nothing lies below the first screen.
-    QTRY_COMPARE(window->navigator()->pages().size(), 1);
-    const auto *list = std::get_if<GenListArguments>(&window->navigator()->top()->settings().arguments);
+    QTRY_COMPARE(m_window->navigator()->pages().size(), 1);
+    const auto *list = std::get_if<GenListArguments>(&m_window->navigator()->top()->settings().arguments);
     QVERIFY(list);
     QTEST(list->tableName, "table");
-    QVERIFY(!window->navigator()->canPop(window->navigator()->top()));
+    QVERIFY(!m_window->navigator()->canPop(m_window->navigator()->top()));
 }
 
 QTEST_MAIN(TestScreens)

@@ -1,12 +1,12 @@
-#include "AdminOptions.h"
-#include "AppStart.h"
-#include "AppText.h"
-#include "MainPage.h"
-#include "Navigator.h"
-#include "Page.h"
-#include "Theme.h"
-#include "Toast.h"
+#include "base/TaskWait.h"
 #include "forms/UiHost.h"
+#include "look/AppText.h"
+#include "look/Theme.h"
+#include "shell/AppStart.h"
+#include "shell/MainPage.h"
+#include "shell/Navigator.h"
+#include "shell/Page.h"
+#include "shell/Toast.h"
 
 #include <QtTest>
 
@@ -18,11 +18,13 @@ private slots:
     void phoneAndNarrowScreens();
     void pagePadding_data();
     void pagePadding();
-    void commandLine_data();
-    void commandLine();
     void platformLocale_data();
     void platformLocale();
     void textRoles();
+    void textKeepsItsLineLimitWithAnEllipsis_data();
+    void textKeepsItsLineLimitWithAnEllipsis();
+    void localeInstallsQtTranslations_data();
+    void localeInstallsQtTranslations();
     void toastDuration_data();
     void toastDuration();
     void toastReplacesTheOneShownAndLetsClicksThrough();
@@ -69,47 +71,6 @@ void TestShell::pagePadding() {
     QTEST(padding.getPadding(screen), "padding");
     padding.noPadding = true;
     QCOMPARE(padding.getPadding(screen), QMargins());
-}
-
-void TestShell::commandLine_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("environment");
-    QTest::addColumn<QString>("apiUrl");
-    QTest::addColumn<QString>("dataDir");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("default") << QStringList{} << ""
-                             << "http://127.0.0.1:8080/"
-                             << "" << false;
-    QTest::newRow("environment") << QStringList{} << "https://cloud.example/api"
-                                 << "https://cloud.example/api/"
-                                 << "" << false;
-    QTest::newRow("option wins over environment")
-        << QStringList{"--api-url", "http://127.0.0.1:9000/"} << "https://cloud.example/"
-        << "http://127.0.0.1:9000/"
-        << "" << false;
-    QTest::newRow("data directory") << QStringList{"--data-dir", "/tmp/x"} << ""
-                                    << "http://127.0.0.1:8080/"
-                                    << "/tmp/x" << false;
-    QTest::newRow("not a web address") << QStringList{"--api-url", "file:///etc/passwd"} << ""
-                                       << ""
-                                       << "" << true;
-    QTest::newRow("unknown option") << QStringList{"--nope"} << ""
-                                    << ""
-                                    << "" << true;
-}
-
-void TestShell::commandLine() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, environment);
-    qputenv("ORVANE_API_URL", environment.toUtf8());
-    const AdminOptions options = AdminOptions::parse(QStringList{"orvane-admin"} + arguments);
-    qunsetenv("ORVANE_API_URL");
-    QFETCH(bool, refused);
-    QCOMPARE(!options.error.isEmpty(), refused);
-    if (refused)
-        return;
-    QTEST(options.apiUrl, "apiUrl");
-    QTEST(options.dataDir, "dataDir");
 }
 
 void TestShell::platformLocale_data() {
@@ -203,7 +164,7 @@ void TestShell::pushCompletesWithTheResultOfThePage() {
     QVERIFY(nav->canPop(nav->top()));
     QVERIFY(!nav->canPop(nav->pages().first()));
     closeLater(nav->top()->host(), QVariant(QStringLiteral("REFRESH")));
-    QCOMPARE(QCoro::waitFor(pending), QVariant(QStringLiteral("REFRESH")));
+    QCOMPARE(waitForTask(std::move(pending)), QVariant(QStringLiteral("REFRESH")));
     QCOMPARE(nav->pages().size(), 1);
 }
 
@@ -214,7 +175,7 @@ void TestShell::pushAndRemoveAllCompletesThePagesBelow() {
     auto top = nav->pushAndRemoveAll({kRouteGenList, GenListArguments{}});
     QCOMPARE(nav->pages().size(), 1);
     QCOMPARE(nav->top()->settings().name, QString(kRouteGenList));
-    QVERIFY(!QCoro::waitFor(below).isValid());
+    QVERIFY(!waitForTask(std::move(below)).isValid());
     QVERIFY(!top.isReady());
 }
 
@@ -228,9 +189,75 @@ void TestShell::hostOfAClosedPageDoesNothing() {
     QVERIFY(!host->isShown());
     host->close(QVariant(2));
     QCOMPARE(nav->pages().size(), 1);
-    QCOMPARE(QCoro::waitFor(pending), QVariant(1));
-    QVERIFY(!QCoro::waitFor(host->push(QString(kRouteGenForm), RouteArguments())).isValid());
+    QCOMPARE(waitForTask(std::move(pending)), QVariant(1));
+    QVERIFY(!waitForTask(host->push(QString(kRouteGenForm), RouteArguments())).isValid());
     QCOMPARE(nav->pages().size(), 1);
+}
+
+void TestShell::textKeepsItsLineLimitWithAnEllipsis_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<bool>("cut");
+    const QString words = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    QTest::newRow("fits in one line") << "Saved" << 2 << 1 << false;
+    QTest::newRow("wraps within the limit") << words << 10 << -1 << false;
+    QTest::newRow("cut at the second line") << words << 2 << 2 << true;
+    QTest::newRow("one line only") << words << 1 << 1 << true;
+    QTest::newRow("line breaks count") << "a\nb\nc" << 2 << 2 << true;
+}
+
+void TestShell::textKeepsItsLineLimitWithAnEllipsis() {
+    QFETCH(QString, text);
+    QFETCH(int, maxLines);
+    const QFont font = Theme::font(16, 300);
+    // Wide enough for about four of the words.
+    const double width = QFontMetricsF(font).horizontalAdvance(QStringLiteral("three four five six"));
+    const QStringList lines = AppText::wrappedLines(font, text, width, maxLines);
+    QFETCH(int, lineCount);
+    if (lineCount < 0) // several lines, fewer than the limit
+        QVERIFY(lines.size() > 1 && lines.size() < maxLines);
+    else
+        QCOMPARE(int(lines.size()), lineCount);
+    QFETCH(bool, cut);
+    QCOMPARE(lines.last().endsWith(QChar(0x2026)), cut);
+    for (const QString &line : lines)
+        QVERIFY2(QFontMetricsF(font).horizontalAdvance(line) <= width + 0.01, qPrintable(line));
+
+    AppText view(text, TextType::primary);
+    view.setMaxLines(maxLines);
+    const QMargins m = view.contentsMargins();
+    QCOMPARE(view.heightForWidth(int(width) + m.left() + m.right() + 1),
+             int(lines.size()) * view.fontMetrics().lineSpacing() + m.top() + m.bottom());
+}
+
+void TestShell::localeInstallsQtTranslations_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("French (Belgium)") << "fr"
+                                      << "BE"
+                                      << "Annuler";
+    QTest::newRow("Dutch (Belgium)") << "nl"
+                                     << "BE"
+                                     << "Annuleren";
+    QTest::newRow("English") << "en"
+                             << ""
+                             << "Cancel";
+}
+
+void TestShell::localeInstallsQtTranslations() {
+    QFETCH(QString, language);
+    QFETCH(QString, country);
+    AppStart::applyLocale({language, country});
+    QCOMPARE(QLocale().name().left(2), language);
+    if (!country.isEmpty())
+        QCOMPARE(QLocale().name(), language + u'_' + country);
+    // The standard buttons of Qt's own dialogs.
+    QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    cancel.remove(u'&');
+    QTEST(cancel, "cancel");
+    AppStart::applyLocale({QStringLiteral("en"), QString()});
 }
 
 QTEST_MAIN(TestShell)

@@ -1,11 +1,13 @@
-#include "BoolControl.h"
-#include "BorderDecorator.h"
-#include "Button.h"
-#include "PluginRegister.h"
 #include "RecordingUiHost.h"
-#include "TextFieldControl.h"
-#include "TextRules.h"
+#include "base/TaskWait.h"
+#include "controls/BoolControl.h"
+#include "controls/Button.h"
+#include "controls/PluginRegister.h"
+#include "controls/TextFieldControl.h"
+#include "controls/TextRules.h"
 #include "forms/GenListForm.h"
+#include "look/BorderDecorator.h"
+#include "look/SymbolButton.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,20 +27,27 @@ struct Form {
         };
     }
 
+    ControlInputs inputsFor(const GenControlPtr &control) {
+        ControlInputs inputs;
+        inputs.control = control;
+        inputs.controls = {control};
+        inputs.formKey = &state;
+        inputs.screen = host;
+        inputs.arguments.tableName = QStringLiteral("AdminCompany");
+        inputs.arguments.objectId = 7;
+        inputs.onCommand = onCommand();
+        return inputs;
+    }
+
     TextFieldControl *text(const GenControlPtr &control, bool password = false) {
-        GenFormArguments arguments;
-        arguments.tableName = QStringLiteral("AdminCompany");
-        arguments.objectId = 7;
-        auto *view = new TextFieldControl(
-            {control, {control}, &state, host, arguments, onCommand(), false, 0, password, Stick::none()},
-            &window);
+        control->isPassword = control->isPassword || password;
+        auto *view = new TextFieldControl(inputsFor(control), &window);
         place(view);
         return view;
     }
 
     BoolControl *yesNo(const GenControlPtr &control) {
-        BoolControl::Inputs inputs{control,     {control}, &state, host, QStringLiteral("AdminCompany"),
-                                   onCommand(), 7,         false,  0,    Stick::none()};
+        const ControlInputs inputs = inputsFor(control);
         BoolControl *view = control->type == GenControlType::switchBox
                                 ? static_cast<BoolControl *>(new SwitchBoxControl(inputs, &window))
                                 : new CheckBoxControl(inputs, &window);
@@ -102,6 +111,7 @@ private slots:
     void pickArrowWritesTheSearchCode();
     void requiredSwitchAndCheckBox();
     void readOnlyCheckBoxIgnoresClicks();
+    void tabPassesReadOnlyFieldsBy();
     void switchCallbackWithOnlyACommandShowsNoError();
 };
 
@@ -345,7 +355,7 @@ void TestTextField::validateCallbackRunsCommandsAndShowsTheRest() {
 
 void TestTextField::beforePluginReplacesTheCallback() {
     QVERIFY(!PluginRegister::isRegisteredValidate("AdminCompany", "code", true));
-    QCOMPARE(QCoro::waitFor(PluginRegister::callValidate("AdminCompany", "code", true)), QString());
+    QCOMPARE(waitForTask(PluginRegister::callValidate("AdminCompany", "code", true)), QString());
     PluginRegister::registerValidate("AdminCompany", "code", true,
                                      [] { return answer(QStringLiteral("{CMD:UPDATE_CONTROLS}Taken")); });
     QCOMPARE(PluginRegister::key("AdminCompany", "code", true), QStringLiteral("AdminCompany.code.b"));
@@ -429,6 +439,23 @@ void TestTextField::switchCallbackWithOnlyACommandShowsNoError() {
     QTRY_COMPARE(form.commands, QStringList{"-1|UPDATE_CONTROLS"});
     QVERIFY(!view->hasError());
     QCOMPARE(view->caption(), QStringLiteral("Sync "));
+}
+
+void TestTextField::tabPassesReadOnlyFieldsBy() {
+    Form form;
+    TextFieldControl *first = form.text(textControl("first"));
+    auto readOnly = textControl("code", {.isReadOnly = true}, "C1");
+    TextFieldControl *code = form.text(readOnly);
+    auto box = GenControl::make(GenControlType::checkBox, {.fieldName = "locked", .isReadOnly = true});
+    form.yesNo(box);
+    TextFieldControl *last = form.text(textControl("last"));
+    form.show();
+    first->editor()->setFocus();
+    QTest::keyClick(first->editor(), Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), last->editor());
+    // Still reachable by a click, to select and copy its text.
+    QTest::mouseClick(code->editor(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), code->editor());
 }
 
 QTEST_MAIN(TestTextField)

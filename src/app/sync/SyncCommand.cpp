@@ -196,8 +196,9 @@ QCoro::Task<int> SyncCommand::finish() {
         printEntry(entry);
         if (entry.status != SynchronizationStatus::succeeded) {
             allSucceeded = false;
-            printError(SyncReport::heading(entry) +
-                       (entry.errorMessage.isEmpty() ? QString() : QStringLiteral(": ") + entry.errorMessage));
+            printError(SyncReport::heading(entry) + (entry.errorMessage.isEmpty()
+                                                         ? QString()
+                                                         : QStringLiteral(": ") + entry.errorMessage));
         }
     }
     std::fflush(stdout);

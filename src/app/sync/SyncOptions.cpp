@@ -29,7 +29,8 @@ QString description() {
            QLatin1String(ApiParam::kDefaultBaseUrl) +
            QStringLiteral(
                ".\n"
-               "The local store lives in --data-dir, else ORVANE_DATA_DIR, else the per-user data directory.\n"
+               "The local store lives in --data-dir, else ORVANE_DATA_DIR, else the per-user data "
+               "directory.\n"
                "\n"
                "Exit codes: 0 every run started succeeded; 1 a run failed (or the local store failed);\n"
                "2 usage error; 3 sign-in failed; 4 the import or export was refused (API not reachable,\n"
@@ -51,13 +52,16 @@ SyncOptions SyncOptions::parse(const QStringList &arguments) {
         {QStringLiteral("user"), QStringLiteral("Login to sign in with."), QStringLiteral("LOGIN")},
         {QStringLiteral("password-file"), QStringLiteral("Read the password from the first line of FILE."),
          QStringLiteral("FILE")},
-        {QStringLiteral("password-stdin"), QStringLiteral("Read the password from the first line of standard input.")},
+        {QStringLiteral("password-stdin"),
+         QStringLiteral("Read the password from the first line of standard input.")},
     });
-    parser.addPositionalArgument(QStringLiteral("COMMAND"), QStringLiteral("import, export, journal or status."));
+    parser.addPositionalArgument(QStringLiteral("COMMAND"),
+                                 QStringLiteral("import, export, journal or status."));
 
     SyncOptions options;
     const auto fail = [&options](const QString &text) {
-        options.error = QStringLiteral("orvane-sync: ") + text + QStringLiteral("\nTry 'orvane-sync --help'.");
+        options.error =
+            QStringLiteral("orvane-sync: ") + text + QStringLiteral("\nTry 'orvane-sync --help'.");
         return options;
     };
     if (!parser.parse(arguments))

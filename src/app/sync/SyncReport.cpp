@@ -22,7 +22,9 @@ QString statusName(SynchronizationStatus status) {
 }
 
 template <class R>
-concept Flagged = requires(R record) { record.isToSynchronize; };
+concept Flagged = requires(R record) {
+    record.isToSynchronize;
+};
 } // namespace
 
 QString SyncReport::heading(const Synchronization &entry) {
@@ -66,7 +68,8 @@ QString SyncReport::printable(const QString &text) {
         const char16_t u = c.unicode();
         const bool control = (u < 0x20 && u != u'\n' && u != u'\t') || (u >= 0x7f && u <= 0x9f);
         if (control)
-            out += QStringLiteral("\\x") + QStringLiteral("%1").arg(int(u), 2, 16, QLatin1Char('0')).toUpper();
+            out +=
+                QStringLiteral("\\x") + QStringLiteral("%1").arg(int(u), 2, 16, QLatin1Char('0')).toUpper();
         else
             out += c;
     }
@@ -80,7 +83,8 @@ QStringList SyncReport::statusLines(Store &store) {
         if constexpr (Flagged<R>)
             flagged = store.collection<R>().query().equal("isToSynchronize", true).count();
         lines << QLatin1String(R::collection) + QLatin1Char(' ') +
-                     QString::number(store.collection<R>().count()) + QLatin1Char(' ') + QString::number(flagged);
+                     QString::number(store.collection<R>().count()) + QLatin1Char(' ') +
+                     QString::number(flagged);
     });
     return lines;
 }

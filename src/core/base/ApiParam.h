@@ -10,8 +10,8 @@ struct ApiParam {
 
     QString baseUrl = QLatin1String(kDefaultBaseUrl); // ends with "/"; endpoint paths are appended
     QString dbName = QStringLiteral("DbAccess");
-    QString dbToken;                                  // "" when logged out; never logged
-    qint64 logLevel = 4;                              // the "logLevel" header
+    QString dbToken;     // "" when logged out; never logged
+    qint64 logLevel = 4; // the "logLevel" header
 
     // This thread's parameters.
     static ApiParam &current();

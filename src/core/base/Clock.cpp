@@ -17,11 +17,13 @@ DateTime Clock::now() {
     if (fixed != kSystem)
         return DateTime::fromUsecsSinceEpoch(fixed, false);
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-    return DateTime::fromUsecsSinceEpoch(std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count(),
-                                         false);
+    return DateTime::fromUsecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count(), false);
 }
 
-void Clock::setFixed(const DateTime &now) { fixedUsecs = now.toUsecsSinceEpoch(); }
+void Clock::setFixed(const DateTime &now) {
+    fixedUsecs = now.toUsecsSinceEpoch();
+}
 
 void Clock::advanceUsecs(long long usecs) {
     long long current = fixedUsecs.load();
@@ -30,4 +32,6 @@ void Clock::advanceUsecs(long long usecs) {
     fixedUsecs = current + usecs;
 }
 
-void Clock::reset() { fixedUsecs = kSystem; }
+void Clock::reset() {
+    fixedUsecs = kSystem;
+}

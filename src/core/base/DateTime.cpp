@@ -2,11 +2,12 @@
 
 #include "Clock.h"
 
-
 namespace {
 constexpr qint64 kUsecsPerMsec = 1000;
 
-qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+qint64 floorDiv(qint64 a, qint64 b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 } // namespace
 
 DateTime DateTime::fromUsecsSinceEpoch(qint64 usecs, bool utc) {
@@ -23,7 +24,9 @@ DateTime DateTime::fromQDateTime(const QDateTime &dateTime) {
     return fromUsecsSinceEpoch(dateTime.toMSecsSinceEpoch() * kUsecsPerMsec, dateTime.timeSpec() == Qt::UTC);
 }
 
-DateTime DateTime::currentDateTime() { return Clock::now(); }
+DateTime DateTime::currentDateTime() {
+    return Clock::now();
+}
 
 int DateTime::microsecondsOfMillisecond() const {
     return int(m_usecs - floorDiv(m_usecs, kUsecsPerMsec) * kUsecsPerMsec);
@@ -37,8 +40,7 @@ QDateTime DateTime::toQDateTime() const {
     if (!m_valid)
         return {};
     const qint64 msecs = floorDiv(m_usecs, kUsecsPerMsec);
-    return m_utc ? QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC)
-                 : QDateTime::fromMSecsSinceEpoch(msecs);
+    return m_utc ? QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC) : QDateTime::fromMSecsSinceEpoch(msecs);
 }
 
 QString DateTime::toIsoString() const {
@@ -163,6 +165,7 @@ DateTime DateTime::fromIsoString(std::string_view text) {
     }
     if (pos != text.size())
         return {};
-    const qint64 seconds = daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + secondsOfDay - offsetSecs;
+    const qint64 seconds =
+        daysFromCivil(year, unsigned(month), unsigned(day)) * 86400 + secondsOfDay - offsetSecs;
     return fromUsecsSinceEpoch(seconds * 1000000 + fractionUsecs, true);
 }

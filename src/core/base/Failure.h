@@ -7,7 +7,8 @@
 // at the edge and show or record the text.
 class Failure : public std::runtime_error {
 public:
-    explicit Failure(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit Failure(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const { return m_message; }
 
 private:

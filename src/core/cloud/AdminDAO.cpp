@@ -59,7 +59,8 @@ AdminDAO<Traits>::getList(ApiParam apiParam, std::optional<qint64> ctVersion, QS
             throw Failure(InternetService::responseErrorMessage(answer));
         QString error;
         QList<qsizetype> replaced;
-        std::optional<QList<Record>> records = Record::listFromJson(std::move(answer.body), &error, &replaced);
+        std::optional<QList<Record>> records =
+            Record::listFromJson(std::move(answer.body), &error, &replaced);
         if (!records)
             throw Failure(error);
         for (const qsizetype position : std::as_const(replaced))
@@ -85,8 +86,7 @@ AdminDAO<Traits>::importInStore(Store &store, ApiParam apiParam, Synchronization
         const bool initial =
             SettingsService::getSettingInWorkerSync(store, keyIsInitialImport(tableName()), false).toBool();
         if (lastModification && !initial) {
-            LogService::info(QStringLiteral("get ") + importName() +
-                             QStringLiteral(" modified since CT = ") +
+            LogService::info(QStringLiteral("get ") + importName() + QStringLiteral(" modified since CT = ") +
                              QString::number(lastModification->ctVersion) + QStringLiteral(" date = ") +
                              logDate(lastModification->date));
             lastModification->date =
@@ -212,14 +212,12 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchroniza
         if (!record.deleted) {
             if (!initial) {
                 if (found)
-                    LogService::verbose(kStoreTag + QLatin1Char(' ') + name +
-                                        QStringLiteral(" update ") + found->toString() +
-                                        QStringLiteral(" >>>>> ") + record.toString());
+                    LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" update ") +
+                                        found->toString() + QStringLiteral(" >>>>> ") + record.toString());
                 else
-                    LogService::verbose(kStoreTag + QLatin1Char(' ') + name +
-                                        QStringLiteral(" insert ") + record.toString() +
-                                        QStringLiteral(" (sqlid=") + QString::number(record.externalIntId) +
-                                        QLatin1Char(')'));
+                    LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" insert ") +
+                                        record.toString() + QStringLiteral(" (sqlid=") +
+                                        QString::number(record.externalIntId) + QLatin1Char(')'));
             }
             collection.put(record);
         } else if (found) {

@@ -14,8 +14,7 @@
 // What differs between the nine cloud tables: the record, the table name (endpoint path, journal
 // table and suffix of the import settings) and the operations offered. The names in log lines
 // follow from the record (AdminDAO::importName, plural).
-template <class R, bool InsertOne, bool PostList>
-struct TableTraits {
+template <class R, bool InsertOne, bool PostList> struct TableTraits {
     using Record = R;
     static constexpr bool hasInsertOne = InsertOne;
     static constexpr bool hasPostList = PostList;

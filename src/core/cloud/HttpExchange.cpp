@@ -20,7 +20,8 @@ HttpExchange::HttpExchange(QByteArray method, QUrl url, QList<QPair<QByteArray, 
                                             .arg(m_body.size()));
     });
     connect(&m_socket, &QSslSocket::readyRead, this, &HttpExchange::readAvailable);
-    connect(&m_socket, &QSslSocket::bytesWritten, this, [this] { m_silence.start(m_limits.transferTimeoutMs); });
+    connect(&m_socket, &QSslSocket::bytesWritten, this,
+            [this] { m_silence.start(m_limits.transferTimeoutMs); });
     connect(&m_socket, &QSslSocket::disconnected, this, &HttpExchange::closed);
     connect(&m_socket, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
         if (error == QAbstractSocket::RemoteHostClosedError)
@@ -89,10 +90,10 @@ void HttpExchange::closed() {
         finish(Outcome::broken, QStringLiteral("connection closed before a complete answer head (%1 bytes)")
                                     .arg(m_buffer.size()));
     } else {
-        finish(Outcome::broken,
-               QStringLiteral("answer cut after %1 of %2 bytes")
-                   .arg(m_body.size())
-                   .arg(m_expected >= 0 ? QString::number(m_expected) : QStringLiteral("an unknown number of")));
+        finish(Outcome::broken, QStringLiteral("answer cut after %1 of %2 bytes")
+                                    .arg(m_body.size())
+                                    .arg(m_expected >= 0 ? QString::number(m_expected)
+                                                         : QStringLiteral("an unknown number of")));
     }
 }
 
@@ -108,7 +109,8 @@ bool HttpExchange::parseHead(qsizetype end) {
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0)
-            m_answerHeaders.append({lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed()});
+            m_answerHeaders.append(
+                {lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed()});
     }
     m_buffer.remove(0, end + 4);
     if (m_status < 200) { // 100 Continue and the like: the real answer follows
@@ -154,7 +156,8 @@ void HttpExchange::parse() {
             const qsizetype end = m_buffer.indexOf("\r\n\r\n");
             if (end < 0) {
                 if (m_buffer.size() > kMaxHeadBytes)
-                    finish(Outcome::broken, QStringLiteral("answer head larger than %1 bytes").arg(kMaxHeadBytes));
+                    finish(Outcome::broken,
+                           QStringLiteral("answer head larger than %1 bytes").arg(kMaxHeadBytes));
                 return;
             }
             if (!parseHead(end))

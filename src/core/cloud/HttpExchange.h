@@ -58,8 +58,8 @@ private:
     QTimer m_deadline;
     QByteArray m_buffer;
     Stage m_stage = Stage::statusAndHeaders;
-    qint64 m_remaining = 0;    // of the sized body or of the current chunk
-    qint64 m_expected = -1;    // the announced length, -1 when none
+    qint64 m_remaining = 0; // of the sized body or of the current chunk
+    qint64 m_expected = -1; // the announced length, -1 when none
     int m_status = 0;
     QList<QPair<QByteArray, QByteArray>> m_answerHeaders; // names in lower case
     QByteArray m_body;

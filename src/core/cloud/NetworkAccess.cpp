@@ -30,7 +30,8 @@ qint64 positiveSetting(const char *key, qint64 defaultValue, qint64 maximum) {
 } // namespace
 
 int NetworkAccess::transferTimeoutMs() {
-    return int(positiveSetting(kTransferTimeoutKey, kDefaultTransferTimeoutMs, std::numeric_limits<int>::max()));
+    return int(
+        positiveSetting(kTransferTimeoutKey, kDefaultTransferTimeoutMs, std::numeric_limits<int>::max()));
 }
 
 int NetworkAccess::deadlineMs() {
@@ -72,7 +73,8 @@ QCoro::Task<HttpAnswer> NetworkAccess::send(HttpRequest request) {
     answer.body = exchange->takeBody();
     answer.contentType = exchange->header("content-type");
     if (answer.status >= 300 && answer.status < 400)
-        LogService::warning(QStringLiteral("redirect ") + QString::number(answer.status) + QStringLiteral(" to '") +
-                            QString::fromLatin1(exchange->header("location")) + QStringLiteral("' not followed"));
+        LogService::warning(QStringLiteral("redirect ") + QString::number(answer.status) +
+                            QStringLiteral(" to '") + QString::fromLatin1(exchange->header("location")) +
+                            QStringLiteral("' not followed"));
     co_return answer;
 }

@@ -32,8 +32,9 @@ private:
 class AnswerTooLarge : public Failure {
 public:
     explicit AnswerTooLarge(qint64 limit)
-        : Failure(TS::l(QStringLiteral("The answer of the server is larger than the limit of")) + QLatin1Char(' ') +
-                  QString::number(limit) + QLatin1Char(' ') + TS::l(QStringLiteral("bytes"))) {}
+        : Failure(TS::l(QStringLiteral("The answer of the server is larger than the limit of")) +
+                  QLatin1Char(' ') + QString::number(limit) + QLatin1Char(' ') +
+                  TS::l(QStringLiteral("bytes"))) {}
 };
 
 struct HttpRequest {
@@ -69,5 +70,4 @@ public:
     // The settings kDeadlineKey and kMaxAnswerBytesKey of this thread's store, or their defaults.
     static int deadlineMs();
     static qint64 maxAnswerBytes();
-
 };

@@ -4,13 +4,15 @@
 #include "local/LogService.h"
 
 QUrl EmailService::mailtoLink(const QString &recipient, const QString &subject, const QString &body) {
-    const QByteArray link = "mailto:" + QUrl::toPercentEncoding(recipient) + "?subject=" +
-                            QUrl::toPercentEncoding(subject) + "&body=" + QUrl::toPercentEncoding(body);
+    const QByteArray link = "mailto:" + QUrl::toPercentEncoding(recipient) +
+                            "?subject=" + QUrl::toPercentEncoding(subject) +
+                            "&body=" + QUrl::toPercentEncoding(body);
     return QUrl::fromEncoded(link, QUrl::StrictMode);
 }
 
 QCoro::Task<> EmailService::sendEmailMessage(UiHost &host, EmailMessage message) {
-    co_await sendEmailMacOSWindowsLinux(host, message.body, message.recipients, message.subject);
+    auto sending = sendEmailMacOSWindowsLinux(host, message.body, message.recipients, message.subject);
+    co_await sending;
 }
 
 QCoro::Task<> EmailService::sendEmailMacOSWindowsLinux(UiHost &host, QString body, QStringList recipients,

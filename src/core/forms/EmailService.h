@@ -8,9 +8,9 @@ class UiHost;
 
 // A message prepared for the user's own mail program.
 struct EmailMessage {
-    QStringList recipients;      // only the first one is used
-    QStringList ccRecipients;    // carried, not used
-    QStringList bccRecipients;   // carried, not used
+    QStringList recipients;    // only the first one is used
+    QStringList ccRecipients;  // carried, not used
+    QStringList bccRecipients; // carried, not used
     QString subject;
     QString body;
     QStringList attachmentPaths; // carried, not used

@@ -75,7 +75,8 @@ QCoro::Task<QString> GenListForm::genGetDropdownDisplay(qint64) {
 }
 
 QCoro::Task<QString> GenListForm::genGetSearchCode(qint64 objectId) {
-    const QString display = co_await genGetDropdownDisplay(objectId);
+    auto displaying = genGetDropdownDisplay(objectId);
+    const QString display = co_await displaying;
     if (display == notImplemented(QStringLiteral("genGetDropdownDisplay")))
         co_return notImplemented(QStringLiteral("genGetSearchCode"));
     const qsizetype separator = display.indexOf(QStringLiteral(" - "));

@@ -24,7 +24,8 @@ qint64 firstIdOfToday(Store &store) {
     if (todayDate != today) {
         const DateTime midnight = DateTime::fromQDateTime(QDateTime(today, QTime(0, 0)));
         auto logs = store.collection<AdminLog>();
-        const QList<qint64> ids = logs.query().greaterOrEqual("created", midnight).orderBy("id").limit(1).findIds();
+        const QList<qint64> ids =
+            logs.query().greaterOrEqual("created", midnight).orderBy("id").limit(1).findIds();
         if (!ids.isEmpty()) {
             todayFirstId = ids.first();
         } else {
@@ -40,7 +41,8 @@ qint64 firstIdOfToday(Store &store) {
 
 HighestLevelNotSeenStream::HighestLevelNotSeenStream(QObject *parent) : QObject(parent) {
     auto *watcher = new StoreWatcher(QLatin1String(AdminLog::collection), this);
-    connect(watcher, &StoreWatcher::changed, this, [this] { emit value(AdminLogLDAO::highestLevelNotSeen()); });
+    connect(watcher, &StoreWatcher::changed, this,
+            [this] { emit value(AdminLogLDAO::highestLevelNotSeen()); });
 }
 
 QString AdminLogLDAO::saveOrUpdateCountSync(Store &store, AdminLog log) {
@@ -50,8 +52,9 @@ QString AdminLogLDAO::saveOrUpdateCountSync(Store &store, AdminLog log) {
     const qint64 firstToday = firstIdOfToday(store);
     qint64 lastIdSeen = 0;
     try {
-        lastIdSeen = SettingsService::getSettingInWorkerSync(store, QStringLiteral("admin_log_last_id_seen"), 0)
-                         .toLongLong();
+        lastIdSeen =
+            SettingsService::getSettingInWorkerSync(store, QStringLiteral("admin_log_last_id_seen"), 0)
+                .toLongLong();
     } catch (const std::exception &error) {
         qDebug().noquote() << "AdminLogLDAO.saveOrUpdateCountSync: Error getting lastIdSeen: " +
                                   QString::fromUtf8(error.what()) + QStringLiteral("\n");
@@ -82,9 +85,13 @@ void AdminLogLDAO::justSaveSync(Store &store, AdminLog &log) {
     store.collection<AdminLog>().put(log);
 }
 
-QCoro::Task<int> AdminLogLDAO::getHighestLevelNotSeen() { co_return highestLevel.load(); }
+QCoro::Task<int> AdminLogLDAO::getHighestLevelNotSeen() {
+    co_return highestLevel.load();
+}
 
-int AdminLogLDAO::highestLevelNotSeen() { return highestLevel.load(); }
+int AdminLogLDAO::highestLevelNotSeen() {
+    return highestLevel.load();
+}
 
 HighestLevelNotSeenStream *AdminLogLDAO::getHighestLevelNotSeenStream(QObject *parent) {
     return new HighestLevelNotSeenStream(parent);

@@ -2,7 +2,8 @@
 
 JsonMap LogRecord::toJson() const {
     JsonMap json;
-    json.insert(QStringLiteral("Created"), created.isValid() ? QJsonValue(created.toIsoString()) : QJsonValue());
+    json.insert(QStringLiteral("Created"),
+                created.isValid() ? QJsonValue(created.toIsoString()) : QJsonValue());
     json.insert(QStringLiteral("Level"), level);
     json.insert(QStringLiteral("Message"), message);
     json.insert(QStringLiteral("StackTrace"), stackTrace ? QJsonValue(*stackTrace) : QJsonValue());

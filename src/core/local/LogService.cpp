@@ -34,7 +34,8 @@ void store(const AdminLog &log) {
             ApiParam::current().logLevel = 3;
         }
     } catch (const std::exception &error) {
-        qCWarning(lcOrvane).noquote() << "The log entry could not be stored:" << QString::fromUtf8(error.what());
+        qCWarning(lcOrvane).noquote()
+            << "The log entry could not be stored:" << QString::fromUtf8(error.what());
     }
     storing = false;
 }
@@ -71,12 +72,15 @@ void add(LogRecord record) {
         if (waiting.size() == 1)
             current.afterTransaction(storeWaiting);
     } catch (const std::exception &error) {
-        qCWarning(lcOrvane).noquote() << "The log entry could not be stored:" << QString::fromUtf8(error.what());
+        qCWarning(lcOrvane).noquote()
+            << "The log entry could not be stored:" << QString::fromUtf8(error.what());
     }
 }
 } // namespace
 
-void LogService::resetFloodCount() { storedSinceReset = 0; }
+void LogService::resetFloodCount() {
+    storedSinceReset = 0;
+}
 
 void LogService::setUserId(const QString &login) {
     QMutexLocker locker(&userMutex);
@@ -88,15 +92,24 @@ QString LogService::userId() {
     return userLogin;
 }
 
-void LogService::verbose(const QString &message) { logAll(Verbose, logLevel, QStringLiteral("VER:") + message); }
-void LogService::info(const QString &message) { logAll(Info, logLevel, QStringLiteral("INF:") + message); }
-void LogService::warning(const QString &message) { logAll(Warning, logLevel, QStringLiteral("WRN:") + message); }
-void LogService::error(const QString &message) { logAll(Error, logLevel, QStringLiteral("ERR:") + message); }
+void LogService::verbose(const QString &message) {
+    logAll(Verbose, logLevel, QStringLiteral("VER:") + message);
+}
+void LogService::info(const QString &message) {
+    logAll(Info, logLevel, QStringLiteral("INF:") + message);
+}
+void LogService::warning(const QString &message) {
+    logAll(Warning, logLevel, QStringLiteral("WRN:") + message);
+}
+void LogService::error(const QString &message) {
+    logAll(Error, logLevel, QStringLiteral("ERR:") + message);
+}
 void LogService::exception(const QString &message, const std::optional<QString> &stackTrace) {
     logAll(Exception, logLevel, QStringLiteral("EXC:") + message, stackTrace);
 }
 
-void LogService::logAll(int level, int threshold, const QString &text, const std::optional<QString> &stackTrace) {
+void LogService::logAll(int level, int threshold, const QString &text,
+                        const std::optional<QString> &stackTrace) {
     if (level >= logLevelConsole) {
         if (level <= Verbose)
             qCDebug(lcOrvane).noquote() << text;

@@ -5,8 +5,8 @@
 #include "base/TS.h"
 
 namespace {
-std::pair<QString, SettingDefinition> entry(const char *key, const QVariant &defaultValue, const char *label = "",
-                                            const char *explanation = "") {
+std::pair<QString, SettingDefinition> entry(const char *key, const QVariant &defaultValue,
+                                            const char *label = "", const char *explanation = "") {
     const QString labelText = QString::fromUtf8(label);
     const QString explanationText = QString::fromUtf8(explanation);
     return {QString::fromLatin1(key),
@@ -23,23 +23,29 @@ const Settings::Group &Settings::local() {
               "At a specified frequency, the data updated in the cloud can be imported locally."),
         entry("synchronize_frequency", 0, "Frequency of the automatic synchronization",
               "Define the time interval at which the app will check modified data in the cloud."),
-        entry("no_cache_doc_updated", false, "Documents were added/modified/deleted or imported from the cloud",
-              "Is set to true when documents were added/modified/deleted or imported from the cloud (used by the "
+        entry("no_cache_doc_updated", false,
+              "Documents were added/modified/deleted or imported from the cloud",
+              "Is set to true when documents were added/modified/deleted or imported from the cloud (used by "
+              "the "
               "dashboard)."),
-        entry("synchronize_transaction", false, "Post objects inside a transaction",
-              "Set to true to post objects inside a transaction. This is useful when you want to post multiple "
-              "objects at once."),
-        entry("synchronize_safe", false, "Add checks when posting new docs (slower)",
-              "Set to true to check if the document/row/payments already exist before posting them.\nIt's not "
-              "necessary except in case of problems."),
+        entry(
+            "synchronize_transaction", false, "Post objects inside a transaction",
+            "Set to true to post objects inside a transaction. This is useful when you want to post multiple "
+            "objects at once."),
+        entry(
+            "synchronize_safe", false, "Add checks when posting new docs (slower)",
+            "Set to true to check if the document/row/payments already exist before posting them.\nIt's not "
+            "necessary except in case of problems."),
         entry("log_peppol", true),
         entry("Log_peppol_header", false),
         entry("admin_log_last_id_seen", 0),
         entry("email_is_html", true),
-        entry("pos_hide_full_text_search", false, "Hide full text search in POS",
-              "When activated, the full text search is hidden in the POS interface and will display on request.\n"
-              "This is useful on mobile devices to avoid the keyboard appearing automatically when the POS is "
-              "opened."),
+        entry(
+            "pos_hide_full_text_search", false, "Hide full text search in POS",
+            "When activated, the full text search is hidden in the POS interface and will display on "
+            "request.\n"
+            "This is useful on mobile devices to avoid the keyboard appearing automatically when the POS is "
+            "opened."),
         entry("is_developer_mode", false),
     };
     return group;
@@ -48,7 +54,8 @@ const Settings::Group &Settings::local() {
 const Settings::Group &Settings::format() {
     static const Group group{
         entry("FORMAT_DATE", QStringLiteral("dd/MM/yyyy"), "Date format",
-              "dd = day, MM = month numeric, MMM = month abbreviate, MMMM = month full, yy or yyyy = year, E or EEE "
+              "dd = day, MM = month numeric, MMM = month abbreviate, MMMM = month full, yy or yyyy = year, E "
+              "or EEE "
               "= day of week abbreviate, EEEE = day of week full"),
         entry("FORMAT_TIME", QStringLiteral("HH:mm"), "Time format",
               "HH = hour 24, hh = hour 12, mm = minute, ss = second, a = AM/PM"),

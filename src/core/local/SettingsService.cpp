@@ -29,24 +29,32 @@ SettingsService::Kind SettingsService::kindOf(const QVariant &value) {
     case QMetaType::Short:
     case QMetaType::UShort:
         return Kind::Integer;
-    case QMetaType::QString: return Kind::Text;
-    case QMetaType::Bool: return Kind::Boolean;
-    default: return value.metaType() == QMetaType::fromType<DateTime>() ? Kind::DateTime : Kind::Other;
+    case QMetaType::QString:
+        return Kind::Text;
+    case QMetaType::Bool:
+        return Kind::Boolean;
+    default:
+        return value.metaType() == QMetaType::fromType<DateTime>() ? Kind::DateTime : Kind::Other;
     }
 }
 
-QVariant SettingsService::getSettingInWorkerSync(Store &store, const QString &key, const QVariant &defaultValue) {
+QVariant SettingsService::getSettingInWorkerSync(Store &store, const QString &key,
+                                                 const QVariant &defaultValue) {
     const Kind kind = kindOf(defaultValue);
     if (kind == Kind::Other)
-        throw Failure(QStringLiteral("getSetting(") + key + QStringLiteral(", ") + describe(defaultValue) +
-                      QStringLiteral("): defaultValue is not null or DateTime while it's not int, string or bool"));
+        throw Failure(
+            QStringLiteral("getSetting(") + key + QStringLiteral(", ") + describe(defaultValue) +
+            QStringLiteral("): defaultValue is not null or DateTime while it's not int, string or bool"));
     const std::optional<Setting> setting = findSetting(store, key);
     if (!setting)
         return defaultValue;
     switch (kind) {
-    case Kind::Integer: return setting->valueInt ? QVariant(*setting->valueInt) : defaultValue;
-    case Kind::Text: return setting->valueString ? QVariant(*setting->valueString) : defaultValue;
-    case Kind::Boolean: return setting->valueBool ? QVariant(*setting->valueBool) : defaultValue;
+    case Kind::Integer:
+        return setting->valueInt ? QVariant(*setting->valueInt) : defaultValue;
+    case Kind::Text:
+        return setting->valueString ? QVariant(*setting->valueString) : defaultValue;
+    case Kind::Boolean:
+        return setting->valueBool ? QVariant(*setting->valueBool) : defaultValue;
     default:
         return setting->valueDateTime.isValid() ? QVariant::fromValue(setting->valueDateTime) : defaultValue;
     }

@@ -113,11 +113,11 @@ bool SynchronizationLDAO::isOwnEntry(const Store &store, qint64 key) {
 }
 
 int SynchronizationLDAO::abortInterruptedSync(Store &store) {
-    QList<Synchronization> left = store.collection<Synchronization>()
-                                      .query()
-                                      .between("status", SynchronizationStatus::starting,
-                                               SynchronizationStatus::running)
-                                      .find();
+    QList<Synchronization> left =
+        store.collection<Synchronization>()
+            .query()
+            .between("status", SynchronizationStatus::starting, SynchronizationStatus::running)
+            .find();
     int aborted = 0;
     for (Synchronization &entry : left) {
         if (isOwnEntry(store, entry.id))
@@ -125,7 +125,8 @@ int SynchronizationLDAO::abortInterruptedSync(Store &store) {
         entry.status = SynchronizationStatus::aborted;
         entry.end = DateTime::currentDateTime();
         entry.synchronizingTable.clear();
-        entry.errorMessage = TS::l(QStringLiteral("The run was interrupted: the program running it has ended."));
+        entry.errorMessage =
+            TS::l(QStringLiteral("The run was interrupted: the program running it has ended."));
         saveSync(store, entry);
         ++aborted;
     }

@@ -38,4 +38,3 @@ const FieldTable<AdminCompany> &AdminCompany::fields() {
     });
     return table;
 }
-

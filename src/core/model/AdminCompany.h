@@ -45,6 +45,7 @@ struct AdminCompany : AdminRecord, RecordConversions<AdminCompany> {
     static constexpr const char *collection = "AdminCompany";
     static const FieldTable<AdminCompany> &fields();
     // fields with a store index; fields of the log lines' short text
-    static constexpr std::array<const char *, 4> indexes{"externalIntId", "name", "resellerId", "isToSynchronize"};
+    static constexpr std::array<const char *, 4> indexes{"externalIntId", "name", "resellerId",
+                                                         "isToSynchronize"};
     static constexpr std::array<const char *, 2> textForm{"code", "name"};
 };

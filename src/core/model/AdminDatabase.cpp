@@ -17,4 +17,3 @@ const FieldTable<AdminDatabase> &AdminDatabase::fields() {
     });
     return table;
 }
-

@@ -24,6 +24,7 @@ struct AdminDatabase : AdminRecord, RecordConversions<AdminDatabase> {
     static constexpr const char *collection = "AdminDatabase";
     static const FieldTable<AdminDatabase> &fields();
     // fields with a store index; fields of the log lines' short text
-    static constexpr std::array<const char *, 5> indexes{"externalIntId", "companyId", "serverId", "resellerId", "isToSynchronize"};
+    static constexpr std::array<const char *, 5> indexes{"externalIntId", "companyId", "serverId",
+                                                         "resellerId", "isToSynchronize"};
     static constexpr std::array<const char *, 1> textForm{"name"};
 };

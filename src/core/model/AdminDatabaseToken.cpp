@@ -10,4 +10,3 @@ const FieldTable<AdminDatabaseToken> &AdminDatabaseToken::fields() {
     });
     return table;
 }
-

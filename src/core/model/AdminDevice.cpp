@@ -10,4 +10,3 @@ const FieldTable<AdminDevice> &AdminDevice::fields() {
     });
     return table;
 }
-

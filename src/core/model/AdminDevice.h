@@ -17,6 +17,7 @@ struct AdminDevice : AdminRecord, RecordConversions<AdminDevice> {
     static constexpr const char *collection = "AdminDevice";
     static const FieldTable<AdminDevice> &fields();
     // fields with a store index; fields of the log lines' short text
-    static constexpr std::array<const char *, 4> indexes{"externalIntId", "companyId", "resellerId", "isToSynchronize"};
+    static constexpr std::array<const char *, 4> indexes{"externalIntId", "companyId", "resellerId",
+                                                         "isToSynchronize"};
     static constexpr std::array<const char *, 3> textForm{"identifier", "name", "prefixId"};
 };

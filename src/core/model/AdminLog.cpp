@@ -13,4 +13,3 @@ const FieldTable<AdminLog> &AdminLog::fields() {
     });
     return table;
 }
-

@@ -20,6 +20,7 @@ struct AdminLog : AdminRecord, RecordConversions<AdminLog> {
     static constexpr const char *collection = "AdminLog";
     static const FieldTable<AdminLog> &fields();
     // fields with a store index; fields of the log lines' short text
-    static constexpr std::array<const char *, 3> indexes{"externalIntId", "databaseTokenId", "isToSynchronize"};
+    static constexpr std::array<const char *, 3> indexes{"externalIntId", "databaseTokenId",
+                                                         "isToSynchronize"};
     static constexpr std::array<const char *, 0> textForm{};
 };

@@ -12,11 +12,11 @@ class BaseConvert {};
 // The fields every administration record has besides its own. An invalid DateTime is "absent";
 // a text that may be absent is a std::optional<QString>.
 struct AdminRecord : BaseConvert {
-    qint64 id = kNewKey;          // local key, never sent to the cloud
-    qint64 externalIntId = 0;     // "sqlId": the key in the cloud, 0 while the cloud does not know it
-    bool deleted = false;         // soft deletion
-    DateTime created;             // absent by default
-    DateTime modified;            // absent by default; the import's high-water mark
+    qint64 id = kNewKey;      // local key, never sent to the cloud
+    qint64 externalIntId = 0; // "sqlId": the key in the cloud, 0 while the cloud does not know it
+    bool deleted = false;     // soft deletion
+    DateTime created;         // absent by default
+    DateTime modified;        // absent by default; the import's high-water mark
     QString createdBy;
     QString modifiedBy;
     bool isToSynchronize = false; // local only: still to export

@@ -20,4 +20,3 @@ const FieldTable<AdminReseller> &AdminReseller::fields() {
     });
     return table;
 }
-

@@ -10,4 +10,3 @@ const FieldTable<AdminServer> &AdminServer::fields() {
     });
     return table;
 }
-

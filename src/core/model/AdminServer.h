@@ -17,6 +17,7 @@ struct AdminServer : AdminRecord, RecordConversions<AdminServer> {
     static constexpr const char *collection = "AdminServer";
     static const FieldTable<AdminServer> &fields();
     // fields with a store index; fields of the log lines' short text
-    static constexpr std::array<const char *, 5> indexes{"externalIntId", "name", "companyId", "resellerId", "isToSynchronize"};
+    static constexpr std::array<const char *, 5> indexes{"externalIntId", "name", "companyId", "resellerId",
+                                                         "isToSynchronize"};
     static constexpr std::array<const char *, 1> textForm{"name"};
 };

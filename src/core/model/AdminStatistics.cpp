@@ -26,4 +26,3 @@ const FieldTable<AdminStatistics> &AdminStatistics::fields() {
     });
     return table;
 }
-

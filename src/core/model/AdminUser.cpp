@@ -20,4 +20,3 @@ const FieldTable<AdminUser> &AdminUser::fields() {
     });
     return table;
 }
-

@@ -27,6 +27,7 @@ struct AdminUser : AdminRecord, RecordConversions<AdminUser> {
     static constexpr const char *collection = "AdminUser";
     static const FieldTable<AdminUser> &fields();
     // fields with a store index; fields of the log lines' short text
-    static constexpr std::array<const char *, 4> indexes{"externalIntId", "companyId", "login", "isToSynchronize"};
+    static constexpr std::array<const char *, 4> indexes{"externalIntId", "companyId", "login",
+                                                         "isToSynchronize"};
     static constexpr std::array<const char *, 1> textForm{"login"};
 };

@@ -13,4 +13,3 @@ const FieldTable<AdminUserDatabase> &AdminUserDatabase::fields() {
     });
     return table;
 }
-

@@ -17,14 +17,13 @@ template <class R>
 using FieldMember = std::variant<QString R::*,                // text
                                  std::optional<QString> R::*, // text that may be absent
                                  qint8 R::*, qint32 R::*, qint64 R::*,
-                                 std::optional<qint64> R::*,  // whole number that may be absent
-                                 float R::*,
-                                 bool R::*,
-                                 std::optional<bool> R::*,    // boolean that may be absent
-                                 DateTime R::*,               // invalid = absent
-                                 QList<qint64> R::*,          // stored as a JSON array
+                                 std::optional<qint64> R::*, // whole number that may be absent
+                                 float R::*, bool R::*,
+                                 std::optional<bool> R::*, // boolean that may be absent
+                                 DateTime R::*,            // invalid = absent
+                                 QList<qint64> R::*,       // stored as a JSON array
                                  SynchronizationType R::*, SynchronizationStatus R::*,
-                                 QList<SyncTable> R::*>;      // embedded, stored as JSON
+                                 QList<SyncTable> R::*>; // embedded, stored as JSON
 
 enum FieldFlag : unsigned {
     NoFlag = 0,
@@ -35,8 +34,7 @@ enum FieldFlag : unsigned {
     KeepSpaces = 1 << 4,  // texts are taken as they are (no trailing blanks removed)
 };
 
-template <class R>
-struct FieldDescriptor {
+template <class R> struct FieldDescriptor {
     const char *name;    // property and store column name
     const char *jsonKey; // key in the cloud's JSON objects
     FieldMember<R> member;
@@ -46,14 +44,12 @@ struct FieldDescriptor {
     bool stored() const { return !(flags & NotStored); }
 };
 
-template <class R>
-using FieldTable = QList<FieldDescriptor<R>>;
+template <class R> using FieldTable = QList<FieldDescriptor<R>>;
 
 // The common fields of an administration record around its own ones, in the cloud's key order:
 // "sqlId", the record's fields, "deleted", "created", "modified", "createdBy", "modifiedBy", then
 // the local bookkeeping that never travels.
-template <class R>
-FieldTable<R> withCommonFields(std::initializer_list<FieldDescriptor<R>> own) {
+template <class R> FieldTable<R> withCommonFields(std::initializer_list<FieldDescriptor<R>> own) {
     FieldTable<R> table;
     table.reserve(qsizetype(own.size()) + 8);
     table.append({"externalIntId", "sqlId", &R::externalIntId, Required | IntegerOnly});
@@ -68,8 +64,7 @@ FieldTable<R> withCommonFields(std::initializer_list<FieldDescriptor<R>> own) {
     return table;
 }
 
-template <class R>
-const FieldDescriptor<R> *findField(const char *name) {
+template <class R> const FieldDescriptor<R> *findField(const char *name) {
     for (const FieldDescriptor<R> &field : R::fields())
         if (qstrcmp(field.name, name) == 0)
             return &field;

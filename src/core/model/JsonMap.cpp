@@ -14,7 +14,9 @@ QJsonValue JsonMap::value(QStringView key) const {
     return QJsonValue(QJsonValue::Undefined);
 }
 
-bool JsonMap::contains(QStringView key) const { return !value(key).isUndefined(); }
+bool JsonMap::contains(QStringView key) const {
+    return !value(key).isUndefined();
+}
 
 QStringList JsonMap::keys() const {
     QStringList result;
@@ -54,13 +56,27 @@ void appendString(QByteArray &out, QStringView text) {
     for (const char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
         default:
             if (u < 0x20) {
                 out += "\\u00";
@@ -77,9 +93,15 @@ void appendString(QByteArray &out, QStringView text) {
 void appendValue(QByteArray &out, const QJsonValue &value) {
     switch (value.type()) {
     case QJsonValue::Null:
-    case QJsonValue::Undefined: out += "null"; break;
-    case QJsonValue::Bool: out += value.toBool() ? "true" : "false"; break;
-    case QJsonValue::String: appendString(out, value.toString()); break;
+    case QJsonValue::Undefined:
+        out += "null";
+        break;
+    case QJsonValue::Bool:
+        out += value.toBool() ? "true" : "false";
+        break;
+    case QJsonValue::String:
+        appendString(out, value.toString());
+        break;
     case QJsonValue::Double: {
         const double d = value.toDouble();
         const qint64 i = value.toInteger();
@@ -103,7 +125,9 @@ void appendValue(QByteArray &out, const QJsonValue &value) {
         out += ']';
         break;
     }
-    case QJsonValue::Object: out += QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact); break;
+    case QJsonValue::Object:
+        out += QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+        break;
     }
 }
 

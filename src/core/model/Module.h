@@ -13,5 +13,5 @@ struct Module {
     bool offered = false; // shown in the user screen's modules pop-up
 
     using Map = QList<std::pair<QString, Module>>; // code → module, in catalogue order
-    static Map getMap(); // a fresh copy on every call
+    static Map getMap();                           // a fresh copy on every call
 };

@@ -95,11 +95,21 @@ std::string unescapeLeniently(const char *p, const char **end, bool *replaced) {
         const char kind = p[1];
         p += 2;
         switch (kind) {
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'u': {
             const int code = hex4(p);
             if (code < 0) {
@@ -264,7 +274,8 @@ struct ValueReader {
         if (flags & IntegerOnly)
             return fail(QStringLiteral("an integer"));
         double real = 0;
-        if (value.get_double().get(real) != simdjson::SUCCESS || !std::isfinite(real) || std::fabs(real) >= 9.2e18)
+        if (value.get_double().get(real) != simdjson::SUCCESS || !std::isfinite(real) ||
+            std::fabs(real) >= 9.2e18)
             return fail(QStringLiteral("a number within range"));
         out = qint64(std::trunc(real)); // real numbers are truncated toward zero
         return true;
@@ -331,8 +342,7 @@ struct ValueReader {
     }
 };
 
-template <class R>
-bool readField(const FieldDescriptor<R> &field, R &record, ValueReader &reader) {
+template <class R> bool readField(const FieldDescriptor<R> &field, R &record, ValueReader &reader) {
     return std::visit(
         [&](auto member) -> bool {
             using Member = std::remove_reference_t<decltype(record.*member)>;
@@ -370,8 +380,7 @@ bool readField(const FieldDescriptor<R> &field, R &record, ValueReader &reader) 
         field.member);
 }
 
-template <class R>
-const std::unordered_map<std::string_view, int> &jsonKeyIndex() {
+template <class R> const std::unordered_map<std::string_view, int> &jsonKeyIndex() {
     static const std::unordered_map<std::string_view, int> index = [] {
         std::unordered_map<std::string_view, int> map;
         const auto &fields = R::fields();
@@ -383,16 +392,14 @@ const std::unordered_map<std::string_view, int> &jsonKeyIndex() {
     return index;
 }
 
-template <class R>
-const char *recordName() {
+template <class R> const char *recordName() {
     if constexpr (requires { R::collection; })
         return R::collection;
     else
         return "TableLastSync";
 }
 
-template <class R>
-bool readObject(ondemand::object object, R &record, QString &error, TextRepairs &repairs) {
+template <class R> bool readObject(ondemand::object object, R &record, QString &error, TextRepairs &repairs) {
     const auto &fields = R::fields();
     const auto &index = jsonKeyIndex<R>();
     QVarLengthArray<bool, 64> seen(fields.size());
@@ -454,8 +461,7 @@ QString location(ondemand::document &document, const char *base) {
     return QStringLiteral(" at byte ") + QString::number(at - base);
 }
 
-template <class R>
-QJsonValue fieldToJson(const FieldDescriptor<R> &field, const R &record) {
+template <class R> QJsonValue fieldToJson(const FieldDescriptor<R> &field, const R &record) {
     return std::visit(
         [&](auto member) -> QJsonValue {
             const auto &value = record.*member;
@@ -484,8 +490,7 @@ QJsonValue fieldToJson(const FieldDescriptor<R> &field, const R &record) {
         field.member);
 }
 
-template <class R>
-QString fieldToText(const FieldDescriptor<R> &field, const R &record) {
+template <class R> QString fieldToText(const FieldDescriptor<R> &field, const R &record) {
     const QJsonValue value = fieldToJson(field, record);
     if (value.isString())
         return value.toString();
@@ -500,8 +505,7 @@ QString fieldToText(const FieldDescriptor<R> &field, const R &record) {
 
 namespace RecordJson {
 
-template <class R>
-std::optional<R> fromJson(const QByteArray &objectText, QString *error) {
+template <class R> std::optional<R> fromJson(const QByteArray &objectText, QString *error) {
     ondemand::parser parser;
     const simdjson::padded_string text = padded(objectText);
     ondemand::document document;
@@ -523,7 +527,8 @@ std::optional<R> fromJson(const QByteArray &objectText, QString *error) {
 }
 
 template <class R>
-std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error, QList<qsizetype> *replaced) {
+std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error,
+                                     QList<qsizetype> *replaced) {
     return listFromJson<R>(QByteArray(arrayText), error, replaced);
 }
 
@@ -538,7 +543,8 @@ std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error, QLi
     // in a padded copy.
     const qsizetype size = arrayText.size();
     arrayText.reserve(size + qsizetype(simdjson::SIMDJSON_PADDING));
-    const simdjson::padded_string_view text(arrayText.constData(), size_t(size), size_t(arrayText.capacity()));
+    const simdjson::padded_string_view text(arrayText.constData(), size_t(size),
+                                            size_t(arrayText.capacity()));
     repairs.base = arrayText.constData();
     ondemand::parser parser;
     ondemand::document document;
@@ -547,15 +553,16 @@ std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error, QLi
     if (auto code = parser.iterate(text).get(document); code != simdjson::SUCCESS) {
         why = jsonError(code);
     } else if (document.get_array().get(array) != simdjson::SUCCESS) {
-        why = QString::fromLatin1(recordName<R>()) + QStringLiteral(".fromJson: the answer is not a JSON array");
+        why = QString::fromLatin1(recordName<R>()) +
+              QStringLiteral(".fromJson: the answer is not a JSON array");
     } else {
         QList<R> records;
         for (auto element : array) {
             ondemand::object object;
             if (auto code = element.get_object().get(object); code != simdjson::SUCCESS) {
-                why = code == simdjson::INCORRECT_TYPE
-                          ? QString::fromLatin1(recordName<R>()) + QStringLiteral(".fromJson: not a JSON object")
-                          : jsonError(code);
+                why = code == simdjson::INCORRECT_TYPE ? QString::fromLatin1(recordName<R>()) +
+                                                             QStringLiteral(".fromJson: not a JSON object")
+                                                       : jsonError(code);
                 break;
             }
             R record;
@@ -577,8 +584,7 @@ std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error, QLi
     return std::nullopt;
 }
 
-template <class R>
-JsonMap toJson(const R &record) {
+template <class R> JsonMap toJson(const R &record) {
     JsonMap map;
     for (const FieldDescriptor<R> &field : R::fields())
         if (field.inJson())
@@ -586,8 +592,7 @@ JsonMap toJson(const R &record) {
     return map;
 }
 
-template <class R>
-QByteArray listToJson(const QList<R> &records) {
+template <class R> QByteArray listToJson(const QList<R> &records) {
     QByteArray out;
     out.reserve(records.size() * 512 + 2);
     out += '[';
@@ -600,15 +605,15 @@ QByteArray listToJson(const QList<R> &records) {
     return out;
 }
 
-template <class R>
-QString toString(const R &record, bool withSqlidUuid) {
+template <class R> QString toString(const R &record, bool withSqlidUuid) {
     QString text;
     for (const char *name : R::textForm)
         text += QLatin1String(name) + QStringLiteral(" = ") + fieldToText(*findField<R>(name), record) +
                 QLatin1Char(' ');
     if constexpr (requires { record.externalIntId; }) {
         if (withSqlidUuid && !R::textForm.empty())
-            text += QStringLiteral("externalIntId = ") + QString::number(record.externalIntId) + QLatin1Char(' ');
+            text +=
+                QStringLiteral("externalIntId = ") + QString::number(record.externalIntId) + QLatin1Char(' ');
     }
     return text;
 }

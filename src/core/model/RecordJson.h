@@ -13,8 +13,7 @@ namespace RecordJson {
 
 // One JSON object → record. Fails (answers nothing and sets *error) when a required key is
 // missing or null, "sqlId" is not an integer, or a value has the wrong JSON type.
-template <class R>
-std::optional<R> fromJson(const QByteArray &objectText, QString *error = nullptr);
+template <class R> std::optional<R> fromJson(const QByteArray &objectText, QString *error = nullptr);
 
 // A JSON array of objects → records; one bad element rejects the whole list. Texts that are not
 // valid Unicode (bytes that are not UTF-8, unpaired surrogate escapes) are kept with U+FFFD in
@@ -26,23 +25,19 @@ template <class R>
 std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error = nullptr,
                                      QList<qsizetype> *replaced = nullptr); // parsed in place
 
-template <class R>
-JsonMap toJson(const R &record);
+template <class R> JsonMap toJson(const R &record);
 
 // "[{…},{…}]" in list order.
-template <class R>
-QByteArray listToJson(const QList<R> &records);
+template <class R> QByteArray listToJson(const QList<R> &records);
 
 // The short text form of log lines: each field of R::textForm() as "name = value ", then, with
 // the flag, "externalIntId = N ".
-template <class R>
-QString toString(const R &record, bool withSqlidUuid);
+template <class R> QString toString(const R &record, bool withSqlidUuid);
 
 } // namespace RecordJson
 
 // Conversions every record class offers as members.
-template <class R>
-struct RecordConversions {
+template <class R> struct RecordConversions {
     static std::optional<R> fromJson(const QByteArray &objectText, QString *error = nullptr) {
         return RecordJson::fromJson<R>(objectText, error);
     }

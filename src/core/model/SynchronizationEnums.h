@@ -4,7 +4,13 @@
 #include <cstdint>
 
 enum class SynchronizationType : std::int8_t { import = 0, export_ = 1 };
-enum class SynchronizationStatus : std::int8_t { starting = 0, running = 1, succeeded = 2, failed = 3, aborted = 4 };
+enum class SynchronizationStatus : std::int8_t {
+    starting = 0,
+    running = 1,
+    succeeded = 2,
+    failed = 3,
+    aborted = 4
+};
 
 // "SynchronizationType.import", "SynchronizationStatus.failed", …
 QString toString(SynchronizationType type);

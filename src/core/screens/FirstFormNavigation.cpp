@@ -72,6 +72,8 @@ GenMenuItem FirstFormNavigation::getFirstForm() {
         return GenMenuItem(GenMenuItemType::form, TS::l(QStringLiteral("Error")), QStringLiteral("ErrorPage"),
                            TS::l(QStringLiteral("User is not logged in")));
     if (user->role == 10314) // the product administrator
-        return GenMenuItem(GenMenuItemType::list, TS::l(QStringLiteral("Resellers")), QStringLiteral("AdminReseller"));
-    return GenMenuItem(GenMenuItemType::list, TS::l(QStringLiteral("Companies")), QStringLiteral("AdminCompany"));
+        return GenMenuItem(GenMenuItemType::list, TS::l(QStringLiteral("Resellers")),
+                           QStringLiteral("AdminReseller"));
+    return GenMenuItem(GenMenuItemType::list, TS::l(QStringLiteral("Companies")),
+                       QStringLiteral("AdminCompany"));
 }

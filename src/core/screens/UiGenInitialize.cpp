@@ -31,10 +31,7 @@ QCoro::Task<GenControls> UiGenInitialize::genFormGetControls(qint64, qint64, QSt
         TS::l(QStringLiteral("I have read the above and I agree to use this application for "
                              "managing Orvane licenses")));
     controls << GenControl::buttonFunction(TS::l(QStringLiteral("Agree and continue")),
-                                           [](GenControls current, ScreenContext context) {
-                                               return agreeAndContinue(std::move(current),
-                                                                       std::move(context));
-                                           },
+                                           &UiGenInitialize::agreeAndContinue,
                                            {.fieldName = QStringLiteral("agree_button")});
     co_return controls;
 }

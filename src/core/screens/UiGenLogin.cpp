@@ -4,6 +4,7 @@
 #include "FirstFormNavigation.h"
 #include "base/TS.h"
 #include "forms/Field.h"
+#include "forms/GenAction.h"
 #include "forms/GenFieldError.h"
 #include "forms/UiHost.h"
 #include "local/DeviceLDAO.h"
@@ -43,15 +44,8 @@ QCoro::Task<GenControls> UiGenLogin::genFormGetControls(qint64, qint64, QString)
     controls << Field::booleanControl(false, QStringLiteral("reset"),
                                       TS::l(QStringLiteral("Reset local DB")));
 
-    // The definition is looked up again when the button is pressed: the registry owns it.
     auto button = GenControl::buttonFunction(
-        TS::l(QStringLiteral("Sign in")),
-        [](GenControls current, ScreenContext context) {
-            auto self = std::dynamic_pointer_cast<UiGenLogin>(GenListForm::get(QStringLiteral("Login")));
-            if (!self)
-                self = std::make_shared<UiGenLogin>();
-            return signIn(self, std::move(current), std::move(context));
-        },
+        TS::l(QStringLiteral("Sign in")), GenAction::bind(*this, &UiGenLogin::signIn),
         {.fieldName = QStringLiteral("login_button"), .showLoadingForValidate = true});
     button->isSmall = true;
     button->buttonStyle = ButtonStyles::mainStyles();
@@ -61,8 +55,7 @@ QCoro::Task<GenControls> UiGenLogin::genFormGetControls(qint64, qint64, QString)
     co_return controls;
 }
 
-QCoro::Task<QString> UiGenLogin::signIn(std::shared_ptr<UiGenLogin> definition, GenControls controls,
-                                        ScreenContext context) {
+QCoro::Task<QString> UiGenLogin::signIn(GenControls controls, ScreenContext context) {
     QString userName;
     QString password;
     bool reset = false;
@@ -79,7 +72,7 @@ QCoro::Task<QString> UiGenLogin::signIn(std::shared_ptr<UiGenLogin> definition, 
     auto signingIn = SessionService::login(userName, password, reset);
     const QString failure = co_await signingIn;
     if (!failure.isEmpty()) {
-        definition->lastError = failure;
+        lastError = failure;
         co_return failure;
     }
     auto remembering = DeviceLDAO::setSharedPref(userName);

@@ -12,6 +12,5 @@ public:
     QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName) override;
 
     // The "Sign in" action, on the current controls.
-    static QCoro::Task<QString> signIn(std::shared_ptr<UiGenLogin> definition, GenControls controls,
-                                       ScreenContext context);
+    QCoro::Task<QString> signIn(GenControls controls, ScreenContext context);
 };

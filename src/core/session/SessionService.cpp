@@ -42,9 +42,13 @@ QString tokenProblem(const QByteArray &token) {
 }
 } // namespace
 
-ApiParam &SessionService::apiParam() { return ApiParam::current(); }
+ApiParam &SessionService::apiParam() {
+    return ApiParam::current();
+}
 
-void SessionService::setBaseUrl(const QString &baseUrl) { apiParam().baseUrl = baseUrl; }
+void SessionService::setBaseUrl(const QString &baseUrl) {
+    apiParam().baseUrl = baseUrl;
+}
 
 std::optional<AdminUser> SessionService::currentUser() {
     QMutexLocker locker(&userMutex);
@@ -73,7 +77,9 @@ QCoro::Task<QString> SessionService::login(QString userName, QString password, b
     co_return co_await _signIn(std::move(userName), std::move(password), reset);
 }
 
-bool SessionService::isSigningIn() { return signingIn; }
+bool SessionService::isSigningIn() {
+    return signingIn;
+}
 
 QCoro::Task<QString> SessionService::_signIn(QString userName, QString password, bool reset) {
     const QString directory = LocalStoreService::dataDirectory();
@@ -92,8 +98,8 @@ QCoro::Task<QString> SessionService::_signIn(QString userName, QString password,
     QString step = QStringLiteral("get the list of user");
     QString failure;
     try {
-        const QList<AdminUser> users =
-            co_await AdminUserDAO::getList(apiParam(), std::nullopt, BaseDAO::filterEqual(QStringLiteral("login"), userName));
+        const QList<AdminUser> users = co_await AdminUserDAO::getList(
+            apiParam(), std::nullopt, BaseDAO::filterEqual(QStringLiteral("login"), userName));
         if (users.isEmpty()) {
             apiParam().dbToken.clear();
             co_return TS::l(QStringLiteral("user")) + QStringLiteral(" '") + userName + QStringLiteral("' ") +
@@ -129,7 +135,8 @@ QCoro::Task<QString> SessionService::_signIn(QString userName, QString password,
         failure = QString::fromUtf8(error.what());
     }
     // Only the fixed words are looked up: the failure is the server's or the store's own text.
-    co_return TS::l(QStringLiteral("Cannot")) + QLatin1Char(' ') + TS::l(step) + QStringLiteral(": ") + failure;
+    co_return TS::l(QStringLiteral("Cannot")) + QLatin1Char(' ') + TS::l(step) + QStringLiteral(": ") +
+        failure;
 }
 
 QCoro::Task<std::pair<QString, QString>> SessionService::_loginAdmin(QString userName, QString password) {
@@ -147,12 +154,16 @@ QCoro::Task<std::pair<QString, QString>> SessionService::_loginAdmin(QString use
             if (problem.isEmpty())
                 co_return std::pair{QString::fromLatin1(token), QString()};
             qDebug().noquote() << "The sign-in answer holds no usable session token: " + problem;
-            co_return std::pair{QString(), token.isEmpty()
-                                               ? TS::l(QStringLiteral("The server answered the sign-in without a session token."))
-                                               : TS::l(QStringLiteral("The server answered the sign-in with an invalid session token."))};
+            co_return std::pair{
+                QString(),
+                token.isEmpty()
+                    ? TS::l(QStringLiteral("The server answered the sign-in without a session token."))
+                    : TS::l(
+                          QStringLiteral("The server answered the sign-in with an invalid session token."))};
         }
         const QString body = InternetService::decodeBody(answer.body, answer.contentType);
-        qDebug().noquote() << "Error: statusCode = " + QString::number(answer.status) + QStringLiteral(" : ") + body;
+        qDebug().noquote() << "Error: statusCode = " + QString::number(answer.status) +
+                                  QStringLiteral(" : ") + body;
         if (answer.status == 401)
             co_return std::pair{QString(), TS::l(QStringLiteral("Invalid user name or password"))};
         if (answer.status == 403 && body.contains(QLatin1String("stopped")))

@@ -5,8 +5,7 @@
 #include "WriteTransaction.h"
 
 // The records of one type in the local store, keyed by `id`.
-template <class R>
-class Collection {
+template <class R> class Collection {
 public:
     explicit Collection(Store &store) : m_store(store) {}
 
@@ -25,7 +24,8 @@ public:
     }
     bool remove(qint64 id) {
         WriteTransaction transaction(m_store);
-        SqlRow row(m_store.connection().prepare("DELETE FROM \"" + QByteArray(R::collection) + "\" WHERE id = ?"));
+        SqlRow row(
+            m_store.connection().prepare("DELETE FROM \"" + QByteArray(R::collection) + "\" WHERE id = ?"));
         row.bindInt(1, id);
         StatementScope scope(row.statement());
         row.step();
@@ -65,7 +65,8 @@ private:
             columns += QByteArray(columns.isEmpty() ? "" : ", ") + '"' + field->name + '"';
             marks += QByteArray(marks.isEmpty() ? "?" : ", ?");
         }
-        return "INSERT OR REPLACE INTO \"" + QByteArray(R::collection) + "\" (" + columns + ") VALUES (" + marks + ")";
+        return "INSERT OR REPLACE INTO \"" + QByteArray(R::collection) + "\" (" + columns + ") VALUES (" +
+               marks + ")";
     }
 
     void write(R &record) {
@@ -104,13 +105,11 @@ private:
 
 int storeChanges(Store &store);
 
-template <class R>
-int Collection<R>::sqlite3Changes() {
+template <class R> int Collection<R>::sqlite3Changes() {
     return storeChanges(m_store);
 }
 
-template <class R>
-QList<R> Query<R>::find() {
+template <class R> QList<R> Query<R>::find() {
     SqlRow row(m_store.connection().prepare(Collection<R>::selectColumns() + whereAndOrder(true) +
                                             (m_order.isEmpty() ? " ORDER BY id" : "") + limitClause()));
     bindAll(row);
@@ -121,8 +120,7 @@ QList<R> Query<R>::find() {
     return records;
 }
 
-template <class R>
-std::optional<R> Query<R>::findFirst() {
+template <class R> std::optional<R> Query<R>::findFirst() {
     const qint64 limit = m_limit;
     m_limit = 1;
     QList<R> records = find();
@@ -132,23 +130,21 @@ std::optional<R> Query<R>::findFirst() {
     return std::move(records.first());
 }
 
-template <class R>
-qint64 Query<R>::count() {
+template <class R> qint64 Query<R>::count() {
     QByteArray sql = "SELECT COUNT(*) FROM \"" + QByteArray(R::collection) + '"' + whereAndOrder(false);
     if (m_limit >= 0 || m_offset > 0)
-        sql = "SELECT COUNT(*) FROM (SELECT id FROM \"" + QByteArray(R::collection) + '"' + whereAndOrder(false) +
-              limitClause() + ")";
+        sql = "SELECT COUNT(*) FROM (SELECT id FROM \"" + QByteArray(R::collection) + '"' +
+              whereAndOrder(false) + limitClause() + ")";
     SqlRow row(m_store.connection().prepare(sql));
     bindAll(row);
     StatementScope scope(row.statement());
     return row.step() ? row.integer(0) : 0;
 }
 
-template <class R>
-QList<qint64> Query<R>::integerProperty(const char *property) {
-    SqlRow row(m_store.connection().prepare("SELECT " + column(property) + " FROM \"" + QByteArray(R::collection) +
-                                            '"' + whereAndOrder(true) + (m_order.isEmpty() ? " ORDER BY id" : "") +
-                                            limitClause()));
+template <class R> QList<qint64> Query<R>::integerProperty(const char *property) {
+    SqlRow row(m_store.connection().prepare("SELECT " + column(property) + " FROM \"" +
+                                            QByteArray(R::collection) + '"' + whereAndOrder(true) +
+                                            (m_order.isEmpty() ? " ORDER BY id" : "") + limitClause()));
     bindAll(row);
     StatementScope scope(row.statement());
     QList<qint64> values;
@@ -157,7 +153,6 @@ QList<qint64> Query<R>::integerProperty(const char *property) {
     return values;
 }
 
-template <class R>
-QList<qint64> Query<R>::findIds() {
+template <class R> QList<qint64> Query<R>::findIds() {
     return integerProperty("id");
 }

@@ -14,8 +14,7 @@
 #include "model/Synchronization.h"
 
 // Calls visit.template operator()<R>() for each of the twelve collections, in declaration order.
-template <class Visitor>
-void forEachCollection(Visitor &&visit) {
+template <class Visitor> void forEachCollection(Visitor &&visit) {
     visit.template operator()<AdminCompany>();
     visit.template operator()<AdminDatabaseToken>();
     visit.template operator()<AdminDatabase>();

@@ -50,7 +50,9 @@ Store &LocalStoreService::openSync() {
     return *heldStore;
 }
 
-std::shared_ptr<Store> LocalStoreService::openNewSync() { return std::make_shared<Store>(dataDirectory()); }
+std::shared_ptr<Store> LocalStoreService::openNewSync() {
+    return std::make_shared<Store>(dataDirectory());
+}
 
 QCoro::Task<Store *> LocalStoreService::open() {
     co_return &openSync();
@@ -67,4 +69,6 @@ QCoro::Task<> LocalStoreService::close() {
     co_return;
 }
 
-bool LocalStoreService::isOpen() { return heldStore && heldStore->isOpen(); }
+bool LocalStoreService::isOpen() {
+    return heldStore && heldStore->isOpen();
+}

@@ -1,6 +1,7 @@
 #include "Query.h"
 
-void QueryCore::addCondition(const QByteArray &column, const char *op, std::initializer_list<StoreValue> values) {
+void QueryCore::addCondition(const QByteArray &column, const char *op,
+                             std::initializer_list<StoreValue> values) {
     QByteArray condition = column + ' ' + op + ' ';
     condition += values.size() == 2 ? QByteArray("? AND ?") : QByteArray("?");
     m_conditions.append(condition);
@@ -24,7 +25,8 @@ void QueryCore::addContains(const QByteArray &column, const QString &text, bool 
 }
 
 void QueryCore::addOrder(const QByteArray &column, Order order, bool caseInsensitive) {
-    m_order.append(column + (caseInsensitive ? " COLLATE NOCASE" : "") + (order == Descending ? " DESC" : " ASC"));
+    m_order.append(column + (caseInsensitive ? " COLLATE NOCASE" : "") +
+                   (order == Descending ? " DESC" : " ASC"));
 }
 
 QByteArray QueryCore::whereAndOrder(bool withOrder) const {
@@ -39,7 +41,8 @@ QByteArray QueryCore::whereAndOrder(bool withOrder) const {
 QByteArray QueryCore::limitClause() const {
     if (m_limit < 0 && m_offset <= 0)
         return {};
-    return " LIMIT " + QByteArray::number(m_limit < 0 ? -1 : m_limit) + " OFFSET " + QByteArray::number(m_offset);
+    return " LIMIT " + QByteArray::number(m_limit < 0 ? -1 : m_limit) + " OFFSET " +
+           QByteArray::number(m_offset);
 }
 
 void QueryCore::bindAll(SqlRow &row) const {

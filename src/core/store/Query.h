@@ -29,39 +29,32 @@ protected:
     qint64 m_limit = -1;
 };
 
-template <class R>
-class Query : public QueryCore {
+template <class R> class Query : public QueryCore {
 public:
     explicit Query(Store &store) : m_store(store) {}
 
-    template <class V>
-    Query &equal(const char *property, const V &value) {
+    template <class V> Query &equal(const char *property, const V &value) {
         addCondition(column(property), "=", {toValue(value)});
         return *this;
     }
-    template <class V>
-    Query &notEqual(const char *property, const V &value) {
+    template <class V> Query &notEqual(const char *property, const V &value) {
         addCondition(column(property), "<>", {toValue(value)});
         return *this;
     }
-    template <class V>
-    Query &greater(const char *property, const V &value) {
+    template <class V> Query &greater(const char *property, const V &value) {
         addCondition(column(property), ">", {toValue(value)});
         return *this;
     }
-    template <class V>
-    Query &greaterOrEqual(const char *property, const V &value) {
+    template <class V> Query &greaterOrEqual(const char *property, const V &value) {
         addCondition(column(property), ">=", {toValue(value)});
         return *this;
     }
-    template <class V>
-    Query &less(const char *property, const V &value) {
+    template <class V> Query &less(const char *property, const V &value) {
         addCondition(column(property), "<", {toValue(value)});
         return *this;
     }
     // Inclusive at both ends.
-    template <class V>
-    Query &between(const char *property, const V &low, const V &high) {
+    template <class V> Query &between(const char *property, const V &low, const V &high) {
         addCondition(column(property), "BETWEEN", {toValue(low), toValue(high)});
         return *this;
     }
@@ -100,8 +93,7 @@ private:
         return '"' + QByteArray(property) + '"';
     }
 
-    template <class V>
-    static StoreValue toValue(const V &value) {
+    template <class V> static StoreValue toValue(const V &value) {
         if constexpr (std::is_same_v<V, DateTime>)
             return value.isValid() ? StoreValue(value.toUsecsSinceEpoch()) : StoreValue();
         else if constexpr (std::is_integral_v<V> || std::is_enum_v<V>)

@@ -11,8 +11,7 @@
 // field's name. Date-times are microseconds since the epoch (UTC) and read back in local time.
 namespace RecordBinding {
 
-template <class R>
-const QList<const FieldDescriptor<R> *> &storedFields() {
+template <class R> const QList<const FieldDescriptor<R> *> &storedFields() {
     static const QList<const FieldDescriptor<R> *> fields = [] {
         QList<const FieldDescriptor<R> *> result;
         for (const FieldDescriptor<R> &field : R::fields())
@@ -23,8 +22,7 @@ const QList<const FieldDescriptor<R> *> &storedFields() {
     return fields;
 }
 
-template <class R>
-const char *columnType(const FieldDescriptor<R> &field) {
+template <class R> const char *columnType(const FieldDescriptor<R> &field) {
     return std::visit(
         [](auto member) {
             using Member = std::remove_reference_t<decltype(std::declval<R &>().*member)>;
@@ -58,8 +56,7 @@ inline QList<qint64> integerListFromJson(const QByteArray &json) {
     return list;
 }
 
-template <class R>
-StoreValue fieldValue(const FieldDescriptor<R> &field, const R &record) {
+template <class R> StoreValue fieldValue(const FieldDescriptor<R> &field, const R &record) {
     return std::visit(
         [&](auto member) -> StoreValue {
             const auto &value = record.*member;
@@ -68,7 +65,8 @@ StoreValue fieldValue(const FieldDescriptor<R> &field, const R &record) {
                 return value;
             else if constexpr (std::is_same_v<Member, std::optional<QString>>)
                 return value ? StoreValue(*value) : StoreValue();
-            else if constexpr (std::is_same_v<Member, std::optional<qint64>> || std::is_same_v<Member, std::optional<bool>>)
+            else if constexpr (std::is_same_v<Member, std::optional<qint64>> ||
+                               std::is_same_v<Member, std::optional<bool>>)
                 return value ? StoreValue(qint64(*value)) : StoreValue();
             else if constexpr (std::is_same_v<Member, float>)
                 return double(value);
@@ -84,8 +82,7 @@ StoreValue fieldValue(const FieldDescriptor<R> &field, const R &record) {
         field.member);
 }
 
-template <class R>
-void readField(const FieldDescriptor<R> &field, R &record, const SqlRow &row, int column) {
+template <class R> void readField(const FieldDescriptor<R> &field, R &record, const SqlRow &row, int column) {
     std::visit(
         [&](auto member) {
             auto &target = record.*member;

@@ -30,8 +30,8 @@ SqliteConnection::~SqliteConnection() {
 }
 
 void SqliteConnection::fail(const QString &what) const {
-    throw StoreError(QStringLiteral("Local store %1: %2: %3")
-                         .arg(m_path, what, QString::fromUtf8(sqlite3_errmsg(m_db))));
+    throw StoreError(
+        QStringLiteral("Local store %1: %2: %3").arg(m_path, what, QString::fromUtf8(sqlite3_errmsg(m_db))));
 }
 
 void SqliteConnection::exec(const char *sql) {
@@ -50,8 +50,8 @@ sqlite3_stmt *SqliteConnection::prepare(const QByteArray &sql) {
         return cached;
     }
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement,
+                           nullptr) != SQLITE_OK)
         fail(QStringLiteral("cannot prepare a query"));
     m_statements.insert(sql, statement);
     return statement;
@@ -66,7 +66,9 @@ sqlite3_stmt *SqliteConnection::prepareStatic(const QByteArray &staticSql) {
     return cached;
 }
 
-qint64 SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+qint64 SqliteConnection::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(m_db);
+}
 
 int SqliteConnection::userVersion() {
     sqlite3_stmt *statement = prepare("PRAGMA user_version");
@@ -76,4 +78,6 @@ int SqliteConnection::userVersion() {
     return sqlite3_column_int(statement, 0);
 }
 
-StatementScope::~StatementScope() { sqlite3_reset(m_statement); }
+StatementScope::~StatementScope() {
+    sqlite3_reset(m_statement);
+}

@@ -9,8 +9,7 @@
 namespace {
 constexpr int kSchemaVersion = 1;
 
-template <class R>
-void createCollection(SqliteConnection &connection) {
+template <class R> void createCollection(SqliteConnection &connection) {
     const QByteArray table = '"' + QByteArray(R::collection) + '"';
     QByteArray sql = "CREATE TABLE IF NOT EXISTS " + table + " (id INTEGER PRIMARY KEY";
     for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
@@ -18,11 +17,12 @@ void createCollection(SqliteConnection &connection) {
     connection.exec(sql + ")");
     for (const char *property : R::indexes) {
         const QByteArray name = QByteArray(R::collection) + '_' + property;
-        connection.exec("CREATE INDEX IF NOT EXISTS \"" + name + "\" ON " + table + " (\"" + property + "\")");
+        connection.exec("CREATE INDEX IF NOT EXISTS \"" + name + "\" ON " + table + " (\"" + property +
+                        "\")");
         // Lists sort texts without regard to case; a second index serves that order.
         if (qstrcmp(RecordBinding::columnType(*findField<R>(property)), "TEXT") == 0)
-            connection.exec("CREATE INDEX IF NOT EXISTS \"" + name + "_nocase\" ON " + table + " (\"" + property +
-                            "\" COLLATE NOCASE)");
+            connection.exec("CREATE INDEX IF NOT EXISTS \"" + name + "_nocase\" ON " + table + " (\"" +
+                            property + "\" COLLATE NOCASE)");
     }
 }
 } // namespace
@@ -54,7 +54,9 @@ Store::Store(const QString &directory) : m_directory(directory) {
 
 Store::~Store() = default;
 
-void Store::close() { m_connection.reset(); }
+void Store::close() {
+    m_connection.reset();
+}
 
 SqliteConnection &Store::connection() {
     if (!m_connection)
@@ -110,4 +112,6 @@ const QStringList &Store::collectionNames() {
     return names;
 }
 
-int storeChanges(Store &store) { return sqlite3_changes(store.connection().handle()); }
+int storeChanges(Store &store) {
+    return sqlite3_changes(store.connection().handle());
+}

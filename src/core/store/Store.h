@@ -8,8 +8,7 @@
 #include <functional>
 #include <memory>
 
-template <class R>
-class Collection;
+template <class R> class Collection;
 
 // One connection to the local store "DbAccess" with its twelve collections. A Store belongs to
 // the thread that opened it; other threads open their own (LocalStoreService).
@@ -33,10 +32,7 @@ public:
     const QString &directory() const { return m_directory; }
     SqliteConnection &connection();
 
-    template <class R>
-    Collection<R> collection() {
-        return Collection<R>(*this);
-    }
+    template <class R> Collection<R> collection() { return Collection<R>(*this); }
 
     // Empties every collection in one write transaction.
     void clearAll();
@@ -46,8 +42,7 @@ public:
 
 private:
     friend class WriteTransaction;
-    template <class R>
-    friend class Collection;
+    template <class R> friend class Collection;
 
     void createSchema();
     void touch(const char *collection) { m_touched.insert(QLatin1String(collection)); }

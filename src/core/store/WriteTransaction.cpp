@@ -74,7 +74,8 @@ void WriteTransaction::commit() {
     if (failure)
         throw *failure;
     if (rollback)
-        throw StoreError(QStringLiteral("Local store: a part of the transaction failed, nothing was written"));
+        throw StoreError(
+            QStringLiteral("Local store: a part of the transaction failed, nothing was written"));
     for (const QString &collection : std::as_const(touched))
         emit StoreNotifier::instance()->collectionChanged(collection);
     m_store.runAfterTransaction();

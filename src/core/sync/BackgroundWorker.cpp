@@ -50,4 +50,6 @@ bool BackgroundWorker::waitForAll(int timeoutMs) {
     return true;
 }
 
-int BackgroundWorker::runningCount() { return running.load(); }
+int BackgroundWorker::runningCount() {
+    return running.load();
+}

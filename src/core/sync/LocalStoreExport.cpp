@@ -74,9 +74,13 @@ const QList<ExportedTable> &exportOrder() {
 }
 } // namespace
 
-int LocalStoreExport::handoversInFlight() { return handovers; }
+int LocalStoreExport::handoversInFlight() {
+    return handovers;
+}
 
-int LocalStoreExport::pendingRetrySeconds() { return pendingRetry ? pendingRetryDelay : 0; }
+int LocalStoreExport::pendingRetrySeconds() {
+    return pendingRetry ? pendingRetryDelay : 0;
+}
 
 void LocalStoreExport::cancelPendingRetry() {
     if (pendingRetry) {
@@ -155,8 +159,9 @@ QCoro::Task<> LocalStoreExport::_exportWorker(WorkerMessage message) {
         store = co_await LocalStoreService::open();
         co_await SynchronizationLDAO::start(*store, entry);
         for (const ExportedTable &table : exportOrder()) {
-            const bool announced = std::any_of(entry.tables.cbegin(), entry.tables.cend(),
-                                               [&](const SyncTable &t) { return t.tableName == table.tableName; });
+            const bool announced =
+                std::any_of(entry.tables.cbegin(), entry.tables.cend(),
+                            [&](const SyncTable &t) { return t.tableName == table.tableName; });
             if (announced)
                 co_await table.run(*store, message.apiParam, entry, message.isTransaction);
         }
@@ -193,7 +198,7 @@ QCoro::Task<> LocalStoreExport::_exportAdminUsers(Store &store, ApiParam apiPara
                                                   bool isTransaction) {
     return exportTable<AdminUserDAO>(store, apiParam, entry, isTransaction);
 }
-QCoro::Task<> LocalStoreExport::_exportAdminUserDatabases(Store &store, ApiParam apiParam, Synchronization &entry,
-                                                          bool isTransaction) {
+QCoro::Task<> LocalStoreExport::_exportAdminUserDatabases(Store &store, ApiParam apiParam,
+                                                          Synchronization &entry, bool isTransaction) {
     return exportTable<AdminUserDatabaseDAO>(store, apiParam, entry, isTransaction);
 }

@@ -17,7 +17,8 @@ class LocalStoreExport {
 public:
     // The export's entry when one was started; the import's result when there was nothing to
     // export; nothing when refused or postponed. Does not wait for the worker.
-    static QCoro::Task<std::optional<Synchronization>> exportAll(bool isForce = false, bool isTransaction = false);
+    static QCoro::Task<std::optional<Synchronization>> exportAll(bool isForce = false,
+                                                                 bool isTransaction = false);
 
     static void _addToSynchronization(qint64 count, const QString &tableName, Synchronization &entry);
 
@@ -30,12 +31,18 @@ public:
     };
     static QCoro::Task<> _exportWorker(WorkerMessage message);
 
-    static QCoro::Task<> _exportAdminCompanys(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction);
-    static QCoro::Task<> _exportAdminDatabases(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction);
-    static QCoro::Task<> _exportAdminDevices(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction);
-    static QCoro::Task<> _exportAdminResellers(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction);
-    static QCoro::Task<> _exportAdminServers(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction);
-    static QCoro::Task<> _exportAdminUsers(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction);
+    static QCoro::Task<> _exportAdminCompanys(Store &store, ApiParam apiParam, Synchronization &entry,
+                                              bool isTransaction);
+    static QCoro::Task<> _exportAdminDatabases(Store &store, ApiParam apiParam, Synchronization &entry,
+                                               bool isTransaction);
+    static QCoro::Task<> _exportAdminDevices(Store &store, ApiParam apiParam, Synchronization &entry,
+                                             bool isTransaction);
+    static QCoro::Task<> _exportAdminResellers(Store &store, ApiParam apiParam, Synchronization &entry,
+                                               bool isTransaction);
+    static QCoro::Task<> _exportAdminServers(Store &store, ApiParam apiParam, Synchronization &entry,
+                                             bool isTransaction);
+    static QCoro::Task<> _exportAdminUsers(Store &store, ApiParam apiParam, Synchronization &entry,
+                                           bool isTransaction);
     static QCoro::Task<> _exportAdminUserDatabases(Store &store, ApiParam apiParam, Synchronization &entry,
                                                    bool isTransaction);
 

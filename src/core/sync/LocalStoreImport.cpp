@@ -7,14 +7,13 @@
 #include "cloud/TableLastSyncLDAO.h"
 #include "local/AdminLogLDAO.h"
 #include "local/LogService.h"
-#include "local/SettingsService.h"
 #include "local/RunLock.h"
+#include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
 #include "store/LocalStoreService.h"
 
 namespace {
-template <class DAO>
-TableToImport tableOf(bool importFirst) {
+template <class DAO> TableToImport tableOf(bool importFirst) {
     TableToImport table;
     table.importFirst = importFirst;
     table.importFunction = &DAO::importInStore;
@@ -33,9 +32,13 @@ QString failureText(const std::exception &error) {
 thread_local LocalStoreImport::Refusal refusal = LocalStoreImport::Refusal::none;
 } // namespace
 
-LocalStoreImport::Refusal LocalStoreImport::lastRefusal() { return refusal; }
+LocalStoreImport::Refusal LocalStoreImport::lastRefusal() {
+    return refusal;
+}
 
-void LocalStoreImport::_setRefusal(Refusal why) { refusal = why; }
+void LocalStoreImport::_setRefusal(Refusal why) {
+    refusal = why;
+}
 
 std::shared_ptr<RunLock> LocalStoreImport::_takeRunLock(Store &store) {
     bool fresh = false;
@@ -65,10 +68,10 @@ QCoro::Task<> LocalStoreImport::endFailedQuietly(Store &store, Synchronization &
 
 QCoro::Task<QList<TableToImport>> LocalStoreImport::_listTables(bool isInitial) {
     QList<TableToImport> tables{
-        tableOf<AdminResellerDAO>(true),       tableOf<AdminCompanyDAO>(true),
-        tableOf<AdminServerDAO>(false),        tableOf<AdminUserDAO>(false),
-        tableOf<AdminUserDatabaseDAO>(false),  tableOf<AdminDatabaseDAO>(false),
-        tableOf<AdminDeviceDAO>(false),        tableOf<AdminDatabaseTokenDAO>(false),
+        tableOf<AdminResellerDAO>(true),      tableOf<AdminCompanyDAO>(true),
+        tableOf<AdminServerDAO>(false),       tableOf<AdminUserDAO>(false),
+        tableOf<AdminUserDatabaseDAO>(false), tableOf<AdminDatabaseDAO>(false),
+        tableOf<AdminDeviceDAO>(false),       tableOf<AdminDatabaseTokenDAO>(false),
         tableOf<AdminStatisticsDAO>(false),
     };
     for (TableToImport &table : tables) {
@@ -98,7 +101,8 @@ qint64 LocalStoreImport::_getMaxDurationForImport(const QList<TableToImport> &ta
 
 QCoro::Task<bool> LocalStoreImport::_mayTryNow(bool isForce, ApiParam apiParam) {
     _setRefusal(Refusal::none);
-    const bool allowed = isForce || SettingsService::getSettingSync(QStringLiteral("synchronize_enabled"), true).toBool();
+    const bool allowed =
+        isForce || SettingsService::getSettingSync(QStringLiteral("synchronize_enabled"), true).toBool();
     if (!allowed) {
         LogService::info(QStringLiteral("-> synchronize is not enabled"));
         _setRefusal(Refusal::notEnabled);
@@ -127,7 +131,7 @@ bool LocalStoreImport::_noRunGoingOn(qint64 importWindow) {
 }
 
 QCoro::Task<bool> LocalStoreImport::_isSyncAllowed(bool isForce, ApiParam apiParam,
-                                                  const QList<TableToImport> &tables) {
+                                                   const QList<TableToImport> &tables) {
     const qint64 importWindow = _getMaxDurationForImport(tables); // read before the probe waits
     if (!co_await _mayTryNow(isForce, apiParam))
         co_return false;
@@ -208,8 +212,8 @@ QCoro::Task<> LocalStoreImport::_importWorker(WorkerMessage message) {
     Store *store = nullptr;
     try {
         store = co_await LocalStoreService::open();
-        co_await _importFiles(*store, message.apiParam, !message.isInitial, true, message.isInitial, message.tables,
-                              entry);
+        co_await _importFiles(*store, message.apiParam, !message.isInitial, true, message.isInitial,
+                              message.tables, entry);
         co_return;
     } catch (const std::exception &error) {
         LogService::exception(QString::fromUtf8(error.what()));
@@ -249,7 +253,8 @@ QCoro::Task<> LocalStoreImport::getSyncInfo(QList<TableToImport> &tables, bool w
 }
 
 QCoro::Task<> LocalStoreImport::_importFiles(Store &store, ApiParam apiParam, bool withFirst, bool withOthers,
-                                             bool isInitial, QList<TableToImport> &tables, Synchronization &entry) {
+                                             bool isInitial, QList<TableToImport> &tables,
+                                             Synchronization &entry) {
     try {
         co_await getSyncInfo(tables, withFirst, withOthers, isInitial, store, apiParam, entry);
         co_await SynchronizationLDAO::start(store, entry);

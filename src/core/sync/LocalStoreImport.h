@@ -13,13 +13,13 @@ class Store;
 
 // One table of an import run, in import order.
 struct TableToImport {
-    using ImportFunction = std::function<QCoro::Task<DateTime>(
-        Store &, ApiParam, Synchronization &, qint64, std::optional<LastModification>, QString)>;
+    using ImportFunction = std::function<QCoro::Task<DateTime>(Store &, ApiParam, Synchronization &, qint64,
+                                                               std::optional<LastModification>, QString)>;
 
-    bool importFirst = false;       // imported in the foreground part of an initial import
-    ImportFunction importFunction;  // the access object's importInStore
-    bool isInitialImport = false;   // in its initial (full) import during this run
-    TableLastSync tableLastSync;    // the position sent to the cloud, and its answer
+    bool importFirst = false;      // imported in the foreground part of an initial import
+    ImportFunction importFunction; // the access object's importInStore
+    bool isInitialImport = false;  // in its initial (full) import during this run
+    TableLastSync tableLastSync;   // the position sent to the cloud, and its answer
 };
 
 // Brings the local store up to date with the cloud: decides whether an import may run, asks the
@@ -50,10 +50,11 @@ public:
     // Imports the selected tables into one journal entry; never fails (a failure ends the entry).
     static QCoro::Task<> _importFiles(Store &store, ApiParam apiParam, bool withFirst, bool withOthers,
                                       bool isInitial, QList<TableToImport> &tables, Synchronization &entry);
-    static QCoro::Task<> getSyncInfo(QList<TableToImport> &tables, bool withFirst, bool withOthers, bool isInitial,
-                                     Store &store, ApiParam apiParam, Synchronization &entry);
+    static QCoro::Task<> getSyncInfo(QList<TableToImport> &tables, bool withFirst, bool withOthers,
+                                     bool isInitial, Store &store, ApiParam apiParam, Synchronization &entry);
     static QCoro::Task<QList<TableToImport>> _listTables(bool isInitial);
-    static QCoro::Task<bool> _isSyncAllowed(bool isForce, ApiParam apiParam, const QList<TableToImport> &tables);
+    static QCoro::Task<bool> _isSyncAllowed(bool isForce, ApiParam apiParam,
+                                            const QList<TableToImport> &tables);
     static qint64 _getMaxDurationForImport(const QList<TableToImport> &tables);
     // The checks import and export share: synchronization switched on (or forced), API reachable;
     // each refusal logs its line.

@@ -1,0 +1,379 @@
+#include "HttpServer.h"
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <exception>
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+using net::awaitable;
+using net::use_awaitable;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Percent-decoding; in a query, "+" stands for a blank as in form encoding.
+std::string decode(std::string_view text, bool query) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else if (c == '+' && query) {
+            out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+HttpRequest toRequest(const http::request<http::string_body> &msg, std::string clientAddress) {
+    HttpRequest r;
+    r.method = std::string(msg.method_string().data(), msg.method_string().size());
+    const std::string_view target(msg.target().data(), msg.target().size());
+    const size_t question = target.find('?');
+    r.path = decode(target.substr(0, question), false);
+    if (question != std::string_view::npos) {
+        std::string_view query = target.substr(question + 1);
+        while (!query.empty()) {
+            const size_t amp = query.find('&');
+            const std::string_view pair = query.substr(0, amp);
+            const size_t eq = pair.find('=');
+            if (!pair.empty()) {
+                r.params.emplace(decode(pair.substr(0, eq), true),
+                                 eq == std::string_view::npos ? std::string() : decode(pair.substr(eq + 1), true));
+            }
+            query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        }
+    }
+    if (const auto token = msg.find("dbToken"); token != msg.end()) {
+        r.token = std::string(token->value().data(), token->value().size());
+    }
+    r.body = msg.body();
+    r.clientAddress = std::move(clientAddress);
+    return r;
+}
+
+struct Piece {
+    std::string data;
+    bool more = false;
+};
+
+// Hands the request to the handler and resumes the connection's coroutine, on its own executor,
+// once the handler has answered from whatever thread it chose.
+template <class Token>
+auto asyncAnswer(const HttpServer::Handler &handler, HttpRequest request, Token &&token) {
+    return net::async_initiate<Token, void(HttpReply)>(
+        [&handler](auto resume, HttpRequest request) {
+            auto executor = net::get_associated_executor(resume);
+            auto shared = std::make_shared<decltype(resume)>(std::move(resume));
+            handler(std::move(request), [shared, executor](HttpReply reply) {
+                net::post(executor, [shared, reply = std::move(reply)]() mutable { (*shared)(std::move(reply)); });
+            });
+        },
+        token, std::move(request));
+}
+
+// Produces the next piece of a streamed body on a worker and resumes on the connection's executor.
+template <class Token>
+auto asyncNextPiece(const HttpServer::Post &post, std::shared_ptr<BodySource> source, Token &&token) {
+    return net::async_initiate<Token, void(std::exception_ptr, Piece)>(
+        [&post](auto resume, std::shared_ptr<BodySource> source) {
+            auto executor = net::get_associated_executor(resume);
+            auto shared = std::make_shared<decltype(resume)>(std::move(resume));
+            post([shared, executor, source] {
+                Piece piece;
+                std::exception_ptr failure;
+                try {
+                    piece.more = source->next(&piece.data);
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                net::post(executor, [shared, failure, piece = std::move(piece)]() mutable {
+                    (*shared)(failure, std::move(piece));
+                });
+            });
+        },
+        token, std::move(source));
+}
+
+} // namespace
+
+struct HttpServer::Impl {
+    Impl(const Options &o, Handler h, Post p) : options(o), handler(std::move(h)), post(std::move(p)) {}
+
+    awaitable<void> acceptLoop();
+    awaitable<void> session(tcp::socket socket);
+    awaitable<bool> send(beast::tcp_stream &stream, HttpReply &reply, bool keepAlive, unsigned version);
+    awaitable<void> refuse(beast::tcp_stream &stream, http::status status, const std::string &text);
+
+    Options options;
+    Handler handler;
+    Post post;
+    net::io_context io{1};
+    tcp::acceptor acceptor{io};
+    std::atomic<int> connections{0};
+};
+
+awaitable<void> HttpServer::Impl::acceptLoop() {
+    for (;;) {
+        beast::error_code ec;
+        tcp::socket socket = co_await acceptor.async_accept(net::redirect_error(use_awaitable, ec));
+        if (ec == net::error::operation_aborted) {
+            co_return;
+        }
+        if (ec) {
+            // Out of descriptors, most likely: give the open connections a moment to finish.
+            net::steady_timer pause(io, milliseconds(50));
+            co_await pause.async_wait(net::redirect_error(use_awaitable, ec));
+            continue;
+        }
+        if (connections >= options.maxConnections) {
+            static const char busy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; "
+                                       "charset=utf-8\r\nContent-Length: 12\r\nConnection: close\r\n\r\n"
+                                       "Server busy.";
+            socket.non_blocking(true, ec);
+            socket.send(net::buffer(busy, sizeof busy - 1), 0, ec);
+            socket.close(ec);
+            continue;
+        }
+        socket.set_option(tcp::no_delay(true), ec);
+        net::co_spawn(io, session(std::move(socket)), net::detached);
+    }
+}
+
+awaitable<void> HttpServer::Impl::session(tcp::socket socket) {
+    ++connections;
+    struct Count {
+        std::atomic<int> &n;
+        ~Count() { --n; }
+    } count{connections};
+    beast::error_code ec;
+    const auto remote = socket.remote_endpoint(ec);
+    const std::string address = ec ? std::string() : remote.address().to_string();
+    beast::tcp_stream stream(std::move(socket));
+    beast::flat_buffer buffer;
+    // A fresh connection's first request runs on one deadline from the accept; between requests
+    // of a kept-alive connection the idle time-out applies until the next request's first byte.
+    stream.expires_after(seconds(options.requestSeconds));
+    for (bool fresh = true;; fresh = false) {
+        if (buffer.size() == 0) {
+            if (!fresh) {
+                stream.expires_after(seconds(options.idleSeconds));
+            }
+            const size_t n =
+                co_await stream.async_read_some(buffer.prepare(16384), net::redirect_error(use_awaitable, ec));
+            if (ec) {
+                break;
+            }
+            buffer.commit(n);
+        }
+        if (!fresh) {
+            stream.expires_after(seconds(options.requestSeconds));
+        }
+        http::request_parser<http::string_body> parser;
+        parser.header_limit(64 * 1024);
+        parser.body_limit(options.maxBodyBytes);
+        co_await http::async_read_header(stream, buffer, parser, net::redirect_error(use_awaitable, ec));
+        if (!ec && !parser.is_done()) {
+            if (beast::iequals(parser.get()[http::field::expect], "100-continue")) {
+                static const char goOn[] = "HTTP/1.1 100 Continue\r\n\r\n";
+                co_await net::async_write(stream, net::buffer(goOn, sizeof goOn - 1),
+                                          net::redirect_error(use_awaitable, ec));
+            }
+            if (!ec) {
+                co_await http::async_read(stream, buffer, parser, net::redirect_error(use_awaitable, ec));
+            }
+        }
+        if (ec == http::error::body_limit) {
+            co_await refuse(stream, http::status::payload_too_large,
+                            "Request body larger than " + std::to_string(options.maxBodyBytes) + " bytes");
+            break;
+        }
+        if (ec == http::error::header_limit) {
+            co_await refuse(stream, http::status::request_header_fields_too_large, "Request header too large");
+            break;
+        }
+        if (ec && ec.category() == http::make_error_code(http::error::bad_target).category() &&
+            ec != http::error::end_of_stream && ec != http::error::partial_message) {
+            co_await refuse(stream, http::status::bad_request, "Malformed HTTP request");
+            break;
+        }
+        if (ec) {
+            break; // closed, reset, or past the deadline
+        }
+        const http::request<http::string_body> &msg = parser.get();
+        const bool keepAlive = msg.keep_alive();
+        const unsigned version = msg.version();
+        stream.expires_never();
+        HttpReply reply = co_await asyncAnswer(handler, toRequest(msg, address), use_awaitable);
+        if (reply.delayMs > 0) {
+            net::steady_timer delay(io, milliseconds(reply.delayMs));
+            co_await delay.async_wait(net::redirect_error(use_awaitable, ec));
+        }
+        const bool sent = co_await send(stream, reply, keepAlive, version);
+        if (!sent || !keepAlive) {
+            break;
+        }
+    }
+    stream.socket().shutdown(tcp::socket::shutdown_both, ec);
+    stream.close();
+}
+
+awaitable<bool> HttpServer::Impl::send(beast::tcp_stream &stream, HttpReply &reply, bool keepAlive,
+                                       unsigned version) {
+    beast::error_code ec;
+    const auto status = http::int_to_status(unsigned(reply.status));
+    stream.expires_after(seconds(options.writeSeconds));
+    if (!reply.stream) {
+        http::response<http::string_body> res{status, version};
+        res.set(http::field::content_type, reply.contentType);
+        for (const auto &[name, value] : reply.headers) {
+            res.set(name, value);
+        }
+        res.keep_alive(keepAlive && !reply.cutAt);
+        const size_t cut = std::min(reply.cutAt.value_or(reply.body.size()), reply.body.size());
+        res.body() = std::move(reply.body);
+        res.prepare_payload();
+        if (!reply.cutAt) {
+            co_await http::async_write(stream, res, net::redirect_error(use_awaitable, ec));
+            co_return !ec;
+        }
+        // A fault: the head announces the whole body, the connection ends part way through it.
+        http::response_serializer<http::string_body> serializer{res};
+        co_await http::async_write_header(stream, serializer, net::redirect_error(use_awaitable, ec));
+        if (!ec) {
+            co_await net::async_write(stream, net::buffer(res.body().data(), cut),
+                                      net::redirect_error(use_awaitable, ec));
+        }
+        co_return false;
+    }
+
+    http::response<http::empty_body> res{status, version};
+    res.set(http::field::content_type, reply.contentType);
+    for (const auto &[name, value] : reply.headers) {
+        res.set(name, value);
+    }
+    res.keep_alive(keepAlive);
+    res.chunked(true);
+    http::response_serializer<http::empty_body> serializer{res};
+    co_await http::async_write_header(stream, serializer, net::redirect_error(use_awaitable, ec));
+    for (bool more = !ec; more;) {
+        if (const int pause = reply.stream->pauseMs(); pause > 0) {
+            net::steady_timer wait(io, milliseconds(pause));
+            co_await wait.async_wait(net::redirect_error(use_awaitable, ec));
+        }
+        Piece piece;
+        try {
+            piece = co_await asyncNextPiece(post, reply.stream, use_awaitable);
+        } catch (const std::exception &) {
+            co_return false; // no status can be sent any more: the client sees the body break off
+        }
+        more = piece.more;
+        stream.expires_after(seconds(options.writeSeconds));
+        if (!piece.data.empty()) {
+            co_await net::async_write(stream, http::make_chunk(net::buffer(piece.data)),
+                                      net::redirect_error(use_awaitable, ec));
+            if (ec) {
+                co_return false;
+            }
+        }
+    }
+    if (ec) {
+        co_return false;
+    }
+    co_await net::async_write(stream, http::make_chunk_last(), net::redirect_error(use_awaitable, ec));
+    co_return !ec;
+}
+
+awaitable<void> HttpServer::Impl::refuse(beast::tcp_stream &stream, http::status status,
+                                         const std::string &text) {
+    beast::error_code ec;
+    http::response<http::string_body> res{status, 11};
+    res.set(http::field::content_type, "text/plain; charset=utf-8");
+    res.keep_alive(false);
+    res.body() = text;
+    res.prepare_payload();
+    stream.expires_after(seconds(5));
+    co_await http::async_write(stream, res, net::redirect_error(use_awaitable, ec));
+    // Closing with unread input would reset the connection and could destroy the answer before the
+    // client reads it: stop sending, then swallow what the client still sends, briefly.
+    stream.socket().shutdown(tcp::socket::shutdown_send, ec);
+    stream.expires_after(seconds(2));
+    char scratch[16384];
+    while (!ec) {
+        co_await stream.async_read_some(net::buffer(scratch), net::redirect_error(use_awaitable, ec));
+    }
+}
+
+HttpServer::HttpServer(const Options &options, Handler handler, Post post)
+    : m_impl(std::make_unique<Impl>(options, std::move(handler), std::move(post))) {}
+
+HttpServer::~HttpServer() = default;
+
+int HttpServer::bind() {
+    beast::error_code ec;
+    const auto address = net::ip::make_address(m_impl->options.host, ec);
+    if (ec) {
+        return -1;
+    }
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(m_impl->options.port));
+    tcp::acceptor &a = m_impl->acceptor;
+    a.open(endpoint.protocol(), ec);
+    if (!ec) {
+        a.set_option(net::socket_base::reuse_address(true), ec);
+        a.bind(endpoint, ec);
+    }
+    if (!ec) {
+        a.listen(m_impl->options.backlog, ec);
+    }
+    if (ec) {
+        a.close(ec);
+        return -1;
+    }
+    return a.local_endpoint(ec).port();
+}
+
+bool HttpServer::serve() {
+    if (!m_impl->acceptor.is_open()) {
+        return false;
+    }
+    net::co_spawn(m_impl->io, m_impl->acceptLoop(), net::detached);
+    m_impl->io.run();
+    return true;
+}
+
+void HttpServer::stop() {
+    m_impl->io.stop();
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "form/FormState.h"
+#include "forms/GenControl.h"
+#include "look/GradientBox.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QTimer;
+
+// An asynchronous tap handler. Build it from a plain lambda that calls a coroutine function with
+// its values as parameters, so that nothing the coroutine needs lives in the lambda object.
+using TapHandler = std::function<QCoro::Task<>()>;
+
+// A task that is complete at once: lets a synchronous action stand where a TapHandler is expected.
+QCoro::Task<> readyTask();
+
+// The full button: a rounded gradient box that changes colour on hover, press, focus and selection.
+class Button : public QWidget, public FormField {
+    Q_OBJECT
+public:
+    enum class Type { main, other };
+
+    Button(Type kind, const QString &name, const QString &text, QWidget *parent = nullptr);
+    ~Button() override;
+
+    void setTapHandler(TapHandler handler) { m_onTap = std::move(handler); }
+    void setClickHandler(std::function<void()> handler);
+    void setButtonEnabled(bool enabled);
+    void setVisibleFlag(bool visible) { m_visibleFlag = visible; }
+    void setSmall(bool small);
+    void setValue(ButtonValue value);
+    void setShowLoading(bool show) { m_showLoading = show; }
+    void setStyles(std::optional<ButtonStyles> styles);
+    void setIcon(std::optional<GenIcon> icon);
+    void setTextAlign(GenTextAlign align) { m_textAlign = align; }
+    void setCompactCaption(bool compact);
+    void setFontSize(std::optional<double> size);
+    void setPadding(std::optional<QMargins> padding);
+    void setFormState(FormState *state);
+
+    QString name() const { return m_buttonName; }
+    QString text() const { return m_caption; }
+    // The caption as it is drawn at the button's present size.
+    QString shownCaption() const;
+    bool isButtonEnabled() const { return m_enabled; }
+    bool isLoading() const { return m_loading; }
+    bool isHovered() const { return m_hovered; }
+    bool isPressed() const { return m_pressed; }
+    bool isFocusedFlag() const { return m_focused; }
+    ButtonValue value() const { return m_buttonValue; }
+
+    // The colour rules, exposed for the look's tests.
+    const ButtonStyles &effectiveStyles() const;
+    ColorPair getColors() const;
+    ColorPair getColorsBack() const;
+    TextType getTextType() const;
+    QColor getTextColor() const;
+    QMargins getContentPadding() const;
+
+    QString formFieldName() const override { return m_buttonName; }
+    std::pair<bool, QString> validateField(bool) override { return {true, QString()}; }
+    QVariant formFieldValue() const override { return QVariant::fromValue(m_buttonValue); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    static QCoro::Task<> runTap(QPointer<Button> self, TapHandler handler, bool withLoading);
+    QMargins shadowMargins() const;
+    QFont captionFont() const;
+
+    Type m_kind;
+    QString m_buttonName;
+    QString m_caption;
+    TapHandler m_onTap;
+    bool m_enabled = true;
+    bool m_visibleFlag = true;
+    bool m_small = false;
+    bool m_showLoading = false;
+    bool m_compactCaption = false;
+    std::optional<ButtonStyles> m_styles;
+    std::optional<GenIcon> m_icon;
+    std::optional<double> m_fontSize;
+    std::optional<QMargins> m_padding;
+    GenTextAlign m_textAlign = GenTextAlign::center;
+    ButtonValue m_buttonValue;
+    QPointer<FormState> m_formState;
+
+    bool m_hovered = false;
+    bool m_pressed = false;
+    bool m_loading = false;
+    bool m_focused = false;
+    int m_spinnerAngle = 0;
+    QTimer *m_spinnerTimer = nullptr;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+// A plain clickable area with hover and press colours and double-tap detection (cards, menu tiles).
+class ClickableItem : public QWidget {
+    Q_OBJECT
+public:
+    ClickableItem(QWidget *content, QColor baseColor, QWidget *parent = nullptr);
+
+    void setPressedColor(std::optional<QColor> color) { m_pressedColor = color; }
+    void setHoverColor(std::optional<QColor> color) { m_hoverColor = color; }
+    void setTapHandler(std::function<void()> handler) { m_onTap = std::move(handler); }
+    void setDoubleTapHandler(std::function<void()> handler) { m_onDoubleTap = std::move(handler); }
+
+    QColor darker(double factor) const;
+    QColor currentColor() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void _handleTap();
+
+    QColor m_baseColor;
+    std::optional<QColor> m_pressedColor;
+    std::optional<QColor> m_hoverColor;
+    std::function<void()> m_onTap;
+    std::function<void()> m_onDoubleTap;
+    bool m_hovered = false;
+    bool m_pressed = false;
+    QElapsedTimer m_lastTap;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "form/FormState.h"
+#include "forms/GenArguments.h"
+#include "forms/GenCommand.h"
+#include "forms/GenLayoutRecords.h"
+
+// Everything the layout engine hands to the view of one control. One record for every kind, so a
+// new control takes what it needs from it and the dispatch stays one table.
+struct ControlInputs {
+    GenControlPtr control;
+    // The list passed to the control's validate callback (the form's controls, or the extra
+    // controls of a controls view).
+    GenControls controls;
+    // The list that was laid out; the press handler of a button works on it.
+    GenControls laidOutControls;
+    // The controls of a pop-up form's group.
+    GenControls popupControls;
+    FormKey formKey;
+    ScreenContext screen;
+    GenFormArguments arguments;
+    GenOnCommand onCommand;
+    Stick stick = Stick::none();
+    int focusOrder = 0;
+    bool autofocus = false;
+    bool isCompact = false;
+    bool isListContext = false;
+    double maxWidth = 1000;
+    QString focusFieldName;
+};

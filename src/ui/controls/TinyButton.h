@@ -1,0 +1,52 @@
+#pragma once
+
+#include "controls/Button.h"
+
+// A compact selectable button: one per choice of a dropdown shown as a row of buttons.
+class TinyButton : public QWidget, public FormField {
+    Q_OBJECT
+public:
+    TinyButton(const QString &name, const QString &text, QWidget *parent = nullptr);
+    ~TinyButton() override;
+
+    void setTapHandler(TapHandler handler) { m_onTap = std::move(handler); }
+    void setSelected(bool isSelected);
+    void setTextAlign(GenTextAlign align) { m_textAlign = align; }
+    void setFormState(FormState *state);
+
+    bool isSelected() const { return m_selected; }
+    ColorPair outerColors() const;
+    // The content box: the hover gradient, or plain white (both entries white).
+    ColorPair contentColors() const;
+    TextType textType() const;
+    QMargins contentPadding() const;
+
+    QString formFieldName() const override { return m_buttonName; }
+    std::pair<bool, QString> validateField(bool) override { return {true, QString()}; }
+    QVariant formFieldValue() const override { return QVariant::fromValue(ButtonValue(false)); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void tap();
+
+    QString m_buttonName;
+    QString m_caption;
+    TapHandler m_onTap;
+    bool m_selected = false;
+    GenTextAlign m_textAlign = GenTextAlign::center;
+    QPointer<FormState> m_formState;
+    bool m_hovered = false;
+    bool m_pressed = false;
+    bool m_focused = false;
+};

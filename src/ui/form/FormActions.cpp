@@ -1,0 +1,220 @@
+#include "form/FormActions.h"
+
+#include "forms/GenControllerImpl.h"
+#include "forms/UiHost.h"
+
+namespace {
+bool shown(const ScreenContext &context) {
+    return context && context->isShown();
+}
+
+void showRemainder(const ScreenContext &context, const QString &message) {
+    if (!message.isEmpty() && shown(context))
+        context->showMessage(message);
+}
+} // namespace
+
+void FormActions::showError(const ScreenContext &context, const QString &message) {
+    if (shown(context))
+        context->showMessage(message);
+}
+
+bool FormActions::genFormNavigateBack(const ScreenContext &context, std::function<void()> onConfirmed) {
+    const QString text = GenControllerImpl().genFormNavigateBack();
+    if (text.isEmpty())
+        return true;
+    if (shown(context))
+        GenCommand::manageGoBack(context, text, std::move(onConfirmed));
+    return false;
+}
+
+void FormActions::select(const ScreenContext &context, qint64 objectId, bool isSelect) {
+    if (isSelect && shown(context))
+        context->close(QVariant::fromValue(objectId));
+}
+
+QCoro::Task<bool> FormActions::validate(ScreenContext context, GenControlPtr control, GenControls controls,
+                                        qint64 objectId, GenOnCommand onCommand) {
+    if (!control || control->buttonType != GenButtonType::function)
+        co_return false;
+    if (control->validate) {
+        auto pending = control->validate(controls, context);
+        const QString answer = co_await pending;
+        const QString message = GenCommand::parseValidateText(answer, onCommand, control, objectId);
+        showRemainder(context, message);
+    }
+    co_return true;
+}
+
+QCoro::Task<qint64> FormActions::save(ScreenContext context, GenFormArguments arguments, GenControls controls,
+                                      FormKey formKey, bool goBackToList) {
+    if (formKey) {
+        formKey->save();
+        if (!formKey->validate())
+            co_return 0;
+    }
+    const GenControllerImpl controller;
+    auto saving =
+        controller.genFormSave(controls, arguments.objectId, arguments.parentId, arguments.tableName);
+    const qint64 id = co_await saving;
+    if (!shown(context))
+        co_return id;
+    if (id == 0)
+        showError(context, controller.genLastError(arguments.tableName));
+    else if (goBackToList)
+        context->close(QStringLiteral("REFRESH"));
+    co_return id;
+}
+
+QCoro::Task<> FormActions::deleteRecord(ScreenContext context, QString tableName, qint64 objectId,
+                                        GenOnCommand onCommand, bool goBack) {
+    const GenControllerImpl controller;
+    auto deleting = controller.genFormDelete(objectId, tableName);
+    const qint64 result = co_await deleting;
+    if (!shown(context))
+        co_return;
+    if (result == 0)
+        showError(context, controller.genLastError(tableName));
+    else if (goBack)
+        context->close(QStringLiteral("REFRESH"));
+    else if (onCommand)
+        onCommand(-1, GenCommand::goBack, nullptr);
+}
+
+QCoro::Task<> FormActions::edit(ScreenContext context, GenFormArguments arguments, GenOnCommand onCommand) {
+    const GenControllerImpl controller;
+    auto titling = controller.genFormGetTitle(arguments.objectId, arguments.parentId,
+                                              arguments.parentTableName, arguments.tableName);
+    const QString title = co_await titling;
+    if (!shown(context))
+        co_return;
+    GenFormArguments next;
+    next.objectId = arguments.objectId;
+    next.title = title;
+    next.tableName = arguments.tableName;
+    next.parentTableName = arguments.parentTableName;
+    next.parentId = arguments.parentId;
+    next.isSelect = arguments.isSelect;
+    next.showTitleBar = true;
+    auto pushed = context->push(QString(kRouteGenForm), RouteArguments(next));
+    const QVariant result = co_await pushed;
+    if (result.toString() == GenCommand::refresh && shown(context) && onCommand)
+        onCommand(arguments.objectId, QString(), nullptr);
+}
+
+QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls controls, GenControlPtr control,
+                                         GenFormArguments arguments, GenOnCommand onCommand, FormKey formKey,
+                                         bool isListContext, qint64 objectId) {
+    if (!control)
+        co_return;
+    const GenControllerImpl controller;
+    if (control->buttonType == GenButtonType::subForm) {
+        qint64 id = objectId;
+        if (objectId == 0 || GenCommand::hasChanges(controls)) {
+            auto saving = controller.genFormSave(controls, objectId, arguments.parentId, arguments.tableName);
+            id = co_await saving;
+        }
+        if (!shown(context))
+            co_return;
+        if (id != 0) {
+            if (onCommand)
+                onCommand(id, QString(), nullptr);
+            auto titling = controller.genFormGetTitle(objectId, arguments.parentId, arguments.parentTableName,
+                                                      arguments.tableName);
+            const QString title = co_await titling;
+            if (!shown(context))
+                co_return;
+            GenFormArguments sub;
+            sub.objectId = id;
+            sub.title = title;
+            sub.tableName = arguments.tableName;
+            sub.parentTableName = arguments.parentTableName;
+            sub.parentId = arguments.parentId;
+            sub.lastCommand = QString();
+            sub.sourceControl = control;
+            sub.isSelect = arguments.isSelect;
+            sub.showTitleBar = true;
+            auto pushed = context->push(QString(kRouteGenForm), RouteArguments(sub));
+            co_await pushed;
+        } else {
+            showError(context, controller.genLastError(arguments.tableName));
+        }
+    }
+    if (!shown(context))
+        co_return;
+    auto validating = validate(context, control, controls, objectId, onCommand);
+    if (co_await validating)
+        co_return;
+    if (!shown(context))
+        co_return;
+    switch (control->buttonType) {
+    case GenButtonType::save: {
+        auto saving = save(context, arguments, controls, formKey, true);
+        co_await saving;
+        co_return;
+    }
+    case GenButtonType::delete_: {
+        auto deleting = deleteRecord(context, arguments.tableName, objectId, onCommand, !isListContext);
+        co_await deleting;
+        co_return;
+    }
+    case GenButtonType::cancel: {
+        std::weak_ptr<UiHost> weak = context;
+        const bool leave = genFormNavigateBack(context, [weak] {
+            if (auto host = weak.lock(); host && host->isShown())
+                host->close(QVariant());
+        });
+        if (leave && shown(context))
+            context->close(QVariant());
+        co_return;
+    }
+    case GenButtonType::select:
+        select(context, objectId, arguments.isSelect);
+        co_return;
+    case GenButtonType::edit: {
+        auto editing = edit(context, arguments, onCommand);
+        co_await editing;
+        co_return;
+    }
+    default:
+        break;
+    }
+    if (!control->childTableName.isEmpty()) {
+        auto opening = openChildTable(context, controls, control, arguments, onCommand, formKey, objectId);
+        co_await opening;
+    }
+}
+
+QCoro::Task<> FormActions::openChildTable(ScreenContext context, GenControls controls, GenControlPtr control,
+                                          GenFormArguments arguments, GenOnCommand onCommand, FormKey formKey,
+                                          qint64 objectId) {
+    if (control->buttonType == GenButtonType::childTable && control->validate) {
+        auto pending = control->validate(controls, context);
+        const QString answer = co_await pending;
+        showRemainder(context, GenCommand::parseValidateText(answer, onCommand, control));
+        if (!shown(context))
+            co_return;
+    }
+    GenListArguments list;
+    list.tableName = control->childTableName;
+    list.isSelect = false;
+    if (objectId != 0) {
+        const qint64 p = control->parentId;
+        list.parentId = p != 0 ? p : objectId;
+        list.parentTableName = p != 0 && p != objectId ? arguments.parentTableName : arguments.tableName;
+        auto pushed = context->push(QString(kRouteGenList), RouteArguments(list));
+        co_await pushed;
+        co_return;
+    }
+    arguments.objectId = objectId;
+    auto saving = save(context, arguments, controls, formKey, false);
+    const qint64 id = co_await saving;
+    if (id == 0 || !shown(context))
+        co_return;
+    if (onCommand)
+        onCommand(id, QString(), nullptr);
+    list.parentTableName = arguments.tableName;
+    list.parentId = id;
+    auto pushed = context->push(QString(kRouteGenList), RouteArguments(list));
+    co_await pushed;
+}

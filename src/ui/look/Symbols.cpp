@@ -1,0 +1,53 @@
+#include "look/Symbols.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+void paintSymbol(QPainter &painter, const QRectF &box, const QString &name, const QColor &color) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double s = std::min(box.width(), box.height());
+    const QRectF r(box.center().x() - s / 2, box.center().y() - s / 2, s, s);
+    QPen pen(color, std::max(1.5, s / 12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    auto at = [&](double x, double y) { return QPointF(r.left() + x * s, r.top() + y * s); };
+    if (name == QLatin1String("arrow_back")) {
+        painter.drawLine(at(0.2, 0.5), at(0.8, 0.5));
+        painter.drawPolyline(QPolygonF{at(0.5, 0.2), at(0.2, 0.5), at(0.5, 0.8)});
+    } else if (name == QLatin1String("menu")) {
+        for (double y : {0.28, 0.5, 0.72})
+            painter.drawLine(at(0.2, y), at(0.8, y));
+    } else if (name == QLatin1String("clear")) {
+        painter.drawLine(at(0.25, 0.25), at(0.75, 0.75));
+        painter.drawLine(at(0.75, 0.25), at(0.25, 0.75));
+    } else if (name == QLatin1String("save")) {
+        painter.drawRoundedRect(QRectF(at(0.2, 0.2), at(0.8, 0.8)), s * 0.05, s * 0.05);
+        painter.drawRect(QRectF(at(0.35, 0.2), at(0.65, 0.4)));
+        painter.drawRect(QRectF(at(0.32, 0.55), at(0.68, 0.8)));
+    } else if (name == QLatin1String("visibility") || name == QLatin1String("visibility_off")) {
+        QPainterPath eye;
+        eye.moveTo(at(0.1, 0.5));
+        eye.quadTo(at(0.5, 0.1), at(0.9, 0.5));
+        eye.quadTo(at(0.5, 0.9), at(0.1, 0.5));
+        painter.drawPath(eye);
+        painter.setBrush(color);
+        painter.drawEllipse(at(0.5, 0.5), s * 0.1, s * 0.1);
+        if (name == QLatin1String("visibility_off"))
+            painter.drawLine(at(0.15, 0.15), at(0.85, 0.85));
+    } else if (name == QLatin1String("arrow_drop_down")) {
+        painter.setBrush(color);
+        painter.drawPolygon(QPolygonF{at(0.3, 0.42), at(0.7, 0.42), at(0.5, 0.62)});
+    } else if (name == QLatin1String("developer_mode")) {
+        painter.drawPolyline(QPolygonF{at(0.35, 0.3), at(0.15, 0.5), at(0.35, 0.7)});
+        painter.drawPolyline(QPolygonF{at(0.65, 0.3), at(0.85, 0.5), at(0.65, 0.7)});
+    } else if (name == QLatin1String("sync")) {
+        painter.drawArc(QRectF(at(0.2, 0.2), at(0.8, 0.8)), 30 * 16, 150 * 16);
+        painter.drawArc(QRectF(at(0.2, 0.2), at(0.8, 0.8)), 210 * 16, 150 * 16);
+    } else if (name == QLatin1String("check")) {
+        painter.drawPolyline(QPolygonF{at(0.22, 0.52), at(0.42, 0.72), at(0.78, 0.3)});
+    } else {
+        painter.drawEllipse(r.center(), s * 0.2, s * 0.2);
+    }
+    painter.restore();
+}

@@ -1,0 +1,117 @@
+#include "shell/AppScaffold.h"
+
+#include "look/Theme.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+// The title bar's shadow over the top of the body: grey, half transparent, fading out.
+class BarShadow : public QWidget {
+public:
+    explicit BarShadow(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        QLinearGradient shadow(0, 0, 0, height());
+        shadow.setColorAt(0, QColor(128, 128, 128, 128));
+        shadow.setColorAt(1, QColor(128, 128, 128, 0));
+        painter.fillRect(rect(), shadow);
+    }
+};
+} // namespace
+
+AppScaffold::AppScaffold(QWidget *titleBar, QWidget *body, std::array<GenColor, 2> backgroundColors,
+                         bool drawerDragEnabled, QWidget *parent)
+    : QWidget(parent), m_bar(titleBar), m_content(body), m_colors(backgroundColors),
+      m_dragEnabled(drawerDragEnabled) {
+    if (m_bar)
+        m_bar->setParent(this);
+    if (m_content)
+        m_content->setParent(this);
+    place();
+}
+
+void AppScaffold::setTitleBar(QWidget *titleBar) {
+    if (m_bar == titleBar)
+        return;
+    if (m_bar)
+        m_bar->deleteLater();
+    m_bar = titleBar;
+    if (m_bar) {
+        m_bar->setParent(this);
+        m_bar->show();
+    }
+    place();
+}
+
+void AppScaffold::setDrawer(QWidget *newDrawer) {
+    m_drawer = newDrawer;
+    if (m_drawer) {
+        m_drawer->setParent(this);
+        m_drawer->hide();
+    }
+}
+
+void AppScaffold::openDrawer() {
+    if (!m_drawer)
+        return;
+    place();
+    m_drawer->show();
+    m_drawer->raise();
+}
+
+void AppScaffold::closeDrawer() {
+    if (m_drawer)
+        m_drawer->hide();
+}
+
+bool AppScaffold::isDrawerOpen() const {
+    return m_drawer && m_drawer->isVisible();
+}
+
+void AppScaffold::place() {
+    const int barHeight = m_bar ? m_bar->sizeHint().height() : 0;
+    if (m_content)
+        m_content->setGeometry(0, barHeight, width(), height() - barHeight);
+    if (!m_shadow)
+        m_shadow = new BarShadow(this);
+    m_shadow->setVisible(m_bar != nullptr);
+    if (m_bar) {
+        m_bar->setGeometry(0, 0, width(), barHeight);
+        m_shadow->setGeometry(0, barHeight, width(), 6);
+        m_shadow->raise();
+        m_bar->raise();
+    }
+    if (m_drawer)
+        m_drawer->setGeometry(0, 0, std::min(304, width()), height());
+}
+
+void AppScaffold::resizeEvent(QResizeEvent *) {
+    place();
+}
+
+void AppScaffold::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, Theme::color(m_colors[0]));
+    gradient.setColorAt(1, Theme::color(m_colors[1]));
+    painter.fillRect(rect(), gradient);
+}
+
+void AppScaffold::mousePressEvent(QMouseEvent *event) {
+    if (isDrawerOpen() && !m_drawer->geometry().contains(event->position().toPoint())) {
+        closeDrawer();
+        return;
+    }
+    m_dragging = m_dragEnabled && m_drawer && event->position().x() < 20;
+}
+
+void AppScaffold::mouseMoveEvent(QMouseEvent *event) {
+    if (m_dragging && event->position().x() > 60) {
+        m_dragging = false;
+        openDrawer();
+    }
+}

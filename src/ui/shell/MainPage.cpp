@@ -1,0 +1,51 @@
+#include "shell/MainPage.h"
+
+#include "form/GenFormPage.h"
+#include "screens/FirstFormNavigation.h"
+#include "shell/Navigator.h"
+#include "shell/PlaceholderPage.h"
+
+#include <QVBoxLayout>
+
+namespace {
+// navigatorKey for code without a screen at hand: forwards to the stack of the shown frame.
+class NavigatorKey : public AppNavigator {
+public:
+    void push(RouteSettings settings) override {
+        if (Navigator *nav = Navigator::current())
+            nav->push(std::move(settings));
+    }
+    void pushAndRemoveAll(RouteSettings settings) override {
+        if (Navigator *nav = Navigator::current())
+            nav->pushAndRemoveAll(std::move(settings));
+    }
+    bool exists() const override { return Navigator::current() != nullptr; }
+};
+} // namespace
+
+Page *MainPage::generateRoute(const RouteSettings &settings) {
+    if (settings.name == kRouteLogin)
+        return new GenFormPage(getInitGenArguments(QStringLiteral("Login"), QStringLiteral("Login")));
+    if (settings.name == QLatin1String("/"))
+        return new PlaceholderPage(settings, QString());
+    if (settings.name == kRouteGenForm)
+        return new GenFormPage(settings);
+    return new PlaceholderPage(settings, QStringLiteral("This screen is not built yet."));
+}
+
+MainPage::MainPage(const InitAppData &data, QWidget *parent)
+    : QWidget(parent), m_stack(new Navigator(&MainPage::generateRoute, this)),
+      m_navigatorKey(std::make_shared<NavigatorKey>()) {
+    setObjectName(QStringLiteral("mainPage"));
+    setWindowTitle(QStringLiteral("Orvane"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+    AppNavigator::setNavigatorKey(m_navigatorKey);
+    m_stack->push({data.initialRoute, {}});
+}
+
+MainPage::~MainPage() {
+    if (AppNavigator::navigatorKey() == m_navigatorKey)
+        AppNavigator::setNavigatorKey(nullptr);
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "controls/Button.h"
+#include "form/ControlsColumn.h"
+#include "form/GenFormPage.h"
+#include "forms/GenListForm.h"
+#include "shell/MainPage.h"
+#include "shell/MessageDialog.h"
+#include "shell/Navigator.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QImage>
+#include <QtTest>
+#include <functional>
+
+class QAbstractScrollArea;
+class QCalendarWidget;
+class QComboBox;
+class QLineEdit;
+
+// A screen definition whose controls, properties and answers a test sets.
+class ScriptedForm : public GenListForm {
+public:
+    explicit ScriptedForm(const QString &name) : GenListForm(name) {}
+
+    std::function<GenControls()> makeControls;
+    int getControlsCalls = 0;
+    int saveCalls = 0;
+    qint64 saveAnswer = 0;
+    qint64 deleteAnswer = 0;
+    QString failure;
+
+    QCoro::Task<GenControls> genFormGetControls(qint64, qint64, QString) override {
+        ++getControlsCalls;
+        co_return makeControls ? makeControls() : GenControls{};
+    }
+    QCoro::Task<qint64> genFormSave(GenControls, qint64, qint64) override {
+        ++saveCalls;
+        lastError = saveAnswer == 0 ? failure : QString();
+        co_return saveAnswer;
+    }
+    QCoro::Task<qint64> genFormDelete(qint64) override {
+        lastError = deleteAnswer == 0 ? failure : QString();
+        co_return deleteAnswer;
+    }
+};
+
+namespace uitest {
+
+// Finding and driving the views of a laid-out form, as a user would: by field name, clicks in the
+// middle of a widget, keys typed into the focused editor. Each answers false (or null) when the
+// thing it looks for is not on screen, so a test can QVERIFY it.
+
+// The view of a control by field name, in the top form or any widget holding a controls column.
+QWidget *viewOf(QWidget *root, const QString &fieldName);
+// The widget that edits a field: the line or text editor of a text field, the box of a check
+// box or switch, the view itself for the other kinds; null when the field is not shown.
+QWidget *fieldEditor(QWidget *root, const QString &fieldName);
+QLineEdit *lineEditor(QWidget *root, const QString &fieldName);
+// A left click in the middle of the widget once it is shown; false when it is null or stays hidden.
+bool click(QWidget *widget);
+// Gives the field's editor the focus and types the text into it; false when there is no editor.
+bool typeInto(QWidget *root, const QString &fieldName, const QString &text);
+// Picks the entry with that text in an open or closed drop-down list, as a click in its popup
+// would; false when no entry has that text.
+bool pickDropdownItem(QComboBox *dropdown, const QString &text);
+// Picks a date in a calendar, as a click on the day would; false when the date is out of range.
+bool pickDate(QCalendarWidget *calendar, QDate date);
+// Scrolls a list or form to its end (which is where a list asks for its next page).
+void scrollToEnd(QAbstractScrollArea *area);
+// The texts of the titles of the cards below root (views named "cardTitle"), top to bottom.
+QStringList cardTitles(QWidget *root);
+// What the widget shows, at device pixel ratio 1.
+QImage grabImage(QWidget *widget);
+// The colour of one pixel of what the widget shows.
+QColor pixelAt(QWidget *widget, QPoint point);
+
+inline GenFormPage *topForm(MainPage &window) {
+    return qobject_cast<GenFormPage *>(window.navigator()->top());
+}
+
+// Waits until the top page is a form whose controls are laid out.
+inline bool waitForForm(MainPage &window) {
+    return QTest::qWaitFor([&window] {
+        GenFormPage *page = topForm(window);
+        return page && !page->isLoading() && page->column();
+    });
+}
+
+inline MessageDialog *waitForDialog(QWidget *parent) {
+    MessageDialog *dialog = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        dialog = parent->findChild<MessageDialog *>();
+        return dialog && dialog->isVisible();
+    });
+    return shown ? dialog : nullptr;
+}
+
+// Opens a form of the given definition in a shown window, on top of an empty page.
+inline void pushForm(MainPage &window, const QString &tableName, qint64 objectId = 0) {
+    GenFormArguments arguments;
+    arguments.objectId = objectId;
+    arguments.title = QStringLiteral("Title");
+    arguments.tableName = tableName;
+    window.navigator()->push({kRouteGenForm, arguments});
+}
+
+inline GenFormArguments formArguments(const QString &tableName, qint64 objectId = 0) {
+    GenFormArguments arguments;
+    arguments.objectId = objectId;
+    arguments.title = QStringLiteral("Title");
+    arguments.tableName = tableName;
+    return arguments;
+}
+
+} // namespace uitest
