@@ -149,6 +149,18 @@ bool HttpExchange::takeBody(qsizetype count) {
     return true;
 }
 
+// Moves what has arrived of the announced length (of the body or of a chunk) into the body, going
+// on to `next` once all of it is there; false when nothing more can be done now.
+bool HttpExchange::takeRemaining(Stage next) {
+    const qsizetype count = qsizetype(std::min<qint64>(m_remaining, m_buffer.size()));
+    if (count == 0 || !takeBody(count))
+        return false;
+    m_remaining -= count;
+    if (m_remaining == 0)
+        m_stage = next;
+    return true;
+}
+
 void HttpExchange::parse() {
     while (m_outcome == Outcome::pending) {
         switch (m_stage) {
@@ -164,17 +176,10 @@ void HttpExchange::parse() {
                 return;
             break;
         }
-        case Stage::sizedBody: {
-            const qsizetype count = qsizetype(std::min<qint64>(m_remaining, m_buffer.size()));
-            if (count == 0)
+        case Stage::sizedBody:
+            if (!takeRemaining(Stage::done))
                 return;
-            if (!takeBody(count))
-                return;
-            m_remaining -= count;
-            if (m_remaining == 0)
-                m_stage = Stage::done;
             break;
-        }
         case Stage::chunkSize: {
             const qsizetype end = m_buffer.indexOf("\r\n");
             if (end < 0) {
@@ -193,17 +198,10 @@ void HttpExchange::parse() {
             m_stage = m_remaining == 0 ? Stage::done : Stage::chunkData;
             break;
         }
-        case Stage::chunkData: {
-            const qsizetype count = qsizetype(std::min<qint64>(m_remaining, m_buffer.size()));
-            if (count == 0)
+        case Stage::chunkData:
+            if (!takeRemaining(Stage::chunkEnd))
                 return;
-            if (!takeBody(count))
-                return;
-            m_remaining -= count;
-            if (m_remaining == 0)
-                m_stage = Stage::chunkEnd;
             break;
-        }
         case Stage::chunkEnd:
             if (m_buffer.size() < 2)
                 return;

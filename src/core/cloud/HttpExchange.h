@@ -45,6 +45,7 @@ private:
     void parse();
     bool parseHead(qsizetype end);
     bool takeBody(qsizetype count);
+    bool takeRemaining(Stage next);
     void finish(Outcome outcome, const QString &failure = {});
 
     QByteArray m_method;
