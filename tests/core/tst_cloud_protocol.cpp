@@ -217,10 +217,12 @@ private slots:
             << misbehave("endless") << QString(QLatin1String(NetworkAccess::kMaxAnswerBytesKey)) << (1 << 20)
             << QStringLiteral("The answer of the server is larger than the limit of 1048576 bytes")
             << QStringLiteral("WRN:answer stopped: more than 1048576 bytes");
+        // Lists come chunked; a fixed answer announces its length, refused before its body is read.
         QTest::newRow("announced too large")
-            << QJsonObject() << QString(QLatin1String(NetworkAccess::kMaxAnswerBytesKey)) << 1
+            << failOnce(200, QStringLiteral("[]"))
+            << QString(QLatin1String(NetworkAccess::kMaxAnswerBytesKey)) << 1
             << QStringLiteral("The answer of the server is larger than the limit of 1 bytes")
-            << QStringLiteral("WRN:answer stopped: announced ");
+            << QStringLiteral("WRN:answer stopped: announced 2 bytes");
         QTest::newRow("dripping body")
             << misbehave("drip") << QString(QLatin1String(NetworkAccess::kDeadlineKey)) << 1500
             << kConnectionMessage << QStringLiteral("no complete answer within 1500 ms");
