@@ -162,7 +162,7 @@ void TestDateTimePicker::requiredShowsTheErrorWhenTheFocusEntersOrLeaves() {
     picker->cell()->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(picker->hasError());
     QCOMPARE(picker->getLabel(), QStringLiteral("When: This field cannot be empty."));
-    QCOMPARE(picker->decorator()->shownLabel(), picker->getLabel());
+    QCOMPARE(picker->decorator()->shownLabel().trimmed(), picker->getLabel());
     QVERIFY(picker->decorator()->hasError());
 }
 

@@ -33,15 +33,17 @@ GenValidate answering(const QString &text, std::shared_ptr<int> calls) {
 // Answers every request with the given content type and body, then closes.
 class TinyHttpServer : public QTcpServer {
 public:
-    TinyHttpServer(QByteArray contentType, QByteArray body) : m_type(std::move(contentType)), m_body(std::move(body)) {
+    TinyHttpServer(QByteArray contentType, QByteArray body)
+        : m_type(std::move(contentType)), m_body(std::move(body)) {
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     if (!socket->readAll().contains("\r\n\r\n"))
                         return;
                     ++requests;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + m_type + "\r\nContent-Length: " +
-                                  QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n" + m_body);
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + m_type +
+                                  "\r\nContent-Length: " + QByteArray::number(m_body.size()) +
+                                  "\r\nConnection: close\r\n\r\n" + m_body);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -161,8 +163,8 @@ void TestDisplayControls::textReactsOnlyWithACallback() {
 
 void TestDisplayControls::textStyles() {
     auto plain = GenControl::text("Plain", {.fieldName = "plain"});
-    auto journal = GenControl::text("12:00 import", {.fieldName = "journal",
-                                                     .textStyle = ThemeConstants::textStyleFixedFontSmallBold()});
+    auto journal = GenControl::text(
+        "12:00 import", {.fieldName = "journal", .textStyle = ThemeConstants::textStyleFixedFontSmallBold()});
     auto *view = qobject_cast<TextControl *>(open({plain, journal}, "journal"));
     QVERIFY(view);
     const QFont font = view->text()->getStyle().font;
@@ -185,7 +187,7 @@ void TestDisplayControls::separatorDrawsLineAndTag() {
     QFETCH(QString, label);
     auto *view = qobject_cast<SeparatorLine *>(open({GenControl::separator(label, "sep")}, "sep"));
     QVERIFY(view);
-    QTRY_VERIFY(view->width() > 300);
+    QTRY_VERIFY(view->width() > 300 && view->height() == view->sizeHint().height());
     const QColor blue = QColor::fromRgba(0xFF00AEFF);
     const int middle = view->height() / 2;
     // The line runs across the whole width.
@@ -294,7 +296,8 @@ void TestDisplayControls::timerPeriodHasAFloor() {
 
 void TestDisplayControls::iconClickShowsTheCallbacksMessage() {
     auto calls = std::make_shared<int>(0);
-    auto icon = GenControl::iconFunction(GenIcon{"check", 0xFF00579B, 24}, answering("Checked", calls), "tick");
+    auto icon =
+        GenControl::iconFunction(GenIcon{"check", 0xFF00579B, 24}, answering("Checked", calls), "tick");
     auto *view = qobject_cast<IconControl *>(open({icon}, "tick"));
     QVERIFY(view);
     QVERIFY(uitest::click(view->icon()));
@@ -357,7 +360,8 @@ void TestDisplayControls::networkImageLoadsOrShowsThePlaceholder() {
     ImageView again;
     again.setSource(address);
     QTRY_COMPARE(again.state(), ImageView::State::failed);
-    QCOMPARE(log.linesStartingWith(QStringLiteral("WRN:")).filter(QStringLiteral("Image not loaded")).size(), 1);
+    QCOMPARE(log.linesStartingWith(QStringLiteral("WRN:")).filter(QStringLiteral("Image not loaded")).size(),
+             1);
 }
 
 void TestDisplayControls::avatarRadius_data() {
@@ -370,7 +374,8 @@ void TestDisplayControls::avatarRadius_data() {
 void TestDisplayControls::avatarRadius() {
     QFETCH(int, maxLength);
     QFETCH(int, radius);
-    auto avatar = GenControl::make(GenControlType::circleAvatar, {.fieldName = "me", .label = "JD", .maxLength = maxLength});
+    auto avatar = GenControl::make(GenControlType::circleAvatar,
+                                   {.fieldName = "me", .label = "JD", .maxLength = maxLength});
     auto *view = qobject_cast<CircleAvatar *>(open({avatar}, "me"));
     QVERIFY(view);
     QCOMPARE(view->radius(), radius);

@@ -82,8 +82,7 @@ void TestMenus::mainMenuPageShowsTwoGroups() {
     GenMenuPage *page = topMenu(*m_window);
     QVERIFY(page);
     QTRY_COMPARE(page->groupTitles().size(), 2);
-    QCOMPARE(page->groupTitles().at(0),
-             QStringList({"Add company, user and database", "Servers", "Users"}));
+    QCOMPARE(page->groupTitles().at(0), QStringList({"Add company, user and database", "Servers", "Users"}));
     QCOMPARE(page->groupTitles().at(1), QStringList({"Synchronization", "Log files"}));
     // The last tile of each group has no line below it.
     for (const QString &title : QStringList{"Add company, user and database", "Servers", "Synchronization"})
@@ -130,6 +129,9 @@ void TestMenus::sideMenuShowsTheSessionAndNavigates() {
     for (AppText *text : menu->findChildren<AppText *>("headerText"))
         header << text->text();
     QCOMPARE(header, QStringList({"The company", "DbAccess", "Jane Doe"}));
+    // The open drawer lies over the title bar: a press on its menu icon reaches that icon.
+    QWidget *close = menu->findChild<QWidget *>("drawerClose");
+    QCOMPARE(m_window->childAt(close->mapTo(m_window.get(), close->rect().center())), close);
 
     QVERIFY(uitest::click(menu->entry("Users")));
     QTRY_COMPARE(m_window->navigator()->pages().size(), 2);
@@ -186,9 +188,11 @@ void TestMenus::signOutWhileAnImportRunsLeavesNoRunRunning() {
     QVERIFY2(server.start(), qPrintable(server.lastError()));
     SessionService::setBaseUrl(server.baseUrl());
     TempStore store;
-    QCOMPARE(waitForTask(SessionService::login(server.adminLogin(), server.adminPassword(), false)), QString());
-    // The rest of the first import goes on in a worker; slow answers keep it going.
+    // Slow answers: the rest of the first import is still going on in a worker when the sign-in
+    // has answered.
     QVERIFY(server.setFaults(QJsonObject{{QStringLiteral("delayMs"), 300}}));
+    QCOMPARE(waitForTask(SessionService::login(server.adminLogin(), server.adminPassword(), false)),
+             QString());
     QVERIFY(SynchronizationLDAO::isAnySynchronizationRunningSync());
     SideMenu::signOut();
     QTRY_VERIFY(!LocalStoreService::isOpen());
@@ -198,7 +202,8 @@ void TestMenus::signOutWhileAnImportRunsLeavesNoRunRunning() {
     const QList<Synchronization> runs = waitForTask(SynchronizationLDAO::getList(0));
     QVERIFY(!runs.isEmpty());
     for (const Synchronization &run : runs) {
-        QVERIFY2(run.status != SynchronizationStatus::running && run.status != SynchronizationStatus::starting,
+        QVERIFY2(run.status != SynchronizationStatus::running &&
+                     run.status != SynchronizationStatus::starting,
                  qPrintable(SynchronizationLDAO::getText(run)));
     }
     QVERIFY(!SynchronizationLDAO::isAnySynchronizationRunningSync());

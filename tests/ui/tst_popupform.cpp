@@ -25,15 +25,17 @@ QCoro::Task<QString> recordCall(GenControls controls, std::shared_ptr<Calls> cal
 }
 
 GenControls modulesForm(const QString &summary, std::shared_ptr<Calls> calls, bool visible = true) {
-    auto begin = GenControl::popupFormBegin(summary, QStringLiteral("Modules"),
-                                            [calls](GenControls controls, ScreenContext) {
-                                                return recordCall(controls, calls);
-                                            });
+    auto begin = GenControl::popupFormBegin(
+        summary, QStringLiteral("Modules"),
+        [calls](GenControls controls, ScreenContext) { return recordCall(controls, calls); });
     begin->value = summary;
     begin->isVisible = visible;
-    return {GenControl::textField("name", "Acme", "Name"), begin,
-            GenControl::switchBox("moduleA", true, "Module A"), GenControl::switchBox("moduleB", false, "Module B"),
-            GenControl::popupFormEnd(), GenControl::textField("after", "", "After")};
+    return {GenControl::textField("name", "Acme", "Name"),
+            begin,
+            GenControl::switchBox("moduleA", true, "Module A"),
+            GenControl::switchBox("moduleB", false, "Module B"),
+            GenControl::popupFormEnd(),
+            GenControl::textField("after", "", "After")};
 }
 
 QDialog *openDialog(QWidget *root) {
@@ -212,8 +214,9 @@ void TestPopupForm::hiddenPopupTakesNoSpaceAndPassesTheFocusOn() {
     QVERIFY(popup());
     QCOMPARE(popup()->height(), 0);
     QWidget *name = uitest::fieldEditor(uitest::topForm(*m_window), "name");
-    name->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(name->hasFocus());
+    // Let the form settle: a rebuild puts the focus back where it was.
+    QTest::qWait(100);
     QTest::keyClick(name, Qt::Key_Tab);
     QTRY_VERIFY(uitest::fieldEditor(uitest::topForm(*m_window), "after")->hasFocus());
 }

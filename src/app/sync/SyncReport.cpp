@@ -5,22 +5,6 @@
 #include "store/Store.h"
 
 namespace {
-QString statusName(SynchronizationStatus status) {
-    switch (status) {
-    case SynchronizationStatus::starting:
-        return QStringLiteral("starting");
-    case SynchronizationStatus::running:
-        return QStringLiteral("running");
-    case SynchronizationStatus::succeeded:
-        return QStringLiteral("succeeded");
-    case SynchronizationStatus::failed:
-        return QStringLiteral("failed");
-    case SynchronizationStatus::aborted:
-        return QStringLiteral("aborted");
-    }
-    return QStringLiteral("unknown");
-}
-
 template <class R>
 concept Flagged = requires(R record) {
     record.isToSynchronize;
@@ -29,7 +13,8 @@ concept Flagged = requires(R record) {
 
 QString SyncReport::heading(const Synchronization &entry) {
     return QLatin1Char('#') + QString::number(entry.id) + QLatin1Char(' ') +
-           SynchronizationLDAO::typeToString(entry) + QLatin1Char(' ') + statusName(entry.status);
+           SynchronizationLDAO::typeToString(entry) + QLatin1Char(' ') +
+           SynchronizationLDAO::statusToString(entry.status);
 }
 
 QString SyncReport::entryText(const Synchronization &entry) {

@@ -102,5 +102,7 @@ HighestLevelNotSeenStream *AdminLogLDAO::getHighestLevelNotSeenStream(QObject *p
 void AdminLogLDAO::forgetStoreState() {
     QMutexLocker locker(&todayMutex);
     todayDate = QDate();
-    highestLevel = -1; // what this store holds is still to be learnt
+    // Nothing of this store is unseen by this session yet: the indicator shows the synchronization
+    // icon (-1 would hide it until the first stored entry).
+    highestLevel = 0;
 }

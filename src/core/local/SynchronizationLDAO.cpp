@@ -221,6 +221,22 @@ QString SynchronizationLDAO::typeToString(const Synchronization &entry) {
     return QStringLiteral("unknown");
 }
 
+QString SynchronizationLDAO::statusToString(SynchronizationStatus status) {
+    switch (status) {
+    case SynchronizationStatus::starting:
+        return QStringLiteral("starting");
+    case SynchronizationStatus::running:
+        return QStringLiteral("running");
+    case SynchronizationStatus::succeeded:
+        return QStringLiteral("succeeded");
+    case SynchronizationStatus::failed:
+        return QStringLiteral("failed");
+    case SynchronizationStatus::aborted:
+        return QStringLiteral("aborted");
+    }
+    return QStringLiteral("unknown");
+}
+
 QStringList SynchronizationLDAO::getListText(const Synchronization &entry, bool withErrorMessage) {
     const QString started = ConvertDateTime::elapsedTime(entry.start);
     const QString updated = ConvertDateTime::elapsedTime(entry.end.isValid() ? entry.end : entry.lastUpdate);

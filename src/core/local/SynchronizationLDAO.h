@@ -65,6 +65,8 @@ public:
     static int abortInterruptedSync(Store &store);
 
     static QString typeToString(const Synchronization &entry);
+    // "starting", "running", "succeeded", "failed", "aborted".
+    static QString statusToString(SynchronizationStatus status);
     static QStringList getListText(const Synchronization &entry, bool withErrorMessage = true);
     static QString getText(const Synchronization &entry);
     static QString _elapsedTime(qint64 milliseconds);

@@ -3,6 +3,7 @@
 #include "UiGenErrorPage.h"
 #include "UiGenInitialize.h"
 #include "UiGenLogin.h"
+#include "UiGenSync.h"
 
 void RegisterGenListForm::registerAll() {
     GenListForm::clearRegisteredAll();
@@ -10,4 +11,5 @@ void RegisterGenListForm::registerAll() {
     GenListForm::registerForm(std::make_shared<UiGenErrorPage>());
     GenListForm::registerForm(std::make_shared<UiGenInitialize>());
     GenListForm::registerForm(std::make_shared<UiGenLogin>());
+    GenListForm::registerForm(std::make_shared<UiGenSync>());
 }

@@ -45,7 +45,8 @@ void AutoSynchronization::readFrequency() {
     try {
         seconds = SettingsService::getSettingSync(QStringLiteral("synchronize_frequency"), 0).toInt();
     } catch (const std::exception &error) {
-        LogService::warning(QStringLiteral("Synchronization frequency not read: ") + QString::fromUtf8(error.what()));
+        LogService::warning(QStringLiteral("Synchronization frequency not read: ") +
+                            QString::fromUtf8(error.what()));
     }
     if (seconds <= 0 || seconds > kMaxSeconds) {
         m_timer.stop();
@@ -66,7 +67,8 @@ bool AutoSynchronization::tick() {
             return false;
         }
     } catch (const std::exception &error) {
-        LogService::warning(QStringLiteral("Automatic synchronization skipped: ") + QString::fromUtf8(error.what()));
+        LogService::warning(QStringLiteral("Automatic synchronization skipped: ") +
+                            QString::fromUtf8(error.what()));
         return false;
     }
     emit started();

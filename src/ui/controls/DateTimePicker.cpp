@@ -24,7 +24,8 @@ const QString DateTimePicker::kFormat = QStringLiteral("dd/MM/yyyy HH:mm");
 
 DateTimePicker::DateTimePicker(ControlInputs given, QWidget *parent) : ControlView(std::move(given), parent) {
     const GenControl &c = control();
-    m_cell = new PickerCell(Theme::fontOf(c.textStyle, 16, 400), Qt::AlignLeft, QMargins(13, 24, 0, 0), false);
+    m_cell =
+        new PickerCell(Theme::fontOf(c.textStyle, 16, 400), Qt::AlignLeft, QMargins(13, 24, 0, 0), false);
     m_cell->setObjectName(QStringLiteral("editor"));
     m_cell->setTextColor(Theme::colorOf(c.textStyle, kColorBlack));
     m_cell->setEnabledForUser(!c.isReadOnly);
@@ -124,7 +125,8 @@ QCoro::Task<> DateTimePicker::runSetError(QPointer<DateTimePicker> self) {
     bool invalid = true;
     if (self->inputs().formKey)
         invalid = !self->inputs().formKey->validateField(c.fieldName, false).first;
-    const bool hasBefore = PluginRegister::isRegisteredValidate(self->inputs().arguments.tableName, c.fieldName, true);
+    const bool hasBefore =
+        PluginRegister::isRegisteredValidate(self->inputs().arguments.tableName, c.fieldName, true);
     if (!hasBefore && !invalid && !c.validate) {
         auto after = runValidation(self.data(), {});
         co_await after;
@@ -136,9 +138,10 @@ QCoro::Task<> DateTimePicker::runSetError(QPointer<DateTimePicker> self) {
     const std::optional<Validation> outcome = co_await validating;
     if (!self || !outcome)
         co_return;
-    // Only a required control shows an error; its text is what the validation answered, or the
-    // required text when nothing answered.
-    const QString message = outcome->answered ? outcome->message : (invalid ? kRequired : QString());
+    // Only a required control shows an error: what the validation answered, else the required
+    // text while the value is missing (an empty answer does not make a missing value valid).
+    const QString message =
+        !outcome->message.isEmpty() ? outcome->message : (invalid ? kRequired : QString());
     const bool required = self->control().isNotEmpty;
     self->setErrorState({required && !message.isEmpty(), required ? message : QString()});
 }

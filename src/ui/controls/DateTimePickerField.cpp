@@ -96,7 +96,7 @@ void DateTimePickerField::didChange(const std::optional<QDateTime> &value) {
 }
 
 QCoro::Task<std::optional<QDate>> DateTimePickerField::_showDatePicker(QPointer<DateTimePickerField> self,
-                                                                        std::optional<QDateTime> current) {
+                                                                       std::optional<QDateTime> current) {
     if (!self)
         co_return std::nullopt;
     auto *calendar = new QCalendarWidget;
@@ -109,7 +109,8 @@ QCoro::Task<std::optional<QDate>> DateTimePickerField::_showDatePicker(QPointer<
     QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
     QPointer<QCalendarWidget> picked(calendar);
     QDate chosen;
-    QObject::connect(dialog, &QDialog::accepted, calendar, [&chosen, picked] { chosen = picked->selectedDate(); });
+    QObject::connect(dialog, &QDialog::accepted, calendar,
+                     [&chosen, picked] { chosen = picked->selectedDate(); });
     auto closing = dialogResult(dialog);
     const int result = co_await closing;
     if (result != QDialog::Accepted || !chosen.isValid())
@@ -118,11 +119,12 @@ QCoro::Task<std::optional<QDate>> DateTimePickerField::_showDatePicker(QPointer<
 }
 
 QCoro::Task<std::optional<QTime>> DateTimePickerField::_showTimePicker(QPointer<DateTimePickerField> self,
-                                                                        std::optional<QDateTime> current) {
+                                                                       std::optional<QDateTime> current) {
     if (!self)
         co_return std::nullopt;
     const std::optional<QTime> kept =
-        current ? std::optional<QTime>(QTime(current->time().hour(), current->time().minute())) : std::nullopt;
+        current ? std::optional<QTime>(QTime(current->time().hour(), current->time().minute()))
+                : std::nullopt;
     auto *editor = new QTimeEdit(kept.value_or(QTime(8, 0)));
     editor->setObjectName(QStringLiteral("timeEdit"));
     editor->setDisplayFormat(QStringLiteral("HH:mm"));

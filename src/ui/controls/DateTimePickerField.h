@@ -43,9 +43,9 @@ signals:
 
 private:
     static QCoro::Task<std::optional<QDate>> _showDatePicker(QPointer<DateTimePickerField> self,
-                                                              std::optional<QDateTime> current);
+                                                             std::optional<QDateTime> current);
     static QCoro::Task<std::optional<QTime>> _showTimePicker(QPointer<DateTimePickerField> self,
-                                                              std::optional<QDateTime> current);
+                                                             std::optional<QDateTime> current);
 
     Settings m_settings;
     QPointer<PickerCell> m_cell;

@@ -64,7 +64,8 @@ QCoro::Task<> ImageControl::runPick(QPointer<ImageControl> self) {
     picker->setFileMode(QFileDialog::ExistingFile);
     picker->setWindowModality(Qt::WindowModal);
     QString chosen;
-    QObject::connect(picker, &QFileDialog::fileSelected, self, [&chosen](const QString &file) { chosen = file; });
+    QObject::connect(picker, &QFileDialog::fileSelected, self,
+                     [&chosen](const QString &file) { chosen = file; });
     picker->open();
     auto closing = dialogResult(picker);
     const int result = co_await closing;

@@ -121,7 +121,8 @@ QSize ImageView::sizeHint() const {
     if (m_box)
         return *m_box;
     if (m_state == State::shown && !m_image.isNull())
-        return m_image.size().scaled(m_image.size().boundedTo(QSize(kMaxSide, kMaxSide)), Qt::KeepAspectRatio);
+        return m_image.size().scaled(m_image.size().boundedTo(QSize(kMaxSide, kMaxSide)),
+                                     Qt::KeepAspectRatio);
     return {kFailedSymbolSize, kFailedSymbolSize};
 }
 
@@ -152,8 +153,8 @@ void ImageView::paintEvent(QPaintEvent *) {
     }
     case State::shown: {
         painter.setOpacity(m_opacity);
-        const QSize fitted = m_image.size().scaled(size(), m_circular ? Qt::KeepAspectRatioByExpanding
-                                                                      : Qt::KeepAspectRatio);
+        const QSize fitted =
+            m_image.size().scaled(size(), m_circular ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
         const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
         painter.drawImage(target, m_image);
         return;

@@ -30,7 +30,8 @@ QNetworkAccessManager &NetworkImageCache::manager() {
     if (!m_manager) {
         m_manager = new QNetworkAccessManager;
         auto *disk = new QNetworkDiskCache(m_manager);
-        disk->setCacheDirectory(QDir(LocalStoreService::dataDirectory()).filePath(QStringLiteral("image-cache")));
+        disk->setCacheDirectory(
+            QDir(LocalStoreService::dataDirectory()).filePath(QStringLiteral("image-cache")));
         disk->setMaximumCacheSize(50 * 1024 * 1024);
         m_manager->setCache(disk);
         m_manager->setTransferTimeout(kTimeoutMs);

@@ -12,7 +12,8 @@ constexpr int kArrowSize = 34;
 constexpr int kArrowPadRight = 2;
 } // namespace
 
-PickerCell::PickerCell(const QFont &font, Qt::Alignment align, QMargins padding, bool withArrow, QWidget *parent)
+PickerCell::PickerCell(const QFont &font, Qt::Alignment align, QMargins padding, bool withArrow,
+                       QWidget *parent)
     : QWidget(parent), m_font(font), m_align(align), m_padding(padding), m_withArrow(withArrow) {
     setObjectName(QStringLiteral("pickerCell"));
     setFocusPolicy(Qt::StrongFocus);
@@ -51,7 +52,8 @@ QString PickerCell::shownText() const {
 
 QSize PickerCell::sizeHint() const {
     const int line = QFontMetrics(m_font).height();
-    const int height = std::max(line + m_padding.top() + m_padding.bottom() + 6, m_withArrow ? kArrowSize : 0);
+    const int height =
+        std::max(line + m_padding.top() + m_padding.bottom() + 6, m_withArrow ? kArrowSize : 0);
     return {AppText::naturalWidth(m_font, m_text) + m_padding.left() + m_padding.right() +
                 (m_withArrow ? kArrowSize + kArrowPadRight : 0),
             height};

@@ -13,6 +13,5 @@ QDialog *showPopup(QWidget *context, const QString &title, QWidget *content);
 // A message as the title of a pop-up with one "OK" button that closes it.
 QDialog *showPopupMessage(QWidget *context, const QString &text);
 
-
 // Waits until the dialog is closed: its result code, Rejected when it was destroyed first.
 QCoro::Task<int> dialogResult(QPointer<QDialog> dialog);

@@ -31,8 +31,8 @@ protected:
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(box, 15, 15);
         const double screenWidth = window() ? window()->width() : width();
-        const double fill = std::min(box.width(), ProgressBarControl::fillWidth(screenWidth, m_percentage,
-                                                                                m_widthPercentage));
+        const double fill = std::min(
+            box.width(), ProgressBarControl::fillWidth(screenWidth, m_percentage, m_widthPercentage));
         if (fill > 0) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Theme::color(kFillColor));

@@ -11,7 +11,7 @@ TextControl::TextControl(ControlInputs given, QWidget *parent) : DisplayControl(
     m_text = new AppText(c.label, TextType::primary);
     m_text->setObjectName(c.fieldName.isEmpty() ? QStringLiteral("text") : c.fieldName);
     m_text->setExplicitStyle(c.textStyle.value_or(GenTextStyle{kColorBlack, 16, 400}));
-    m_text->setMaxLines(9999999);
+    m_text->setMaxLines(c.maxLines.value_or(9999999));
     m_text->setTextAlign(c.textAlign);
     m_text->setCompact(inputs().isCompact);
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -105,7 +105,8 @@ void GenMenuPage::build() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *content = new QWidget;
     auto *outer = new QHBoxLayout(content);
     outer->setContentsMargins(10, 18, 10, 10);
@@ -144,8 +145,8 @@ void GenMenuPage::showGroups(const QList<GenMenuItem> &items) {
             const GenMenuItem item = tile.item;
             auto *leading = new QWidget;
             leading->setFixedSize(0, 0);
-            QWidget *view =
-                settingsTile([item] { UiGenMenu::onMenuItemClicked(item); }, item.title, leading, tile.isLastOfGroup);
+            QWidget *view = settingsTile([item] { UiGenMenu::onMenuItemClicked(item); }, item.title, leading,
+                                         tile.isLastOfGroup);
             tiles->addWidget(view);
             shown << view;
         }

@@ -55,7 +55,8 @@ void paintSymbol(QPainter &painter, const QRectF &box, const QString &name, cons
         painter.drawPolyline(QPolygonF{at(0.35, 0.15), at(0.7, 0.5), at(0.35, 0.85)});
     } else if (name == QLatin1String("image")) {
         painter.drawRoundedRect(QRectF(at(0.15, 0.2), at(0.85, 0.8)), s * 0.05, s * 0.05);
-        painter.drawPolyline(QPolygonF{at(0.2, 0.72), at(0.42, 0.45), at(0.58, 0.62), at(0.68, 0.52), at(0.8, 0.72)});
+        painter.drawPolyline(
+            QPolygonF{at(0.2, 0.72), at(0.42, 0.45), at(0.58, 0.62), at(0.68, 0.52), at(0.8, 0.72)});
         painter.drawEllipse(at(0.68, 0.35), s * 0.05, s * 0.05);
     } else if (name == QLatin1String("check")) {
         painter.drawPolyline(QPolygonF{at(0.22, 0.52), at(0.42, 0.72), at(0.78, 0.3)});

@@ -94,7 +94,8 @@ void AppScaffold::closeDrawer() {
 }
 
 bool AppScaffold::isDrawerOpen() const {
-    return m_drawer && m_drawer->isVisible();
+    // Open also while the page itself is not on screen (being built, or under another page).
+    return m_drawer && m_drawer->isVisibleTo(this);
 }
 
 void AppScaffold::place() {
@@ -114,6 +115,12 @@ void AppScaffold::place() {
         m_scrim->setGeometry(rect());
     if (m_drawer)
         m_drawer->setGeometry(0, 0, std::min(304, width()), height());
+    // An open drawer and its dimmed backdrop cover the title bar too, also after a new title bar.
+    if (isDrawerOpen()) {
+        if (m_scrim)
+            m_scrim->raise();
+        m_drawer->raise();
+    }
 }
 
 void AppScaffold::resizeEvent(QResizeEvent *) {

@@ -5,7 +5,7 @@
 #include "forms/UiTask.h"
 #include "look/AppText.h"
 #include "look/SharedViews.h"
-#include "look/SymbolButton.h"
+#include "look/Symbols.h"
 #include "look/Theme.h"
 #include "screens/FirstFormNavigation.h"
 #include "screens/UiGenMenu.h"
@@ -58,8 +58,7 @@ protected:
 // One entry: its title, grey under the mouse, highlighted while it is the selected one.
 class DrawerItem : public QWidget {
 public:
-    DrawerItem(const QString &title, std::function<void()> onClick)
-        : m_onClick(std::move(onClick)) {
+    DrawerItem(const QString &title, std::function<void()> onClick) : m_onClick(std::move(onClick)) {
         setObjectName(QStringLiteral("drawerItem"));
         setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
@@ -105,6 +104,33 @@ private:
     bool m_hovered = false;
 };
 
+// The white menu icon turned a quarter; a press closes the drawer.
+class TurnedIcon : public QWidget {
+public:
+    explicit TurnedIcon(std::function<void()> onPress) : m_onPress(std::move(onPress)) {
+        setFixedSize(kSize, kSize);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(width() / 2.0, height() / 2.0);
+        painter.rotate(90);
+        painter.translate(-width() / 2.0, -height() / 2.0);
+        paintSymbol(painter, QRectF(rect()), QStringLiteral("menu"), Qt::white);
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        if (rect().contains(event->position().toPoint()))
+            m_onPress();
+    }
+
+private:
+    static constexpr int kSize = 28;
+    std::function<void()> m_onPress;
+};
+
 QWidget *splitItems() {
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("splitItems"));
@@ -138,7 +164,8 @@ SideMenu::SideMenu(QWidget *parent) : QWidget(parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *content = new QWidget;
     m_rows = new QVBoxLayout(content);
     m_rows->setContentsMargins(0, 0, 0, 0);
@@ -163,10 +190,9 @@ void SideMenu::getDrawerForItems(const QList<GenMenuItem> &items) {
     headerColumn->setContentsMargins(16, 8, 15, 16);
     headerColumn->setSpacing(0);
     auto *line = new QHBoxLayout;
-    auto *menuIcon = new SymbolButton(QStringLiteral("menu"), Qt::white, 28);
+    auto *menuIcon = new TurnedIcon([this] { emit closeRequested(); });
     menuIcon->setObjectName(QStringLiteral("drawerClose"));
-    connect(menuIcon, &SymbolButton::clicked, this, &SideMenu::closeRequested);
-    line->addWidget(new Rotate(90, menuIcon));
+    line->addWidget(menuIcon);
     line->addSpacing(15);
     auto *name = new AppText(QStringLiteral("Orvane Admin"), TextType::primary);
     name->setExplicitStyle(GenTextStyle{0xFFCDE1FB, 18, 500});
@@ -177,7 +203,8 @@ void SideMenu::getDrawerForItems(const QList<GenMenuItem> &items) {
     names->setSpacing(0);
     const std::optional<AdminUser> user = SessionService::currentUser();
     const QString userNames = user ? user->firstName + u' ' + user->lastName : QString();
-    for (const QString &text : {QStringLiteral("The company"), SessionService::apiParam().dbName, userNames}) {
+    for (const QString &text :
+         {QStringLiteral("The company"), SessionService::apiParam().dbName, userNames}) {
         AppText *label = smallText(text);
         label->setObjectName(QStringLiteral("headerText"));
         names->addWidget(label);
@@ -205,7 +232,8 @@ void SideMenu::getDrawerForItems(const QList<GenMenuItem> &items) {
     auto *signOutRow = new QWidget;
     auto *signOutLine = new QHBoxLayout(signOutRow);
     signOutLine->setContentsMargins(34, 8, 8, 8);
-    auto *signOut = new Button(Button::Type::main, QStringLiteral("sign_out"), TS::l(QStringLiteral("Sign out")));
+    auto *signOut =
+        new Button(Button::Type::main, QStringLiteral("sign_out"), TS::l(QStringLiteral("Sign out")));
     signOut->setFontSize(13);
     QPointer<SideMenu> self(this);
     signOut->setClickHandler([self] {
@@ -240,7 +268,8 @@ QStringList SideMenu::entryTitles() const {
 
 QWidget *SideMenu::entry(const QString &title) const {
     for (QWidget *entry : m_entries) {
-        if (const auto *drawerItem = dynamic_cast<DrawerItem *>(entry); drawerItem && drawerItem->title() == title)
+        if (const auto *drawerItem = dynamic_cast<DrawerItem *>(entry);
+            drawerItem && drawerItem->title() == title)
             return entry;
     }
     return nullptr;

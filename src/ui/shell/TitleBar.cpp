@@ -83,8 +83,8 @@ TitleBar::TitleBar(Inputs inputs, QWidget *parent) : QWidget(parent), m_given(st
         addText(saveText, QStringLiteral("actionSave"), m_given.onSave, 10);
     if (m_given.onClear)
         m_right->addWidget(icon(QStringLiteral("clear"), QStringLiteral("actionClear"), m_given.onClear));
-    m_status = new SynchronizationStatusWidget({.hideSynchronization = m_given.isSynchronization,
-                                                .hideWarning = m_given.isAdminLog});
+    m_status = new SynchronizationStatusWidget(
+        {.hideSynchronization = m_given.isSynchronization, .hideWarning = m_given.isAdminLog});
     m_right->addWidget(m_status);
     if (m_given.isDeveloperMode)
         m_right->addWidget(
