@@ -74,15 +74,6 @@ bool readInteger(const QJsonObject &o, const char *key, const QString &table, qi
     return true;
 }
 
-// Drains a streamed answer into its body, for the faults that need the whole of it.
-void materialize(HttpReply *reply) {
-    if (reply->stream) {
-        while (reply->stream->next(&reply->body)) {
-        }
-        reply->stream.reset();
-    }
-}
-
 } // namespace
 
 CloudServer::CloudServer(CloudStore &store, FaultSwitches &faults, const Options &options)
@@ -207,8 +198,11 @@ HttpReply CloudServer::run(Handler handler, const HttpRequest &req, const FaultS
     HttpReply reply;
     try {
         reply = (this->*handler)(req);
+        if (d.misbehave) {
+            d.misbehave->apply(req.method, &reply);
+        }
         if (d.drop) {
-            materialize(&reply);
+            reply.materialize();
             if (reply.body.size() < 2) {
                 reply.body.append(2 - reply.body.size(), ' ');
             }

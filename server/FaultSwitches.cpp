@@ -38,12 +38,16 @@ FaultSwitches::Decision FaultSwitches::onRequest(const QString &target) {
         d.drop = true;
         m_drop.reset();
     }
+    if (m_misbehave && m_misbehave->matches(target)) {
+        d.misbehave = m_misbehave;
+    }
     return d;
 }
 
 bool FaultSwitches::apply(const QJsonObject &control, QString *error) {
     static const QStringList known{QStringLiteral("reset"), QStringLiteral("delayMs"),
-                                   QStringLiteral("stopped"), QStringLiteral("fail"), QStringLiteral("drop")};
+                                   QStringLiteral("stopped"), QStringLiteral("fail"), QStringLiteral("drop"),
+                                   QStringLiteral("misbehave")};
     for (auto it = control.begin(); it != control.end(); ++it) {
         if (!known.contains(it.key())) {
             *error = QStringLiteral("unknown switch \"%1\"").arg(it.key());
@@ -95,12 +99,29 @@ bool FaultSwitches::apply(const QJsonObject &control, QString *error) {
         return false;
     }
 
+    std::optional<Misbehaviour> misbehave;
+    const QJsonValue misbehaveValue = control.value(QLatin1String("misbehave"));
+    if (misbehaveValue.isObject()) {
+        Misbehaviour m;
+        if (!Misbehaviour::parse(misbehaveValue, &m, error)) {
+            return false;
+        }
+        misbehave = m;
+    } else if (!misbehaveValue.isUndefined() && !misbehaveValue.isNull()) {
+        *error = QStringLiteral("\"misbehave\" must be an object or null");
+        return false;
+    }
+
     std::lock_guard lock(m_mutex);
     if (control.value(QLatin1String("reset")).toBool()) {
         m_delayMs = 0;
         m_stopped = false;
         m_fail.reset();
         m_drop.reset();
+        m_misbehave.reset();
+    }
+    if (!misbehaveValue.isUndefined()) {
+        m_misbehave = misbehave;
     }
     if (!delay.isUndefined()) {
         m_delayMs = delay.toInt();
@@ -132,7 +153,8 @@ QJsonObject FaultSwitches::state() {
     return {{QStringLiteral("delayMs"), m_delayMs},
             {QStringLiteral("stopped"), m_stopped},
             {QStringLiteral("fail"), armed(m_fail, true)},
-            {QStringLiteral("drop"), armed(m_drop, false)}};
+            {QStringLiteral("drop"), armed(m_drop, false)},
+            {QStringLiteral("misbehave"), m_misbehave ? m_misbehave->toJson() : QJsonValue::Null}};
 }
 
 void FaultSwitches::setDelay(int ms) {

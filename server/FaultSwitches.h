@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Misbehaviour.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <mutex>
@@ -15,6 +17,7 @@ public:
         std::optional<int> failStatus;
         QString failBody;
         bool drop = false;
+        std::optional<Misbehaviour> misbehave;
     };
 
     // Called once per request (the control endpoint excepted); `target` is the first path segment,
@@ -45,4 +48,5 @@ private:
     bool m_stopped = false;
     std::optional<Armed> m_fail;
     std::optional<Armed> m_drop;
+    std::optional<Misbehaviour> m_misbehave;
 };

@@ -43,4 +43,13 @@ struct HttpReply {
     std::vector<std::pair<std::string, std::string>> headers;
     int delayMs = 0;              // wait this long before answering (no worker is held meanwhile)
     std::optional<size_t> cutAt;  // send only this many body bytes of `body`, then close the connection
+
+    // Drains a streamed body into `body`, for the faults that need the whole of it.
+    void materialize() {
+        if (stream) {
+            while (stream->next(&body)) {
+            }
+            stream.reset();
+        }
+    }
 };

@@ -55,7 +55,20 @@ Fault switches (for tests)
                                                   when given) from now on gets that answer, once
     {"drop": {"nth": 1, "target": "admincompany"}} the nth request's answer is cut in the middle of
                                                   its body and the connection closed, once
-    {"fail": null} / {"drop": null}               disarm
+    {"misbehave": {"kind": "endless", "target": "admincompany"}}
+                                                  every successful answer of target (all when "")
+                                                  is broken until disarmed: "endless" (a chunked
+                                                  body that never ends; cut after 8 GiB), "drip"
+                                                  (the answer chunked one byte a second; cut after
+                                                  600 bytes), "surrogate" (an unpaired \ud800
+                                                  escape in the first text), "utf8" (bytes that are
+                                                  not UTF-8 there), "badIds" (sqlId 0 and -7 on the
+                                                  first two records), and for the sign-in
+                                                  "tokenEmpty", "tokenBinary" (bytes that are no
+                                                  text), "tokenCrlf" (CR LF and a header after the
+                                                  token), "tokenLong" (100,000 characters)
+    {"fail": null} / {"drop": null} / {"misbehave": null}
+                                                  disarm
   The answer is the switches' state as JSON. Requests to _control are not counted.
 
 Limits

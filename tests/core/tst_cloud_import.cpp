@@ -7,6 +7,7 @@
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
 #include "session/SessionService.h"
+#include "store/StoreNotifier.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonArray>
@@ -257,6 +258,38 @@ private slots:
         QCOMPARE(waitForTask(AdminCompanyDAO::_insertInStore(temp.store(), sync, records, newest, false)),
                  expected);
         QCOMPARE(temp.store().collection<AdminCompany>().count(), modified.size());
+    }
+
+    // Records go in with one transaction per progress step of the journal, committed together
+    // with it; records with an impossible sqlId are skipped, never stored.
+    void writesCommitWithEachProgressStep() {
+        TempStore temp;
+        Store &store = temp.store();
+        Synchronization sync = SynchronizationLDAO::newImport();
+        SynchronizationLDAO::saveSync(store, sync);
+        QList<AdminCompany> records;
+        for (int i = 1; i <= 250; ++i)
+            records << company(i, QStringLiteral("Company %1").arg(i));
+        records.insert(10, company(0, QStringLiteral("Zero")));
+        records.insert(20, company(-3, QStringLiteral("Negative")));
+        QList<QPair<qint64, qint64>> commits; // (companies stored, progress saved) at each commit
+        QObject receiver;
+        connect(StoreNotifier::instance(), &StoreNotifier::collectionChanged, &receiver,
+                [&](const QString &collection) {
+                    if (collection != QLatin1String(AdminCompany::collection))
+                        return;
+                    const Synchronization saved = store.collection<Synchronization>().get(sync.id).value();
+                    commits.append({store.collection<AdminCompany>().count(),
+                                    saved.tables.isEmpty() ? 0 : saved.tables.first().countSynced});
+                });
+        LogCapture log;
+        waitForTask(AdminCompanyDAO::_insertInStore(store, sync, records, DateTime(), true));
+        const QList<QPair<qint64, qint64>> expected{{100, 100}, {200, 200}, {250, 200}};
+        QCOMPARE(commits, expected);
+        QCOMPARE(store.collection<AdminCompany>().query().less("externalIntId", qint64(1)).count(),
+                 qint64(0));
+        QVERIFY(log.lines().contains(QStringLiteral("WRN:admincompany: a record with sqlId 0 is skipped")));
+        QVERIFY(log.lines().contains(QStringLiteral("WRN:admincompany: a record with sqlId -3 is skipped")));
     }
 };
 

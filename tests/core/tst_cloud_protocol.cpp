@@ -4,6 +4,7 @@
 #include "base/TaskWait.h"
 #include "cloud/AdminDAOs.h"
 #include "cloud/InternetService.h"
+#include "cloud/NetworkAccess.h"
 #include "cloud/TableLastSyncLDAO.h"
 #include "local/SettingsService.h"
 #include "session/SessionService.h"
@@ -196,6 +197,68 @@ private slots:
         QVERIFY(server.setFaults({{QStringLiteral("delayMs"), 3000}}));
         // Without the time-out the list would arrive after the delay.
         QCOMPARE(failureOf(AdminCompanyDAO::getList(SessionService::apiParam())), kConnectionMessage);
+    }
+
+    // An answer that never ends, that drips, that breaks off, that points elsewhere or that is
+    // no JSON fails the call with the user's text within the limits, and the log says what
+    // happened.
+    void brokenAnswers_data() {
+        QTest::addColumn<QJsonObject>("faults");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("logged");
+        const auto misbehave = [](const char *kind) {
+            return QJsonObject{{QStringLiteral("misbehave"),
+                                QJsonObject{{QStringLiteral("kind"), QLatin1String(kind)},
+                                            {QStringLiteral("target"), QStringLiteral("admincompany")}}}};
+        };
+        QTest::newRow("endless body")
+            << misbehave("endless") << QString(QLatin1String(NetworkAccess::kMaxAnswerBytesKey)) << (1 << 20)
+            << QStringLiteral("The answer of the server is larger than the limit of 1048576 bytes")
+            << QStringLiteral("WRN:answer stopped: more than 1048576 bytes");
+        // Lists come chunked; a fixed answer announces its length, refused before its body is read.
+        QTest::newRow("announced too large")
+            << failOnce(200, QStringLiteral("[]"))
+            << QString(QLatin1String(NetworkAccess::kMaxAnswerBytesKey)) << 1
+            << QStringLiteral("The answer of the server is larger than the limit of 1 bytes")
+            << QStringLiteral("WRN:answer stopped: announced 2 bytes");
+        QTest::newRow("dripping body")
+            << misbehave("drip") << QString(QLatin1String(NetworkAccess::kDeadlineKey)) << 1500
+            << kConnectionMessage << QStringLiteral("no complete answer within 1500 ms");
+        QTest::newRow("cut in the middle")
+            << QJsonObject{{QStringLiteral("drop"),
+                            QJsonObject{{QStringLiteral("target"), QStringLiteral("admincompany")}}}}
+            << QString() << 0 << kConnectionMessage << QStringLiteral(" => answer cut after ");
+        QTest::newRow("redirect") << failOnce(301, QStringLiteral("moved")) << QString() << 0
+                                  << QStringLiteral("moved (301)")
+                                  << QStringLiteral("WRN:redirect 301 to '' not followed");
+        QTest::newRow("not JSON") << failOnce(200, QStringLiteral("[{\"sqlId\": 1}, {\"sqlId\" 2}]"))
+                                  << QString() << 0 << QString() << QStringLiteral(" at byte ");
+    }
+    void brokenAnswers() {
+        QFETCH(QJsonObject, faults);
+        QFETCH(QString, setting);
+        QFETCH(int, value);
+        QFETCH(QString, message);
+        QFETCH(QString, logged);
+        TempStore temp;
+        if (!setting.isEmpty())
+            SettingsService::saveSettingSync(setting, value);
+        if (!faults.isEmpty())
+            QVERIFY(server.setFaults(faults));
+        LogCapture log;
+        const std::optional<QString> failure =
+            failureOf(AdminCompanyDAO::getList(SessionService::apiParam()));
+        QVERIFY(failure);
+        if (!message.isEmpty())
+            QCOMPARE(*failure, message);
+        QVERIFY2(log.contains(logged), qPrintable(log.lines().join(u'\n')));
+        // The same call goes through once the cloud behaves (and the limits are the defaults).
+        QVERIFY(server.setFaults({{QStringLiteral("reset"), true}}));
+        if (!setting.isEmpty())
+            SettingsService::saveSettingSync(setting, 0);
+        QVERIFY(!failureOf(AdminCompanyDAO::getList(SessionService::apiParam())));
     }
 
     void availabilityProbe() {

@@ -1,12 +1,15 @@
 #include "TempStore.h"
 #include "base/Clock.h"
+#include "base/TaskWait.h"
 #include "local/AdminLogLDAO.h"
 #include "local/LogService.h"
 #include "local/SettingsService.h"
 #include "session/SessionService.h"
+#include "store/WriteTransaction.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 namespace {
 // Silences the developer log for the scope.
@@ -26,6 +29,7 @@ class TestLog : public QObject {
 private slots:
     void init() {
         LogService::logLevel = 5;
+        LogService::resetFloodCount();
         Clock::setFixed(DateTime::fromIsoString(u"2026-03-10T09:00:00"));
         AdminLogLDAO::forgetStoreState();
     }
@@ -124,8 +128,8 @@ private slots:
             LogService::warning(QStringLiteral("message %1").arg(i));
         QCOMPARE(LogService::logLevel.load(), int(LogService::Error));
         QCOMPARE(SessionService::apiParam().logLevel, 3);
-        const qint64 stored = temp.store().collection<AdminLog>().count();
-        QVERIFY(stored > 0 && stored < 110); // warnings stopped being stored at some point
+        // The 102nd entry tipped it: from there on warnings are no longer stored.
+        QCOMPARE(temp.store().collection<AdminLog>().count(), qint64(102));
     }
 
     void streamYieldsAfterEachChange() {
@@ -137,7 +141,55 @@ private slots:
         log.level = 4;
         AdminLogLDAO::justSaveSync(temp.store(), log);
         QVERIFY(spy.wait(2000));
-        QVERIFY(spy.last().first().toInt() >= 4);
+        QCOMPARE(spy.last().first().toInt(), 4);
+    }
+
+    // A log entry written inside someone's transaction is neither part of it (gone with its
+    // rollback) nor able to spoil it: it is written once that transaction has ended.
+    void entriesOutliveTheCallersTransaction_data() {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("committed") << true;
+        QTest::newRow("rolled back") << false;
+    }
+    void entriesOutliveTheCallersTransaction() {
+        QFETCH(bool, commit);
+        TempStore temp;
+        QuietLog quiet;
+        {
+            WriteTransaction transaction(temp.store());
+            AdminCompany company;
+            company.externalIntId = 7;
+            temp.store().collection<AdminCompany>().put(company);
+            LogService::error(QStringLiteral("inside"));
+            QCOMPARE(temp.store().collection<AdminLog>().count(), qint64(0)); // not yet
+            if (commit)
+                transaction.commit();
+        }
+        QCOMPARE(temp.store().collection<AdminCompany>().count(), qint64(commit ? 1 : 0));
+        const QList<AdminLog> logs = storedLogs();
+        QCOMPARE(logs.size(), 1);
+        QCOMPARE(logs[0].message, QStringLiteral("ERR:inside"));
+    }
+
+    // Two threads logging the same message count every repeat on one entry.
+    void repeatsCountedAcrossThreads() {
+        TempStore temp;
+        QuietLog quiet;
+        constexpr int kEach = 150;
+        const auto logMany = [] {
+            LocalStoreService::openSync(); // each thread logs into its own connection
+            for (int i = 0; i < kEach; ++i)
+                LogService::error(QStringLiteral("again"));
+            waitForTask(LocalStoreService::close());
+        };
+        std::unique_ptr<QThread> other(QThread::create(logMany));
+        other->start();
+        logMany();
+        QVERIFY(other->wait(60000));
+        LocalStoreService::openSync();
+        const QList<AdminLog> logs = storedLogs();
+        QCOMPARE(logs.size(), 1);
+        QCOMPARE(logs[0].count, 2 * kEach);
     }
 };
 

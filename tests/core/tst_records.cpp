@@ -232,6 +232,47 @@ private slots:
         QCOMPARE(AdminDevice::listFromJson("[]")->size(), 0);
     }
 
+    // Texts that are not valid Unicode keep their record: the bad sequence reads as U+FFFD and
+    // the record's position is reported; valid escapes and characters are read as they are.
+    void invalidUnicodeKeepsTheRecord_data() {
+        QTest::addColumn<QByteArray>("name"); // as it stands between the quotes
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("replaced");
+        const QString fffd(QChar::ReplacementCharacter);
+        QTest::newRow("plain") << QByteArray("Caf\xc3\xa9") << QStringLiteral("Caf\u00e9") << false;
+        QTest::newRow("escapes") << QByteArray("a\\\"b\\n\\u00e9\\ud83d\\ude00")
+                                 << QStringLiteral("a\"b\n\u00e9\U0001F600") << false;
+        QTest::newRow("lone high surrogate")
+            << QByteArray("x\\ud800y") << QStringLiteral("x") + fffd + QStringLiteral("y") << true;
+        QTest::newRow("lone low surrogate") << QByteArray("\\udc00") << fffd << true;
+        QTest::newRow("high then no low")
+            << QByteArray("\\ud800\\u0041") << fffd + QStringLiteral("A") << true;
+        QTest::newRow("broken escape")
+            << QByteArray("a\\u12") << QStringLiteral("a") + fffd + QStringLiteral("12") << true;
+        QTest::newRow("byte that is not UTF-8") << QByteArray("a\xff"
+                                                              "b")
+                                                << QStringLiteral("a") + fffd + QStringLiteral("b") << true;
+        QTest::newRow("cut sequence") << QByteArray("a\xe2\x82") << QStringLiteral("a") + fffd << true;
+        QTest::newRow("surrogate as UTF-8 bytes") << QByteArray("\xed\xa0\x80") << fffd + fffd + fffd << true;
+    }
+    void invalidUnicodeKeepsTheRecord() {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, expected);
+        QFETCH(bool, replaced);
+        const QByteArray other = "{\"sqlId\":1,\"name\":\"fine\",\"createdBy\":\"\",\"modifiedBy\":\"\"}";
+        const QByteArray json =
+            '[' + other + ",{\"sqlId\":2,\"name\":\"" + name + "\",\"createdBy\":\"\",\"modifiedBy\":\"\"}]";
+        QString error;
+        QList<qsizetype> positions;
+        const std::optional<QList<AdminCompany>> companies =
+            AdminCompany::listFromJson(json, &error, &positions);
+        QVERIFY2(companies, qPrintable(error));
+        QCOMPARE(companies->size(), 2);
+        QCOMPARE(companies->at(0).name, QStringLiteral("fine"));
+        QCOMPARE(companies->at(1).name, expected);
+        QCOMPARE(positions, replaced ? QList<qsizetype>{1} : QList<qsizetype>{});
+    }
+
     void textForms() {
         AdminCompany company;
         company.code = QStringLiteral("C1");

@@ -7,6 +7,8 @@
 #include "session/SessionService.h"
 #include "sync/BackgroundWorker.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
@@ -19,6 +21,12 @@ class TestSession : public QObject {
 
     QString login(const QString &user, const QString &password, bool reset = false) {
         return waitForTask(SessionService::login(user, password, reset));
+    }
+
+    qint64 cloudCount(const QString &table) {
+        return QJsonDocument::fromJson(server->request("GET", table, {}, server->login()).body)
+            .array()
+            .size();
     }
 
 private slots:
@@ -49,9 +57,9 @@ private slots:
         QCOMPARE(SessionService::apiParam().logLevel, 5);
         // The first import brought resellers and companies before login answered, the rest after.
         Store &store = LocalStoreService::get();
-        QVERIFY(store.collection<AdminCompany>().count() > 0);
+        QCOMPARE(store.collection<AdminCompany>().count(), cloudCount(QStringLiteral("admincompany")));
         QVERIFY(BackgroundWorker::waitForAll());
-        QVERIFY(store.collection<AdminUser>().count() > 0);
+        QCOMPARE(store.collection<AdminUser>().count(), cloudCount(QStringLiteral("adminuser")));
         const QList<Synchronization> runs = waitForTask(SynchronizationLDAO::getList(0));
         QCOMPARE(runs.size(), 2);
         for (const Synchronization &run : runs)
@@ -64,9 +72,42 @@ private slots:
         QCOMPARE(login(server->adminLogin(), server->adminPassword()), QString());
         QVERIFY(SessionService::apiParam().dbToken != token);
         QVERIFY(BackgroundWorker::waitForAll());
+        // Nothing changed in the cloud: the import by change found nothing and left no entry.
         const QList<Synchronization> after = waitForTask(SynchronizationLDAO::getList(0));
-        QVERIFY(after.size() >= 2);
-        QVERIFY(LocalStoreService::get().collection<AdminCompany>().count() > 0);
+        QCOMPARE(after.size(), 2);
+        QCOMPARE(LocalStoreService::get().collection<AdminCompany>().count(),
+                 cloudCount(QStringLiteral("admincompany")));
+    }
+
+    // The reset switch empties the store before the import: what only this store held is gone,
+    // what the cloud holds is back.
+    void signInWithReset() {
+        TempStore temp;
+        QCOMPARE(login(server->adminLogin(), server->adminPassword()), QString());
+        QVERIFY(BackgroundWorker::waitForAll());
+        AdminCompany localOnly;
+        localOnly.name = QStringLiteral("Only here");
+        LocalStoreService::get().collection<AdminCompany>().put(localOnly);
+        QCOMPARE(login(server->adminLogin(), server->adminPassword(), true), QString());
+        QVERIFY(BackgroundWorker::waitForAll());
+        Store &store = LocalStoreService::get();
+        QCOMPARE(store.collection<AdminCompany>().query().equal("name", QStringLiteral("Only here")).count(),
+                 qint64(0));
+        QCOMPARE(store.collection<AdminCompany>().count(), cloudCount(QStringLiteral("admincompany")));
+        QCOMPARE(store.collection<AdminUser>().count(), cloudCount(QStringLiteral("adminuser")));
+    }
+
+    // A second sign-in while one runs is refused: it would close the store under the first.
+    void secondSignInMeanwhileIsRefused() {
+        TempStore temp;
+        QVERIFY(server->setFaults(QJsonObject{{QStringLiteral("delayMs"), 300}}));
+        QCoro::Task<QString> first =
+            SessionService::login(server->adminLogin(), server->adminPassword(), false);
+        QVERIFY(SessionService::isSigningIn());
+        QCOMPARE(login(server->adminLogin(), server->adminPassword()),
+                 QStringLiteral("A sign-in is already running."));
+        QCOMPARE(waitForTask(std::move(first)), QString());
+        QVERIFY(!SessionService::isSigningIn());
     }
 
     void failures_data() {
@@ -111,16 +152,29 @@ private slots:
         QVERIFY(!SessionService::currentUser());
     }
 
+    void userMissingFromTheCloudList_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("quote") << QStringLiteral("o'brien") << QStringLiteral("user 'o'brien' not found");
+        // Only the fixed words are looked up: a caret in the name stays (the lookup cuts at one).
+        QTest::newRow("caret") << QStringLiteral("ad^min") << QStringLiteral("user 'ad^min' not found");
+    }
     void userMissingFromTheCloudList() {
+        QFETCH(QString, user);
+        QFETCH(QString, expected);
         TempStore temp;
+        CloudServerProcess own(CloudServerProcess::Options{0, user, false, {}});
+        QVERIFY2(own.start(), qPrintable(own.lastError()));
+        SessionService::setBaseUrl(own.baseUrl());
         // The sign-in succeeds but the user lookup answers an empty list.
-        QVERIFY(server->setFaults(QJsonObject{
+        QVERIFY(own.setFaults(QJsonObject{
             {QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1},
                                                  {QStringLiteral("status"), 200},
                                                  {QStringLiteral("body"), QStringLiteral("[]")},
                                                  {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
-        QCOMPARE(login(server->adminLogin(), server->adminPassword()),
-                 QStringLiteral("user 'o'brien' not found"));
+        const QString message = login(user, own.adminPassword());
+        SessionService::setBaseUrl(server->baseUrl());
+        QCOMPARE(message, expected);
         QVERIFY(SessionService::apiParam().dbToken.isEmpty());
     }
 
@@ -135,6 +189,14 @@ private slots:
                                      {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
         QCOMPARE(login(server->adminLogin(), server->adminPassword()),
                  QStringLiteral("Cannot get the list of user: lookup failed  (500)"));
+        // The server's text is not looked up, so nothing of it is cut.
+        QVERIFY(server->setFaults(QJsonObject{
+            {QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1},
+                                                 {QStringLiteral("status"), 500},
+                                                 {QStringLiteral("body"), QStringLiteral("x^y¨z")},
+                                                 {QStringLiteral("target"), QStringLiteral("adminuser")}}}}));
+        QCOMPARE(login(server->adminLogin(), server->adminPassword()),
+                 QStringLiteral("Cannot get the list of user: x^y¨z (500)"));
         // Failing after the sign-in keeps the token, as the session does not roll back.
         QVERIFY(!SessionService::apiParam().dbToken.isEmpty());
     }

@@ -1,11 +1,14 @@
 #include "TempStore.h"
 #include "base/TaskWait.h"
+#include "local/DeviceLDAO.h"
 #include "store/LocalStoreService.h"
 #include "store/StoreNotifier.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <sqlite3.h>
@@ -42,6 +45,47 @@ struct ChangeLog {
 class TestStore : public QObject {
     Q_OBJECT
 private slots:
+    // The data directory and the files in it are for their owner only, also when an older
+    // version left them open to others.
+    void filesArePrivate_data() {
+        QTest::addColumn<bool>("looseBefore");
+        QTest::newRow("new") << false;
+        QTest::newRow("older and looser") << true;
+    }
+    void filesArePrivate() {
+        QFETCH(bool, looseBefore);
+        QTemporaryDir parent;
+        const QString dir = parent.filePath(QStringLiteral("data"));
+        const QString file = Store::filePath(dir);
+        const auto modeOf = [](const QString &path) {
+            return QFile::permissions(path) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                               QFile::ReadOther | QFile::WriteOther | QFile::ExeOther |
+                                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        const QFile::Permissions loose =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+        if (looseBefore) {
+            { Store older(dir); }
+            QFile::setPermissions(dir, loose | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+            QFile::setPermissions(file, loose);
+            QFile(QDir(dir).filePath(QStringLiteral("preferences.ini"))).open(QIODevice::WriteOnly);
+            QFile::setPermissions(QDir(dir).filePath(QStringLiteral("preferences.ini")), loose);
+        }
+        LocalStoreService::setDataDirectory(dir);
+        Store &store = LocalStoreService::get();
+        AdminCompany secret = company(QStringLiteral("Secret"));
+        store.collection<AdminCompany>().put(secret);
+        waitForTask(DeviceLDAO::setSharedPref(QStringLiteral("ann")));
+        QCOMPARE(modeOf(dir), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QString &path :
+             QStringList{file, file + QStringLiteral("-wal"), DeviceLDAO::preferencesFile()}) {
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+            QCOMPARE(modeOf(path), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        waitForTask(LocalStoreService::close());
+        LocalStoreService::setDataDirectory({});
+    }
+
     void newRecordGetsAKeyAndIsReplacedNextTime() {
         TempStore temp;
         auto companies = temp.store().collection<AdminCompany>();

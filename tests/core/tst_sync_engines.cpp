@@ -5,6 +5,8 @@
 #include "base/DateTime.h"
 #include "base/TaskWait.h"
 #include "cloud/BaseDAO.h"
+#include "cloud/TableLastSyncLDAO.h"
+#include "local/RunLock.h"
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
 #include "session/SessionService.h"
@@ -12,6 +14,7 @@
 #include "sync/LocalStoreExport.h"
 #include "sync/LocalStoreImport.h"
 
+#include <QLockFile>
 #include <QTest>
 
 // Import and export exclude each other through the journal's windows, and a refused export is
@@ -140,6 +143,141 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(LocalStoreExport::pendingRetrySeconds(), 0, 15000);
         QTRY_VERIFY(log.lines().contains(QStringLiteral("INF:-> synchronize is not enabled")));
         QCOMPARE(store.collection<AdminCompany>().query().equal("isToSynchronize", true).count(), 1);
+    }
+
+    // After a run every table keeps where it stands: the cloud's change-tracking version and the
+    // date to ask from next time (the newest record's, one millisecond past it after an import
+    // by change). The next run by change announces only the tables that changed.
+    void savedPositions() {
+        TempStore temp;
+        Store &store = temp.store();
+        QVERIFY(waitForTask(LocalStoreImport::importAll(true)));
+        QVERIFY(BackgroundWorker::waitForAll());
+        const qint64 version =
+            waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
+        const auto newest = [&store]<class R>() {
+            DateTime date;
+            for (const R &record : store.collection<R>().query().find())
+                date = std::max(date, record.modified);
+            return date;
+        };
+        const auto position = [&store](const QString &table) {
+            return QPair<qint64, DateTime>{
+                SettingsService::getSettingInWorkerSync(store, BaseDAO::keyLastChangeTrackingVersion(table),
+                                                        0)
+                    .toLongLong(),
+                SettingsService::getSettingInWorkerSync(store, BaseDAO::keyLastModDate(table), QVariant())
+                    .value<DateTime>()};
+        };
+        QCOMPARE(position(QStringLiteral("admincompany")),
+                 (QPair<qint64, DateTime>{version, newest.operator()<AdminCompany>()}));
+        QCOMPARE(position(QStringLiteral("adminuser")),
+                 (QPair<qint64, DateTime>{version, newest.operator()<AdminUser>()}));
+
+        AdminCompany renamed = store.collection<AdminCompany>().query().findFirst().value();
+        renamed.name = QStringLiteral("Renamed in the cloud");
+        QCOMPARE(server
+                     .request("POST", QStringLiteral("admincompany/list?transaction=true"),
+                              "[" + renamed.toJson().toJson() + "]", SessionService::apiParam().dbToken)
+                     .status,
+                 200);
+        const std::optional<Synchronization> changes = waitForTask(LocalStoreImport::importAll(true));
+        QVERIFY(changes);
+        QVERIFY(BackgroundWorker::waitForAll());
+        const Synchronization ended = store.collection<Synchronization>().get(changes->id).value();
+        QCOMPARE(ended.tables.size(), 1); // the tables without changes are left out
+        QCOMPARE(ended.tables.first().tableName, QStringLiteral("admincompany"));
+        const qint64 newVersion =
+            waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
+        QCOMPARE(position(QStringLiteral("admincompany")),
+                 (QPair<qint64, DateTime>{newVersion, newest.operator()<AdminCompany>().addUsecs(1000)}));
+        // A table without changes was not asked for: it keeps the position it had.
+        QCOMPARE(position(QStringLiteral("adminuser")).first, version);
+    }
+
+    // An initial import (no company held) starts from an empty store.
+    void initialImportClearsTheStore() {
+        TempStore temp;
+        AdminUser stray;
+        stray.externalIntId = 999999;
+        stray.login = QStringLiteral("stray");
+        temp.store().collection<AdminUser>().put(stray);
+        QVERIFY(waitForTask(LocalStoreImport::importAll(true)));
+        QVERIFY(BackgroundWorker::waitForAll());
+        QCOMPARE(temp.store().collection<AdminUser>().query().equal("login", QStringLiteral("stray")).count(),
+                 qint64(0));
+        QVERIFY(temp.store().collection<AdminUser>().count() > 0);
+    }
+
+    // With nothing marked the export starts no run of its own and hands over to the import.
+    void exportWithNothingMarked() {
+        TempStore temp;
+        QVERIFY(waitForTask(LocalStoreImport::importAll(true)));
+        QVERIFY(BackgroundWorker::waitForAll());
+        LogCapture log;
+        const std::optional<Synchronization> result = waitForTask(LocalStoreExport::exportAll(true));
+        QVERIFY(log.lines().contains(QStringLiteral("INF:-> nothing to export")));
+        QVERIFY(!result || result->type == SynchronizationType::import);
+        QVERIFY(BackgroundWorker::waitForAll());
+        QCOMPARE(temp.store()
+                     .collection<Synchronization>()
+                     .query()
+                     .equal("type", SynchronizationType::export_)
+                     .count(),
+                 qint64(0));
+    }
+
+    // Refusals before anything is written: the API gone, another program holding the data
+    // directory. A program that ended with its run open does not hold it: that run is aborted.
+    void refusals() {
+        TempStore temp;
+        LogCapture log;
+        SessionService::setBaseUrl(QStringLiteral("http://127.0.0.1:1/"));
+        QVERIFY(!waitForTask(LocalStoreImport::importAll(true)));
+        QVERIFY(LocalStoreImport::lastRefusal() == LocalStoreImport::Refusal::apiNotReachable);
+        QVERIFY(log.lines().contains(QStringLiteral("WRN:-> API is not reachable")));
+        QVERIFY(!waitForTask(LocalStoreExport::exportAll(true)));
+        QCOMPARE(LocalStoreExport::pendingRetrySeconds(), 0);
+        SessionService::setBaseUrl(server.baseUrl());
+
+        {
+            QLockFile otherProgram(RunLock::filePath(temp.directory()));
+            QVERIFY(otherProgram.tryLock(0));
+            QVERIFY(!waitForTask(LocalStoreImport::importAll(true)));
+            QVERIFY(LocalStoreImport::lastRefusal() == LocalStoreImport::Refusal::otherProcess);
+            flagOneCompany(temp.store());
+            QVERIFY(!waitForTask(LocalStoreExport::exportAll(true)));
+            QCOMPARE(LocalStoreExport::pendingRetrySeconds(), 30);
+            LocalStoreExport::cancelPendingRetry();
+            QCOMPARE(temp.store().collection<Synchronization>().count(), qint64(0));
+        }
+
+        // Written as another program would have: not one of this process's entries.
+        Synchronization left = L::newImport();
+        left.status = SynchronizationStatus::running;
+        temp.store().collection<Synchronization>().put(left);
+        QVERIFY(waitForTask(LocalStoreImport::importAll(true)));
+        QVERIFY(BackgroundWorker::waitForAll());
+        const Synchronization aborted = temp.store().collection<Synchronization>().get(left.id).value();
+        QCOMPARE(int(aborted.status), int(SynchronizationStatus::aborted));
+        QCOMPARE(aborted.errorMessage,
+                 QStringLiteral("The run was interrupted: the program running it has ended."));
+    }
+
+    // The import's entry is in the journal before its worker starts: an export asked for in the
+    // same instant finds the import running. (The cloud answers slowly, so the worker is still
+    // at its first request when the export looks.)
+    void importEntrySavedBeforeItsWorker() {
+        TempStore temp;
+        flagOneCompany(temp.store());
+        QVERIFY(server.setFaults({{QStringLiteral("delayMs"), 500}}));
+        const std::optional<Synchronization> started = waitForTask(LocalStoreImport::importAll(true));
+        QVERIFY(started);
+        QVERIFY(started->id != kNewKey);
+        QVERIFY(L::isSynchronizationRunningSync(SynchronizationType::import));
+        QVERIFY(!LocalStoreImport::_noRunGoingOn(L::kDefaultWindowSeconds));
+        QVERIFY(server.setFaults({{QStringLiteral("reset"), true}}));
+        QVERIFY(BackgroundWorker::waitForAll());
     }
 };
 

@@ -1,5 +1,6 @@
 #include "CloudServerProcess.h"
 #include "base/TaskWait.h"
+#include "local/SettingsService.h"
 #include "model/AdminCompany.h"
 #include "model/AdminDatabase.h"
 #include "model/AdminUser.h"
@@ -79,6 +80,32 @@ public:
     }
     Store &store() { return LocalStoreService::get(); }
 };
+
+QJsonObject misbehave(const char *kind, const QString &target) {
+    return {{QStringLiteral("misbehave"),
+             QJsonObject{{QStringLiteral("kind"), QLatin1String(kind)}, {QStringLiteral("target"), target}}}};
+}
+
+// Every entry of the journal that still says it runs.
+QStringList openRuns(const QString &dataDir) {
+    const SyncRun journal = runSync({QStringLiteral("--data-dir"), dataDir, QStringLiteral("journal")});
+    QStringList open;
+    for (const QString &line : journal.out.split(u'\n'))
+        if (line.startsWith(u'#') &&
+            (line.endsWith(QLatin1String(" running")) || line.endsWith(QLatin1String(" starting"))))
+            open << line;
+    return open;
+}
+
+QProcess *startSync(const CloudServerProcess &server, const QString &dataDir, QObject *parent) {
+    auto *process = new QProcess(parent);
+    process->start(kSync, {QStringLiteral("--api-url"), server.baseUrl(), QStringLiteral("--data-dir"),
+                           dataDir, QStringLiteral("--user"), server.adminLogin(),
+                           QStringLiteral("--password-stdin"), QStringLiteral("import")});
+    process->write(server.adminPassword().toUtf8() + '\n');
+    process->closeWriteChannel();
+    return process;
+}
 
 QJsonObject fault(const char *kind, int nth, const QString &target, int status = 0,
                   const QString &body = {}) {
@@ -175,6 +202,22 @@ private slots:
         QTest::newRow("500 body") << fault("fail", 1, QStringLiteral("loginadmin"), 500,
                                            QStringLiteral("Maintenance"))
                                   << QString() << QStringLiteral("Maintenance");
+        // What the cloud says reaches the terminal escaped, never as a control sequence.
+        QTest::newRow("escape sequence")
+            << fault("fail", 1, QStringLiteral("loginadmin"), 500, QStringLiteral("\x1b[2J\x07Maintenance"))
+            << QString() << QStringLiteral("\\x1B[2J\\x07Maintenance");
+        // A sign-in answer that is no usable token: the token would go into every later header.
+        const QString none = QStringLiteral("The server answered the sign-in without a session token.");
+        const QString invalid =
+            QStringLiteral("The server answered the sign-in with an invalid session token.");
+        QTest::newRow("empty token") << misbehave("tokenEmpty", QStringLiteral("loginadmin")) << QString()
+                                     << none;
+        QTest::newRow("binary token")
+            << misbehave("tokenBinary", QStringLiteral("loginadmin")) << QString() << invalid;
+        QTest::newRow("token with CR LF")
+            << misbehave("tokenCrlf", QStringLiteral("loginadmin")) << QString() << invalid;
+        QTest::newRow("token too long")
+            << misbehave("tokenLong", QStringLiteral("loginadmin")) << QString() << invalid;
     }
     void signInFailures() {
         QFETCH(QJsonObject, faults);
@@ -190,6 +233,163 @@ private slots:
         QVERIFY2(run.err.contains(QStringLiteral("orvane-sync: sign-in failed: ") + message),
                  qPrintable(run.err));
         QVERIFY(!run.err.contains(server.adminPassword()));
+        QVERIFY(!run.err.contains(QChar(0x1b)) && !run.out.contains(QChar(0x1b)));
+    }
+
+    // A cloud that misbehaves in the middle of a change import: the run ends with the exit code
+    // and text of the row, the store keeps what it had (or takes what can be kept), and a run
+    // against the cloud behaving again ends like the cloud.
+    void brokenPeer_data() {
+        QTest::addColumn<QJsonObject>("faults");
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text"); // on standard error
+        const QString companies = QStringLiteral("admincompany");
+        QTest::newRow("endless body")
+            << misbehave("endless", companies) << QStringLiteral("api_max_answer_bytes") << (4 << 20) << 1
+            << QStringLiteral("import failed: The answer of the server is larger than the "
+                              "limit of 4194304 bytes");
+        QTest::newRow("dripping body") << misbehave("drip", companies) << QStringLiteral("api_deadline_ms")
+                                       << 2000 << 1 << QStringLiteral("no complete answer within 2000 ms");
+        QTest::newRow("unpaired surrogate")
+            << misbehave("surrogate", companies) << QString() << 0 << 0
+            << QStringLiteral(": a text that is not valid Unicode was read with U+FFFD");
+        QTest::newRow("bytes that are not UTF-8")
+            << misbehave("utf8", companies) << QString() << 0 << 0
+            << QStringLiteral(": a text that is not valid Unicode was read with U+FFFD");
+        QTest::newRow("sqlId 0 and negative")
+            << misbehave("badIds", companies) << QString() << 0 << 0
+            << QStringLiteral("admincompany: a record with sqlId -7 is skipped");
+    }
+    void brokenPeer() {
+        QFETCH(QJsonObject, faults);
+        QFETCH(QString, setting);
+        QFETCH(int, value);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        CloudServerProcess server(CloudServerProcess::Options{5, QStringLiteral("admin"), false, {}});
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        QTemporaryDir dir;
+        SyncRun run = signedIn(server, dir.path(), QStringLiteral("import"));
+        QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
+        QVERIFY(!run.err.contains(QStringLiteral("statusCode = 200")));
+        // The records; the log, the settings and the journal may change with any run.
+        const auto records = [&dir] {
+            auto status = localStatus(dir.path());
+            for (const char *bookkeeping : {"AdminLog", "Setting", "Synchronization"})
+                status.remove(QLatin1String(bookkeeping));
+            return status;
+        };
+        const auto before = records();
+
+        // Every company changes in the cloud, so the next import asks for them.
+        QJsonArray edited;
+        for (const QJsonValue &value : cloudRecords(server, QStringLiteral("admincompany"))) {
+            QJsonObject company = value.toObject();
+            company.insert(QStringLiteral("name"), QString(QStringLiteral("Edited ") +
+                                                           company.value(QStringLiteral("code")).toString()));
+            edited.append(company);
+        }
+        QCOMPARE(server
+                     .request("POST", QStringLiteral("admincompany/list?transaction=false"),
+                              QJsonDocument(edited).toJson(), server.login())
+                     .status,
+                 200);
+        if (!setting.isEmpty()) {
+            LocalStoreOf local(dir.path());
+            SettingsService::saveSettingSync(setting, value);
+        }
+        QVERIFY(server.setFaults(faults));
+        run = signedIn(server, dir.path(), QStringLiteral("import"));
+        QCOMPARE(run.code, code);
+        QVERIFY2(run.err.contains(text), qPrintable(run.err));
+        {
+            LocalStoreOf local(dir.path());
+            Collection<AdminCompany> stored = local.store().collection<AdminCompany>();
+            QCOMPARE(stored.query().less("externalIntId", qint64(1)).count(), qint64(0));
+            const QList<AdminCompany> all = stored.query().find();
+            const qsizetype replaced =
+                std::count_if(all.cbegin(), all.cend(), [](const AdminCompany &company) {
+                    return company.name.contains(QChar::ReplacementCharacter);
+                });
+            QCOMPARE(replaced, qsizetype(run.err.contains(QStringLiteral("U+FFFD")) ? 1 : 0));
+            if (code != 0) // nothing of the broken answer was stored
+                QCOMPARE(stored.query().contains("name", QStringLiteral("Edited ")).count(), qint64(0));
+        }
+        if (code != 0) {
+            QCOMPARE(records(), before);
+            QVERIFY(server.setFaults({{QStringLiteral("reset"), true}}));
+            run = signedIn(server, dir.path(), QStringLiteral("import"));
+            QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
+            verifyLikeTheCloud(server, dir.path());
+        }
+        QVERIFY(openRuns(dir.path()).isEmpty());
+    }
+
+    // Many imports started at once on one empty data directory: one at a time runs, the others
+    // are refused with exit code 4 and their own text, and every record is there once.
+    void simultaneousImports() {
+        CloudServerProcess server(CloudServerProcess::Options{30, QStringLiteral("admin"), false, {}});
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        QTemporaryDir dir;
+        QList<QProcess *> runs;
+        for (int i = 0; i < 6; ++i)
+            runs << startSync(server, dir.path(), this);
+        int succeeded = 0;
+        for (QProcess *process : std::as_const(runs)) {
+            QVERIFY(process->waitForFinished(120000));
+            const QString err = QString::fromUtf8(process->readAllStandardError());
+            const QString out = QString::fromUtf8(process->readAllStandardOutput());
+            QVERIFY2(process->exitCode() == 0 || process->exitCode() == 4, qPrintable(out + err));
+            if (process->exitCode() == 4) {
+                QVERIFY2(err.contains(
+                             QStringLiteral("the import was refused: another process is running an import "
+                                            "or export in this data directory")),
+                         qPrintable(err));
+                QVERIFY2(!out.contains(QStringLiteral(" import ")),
+                         qPrintable(out)); // no run of another as its own
+            }
+            succeeded += process->exitCode() == 0;
+            delete process;
+        }
+        QVERIFY(succeeded >= 1);
+        verifyLikeTheCloud(server, dir.path());
+        QVERIFY(openRuns(dir.path()).isEmpty());
+    }
+
+    // A run killed in its middle: while it lives a second one is refused; once it is gone the
+    // journal shows it aborted and the next run proceeds at once.
+    void killedRunDoesNotBlockTheNext() {
+        CloudServerProcess server(CloudServerProcess::Options{40, QStringLiteral("admin"), false, {}});
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        QVERIFY(server.setFaults({{QStringLiteral("delayMs"), 300}}));
+        QTemporaryDir dir;
+        QProcess *first = startSync(server, dir.path(), this);
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += first->readAllStandardOutput()).contains("import adminuser"), 60000);
+
+        SyncRun refused = signedIn(server, dir.path(), QStringLiteral("import"));
+        QCOMPARE(refused.code, 4);
+        QVERIFY2(refused.err.contains(QStringLiteral("another process is running an import or export")),
+                 qPrintable(refused.err));
+        QVERIFY2(!refused.err.contains(QStringLiteral("import failed")), qPrintable(refused.err));
+
+        first->kill(); // SIGKILL: no chance to end its journal entry
+        QVERIFY(first->waitForFinished(10000));
+        delete first;
+        QVERIFY(server.setFaults({{QStringLiteral("reset"), true}}));
+        const SyncRun journal =
+            runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("journal")});
+        QVERIFY2(journal.out.contains(QStringLiteral("import aborted\n")), qPrintable(journal.out));
+        QVERIFY2(journal.out.contains(
+                     QStringLiteral("The run was interrupted: the program running it has ended.")),
+                 qPrintable(journal.out));
+        QVERIFY(openRuns(dir.path()).isEmpty());
+
+        const SyncRun next = signedIn(server, dir.path(), QStringLiteral("import"));
+        QVERIFY2(next.code == 0, qPrintable(next.out + next.err));
+        verifyLikeTheCloud(server, dir.path());
     }
 
     void noServer() {

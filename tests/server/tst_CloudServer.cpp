@@ -354,10 +354,10 @@ private slots:
         const QString body = QStringLiteral("Exception: boom at orvane_api.Companies.Get()");
         QVERIFY(
             m_server->setFaults({{QStringLiteral("fail"),
-                                 QJsonObject{{QStringLiteral("nth"), 2},
-                                             {QStringLiteral("status"), 500},
-                                             {QStringLiteral("body"), body},
-                                             {QStringLiteral("target"), QStringLiteral("admincompany")}}}}));
+                                  QJsonObject{{QStringLiteral("nth"), 2},
+                                              {QStringLiteral("status"), 500},
+                                              {QStringLiteral("body"), body},
+                                              {QStringLiteral("target"), QStringLiteral("admincompany")}}}}));
         QCOMPARE(get(QStringLiteral("admincompany")).status, 200);
         QCOMPARE(get(QStringLiteral("adminuser")).status, 200); // another table is not counted
         const Reply failed = get(QStringLiteral("admincompany"));
@@ -377,8 +377,8 @@ private slots:
         QVERIFY(m_server->setFaults({{QStringLiteral("stopped"), true}}));
         const Reply login =
             m_server->request("POST", QStringLiteral("loginadmin"),
-                             json(QJsonObject{{QStringLiteral("userName"), QStringLiteral("admin")},
-                                              {QStringLiteral("password"), m_server->adminPassword()}}));
+                              json(QJsonObject{{QStringLiteral("userName"), QStringLiteral("admin")},
+                                               {QStringLiteral("password"), m_server->adminPassword()}}));
         QCOMPARE(login.status, 403);
         QVERIFY(login.body.contains("stopped"));
         QCOMPARE(get(QStringLiteral("admincompany")).status, 403);
@@ -386,9 +386,30 @@ private slots:
         QVERIFY(m_server->setFaults({{QStringLiteral("stopped"), false}}));
         QVERIFY(!m_server->login().isEmpty());
 
+        // A streamed list is rewritten whole; the switch stays armed until disarmed.
+        const auto misbehave = [](const char *kind) {
+            return QJsonObject{{QStringLiteral("misbehave"),
+                                QJsonObject{{QStringLiteral("kind"), QLatin1String(kind)},
+                                            {QStringLiteral("target"), QStringLiteral("admincompany")}}}};
+        };
+        QVERIFY(m_server->setFaults(misbehave("badIds")));
+        for (int i = 0; i < 2; ++i) {
+            const QByteArray ids = get(QStringLiteral("admincompany")).body;
+            QVERIFY2(ids.contains("\"sqlId\":0") && ids.contains("\"sqlId\":-7"), ids.left(200).constData());
+        }
+        QVERIFY(m_server->setFaults(misbehave("surrogate")));
+        QVERIFY(get(QStringLiteral("admincompany")).body.contains("\"name\":\"\\ud800"));
+        QVERIFY(!get(QStringLiteral("adminuser")).body.contains("\\ud800"));
+        QVERIFY(m_server->setFaults({{QStringLiteral("misbehave"), QJsonValue::Null}}));
+        QVERIFY(!get(QStringLiteral("admincompany")).body.contains("\\ud800"));
+
         QCOMPARE(m_server->request("POST", QStringLiteral("_control"), R"({"delayMs":-1})", m_token).status,
                  400);
         QCOMPARE(m_server->request("POST", QStringLiteral("_control"), R"({"nap":1})", m_token).status, 400);
+        QCOMPARE(
+            m_server->request("POST", QStringLiteral("_control"), R"({"misbehave":{"kind":"nap"}})", m_token)
+                .status,
+            400);
     }
 
     void bodiesBeyondTheLimitAreRefused() {

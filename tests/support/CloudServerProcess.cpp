@@ -9,7 +9,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
+#include <csignal>
 #include <memory>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -56,6 +58,9 @@ bool CloudServerProcess::start() {
     m_stdout.clear(); // a restart must not find the previous run's "listening on" line
     // Request lines on stderr are kept for diagnostics next to stdout.
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    // A test that dies without its destructors (a fatal assertion) must not leave the server
+    // running, holding its port and whatever descriptors it inherited.
+    m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process.start(QStringLiteral(ORVANE_BINARY_DIR "/server/orvane-cloud"), args);
     if (!m_process.waitForStarted(10000)) {
         m_lastError = QStringLiteral("cannot start orvane-cloud: ") + m_process.errorString();

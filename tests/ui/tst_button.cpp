@@ -37,7 +37,8 @@ class TestButton : public QObject {
 
 private slots:
     void loadingIgnoresClicksUntilTheHandlerCompletes();
-    void enterAndSpaceRunTheHandlerWithoutSpinner();
+    void activationWhileRunning_data();
+    void activationWhileRunning();
     void readOnlyButtonIgnoresEverything();
     void hiddenButtonPassesTheFocusOn();
     void colours_data();
@@ -70,20 +71,61 @@ void TestButton::loadingIgnoresClicksUntilTheHandlerCompletes() {
     gate.release();
 }
 
-void TestButton::enterAndSpaceRunTheHandlerWithoutSpinner() {
+void TestButton::activationWhileRunning_data() {
+    QTest::addColumn<bool>("byKey"); // the first run starts with Return, else with a click
+    QTest::addColumn<bool>("showLoading");
+    QTest::addColumn<bool>("spinner"); // shown during the first run
+    QTest::addColumn<int>("runs");     // after a click, Return, Space and Enter during the first run
+    // A button that shows loading runs once at a time, however it is started: two sign-ins must
+    // not start from one button. Keys never show the spinner.
+    QTest::newRow("click, shows loading") << false << true << true << 1;
+    QTest::newRow("Return, shows loading") << true << true << false << 1;
+    // Without loading every activation runs the handler.
+    QTest::newRow("click") << false << false << false << 5;
+    QTest::newRow("Return") << true << false << false << 5;
+}
+
+void TestButton::activationWhileRunning() {
+    QFETCH(bool, byKey);
+    QFETCH(bool, showLoading);
+    QFETCH(bool, spinner);
+    QFETCH(int, runs);
+    // Keys the button does not take go on to the page, where Enter may have its own meaning.
+    class Page : public QWidget {
+    public:
+        int keys = 0;
+
+    protected:
+        void keyPressEvent(QKeyEvent *) override { ++keys; }
+    } page;
     Gate gate;
     gate.hold = true;
-    Button button(Button::Type::other, "go", "Go");
-    button.setShowLoading(true);
-    button.setTapHandler(handlerOf(gate));
-    button.show();
-    button.setFocus();
-    QVERIFY(QTest::qWaitForWindowActive(&button));
-    QTest::keyClick(&button, Qt::Key_Return);
+    auto *button = new Button(Button::Type::other, "go", "Go", &page);
+    button->setShowLoading(showLoading);
+    button->setTapHandler(handlerOf(gate));
+    button->resize(button->sizeHint());
+    page.show();
+    button->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+
+    if (byKey)
+        QTest::keyClick(button, Qt::Key_Return);
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(gate.runs, 1);
-    QVERIFY(!button.isLoading());
-    QTest::keyClick(&button, Qt::Key_Space);
-    QCOMPARE(gate.runs, 2);
+    QCOMPARE(button->isLoading(), spinner);
+    QCOMPARE(button->isRunning(), showLoading);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Space);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(gate.runs, runs);
+    QCOMPARE(page.keys, 0);
+
+    gate.release();
+    QTRY_VERIFY(!button->isRunning() && !button->isLoading());
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(gate.runs, runs + 1);
     gate.release();
 }
 

@@ -3,6 +3,7 @@
 #include "SyncReport.h"
 #include "base/Clock.h"
 #include "local/LogService.h"
+#include "local/RunLock.h"
 #include "local/SynchronizationLDAO.h"
 #include "session/SessionService.h"
 #include "store/LocalStoreService.h"
@@ -19,16 +20,40 @@
 namespace {
 constexpr int kProgressIntervalMs = 250;
 
+// Texts printed here come from the cloud too: shown escaped, never sent raw to the terminal.
 void printOut(const QString &text) {
-    std::fputs(qPrintable(text), stdout);
+    std::fputs(SyncReport::printable(text).toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
 void printError(const QString &text) {
-    std::fputs(qPrintable(QStringLiteral("orvane-sync: ") + text), stderr);
+    std::fputs(SyncReport::printable(QStringLiteral("orvane-sync: ") + text).toUtf8().constData(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
+}
+
+void printEntry(const Synchronization &entry) {
+    std::fputs(SyncReport::printable(SyncReport::entryText(entry)).toUtf8().constData(), stdout);
+}
+
+// Why a run could not start, for the operator.
+QString refusalText(const char *command) {
+    const QString what = QLatin1String(command);
+    switch (LocalStoreImport::lastRefusal()) {
+    case LocalStoreImport::Refusal::otherProcess:
+        return QStringLiteral("the ") + what +
+               QStringLiteral(" was refused: another process is running an import or export in this data "
+                              "directory");
+    case LocalStoreImport::Refusal::apiNotReachable:
+        return QStringLiteral("the ") + what + QStringLiteral(" was refused: the API is not reachable");
+    case LocalStoreImport::Refusal::runningHere:
+        return QStringLiteral("the ") + what + QStringLiteral(" was refused: another run is going on");
+    case LocalStoreImport::Refusal::notEnabled:
+    case LocalStoreImport::Refusal::none:
+        break;
+    }
+    return QStringLiteral("the ") + what + QStringLiteral(" was refused (see the log above)");
 }
 
 qint64 flaggedRecords() {
@@ -90,8 +115,7 @@ QCoro::Task<int> SyncCommand::importCommand() {
     if (!started) {
         const std::optional<Synchronization> entry = co_await LocalStoreImport::importAll(true);
         if (!entry) {
-            printError(QStringLiteral("the import was refused: the API is not reachable or another run is "
-                                      "going on (see the log above)"));
+            printError(refusalText("import"));
             co_return int(SyncExit::notStarted);
         }
     }
@@ -109,8 +133,7 @@ QCoro::Task<int> SyncCommand::exportCommand() {
     if (!entry && flagged > 0) {
         // A retry would run without force and after this program has ended: drop it.
         LocalStoreExport::cancelPendingRetry();
-        printError(QStringLiteral("the export was refused: the API is not reachable or another run is "
-                                  "going on (see the log above)"));
+        printError(refusalText("export"));
         co_return int(SyncExit::notStarted);
     }
     if (flagged == 0)
@@ -120,13 +143,18 @@ QCoro::Task<int> SyncCommand::exportCommand() {
 }
 
 QCoro::Task<int> SyncCommand::journalCommand() {
+    // Runs left open by a program that has ended are shown as what they are: aborted.
+    if (const std::shared_ptr<RunLock> lease = RunLock::acquire(LocalStoreService::dataDirectory())) {
+        Store &store = LocalStoreService::get();
+        SynchronizationLDAO::abortInterruptedSync(store);
+    }
     const QList<Synchronization> entries = co_await SynchronizationLDAO::getList(0);
     if (entries.isEmpty())
         printOut(QStringLiteral("The journal is empty."));
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (i > 0)
             printOut(QString());
-        std::fputs(qPrintable(SyncReport::entryText(entries[i])), stdout);
+        printEntry(entries[i]);
     }
     std::fflush(stdout);
     co_return int(SyncExit::ok);
@@ -151,9 +179,11 @@ QCoro::Task<QList<Synchronization>> SyncCommand::runsOfThisCommand() {
     QList<Synchronization> runs;
     if (!LocalStoreService::isOpen())
         co_return runs;
+    // Only this process's runs: another program's run on the same directory is not this command's.
+    Store &store = LocalStoreService::get();
     const QList<Synchronization> latest = co_await SynchronizationLDAO::getList(0);
     for (const Synchronization &entry : latest)
-        if (entry.start >= m_started)
+        if (entry.start >= m_started && SynchronizationLDAO::isOwnEntry(store, entry.id))
             runs.prepend(entry);
     co_return runs;
 }
@@ -163,7 +193,7 @@ QCoro::Task<int> SyncCommand::finish() {
     bool allSucceeded = true;
     for (const Synchronization &entry : runs) {
         printOut(QString());
-        std::fputs(qPrintable(SyncReport::entryText(entry)), stdout);
+        printEntry(entry);
         if (entry.status != SynchronizationStatus::succeeded) {
             allSucceeded = false;
             printError(SyncReport::heading(entry) + (entry.errorMessage.isEmpty()

@@ -61,6 +61,21 @@ QString SyncReport::progressLine(const Synchronization &entry) {
     return {};
 }
 
+QString SyncReport::printable(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool control = (u < 0x20 && u != u'\n' && u != u'\t') || (u >= 0x7f && u <= 0x9f);
+        if (control)
+            out +=
+                QStringLiteral("\\x") + QStringLiteral("%1").arg(int(u), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
 QStringList SyncReport::statusLines(Store &store) {
     QStringList lines;
     forEachCollection([&]<class R>() {

@@ -18,4 +18,7 @@ QString entryText(const Synchronization &entry);
 QString progressLine(const Synchronization &entry);
 // "AdminCompany 500 0" for each collection, in the store's order.
 QStringList statusLines(Store &store);
+// The text with control characters and terminal escape sequences shown escaped ("\x1B"), line
+// breaks and tabs kept: what the cloud sends must not steer the operator's terminal.
+QString printable(const QString &text);
 } // namespace SyncReport

@@ -1,5 +1,6 @@
 #include "SyncCommand.h"
 #include "SyncOptions.h"
+#include "SyncReport.h"
 #include "base/TaskWait.h"
 #include "session/SessionService.h"
 #include "store/LocalStoreService.h"
@@ -8,8 +9,18 @@
 #include <QCoreApplication>
 #include <cstdio>
 
+namespace {
+// The engine's log goes to standard error and quotes the cloud's texts: escaped like the rest.
+void printLogLine(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+    const QString line = SyncReport::printable(qFormatLogMessage(type, context, message));
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+}
+} // namespace
+
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
+    qInstallMessageHandler(printLogLine);
     QCoreApplication::setApplicationName(QStringLiteral("orvane-sync"));
     QCoreApplication::setOrganizationName(QStringLiteral("Orvane"));
 

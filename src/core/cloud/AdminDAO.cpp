@@ -13,7 +13,6 @@
 namespace {
 const QString kStoreTag = QStringLiteral("[STORE]");
 constexpr qint64 kPageOfSqlIds = 100000;
-constexpr qsizetype kRecordsPerTransaction = 500;
 
 QVariant dateSetting(const DateTime &date) {
     return date.isValid() ? QVariant::fromValue(date) : QVariant();
@@ -59,9 +58,15 @@ AdminDAO<Traits>::getList(ApiParam apiParam, std::optional<qint64> ctVersion, QS
         if (answer.status != 200)
             throw Failure(InternetService::responseErrorMessage(answer));
         QString error;
-        std::optional<QList<Record>> records = Record::listFromJson(std::move(answer.body), &error);
+        QList<qsizetype> replaced;
+        std::optional<QList<Record>> records =
+            Record::listFromJson(std::move(answer.body), &error, &replaced);
         if (!records)
             throw Failure(error);
+        for (const qsizetype position : std::as_const(replaced))
+            LogService::warning(tableName() + QStringLiteral(" sqlId ") +
+                                QString::number((*records)[position].externalIntId) +
+                                QStringLiteral(": a text that is not valid Unicode was read with U+FFFD"));
         LogService::info(className(Record::collection) + QStringLiteral("DAO.getList() -> ") +
                          QString::number(records->size()) + QLatin1Char(' ') + plural());
         co_return std::move(*records);
@@ -186,11 +191,17 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchroniza
     }
     Collection<Record> collection = store.collection<Record>();
     const QString name = importName();
-    // Short transactions of a few hundred records: one per record would make the commit, not the
-    // data, the cost of a large import, and flood every watcher with one notification per record.
+    // One transaction per progress step of the journal, committed with it: the saved progress
+    // never runs ahead of the stored records nor lags more than a step, and the writer lock
+    // (which the screens and the log wait for) is held only briefly.
     std::optional<WriteTransaction> transaction;
-    qsizetype inTransaction = 0;
     for (Record &record : records) {
+        if (record.externalIntId <= 0) {
+            // Stored, it would be a local record that no later import can ever match.
+            LogService::warning(tableName() + QStringLiteral(": a record with sqlId ") +
+                                QString::number(record.externalIntId) + QStringLiteral(" is skipped"));
+            continue;
+        }
         if (!transaction)
             transaction.emplace(store);
         std::optional<Record> found;
@@ -221,11 +232,9 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchroniza
                                     QString::number(record.externalIntId) + QLatin1Char(')'));
             collection.remove(found->id);
         }
-        SynchronizationLDAO::updateSync(store, sync, index);
-        if (++inTransaction == kRecordsPerTransaction) {
+        if (SynchronizationLDAO::updateSync(store, sync, index)) {
             transaction->commit();
             transaction.reset();
-            inTransaction = 0;
         }
     }
     if (transaction)

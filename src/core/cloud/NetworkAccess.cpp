@@ -1,94 +1,80 @@
 #include "NetworkAccess.h"
 
+#include "HttpExchange.h"
+
+#include "local/LogService.h"
 #include "local/SettingsService.h"
 #include "store/LocalStoreService.h"
 
-#include <QCoreApplication>
-#include <QCoro/QCoroNetworkReply>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QThread>
-#include <QTimer>
+#include <QCoro/QCoroSignal>
+#include <limits>
 #include <memory>
 
 namespace {
-struct ReplyDeleter {
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+struct LaterDeleter {
+    void operator()(QObject *object) const { object->deleteLater(); }
 };
-using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+using ExchangePtr = std::unique_ptr<HttpExchange, LaterDeleter>;
 
-// Errors below the HTTP layer: the socket could not be opened, broke, or the exchange was cut.
-bool isTransportError(QNetworkReply::NetworkError error) {
-    return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
+// A positive setting of this thread's store, or the default.
+qint64 positiveSetting(const char *key, qint64 defaultValue, qint64 maximum) {
+    if (!LocalStoreService::isOpen())
+        return defaultValue;
+    try {
+        const qint64 value = SettingsService::getSettingSync(QLatin1String(key), defaultValue).toLongLong();
+        return value > 0 && value <= maximum ? value : defaultValue;
+    } catch (const std::exception &) {
+        return defaultValue;
+    }
 }
 } // namespace
 
-QNetworkAccessManager &NetworkAccess::manager() {
-    thread_local QNetworkAccessManager *manager = nullptr;
-    if (!manager) {
-        manager = new QNetworkAccessManager;
-        // Gone with the application on its thread, with the thread on a worker.
-        if (QCoreApplication::instance() &&
-            QThread::currentThread() == QCoreApplication::instance()->thread())
-            manager->setParent(QCoreApplication::instance());
-        else
-            QObject::connect(QThread::currentThread(), &QThread::finished, manager, &QObject::deleteLater);
-    }
-    return *manager;
+int NetworkAccess::transferTimeoutMs() {
+    return int(
+        positiveSetting(kTransferTimeoutKey, kDefaultTransferTimeoutMs, std::numeric_limits<int>::max()));
 }
 
-int NetworkAccess::transferTimeoutMs() {
-    if (!LocalStoreService::isOpen())
-        return kDefaultTransferTimeoutMs;
-    try {
-        const qint64 value = SettingsService::getSettingSync(QLatin1String(kTransferTimeoutKey),
-                                                             qint64(kDefaultTransferTimeoutMs))
-                                 .toLongLong();
-        return value > 0 && value <= std::numeric_limits<int>::max() ? int(value) : kDefaultTransferTimeoutMs;
-    } catch (const std::exception &) {
-        return kDefaultTransferTimeoutMs;
-    }
+int NetworkAccess::deadlineMs() {
+    return int(positiveSetting(kDeadlineKey, kDefaultDeadlineMs, std::numeric_limits<int>::max()));
+}
+
+qint64 NetworkAccess::maxAnswerBytes() {
+    // QByteArray cannot hold more than this anyway.
+    return positiveSetting(kMaxAnswerBytesKey, kDefaultMaxAnswerBytes, qint64(1) << 40);
 }
 
 QCoro::Task<HttpAnswer> NetworkAccess::send(HttpRequest request) {
-    QNetworkRequest networkRequest(request.url);
-    for (const auto &[name, value] : std::as_const(request.headers))
-        networkRequest.setRawHeader(name, value);
-    const int transferTimeout = transferTimeoutMs();
-    networkRequest.setTransferTimeout(transferTimeout);
-    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                QNetworkRequest::ManualRedirectPolicy);
+    HttpExchange::Limits limits;
+    limits.transferTimeoutMs = transferTimeoutMs();
+    limits.deadlineMs = request.deadlineMs > 0 ? request.deadlineMs : deadlineMs();
+    limits.maxBodyBytes = maxAnswerBytes();
+    if (request.url.scheme() != QLatin1String("http") && request.url.scheme() != QLatin1String("https"))
+        throw NetworkFailure(QStringLiteral("not an http(s) address: ") + request.url.toString(), false);
+    ExchangePtr exchange(new HttpExchange(request.method, request.url, std::move(request.headers),
+                                          std::move(request.body), limits));
+    exchange->start();
+    co_await qCoro(exchange.get(), &HttpExchange::ended);
 
-    ReplyPtr reply(request.method == "GET" && request.body.isEmpty()
-                       ? manager().get(networkRequest)
-                       : manager().sendCustomRequest(networkRequest, request.method, request.body));
-    bool deadlinePassed = false;
-    QTimer deadline;
-    if (request.deadlineMs > 0) {
-        deadline.setSingleShot(true);
-        QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&deadlinePassed, raw = reply.get()] {
-            deadlinePassed = true;
-            raw->abort();
-        });
-        deadline.start(request.deadlineMs);
+    switch (exchange->outcome()) {
+    case HttpExchange::Outcome::tooLarge:
+        LogService::warning(QStringLiteral("answer stopped: ") + exchange->failure());
+        throw AnswerTooLarge(limits.maxBodyBytes);
+    case HttpExchange::Outcome::deadlinePassed:
+    case HttpExchange::Outcome::silent:
+        throw NetworkFailure(exchange->failure(), true);
+    case HttpExchange::Outcome::broken:
+    case HttpExchange::Outcome::pending:
+        throw NetworkFailure(exchange->failure(), false);
+    case HttpExchange::Outcome::complete:
+        break;
     }
-    co_await reply.get();
-    deadline.stop();
-
-    const QNetworkReply::NetworkError error = reply->error();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (deadlinePassed)
-        throw NetworkFailure(QStringLiteral("timeout after %1 ms").arg(request.deadlineMs), true);
-    // Nothing else aborts our replies: a cancelled one is the transfer time-out.
-    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
-        throw NetworkFailure(QStringLiteral("no data moved for %1 ms").arg(transferTimeout), true);
-    // A status with an error above the transport layer is still an answer (4xx, 5xx).
-    if (isTransportError(error) || !status.isValid())
-        throw NetworkFailure(reply->errorString(), false);
-
     HttpAnswer answer;
-    answer.status = status.toInt();
-    answer.body = reply->readAll();
-    answer.contentType = reply->rawHeader("content-type");
+    answer.status = exchange->status();
+    answer.body = exchange->takeBody();
+    answer.contentType = exchange->header("content-type");
+    if (answer.status >= 300 && answer.status < 400)
+        LogService::warning(QStringLiteral("redirect ") + QString::number(answer.status) +
+                            QStringLiteral(" to '") + QString::fromLatin1(exchange->header("location")) +
+                            QStringLiteral("' not followed"));
     co_return answer;
 }

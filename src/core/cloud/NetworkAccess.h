@@ -1,14 +1,13 @@
 #pragma once
 
 #include "base/Failure.h"
+#include "base/TS.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPair>
 #include <QUrl>
-
-class QNetworkAccessManager;
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
@@ -29,28 +28,46 @@ private:
     bool m_timedOut;
 };
 
+// The answer grew past the size limit: the transfer was stopped before it filled the memory.
+class AnswerTooLarge : public Failure {
+public:
+    explicit AnswerTooLarge(qint64 limit)
+        : Failure(TS::l(QStringLiteral("The answer of the server is larger than the limit of")) +
+                  QLatin1Char(' ') + QString::number(limit) + QLatin1Char(' ') +
+                  TS::l(QStringLiteral("bytes"))) {}
+};
+
 struct HttpRequest {
     QByteArray method = "GET";
     QUrl url;
     HttpHeaders headers;
     QByteArray body;
-    // The whole exchange must be over within this time; 0: only the transfer time-out applies.
+    // The whole exchange must be over within this time; 0: the deadline setting of this thread.
     int deadlineMs = 0;
 };
 
-// HTTP calls over one long-lived QNetworkAccessManager per thread, so the user-interface thread
-// and every worker keep their own connections.
+// HTTP calls, each on a connection of its own that the calling thread reads (HttpExchange), so
+// that the size limit and the deadline hold whatever the peer sends.
 class NetworkAccess {
 public:
     static constexpr const char *kTransferTimeoutKey = "api_transfer_timeout_ms";
     static constexpr int kDefaultTransferTimeoutMs = 300000;
+    // Every exchange, however its bytes move, ends within this time: a page of 100,000 records
+    // over a slow line fits in it, a body that drips one byte a second does not hold a run for ever.
+    static constexpr const char *kDeadlineKey = "api_deadline_ms";
+    static constexpr int kDefaultDeadlineMs = 600000;
+    // No answer body is read past this size: a page of 100,000 records is about 100 MB.
+    static constexpr const char *kMaxAnswerBytesKey = "api_max_answer_bytes";
+    static constexpr qint64 kDefaultMaxAnswerBytes = qint64(256) << 20;
 
-    // Any HTTP status is an answer; throws NetworkFailure when no complete answer arrived.
+    // Any HTTP status is an answer; throws NetworkFailure when no complete answer arrived within
+    // the deadline, AnswerTooLarge when the body passes the size limit.
     static QCoro::Task<HttpAnswer> send(HttpRequest request);
 
     // No more than this without a byte moving: taken from the setting kTransferTimeoutKey of this
     // thread's store when one is open, so a silent server cannot hold a worker forever.
     static int transferTimeoutMs();
-
-    static QNetworkAccessManager &manager();
+    // The settings kDeadlineKey and kMaxAnswerBytesKey of this thread's store, or their defaults.
+    static int deadlineMs();
+    static qint64 maxAnswerBytes();
 };

@@ -3,6 +3,7 @@
 #include "SettingsService.h"
 #include "store/LocalStoreService.h"
 #include "store/StoreNotifier.h"
+#include "store/WriteTransaction.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -45,6 +46,9 @@ HighestLevelNotSeenStream::HighestLevelNotSeenStream(QObject *parent) : QObject(
 }
 
 QString AdminLogLDAO::saveOrUpdateCountSync(Store &store, AdminLog log) {
+    // Finding the repeat and counting it is one step: two threads logging the same message at
+    // once must not both count from the same value or both add a new entry.
+    WriteTransaction transaction(store);
     const qint64 firstToday = firstIdOfToday(store);
     qint64 lastIdSeen = 0;
     try {
@@ -70,6 +74,7 @@ QString AdminLogLDAO::saveOrUpdateCountSync(Store &store, AdminLog log) {
         log.count += 1;
     }
     justSaveSync(store, log);
+    transaction.commit();
     return QString();
 }
 
@@ -95,4 +100,5 @@ HighestLevelNotSeenStream *AdminLogLDAO::getHighestLevelNotSeenStream(QObject *p
 void AdminLogLDAO::forgetStoreState() {
     QMutexLocker locker(&todayMutex);
     todayDate = QDate();
+    highestLevel = -1; // what this store holds is still to be learnt
 }

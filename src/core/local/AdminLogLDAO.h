@@ -30,7 +30,7 @@ public:
     static int highestLevelNotSeen();
     static HighestLevelNotSeenStream *getHighestLevelNotSeenStream(QObject *parent = nullptr);
 
-    // Forgets what was learnt about the open store (its first id of today): after the store was
-    // cleared or another one opened.
+    // Forgets what was learnt about the open store (its first id of today, its highest level):
+    // after the store was cleared or another one opened.
     static void forgetStoreState();
 };

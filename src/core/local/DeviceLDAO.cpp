@@ -1,5 +1,6 @@
 #include "DeviceLDAO.h"
 
+#include "base/PrivateFiles.h"
 #include "store/LocalStoreService.h"
 
 #include <QDir>
@@ -18,9 +19,15 @@ QCoro::Task<std::optional<QString>> DeviceLDAO::getSharedPref() {
 }
 
 QCoro::Task<> DeviceLDAO::setSharedPref(QString userName) {
-    QDir().mkpath(LocalStoreService::dataDirectory());
-    QSettings settings(preferencesFile(), QSettings::IniFormat);
-    settings.setValue(lastUserKey, userName);
-    settings.sync();
+    PrivateFiles::makeDirectory(LocalStoreService::dataDirectory());
+    // Made private before anything is written into it.
+    PrivateFiles::makeFile(preferencesFile());
+    {
+        QSettings settings(preferencesFile(), QSettings::IniFormat);
+        settings.setValue(lastUserKey, userName);
+        settings.sync();
+    }
+    // QSettings replaces the file when it writes: the new one gets the narrow mode again.
+    PrivateFiles::restrictFile(preferencesFile());
     co_return;
 }

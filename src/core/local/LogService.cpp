@@ -18,10 +18,37 @@ QString userLogin;
 std::atomic<int> storedSinceReset{0};
 thread_local bool storing = false; // a failure while storing a log entry must not log again
 
+// Entries logged while this thread's store is inside a write transaction: written after it, so
+// that a log entry neither joins the caller's transaction (and vanishes with its rollback) nor
+// dooms it by failing.
+thread_local QList<AdminLog> waiting;
+
+void store(const AdminLog &log) {
+    storing = true;
+    try {
+        AdminLogLDAO::saveOrUpdateCountSync(LocalStoreService::get(), log);
+        // A flood of entries: store only errors from now on and ask the cloud to log less.
+        if (storedSinceReset.fetch_add(1) > 100) {
+            storedSinceReset = 0;
+            LogService::logLevel = LogService::Error;
+            ApiParam::current().logLevel = 3;
+        }
+    } catch (const std::exception &error) {
+        qCWarning(lcOrvane).noquote()
+            << "The log entry could not be stored:" << QString::fromUtf8(error.what());
+    }
+    storing = false;
+}
+
+void storeWaiting() {
+    while (!waiting.isEmpty() && LocalStoreService::isOpen())
+        store(waiting.takeFirst());
+    waiting.clear();
+}
+
 void add(LogRecord record) {
     if (!LocalStoreService::isOpen() || storing)
         return;
-    storing = true;
     try {
         record.created = DateTime::currentDateTime();
         AdminLog log;
@@ -36,20 +63,24 @@ void add(LogRecord record) {
         log.stackTrace = record.stackTrace.value_or(QString());
         log.count = 1;
         log.isToSynchronize = true;
-        AdminLogLDAO::saveOrUpdateCountSync(LocalStoreService::get(), log);
-        // A flood of entries: store only errors from now on and ask the cloud to log less.
-        if (storedSinceReset.fetch_add(1) > 100) {
-            storedSinceReset = 0;
-            LogService::logLevel = LogService::Error;
-            ApiParam::current().logLevel = 3;
+        Store &current = LocalStoreService::get();
+        if (!current.inTransaction()) {
+            store(log);
+            return;
         }
+        waiting.append(log);
+        if (waiting.size() == 1)
+            current.afterTransaction(storeWaiting);
     } catch (const std::exception &error) {
         qCWarning(lcOrvane).noquote()
             << "The log entry could not be stored:" << QString::fromUtf8(error.what());
     }
-    storing = false;
 }
 } // namespace
+
+void LogService::resetFloodCount() {
+    storedSinceReset = 0;
+}
 
 void LogService::setUserId(const QString &login) {
     QMutexLocker locker(&userMutex);

@@ -26,6 +26,9 @@ public:
     static void error(const QString &message);
     static void exception(const QString &message, const std::optional<QString> &stackTrace = {});
 
+    // A new session starts counting a flood afresh.
+    static void resetFloodCount();
+
     static void logAll(int level, int threshold, const QString &text,
                        const std::optional<QString> &stackTrace = {});
 };

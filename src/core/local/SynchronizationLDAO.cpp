@@ -5,7 +5,14 @@
 #include "base/TS.h"
 #include "store/LocalStoreService.h"
 
+#include <QMutex>
+#include <QSet>
+
 namespace {
+// The entries this process created, by data directory and key.
+QMutex ownMutex;
+QSet<QPair<QString, qint64>> ownEntries;
+
 Synchronization newEntry(SynchronizationType type) {
     Synchronization entry;
     entry.type = type;
@@ -75,12 +82,14 @@ QCoro::Task<> SynchronizationLDAO::update(Store &store, Synchronization &entry, 
     co_return;
 }
 
-void SynchronizationLDAO::updateSync(Store &store, Synchronization &entry, int index) {
+bool SynchronizationLDAO::updateSync(Store &store, Synchronization &entry, int index) {
     SyncTable &table = entry.tables[index];
     ++entry.countSynced;
     ++table.countSynced;
-    if (table.countSynced % 100 == 0)
-        saveSync(store, entry);
+    if (table.countSynced % kProgressStep != 0)
+        return false;
+    saveSync(store, entry);
+    return true;
 }
 
 QCoro::Task<> SynchronizationLDAO::save(Store &store, Synchronization &entry) {
@@ -90,7 +99,38 @@ QCoro::Task<> SynchronizationLDAO::save(Store &store, Synchronization &entry) {
 
 void SynchronizationLDAO::saveSync(Store &store, Synchronization &entry) {
     entry.lastUpdate = DateTime::currentDateTime();
+    const bool created = entry.id == kNewKey;
     store.collection<Synchronization>().put(entry);
+    if (created) {
+        QMutexLocker locker(&ownMutex);
+        ownEntries.insert({store.directory(), entry.id});
+    }
+}
+
+bool SynchronizationLDAO::isOwnEntry(const Store &store, qint64 key) {
+    QMutexLocker locker(&ownMutex);
+    return ownEntries.contains({store.directory(), key});
+}
+
+int SynchronizationLDAO::abortInterruptedSync(Store &store) {
+    QList<Synchronization> left =
+        store.collection<Synchronization>()
+            .query()
+            .between("status", SynchronizationStatus::starting, SynchronizationStatus::running)
+            .find();
+    int aborted = 0;
+    for (Synchronization &entry : left) {
+        if (isOwnEntry(store, entry.id))
+            continue;
+        entry.status = SynchronizationStatus::aborted;
+        entry.end = DateTime::currentDateTime();
+        entry.synchronizingTable.clear();
+        entry.errorMessage =
+            TS::l(QStringLiteral("The run was interrupted: the program running it has ended."));
+        saveSync(store, entry);
+        ++aborted;
+    }
+    return aborted;
 }
 
 QCoro::Task<> SynchronizationLDAO::deleteEntry(Store &store, Synchronization &entry) {

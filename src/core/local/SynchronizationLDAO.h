@@ -26,9 +26,12 @@ public:
     // The position of the table named so in `entry.tables`, appended when it is not there yet.
     static QCoro::Task<int> startTable(Store &store, Synchronization &entry, QString tableName);
     static QCoro::Task<> endTable(Store &store, Synchronization &entry, int index);
-    // Counts one record; the entry is written only on every 100th record of the table.
+    static constexpr int kProgressStep = 100;
+
+    // Counts one record; the entry is written only on every kProgressStep-th record of the table
+    // (updateSync then answers true).
     static QCoro::Task<> update(Store &store, Synchronization &entry, int index);
-    static void updateSync(Store &store, Synchronization &entry, int index);
+    static bool updateSync(Store &store, Synchronization &entry, int index);
 
     static QCoro::Task<> save(Store &store, Synchronization &entry);
     static void saveSync(Store &store, Synchronization &entry);
@@ -49,6 +52,12 @@ public:
     // A fresh isAnySynchronizationRunning() after every committed change of the journal, on the
     // caller's thread.
     static std::unique_ptr<SynchronizationRunningStream> isAnySynchronizationRunningStream();
+
+    // Whether this process wrote the entry of that key first (its own run).
+    static bool isOwnEntry(const Store &store, qint64 key);
+    // Ends as aborted every entry left starting or running by another process, which must be
+    // gone: call it only while holding the data directory's RunLock. Answers how many.
+    static int abortInterruptedSync(Store &store);
 
     static QString typeToString(const Synchronization &entry);
     static QStringList getListText(const Synchronization &entry, bool withErrorMessage = true);

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -23,22 +24,224 @@ namespace ondemand = simdjson::ondemand;
 
 namespace {
 
+// Where the document's bytes were repaired before parsing (offsets of inserted U+FFFD), and
+// whether the record being read holds a replaced sequence.
+struct TextRepairs {
+    const char *base = nullptr;
+    std::vector<size_t> offsets;
+    bool replacedInRecord = false;
+
+    bool within(const char *begin, const char *end) const {
+        if (offsets.empty())
+            return false;
+        const auto first = std::lower_bound(offsets.begin(), offsets.end(), size_t(begin - base));
+        return first != offsets.end() && *first < size_t(end - base);
+    }
+};
+
+void appendUtf8(std::string &out, char32_t code) {
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The four hex digits of a unicode escape, or -1.
+int hex4(const char *p) {
+    int code = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int digit = hexDigit(p[i]);
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
+// The JSON string whose content starts at `p` (after its opening quote), unescaped. An escape
+// that names no character (an unpaired surrogate, a broken unicode escape) becomes U+FFFD and sets
+// *replaced; the document has been checked for valid UTF-8 and a closing quote before.
+// `*end` is set to the closing quote.
+std::string unescapeLeniently(const char *p, const char **end, bool *replaced) {
+    std::string out;
+    for (;;) {
+        const char *run = p;
+        while (*p != '"' && *p != '\\')
+            ++p;
+        out.append(run, size_t(p - run));
+        if (*p == '"')
+            break;
+        const char kind = p[1];
+        p += 2;
+        switch (kind) {
+        case 'b':
+            out += '\b';
+            break;
+        case 'f':
+            out += '\f';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'u': {
+            const int code = hex4(p);
+            if (code < 0) {
+                appendUtf8(out, 0xFFFD);
+                *replaced = true;
+                break;
+            }
+            p += 4;
+            if (code >= 0xD800 && code <= 0xDBFF && p[0] == '\\' && p[1] == 'u') {
+                const int low = hex4(p + 2);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    appendUtf8(out, 0x10000 + ((char32_t(code) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
+                    p += 6;
+                    break;
+                }
+            }
+            if (code >= 0xD800 && code <= 0xDFFF) {
+                appendUtf8(out, 0xFFFD);
+                *replaced = true;
+            } else {
+                appendUtf8(out, char32_t(code));
+            }
+            break;
+        }
+        case '"':
+        case '\\':
+        case '/':
+            out += kind;
+            break;
+        default:
+            appendUtf8(out, 0xFFFD);
+            *replaced = true;
+            break;
+        }
+    }
+    *end = p;
+    return out;
+}
+
+// Replaces every sequence that is not valid UTF-8 by U+FFFD (one per maximal bad part, as
+// Unicode recommends); answers the offsets of the replacements in the result.
+std::vector<size_t> repairUtf8(QByteArray &text) {
+    std::vector<size_t> offsets;
+    QByteArray out;
+    out.reserve(text.size() + 16);
+    const auto *s = reinterpret_cast<const unsigned char *>(text.constData());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
+        if (c < 0x80) {
+            out += char(c);
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0;
+            else if (c == 0xED)
+                high = 0x9F; // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90;
+            else if (c == 0xF4)
+                high = 0x8F;
+        }
+        int valid = length == 0 ? 0 : 1;
+        while (valid > 0 && valid < length && i + valid < n) {
+            const unsigned char next = s[i + valid];
+            const bool ok = valid == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xBF;
+            if (!ok)
+                break;
+            ++valid;
+        }
+        if (length > 0 && valid == length) {
+            out.append(text.constData() + i, length);
+            i += length;
+        } else {
+            offsets.push_back(size_t(out.size()));
+            out += "\xEF\xBF\xBD";
+            i += std::max(valid, 1);
+        }
+    }
+    text = std::move(out);
+    return offsets;
+}
+
 // Reading one JSON value into a field; false (with *why set) when its JSON type is wrong.
 struct ValueReader {
     ondemand::value &value;
     ondemand::json_type type;
     unsigned flags;
     QString &why;
+    TextRepairs &repairs;
 
     bool isNull() const { return type == ondemand::json_type::null; }
+
+    // The text of a string value; texts that are not valid Unicode are kept with U+FFFD.
+    bool readString(std::string &buffer, std::string_view &text) {
+        ondemand::raw_json_string raw;
+        if (type != ondemand::json_type::string || value.get_raw_json_string().get(raw) != simdjson::SUCCESS)
+            return false;
+        const char *begin = raw.raw();
+        const char *end = begin;
+        while (*end != '"' && *end != '\\')
+            ++end;
+        if (*end == '"') {
+            text = std::string_view(begin, size_t(end - begin));
+        } else {
+            bool replaced = false;
+            buffer = unescapeLeniently(begin, &end, &replaced);
+            text = buffer;
+            repairs.replacedInRecord |= replaced;
+        }
+        repairs.replacedInRecord |= repairs.within(begin, end);
+        return true;
+    }
 
     bool readText(QString &out) {
         if (isNull()) {
             out = QString(QLatin1String(""));
             return true;
         }
+        std::string buffer;
         std::string_view text;
-        if (type != ondemand::json_type::string || value.get_string().get(text) != simdjson::SUCCESS)
+        if (!readString(buffer, text))
             return fail(QStringLiteral("a text"));
         out = QString::fromUtf8(text.data(), qsizetype(text.size()));
         if (!(flags & KeepSpaces)) {
@@ -103,8 +306,9 @@ struct ValueReader {
             out = {};
             return true;
         }
+        std::string buffer;
         std::string_view text;
-        if (type != ondemand::json_type::string || value.get_string().get(text) != simdjson::SUCCESS)
+        if (!readString(buffer, text))
             return fail(QStringLiteral("a date text"));
         // A text that is no date gives an absent value, not a failure.
         out = DateTime::fromIsoString(text);
@@ -124,7 +328,7 @@ struct ValueReader {
             if (element.get(item) != simdjson::SUCCESS || item.type().get(itemType) != simdjson::SUCCESS)
                 return fail(QStringLiteral("a list of numbers"));
             qint64 number = 0;
-            ValueReader itemReader{item, itemType, NoFlag, why};
+            ValueReader itemReader{item, itemType, NoFlag, why, repairs};
             if (!itemReader.readInteger(number))
                 return false;
             out.append(number);
@@ -195,7 +399,7 @@ template <class R> const char *recordName() {
         return "TableLastSync";
 }
 
-template <class R> bool readObject(ondemand::object object, R &record, QString &error) {
+template <class R> bool readObject(ondemand::object object, R &record, QString &error, TextRepairs &repairs) {
     const auto &fields = R::fields();
     const auto &index = jsonKeyIndex<R>();
     QVarLengthArray<bool, 64> seen(fields.size());
@@ -230,7 +434,7 @@ template <class R> bool readObject(ondemand::object object, R &record, QString &
         if ((field.flags & Required) && type == ondemand::json_type::null)
             return failWith(field.jsonKey, QStringLiteral("must not be null"));
         QString why;
-        ValueReader reader{value, type, field.flags, why};
+        ValueReader reader{value, type, field.flags, why, repairs};
         if (!readField(field, record, reader))
             return failWith(field.jsonKey, why);
         seen[fieldIndex] = true;
@@ -247,6 +451,14 @@ simdjson::padded_string padded(const QByteArray &text) {
 
 QString jsonError(simdjson::error_code code) {
     return QStringLiteral("invalid JSON: ") + QString::fromLatin1(simdjson::error_message(code));
+}
+
+// Where the parser stood, so that the log says where the answer broke; "" when it cannot tell.
+QString location(ondemand::document &document, const char *base) {
+    const char *at = nullptr;
+    if (document.current_location().get(at) != simdjson::SUCCESS || !at)
+        return {};
+    return QStringLiteral(" at byte ") + QString::number(at - base);
 }
 
 template <class R> QJsonValue fieldToJson(const FieldDescriptor<R> &field, const R &record) {
@@ -305,7 +517,8 @@ template <class R> std::optional<R> fromJson(const QByteArray &objectText, QStri
         why = QString::fromLatin1(recordName<R>()) + QStringLiteral(".fromJson: not a JSON object");
     } else {
         R record;
-        if (readObject(object, record, why))
+        TextRepairs repairs;
+        if (readObject(object, record, why, repairs))
             return record;
     }
     if (error)
@@ -313,17 +526,26 @@ template <class R> std::optional<R> fromJson(const QByteArray &objectText, QStri
     return std::nullopt;
 }
 
-template <class R> std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error) {
-    return listFromJson<R>(QByteArray(arrayText), error);
+template <class R>
+std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error,
+                                     QList<qsizetype> *replaced) {
+    return listFromJson<R>(QByteArray(arrayText), error, replaced);
 }
 
-template <class R> std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error) {
+template <class R>
+std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error, QList<qsizetype> *replaced) {
+    // One record with bytes that are not UTF-8 must not reject the whole answer: such bytes are
+    // replaced first (rare, so the copy it takes costs nothing in the usual case).
+    TextRepairs repairs;
+    if (!simdjson::validate_utf8(arrayText.constData(), size_t(arrayText.size())))
+        repairs.offsets = repairUtf8(arrayText);
     // An answer can be 100 MB: parse it where it is, in the padding simdjson needs, rather than
     // in a padded copy.
     const qsizetype size = arrayText.size();
     arrayText.reserve(size + qsizetype(simdjson::SIMDJSON_PADDING));
     const simdjson::padded_string_view text(arrayText.constData(), size_t(size),
                                             size_t(arrayText.capacity()));
+    repairs.base = arrayText.constData();
     ondemand::parser parser;
     ondemand::document document;
     ondemand::array array;
@@ -344,12 +566,18 @@ template <class R> std::optional<QList<R>> listFromJson(QByteArray &&arrayText, 
                 break;
             }
             R record;
-            if (!readObject(object, record, why))
+            repairs.replacedInRecord = false;
+            if (!readObject(object, record, why, repairs)) {
+                why += QStringLiteral(" (record ") + QString::number(records.size() + 1) + QLatin1Char(')');
                 break;
+            }
+            if (repairs.replacedInRecord && replaced)
+                replaced->append(records.size());
             records.append(std::move(record));
         }
         if (why.isEmpty())
             return records;
+        why += location(document, repairs.base);
     }
     if (error)
         *error = why;
@@ -392,8 +620,8 @@ template <class R> QString toString(const R &record, bool withSqlidUuid) {
 
 #define ORVANE_RECORD_JSON(R)                                                                                \
     template std::optional<R> fromJson<R>(const QByteArray &, QString *);                                    \
-    template std::optional<QList<R>> listFromJson<R>(const QByteArray &, QString *);                         \
-    template std::optional<QList<R>> listFromJson<R>(QByteArray &&, QString *);                              \
+    template std::optional<QList<R>> listFromJson<R>(const QByteArray &, QString *, QList<qsizetype> *);     \
+    template std::optional<QList<R>> listFromJson<R>(QByteArray &&, QString *, QList<qsizetype> *);          \
     template JsonMap toJson<R>(const R &);                                                                   \
     template QByteArray listToJson<R>(const QList<R> &);                                                     \
     template QString toString<R>(const R &, bool);

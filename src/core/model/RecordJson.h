@@ -15,11 +15,15 @@ namespace RecordJson {
 // missing or null, "sqlId" is not an integer, or a value has the wrong JSON type.
 template <class R> std::optional<R> fromJson(const QByteArray &objectText, QString *error = nullptr);
 
-// A JSON array of objects → records; one bad element rejects the whole list.
+// A JSON array of objects → records; one bad element rejects the whole list. Texts that are not
+// valid Unicode (bytes that are not UTF-8, unpaired surrogate escapes) are kept with U+FFFD in
+// place of the bad sequence; `replaced` receives the positions of the records that had one.
 template <class R>
-std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error = nullptr);
+std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error = nullptr,
+                                     QList<qsizetype> *replaced = nullptr);
 template <class R>
-std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error = nullptr); // parsed in place
+std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error = nullptr,
+                                     QList<qsizetype> *replaced = nullptr); // parsed in place
 
 template <class R> JsonMap toJson(const R &record);
 
@@ -37,11 +41,13 @@ template <class R> struct RecordConversions {
     static std::optional<R> fromJson(const QByteArray &objectText, QString *error = nullptr) {
         return RecordJson::fromJson<R>(objectText, error);
     }
-    static std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error = nullptr) {
-        return RecordJson::listFromJson<R>(arrayText, error);
+    static std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error = nullptr,
+                                                QList<qsizetype> *replaced = nullptr) {
+        return RecordJson::listFromJson<R>(arrayText, error, replaced);
     }
-    static std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error = nullptr) {
-        return RecordJson::listFromJson<R>(std::move(arrayText), error);
+    static std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error = nullptr,
+                                                QList<qsizetype> *replaced = nullptr) {
+        return RecordJson::listFromJson<R>(std::move(arrayText), error, replaced);
     }
     JsonMap toJson() const { return RecordJson::toJson(static_cast<const R &>(*this)); }
     QString toString(bool withSqlidUuid = false) const {

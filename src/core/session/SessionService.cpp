@@ -7,6 +7,7 @@
 #include "cloud/NetworkAccess.h"
 #include "local/AdminLogLDAO.h"
 #include "local/LogService.h"
+#include "local/RunLock.h"
 #include "store/LocalStoreService.h"
 #include "sync/LocalStoreImport.h"
 
@@ -18,6 +19,27 @@ namespace {
 QMutex userMutex; // the log stamps records from worker threads too
 std::optional<AdminUser> user;
 QString documentsDir;
+bool signingIn = false; // user-interface thread only
+
+// Longer than any session token a cloud hands out, short enough for every HTTP header.
+constexpr qsizetype kMaxTokenLength = 4096;
+
+// Why the body of a successful sign-in answer cannot be used as the session token, "" when it can.
+// It goes into the "dbToken" header of every later call: a CR or LF there would add headers.
+QString tokenProblem(const QByteArray &token) {
+    if (token.isEmpty())
+        return QStringLiteral("the answer is empty");
+    if (token.size() > kMaxTokenLength)
+        return QStringLiteral("the answer has %1 bytes, more than %2").arg(token.size()).arg(kMaxTokenLength);
+    for (qsizetype i = 0; i < token.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(token[i]);
+        if (byte < 0x20 || byte >= 0x7f)
+            return QStringLiteral("byte %1 of the answer is 0x%2, which no header may hold")
+                .arg(i)
+                .arg(int(byte), 2, 16, QLatin1Char('0'));
+    }
+    return {};
+}
 } // namespace
 
 ApiParam &SessionService::apiParam() {
@@ -45,6 +67,21 @@ QString SessionService::userId() {
 }
 
 QCoro::Task<QString> SessionService::login(QString userName, QString password, bool reset) {
+    // A second sign-in meanwhile would close and reopen the store under the first one's feet.
+    if (signingIn)
+        co_return TS::l(QStringLiteral("A sign-in is already running."));
+    signingIn = true;
+    struct Done {
+        ~Done() { signingIn = false; }
+    } done;
+    co_return co_await _signIn(std::move(userName), std::move(password), reset);
+}
+
+bool SessionService::isSigningIn() {
+    return signingIn;
+}
+
+QCoro::Task<QString> SessionService::_signIn(QString userName, QString password, bool reset) {
     const QString directory = LocalStoreService::dataDirectory();
     {
         QMutexLocker locker(&userMutex);
@@ -65,18 +102,25 @@ QCoro::Task<QString> SessionService::login(QString userName, QString password, b
             apiParam(), std::nullopt, BaseDAO::filterEqual(QStringLiteral("login"), userName));
         if (users.isEmpty()) {
             apiParam().dbToken.clear();
-            co_return TS::l(QStringLiteral("user '") + userName + QStringLiteral("' not found"));
+            co_return TS::l(QStringLiteral("user")) + QStringLiteral(" '") + userName + QStringLiteral("' ") +
+                TS::l(QStringLiteral("not found"));
         }
         setCurrentUser(users.first());
 
         step = QStringLiteral("open database");
-        Store *store = co_await LocalStoreService::open();
+        co_await LocalStoreService::open();
+        // Held as a share: a sign-out while the steps below wait must not free it under them.
+        const std::shared_ptr<Store> store = LocalStoreService::getShared();
         apiParam().logLevel = 5;
         LogService::logLevel = 5;
+        LogService::resetFloodCount();
         AdminLogLDAO::forgetStoreState();
 
         if (reset) {
             step = QStringLiteral("clear database");
+            const std::shared_ptr<RunLock> lease = RunLock::acquire(store->directory());
+            if (!lease)
+                throw Failure(TS::l(QStringLiteral("another program is running an import or export")));
             co_await _clearDatabase(*store);
         }
         step = QStringLiteral("count companies in local database");
@@ -90,7 +134,9 @@ QCoro::Task<QString> SessionService::login(QString userName, QString password, b
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
-    co_return TS::l(QStringLiteral("Cannot ") + TS::l(step) + QStringLiteral(": ") + failure);
+    // Only the fixed words are looked up: the failure is the server's or the store's own text.
+    co_return TS::l(QStringLiteral("Cannot")) + QLatin1Char(' ') + TS::l(step) + QStringLiteral(": ") +
+        failure;
 }
 
 QCoro::Task<std::pair<QString, QString>> SessionService::_loginAdmin(QString userName, QString password) {
@@ -102,8 +148,18 @@ QCoro::Task<std::pair<QString, QString>> SessionService::_loginAdmin(QString use
     try {
         const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
         if (answer.status == 200) {
-            qDebug().noquote() << "Error: statusCode = 200"; // the body is the token: never shown
-            co_return std::pair{QString::fromUtf8(answer.body), QString()};
+            // The body is the token: never shown, not even when it is refused.
+            const QByteArray token = answer.body.trimmed();
+            const QString problem = tokenProblem(token);
+            if (problem.isEmpty())
+                co_return std::pair{QString::fromLatin1(token), QString()};
+            qDebug().noquote() << "The sign-in answer holds no usable session token: " + problem;
+            co_return std::pair{
+                QString(),
+                token.isEmpty()
+                    ? TS::l(QStringLiteral("The server answered the sign-in without a session token."))
+                    : TS::l(
+                          QStringLiteral("The server answered the sign-in with an invalid session token."))};
         }
         const QString body = InternetService::decodeBody(answer.body, answer.contentType);
         qDebug().noquote() << "Error: statusCode = " + QString::number(answer.status) +

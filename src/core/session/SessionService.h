@@ -22,8 +22,10 @@ public:
     static QString userId();
 
     // Signs in against the cloud, opens the local store (emptied first when `reset`) and runs the
-    // first import. Answers "" on success, else the message to show.
+    // first import. Answers "" on success, else the message to show. Refused while another
+    // sign-in runs.
     static QCoro::Task<QString> login(QString userName, QString password, bool reset);
+    static bool isSigningIn();
     // Empties the token, forgets the user and closes the local store.
     static QCoro::Task<> logout();
 
@@ -33,4 +35,5 @@ public:
     // (token, error): exactly one of them is not empty. The token is never written anywhere.
     static QCoro::Task<std::pair<QString, QString>> _loginAdmin(QString userName, QString password);
     static QCoro::Task<> _clearDatabase(Store &store);
+    static QCoro::Task<QString> _signIn(QString userName, QString password, bool reset);
 };

@@ -39,6 +39,11 @@ Store &LocalStoreService::get() {
     }
 }
 
+std::shared_ptr<Store> LocalStoreService::getShared() {
+    get();
+    return heldStore;
+}
+
 Store &LocalStoreService::openSync() {
     if (!heldStore || !heldStore->isOpen())
         heldStore = openNewSync();

@@ -12,6 +12,9 @@ public:
     // The held connection; opens one (openSync) when none is held. A failure to open is written
     // to the debug output and thrown again (StoreError).
     static Store &get();
+    // The held connection as a share: work that waits (co_await) keeps it alive through a
+    // sign-out that closes this thread's slot meanwhile.
+    static std::shared_ptr<Store> getShared();
     static Store &openSync();
     static std::shared_ptr<Store> openNewSync();
     static QCoro::Task<Store *> open();

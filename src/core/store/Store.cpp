@@ -2,6 +2,7 @@
 
 #include "Collections.h"
 #include "SearchIndex.h"
+#include "base/PrivateFiles.h"
 
 #include <QDir>
 #include <sqlite3.h>
@@ -33,9 +34,17 @@ QString Store::filePath(const QString &directory) {
 
 Store::Store(const QString &directory) : m_directory(directory) {
     try {
-        if (!QDir().mkpath(directory))
+        // Server passwords and database tokens live here: for the owner's eyes only, also when an
+        // older version left the directory or the files open to others.
+        if (!PrivateFiles::makeDirectory(directory))
             throw StoreError(QStringLiteral("the directory cannot be created"));
-        m_connection = std::make_unique<SqliteConnection>(filePath(directory));
+        const QString path = filePath(directory);
+        if (!PrivateFiles::makeFile(path))
+            throw StoreError(QStringLiteral("the file cannot be created"));
+        // SQLite gives the journal files the mode of the store file; older ones are tightened.
+        PrivateFiles::restrictFile(path + QStringLiteral("-wal"));
+        PrivateFiles::restrictFile(path + QStringLiteral("-shm"));
+        m_connection = std::make_unique<SqliteConnection>(path);
         createSchema();
     } catch (const StoreError &error) {
         m_connection.reset();
@@ -77,6 +86,25 @@ void Store::createSchema() {
         m_connection->exec("PRAGMA user_version = 2");
         m_touched.clear();
         transaction.commit();
+    }
+}
+
+void Store::afterTransaction(std::function<void()> work) {
+    if (m_transactionDepth == 0) {
+        work();
+        return;
+    }
+    m_afterTransaction.append(std::move(work));
+}
+
+void Store::runAfterTransaction() {
+    while (!m_afterTransaction.isEmpty() && m_transactionDepth == 0) {
+        const std::function<void()> work = m_afterTransaction.takeFirst();
+        try {
+            work();
+        } catch (...) {
+            // Its own failures are its business; the transaction it followed is over.
+        }
     }
 }
 

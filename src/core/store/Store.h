@@ -2,8 +2,10 @@
 
 #include "SqliteConnection.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 
 template <class R> class Collection;
@@ -21,6 +23,11 @@ public:
     Store &operator=(const Store &) = delete;
 
     bool isOpen() const { return m_connection != nullptr; }
+    bool inTransaction() const { return m_transactionDepth > 0; }
+    // Runs `work` once the current write transaction has ended, committed or not, outside it and
+    // outside the writer lock; at once when none is open. Work that must not share the caller's
+    // fate (the log) goes this way.
+    void afterTransaction(std::function<void()> work);
     void close();
     const QString &directory() const { return m_directory; }
     SqliteConnection &connection();
@@ -39,12 +46,14 @@ private:
 
     void createSchema();
     void touch(const char *collection) { m_touched.insert(QLatin1String(collection)); }
+    void runAfterTransaction();
 
     std::unique_ptr<SqliteConnection> m_connection;
     QString m_directory;
     int m_transactionDepth = 0;
     bool m_rollbackOnly = false;
     QSet<QString> m_touched;
+    QList<std::function<void()>> m_afterTransaction;
 };
 
 #include "Collection.h"

@@ -46,6 +46,7 @@ WriteTransaction::~WriteTransaction() {
     }
     m_store.m_touched.clear();
     writerLock().unlock();
+    m_store.runAfterTransaction();
 }
 
 void WriteTransaction::commit() {
@@ -68,6 +69,8 @@ void WriteTransaction::commit() {
         }
     }
     writerLock().unlock();
+    if (failure || rollback)
+        m_store.runAfterTransaction();
     if (failure)
         throw *failure;
     if (rollback)
@@ -75,4 +78,5 @@ void WriteTransaction::commit() {
             QStringLiteral("Local store: a part of the transaction failed, nothing was written"));
     for (const QString &collection : std::as_const(touched))
         emit StoreNotifier::instance()->collectionChanged(collection);
+    m_store.runAfterTransaction();
 }

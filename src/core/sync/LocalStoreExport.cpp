@@ -6,6 +6,7 @@
 #include "cloud/AdminDAOs.h"
 #include "cloud/InternetService.h"
 #include "local/LogService.h"
+#include "local/RunLock.h"
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
 #include "store/LocalStoreService.h"
@@ -109,18 +110,27 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreExport::exportAll(bool isF
         co_return std::nullopt;
     if (!LocalStoreService::isOpen()) // logged out while the probe waited
         co_return std::nullopt;
+    const std::shared_ptr<Store> shared = LocalStoreService::getShared();
+    Store &store = *shared;
+    std::shared_ptr<RunLock> lease = LocalStoreImport::_takeRunLock(store);
+    if (!lease) {
+        LogService::warning(QStringLiteral("-> trying again in 30 seconds"));
+        scheduleRetry(30);
+        co_return std::nullopt;
+    }
     if (SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType::export_)) {
         LogService::warning(QStringLiteral("-> export is running, trying again in 10 seconds"));
+        LocalStoreImport::_setRefusal(LocalStoreImport::Refusal::runningHere);
         scheduleRetry(10);
         co_return std::nullopt;
     }
     if (SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType::import)) {
         LogService::warning(QStringLiteral("-> import is running, trying again in 30 seconds"));
+        LocalStoreImport::_setRefusal(LocalStoreImport::Refusal::runningHere);
         scheduleRetry(30);
         co_return std::nullopt;
     }
 
-    Store &store = LocalStoreService::get();
     Synchronization entry = SynchronizationLDAO::newExport();
     for (const ExportedTable &table : exportOrder())
         _addToSynchronization(table.countFlagged(store), table.tableName, entry);
@@ -130,8 +140,9 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreExport::exportAll(bool isF
     }
 
     SynchronizationLDAO::saveSync(store, entry);
-    WorkerMessage message{apiParam, entry, isTransaction, LogService::logLevel};
-    BackgroundWorker::spawn(QStringLiteral("export"), [message]() { return _exportWorker(message); });
+    WorkerMessage message{apiParam, entry, isTransaction, LogService::logLevel, std::move(lease)};
+    BackgroundWorker::spawn(QStringLiteral("export"),
+                            [message]() mutable { return _exportWorker(std::move(message)); });
     // Handed over without waiting; while the export's entry is fresh this import is refused.
     ++handovers;
     runDetached(LocalStoreImport::importAll(isForce), [] { --handovers; });
@@ -142,6 +153,7 @@ QCoro::Task<> LocalStoreExport::_exportWorker(WorkerMessage message) {
     LogService::logLevel = message.logLevel;
     ApiParam::current() = message.apiParam;
     Synchronization &entry = message.entry;
+    const std::shared_ptr<RunLock> lease = std::move(message.lease); // released once the entry has ended
     Store *store = nullptr;
     try {
         store = co_await LocalStoreService::open();

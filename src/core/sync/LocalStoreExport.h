@@ -4,8 +4,10 @@
 #include "model/Synchronization.h"
 
 #include <QCoro/QCoroTask>
+#include <memory>
 #include <optional>
 
+class RunLock;
 class Store;
 
 // Sends the records edited locally (isToSynchronize) back to the cloud in a background worker,
@@ -25,6 +27,7 @@ public:
         Synchronization entry;
         bool isTransaction = false;
         int logLevel = 5;
+        std::shared_ptr<RunLock> lease; // this process's hold on the data directory until the run ends
     };
     static QCoro::Task<> _exportWorker(WorkerMessage message);
 

@@ -7,6 +7,7 @@
 #include "cloud/TableLastSyncLDAO.h"
 #include "local/AdminLogLDAO.h"
 #include "local/LogService.h"
+#include "local/RunLock.h"
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
 #include "store/LocalStoreService.h"
@@ -27,7 +28,34 @@ bool isSelected(const TableToImport &table, bool withFirst, bool withOthers) {
 QString failureText(const std::exception &error) {
     return InternetService::exceptionErrorMessage(error);
 }
+
+thread_local LocalStoreImport::Refusal refusal = LocalStoreImport::Refusal::none;
 } // namespace
+
+LocalStoreImport::Refusal LocalStoreImport::lastRefusal() {
+    return refusal;
+}
+
+void LocalStoreImport::_setRefusal(Refusal why) {
+    refusal = why;
+}
+
+std::shared_ptr<RunLock> LocalStoreImport::_takeRunLock(Store &store) {
+    bool fresh = false;
+    std::shared_ptr<RunLock> lease = RunLock::acquire(store.directory(), &fresh);
+    if (!lease) {
+        LogService::warning(QStringLiteral("-> another program is running an import or export in ") +
+                            store.directory());
+        _setRefusal(Refusal::otherProcess);
+        return nullptr;
+    }
+    if (fresh) {
+        if (const int aborted = SynchronizationLDAO::abortInterruptedSync(store))
+            LogService::warning(QStringLiteral("-> ") + QString::number(aborted) +
+                                QStringLiteral(" run(s) of a program that has ended marked aborted"));
+    }
+    return lease;
+}
 
 QCoro::Task<> LocalStoreImport::endFailedQuietly(Store &store, Synchronization &entry) {
     entry.status = SynchronizationStatus::failed; // so even when the store cannot record it
@@ -72,17 +100,34 @@ qint64 LocalStoreImport::_getMaxDurationForImport(const QList<TableToImport> &ta
 }
 
 QCoro::Task<bool> LocalStoreImport::_mayTryNow(bool isForce, ApiParam apiParam) {
+    _setRefusal(Refusal::none);
     const bool allowed =
         isForce || SettingsService::getSettingSync(QStringLiteral("synchronize_enabled"), true).toBool();
     if (!allowed) {
         LogService::info(QStringLiteral("-> synchronize is not enabled"));
+        _setRefusal(Refusal::notEnabled);
         co_return false;
     }
     if (!co_await InternetService::isApiAvailable(apiParam)) {
         LogService::warning(QStringLiteral("-> API is not reachable"));
+        _setRefusal(Refusal::apiNotReachable);
         co_return false;
     }
     co_return true;
+}
+
+bool LocalStoreImport::_noRunGoingOn(qint64 importWindow) {
+    if (SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType::export_)) {
+        LogService::warning(QStringLiteral("-> export is running, try again later"));
+        _setRefusal(Refusal::runningHere);
+        return false;
+    }
+    if (SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType::import, importWindow)) {
+        LogService::warning(QStringLiteral("-> import is running, try again later"));
+        _setRefusal(Refusal::runningHere);
+        return false;
+    }
+    return true;
 }
 
 QCoro::Task<bool> LocalStoreImport::_isSyncAllowed(bool isForce, ApiParam apiParam,
@@ -90,28 +135,27 @@ QCoro::Task<bool> LocalStoreImport::_isSyncAllowed(bool isForce, ApiParam apiPar
     const qint64 importWindow = _getMaxDurationForImport(tables); // read before the probe waits
     if (!co_await _mayTryNow(isForce, apiParam))
         co_return false;
-    if (SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType::export_)) {
-        LogService::warning(QStringLiteral("-> export is running, try again later"));
-        co_return false;
-    }
-    if (SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType::import, importWindow)) {
-        LogService::warning(QStringLiteral("-> import is running, try again later"));
-        co_return false;
-    }
-    co_return true;
+    co_return _noRunGoingOn(importWindow);
 }
 
 QCoro::Task<std::optional<Synchronization>> LocalStoreImport::importAll(bool isForce) {
-    Store *store = &LocalStoreService::get();
     const ApiParam apiParam = ApiParam::current();
-    const bool isInitial = store->collection<AdminCompany>().count() == 0;
-    QList<TableToImport> tables = co_await _listTables(isInitial);
-    if (!co_await _isSyncAllowed(isForce, apiParam, tables))
+    if (!co_await _mayTryNow(isForce, apiParam))
         co_return std::nullopt;
-    // The store may have been closed (logout) while the checks waited on the network.
+    // The store may have been closed (logout) while the probe waited on the network; from here
+    // on this run keeps its connection alive whatever a sign-out does.
     if (!LocalStoreService::isOpen())
         co_return std::nullopt;
-    store = &LocalStoreService::get();
+    const std::shared_ptr<Store> store = LocalStoreService::getShared();
+    // From the owner lock to the saved journal entry nothing waits: no other run, of this
+    // program or another, can slip in between.
+    std::shared_ptr<RunLock> lease = _takeRunLock(*store);
+    if (!lease)
+        co_return std::nullopt;
+    const bool isInitial = store->collection<AdminCompany>().count() == 0;
+    QList<TableToImport> tables = co_await _listTables(isInitial);
+    if (!_noRunGoingOn(_getMaxDurationForImport(tables)))
+        co_return std::nullopt;
 
     if (isInitial) {
         Synchronization entry = SynchronizationLDAO::newImport();
@@ -141,8 +185,22 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreImport::importAll(bool isF
     message.tables = tables;
     message.entry = SynchronizationLDAO::newImport();
     message.logLevel = LogService::logLevel;
+    message.lease = std::move(lease);
+    // Saved before the worker starts, so that an export asked for meanwhile sees it running.
+    bool saved = true;
+    try {
+        SynchronizationLDAO::saveSync(*store, message.entry);
+    } catch (const std::exception &error) {
+        message.entry.errorMessage = failureText(error);
+        saved = false;
+    }
+    if (!saved) {
+        co_await endFailedQuietly(*store, message.entry);
+        co_return message.entry;
+    }
     const Synchronization workerEntry = message.entry;
-    BackgroundWorker::spawn(QStringLiteral("import"), [message]() { return _importWorker(message); });
+    BackgroundWorker::spawn(QStringLiteral("import"),
+                            [message]() mutable { return _importWorker(std::move(message)); });
     co_return workerEntry;
 }
 
@@ -150,6 +208,7 @@ QCoro::Task<> LocalStoreImport::_importWorker(WorkerMessage message) {
     LogService::logLevel = message.logLevel;
     ApiParam::current() = message.apiParam;
     Synchronization &entry = message.entry;
+    const std::shared_ptr<RunLock> lease = std::move(message.lease); // released once the entry has ended
     Store *store = nullptr;
     try {
         store = co_await LocalStoreService::open();

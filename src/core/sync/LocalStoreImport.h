@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class RunLock;
 class Store;
 
 // One table of an import run, in import order.
@@ -27,6 +28,10 @@ struct TableToImport {
 // foreground first.
 class LocalStoreImport {
 public:
+    // Why the latest importAll or exportAll of this thread did not start a run.
+    enum class Refusal { none, notEnabled, apiNotReachable, runningHere, otherProcess };
+    static Refusal lastRefusal();
+
     // The worker's journal entry, or the foreground entry when the initial part failed, or
     // nothing when the import is not allowed now. Does not wait for the worker.
     static QCoro::Task<std::optional<Synchronization>> importAll(bool isForce);
@@ -36,8 +41,9 @@ public:
         bool isInitial = false;
         ApiParam apiParam;
         QList<TableToImport> tables;
-        Synchronization entry;
+        Synchronization entry; // already saved, status starting
         int logLevel = 5;
+        std::shared_ptr<RunLock> lease; // this process's hold on the data directory until the run ends
     };
     static QCoro::Task<> _importWorker(WorkerMessage message);
 
@@ -53,6 +59,12 @@ public:
     // The checks import and export share: synchronization switched on (or forced), API reachable;
     // each refusal logs its line.
     static QCoro::Task<bool> _mayTryNow(bool isForce, ApiParam apiParam);
+    // No run of this process in the windows (an export, an import within `importWindow` s).
+    static bool _noRunGoingOn(qint64 importWindow);
+    // This process's share of the data directory's owner lock, nothing when another program
+    // holds it. Taking it over ends the runs a dead program left open in the journal.
+    static std::shared_ptr<RunLock> _takeRunLock(Store &store);
+    static void _setRefusal(Refusal refusal);
 
     // A run's failure text: the cleaned text, or, when that is empty, the first table's own
     // error (which then reads "error").

@@ -233,7 +233,7 @@ void Button::leaveEvent(QEvent *) {
 void Button::mousePressEvent(QMouseEvent *event) {
     if (!m_enabled || event->button() != Qt::LeftButton)
         return;
-    if (!m_loading)
+    if (!m_running)
         m_pressed = true;
     update();
 }
@@ -244,15 +244,16 @@ void Button::mouseReleaseEvent(QMouseEvent *event) {
     const bool wasPressed = m_pressed;
     m_pressed = false;
     update();
-    if (!wasPressed || m_loading || !rect().contains(event->position().toPoint()))
+    if (!wasPressed || !rect().contains(event->position().toPoint()))
         return;
-    runTap(this, m_onTap, m_showLoading);
+    activate(true);
 }
 
 void Button::keyPressEvent(QKeyEvent *event) {
     if (m_enabled &&
         (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        runTap(this, m_onTap, false);
+        // Taken even while a run goes on: passed up, Enter would reach the page's own default.
+        activate(false);
         return;
     }
     QWidget::keyPressEvent(event);
@@ -271,10 +272,19 @@ void Button::focusOutEvent(QFocusEvent *) {
     update();
 }
 
-QCoro::Task<> Button::runTap(QPointer<Button> self, TapHandler handler, bool withLoading) {
+// A key starts the handler without the spinner, but a button that shows loading still lets no
+// second run start (Enter pressed twice must not sign in twice).
+void Button::activate(bool withSpinner) {
+    if (m_running)
+        return;
+    runTap(this, m_onTap, m_showLoading, m_showLoading && withSpinner);
+}
+
+QCoro::Task<> Button::runTap(QPointer<Button> self, TapHandler handler, bool once, bool withSpinner) {
     if (!handler)
         co_return;
-    if (withLoading) {
+    self->m_running = once;
+    if (withSpinner) {
         self->m_loading = true;
         self->m_spinnerTimer->start();
         self->updateGeometry();
@@ -287,7 +297,9 @@ QCoro::Task<> Button::runTap(QPointer<Button> self, TapHandler handler, bool wit
         // A handler that reports its own failures never gets here; any other failure is logged.
         UiTask::failed(nullptr, std::current_exception());
     }
-    if (self && withLoading) {
+    if (self && once)
+        self->m_running = false;
+    if (self && withSpinner) {
         self->m_loading = false;
         self->m_spinnerTimer->stop();
         self->updateGeometry();

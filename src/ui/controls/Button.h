@@ -48,6 +48,8 @@ public:
     QString shownCaption() const;
     bool isButtonEnabled() const { return m_enabled; }
     bool isLoading() const { return m_loading; }
+    // A button that shows loading runs its handler once at a time, however it was started.
+    bool isRunning() const { return m_running; }
     bool isHovered() const { return m_hovered; }
     bool isPressed() const { return m_pressed; }
     bool isFocusedFlag() const { return m_focused; }
@@ -79,7 +81,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    static QCoro::Task<> runTap(QPointer<Button> self, TapHandler handler, bool withLoading);
+    void activate(bool withSpinner);
+    static QCoro::Task<> runTap(QPointer<Button> self, TapHandler handler, bool once, bool withSpinner);
     QMargins shadowMargins() const;
     QFont captionFont() const;
 
@@ -102,7 +105,8 @@ private:
 
     bool m_hovered = false;
     bool m_pressed = false;
-    bool m_loading = false;
+    bool m_loading = false; // the spinner is shown
+    bool m_running = false; // a run that must end before another starts
     bool m_focused = false;
     int m_spinnerAngle = 0;
     QTimer *m_spinnerTimer = nullptr;

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSslSocket>
+#include <QTimer>
+#include <QUrl>
+
+// One HTTP/1.1 exchange on its own connection, read as the bytes arrive. It owns the socket, so
+// it can stop reading the moment an answer passes its size limit or its deadline, whatever the
+// peer keeps sending. (QNetworkAccessManager reads in a thread of its own and, against a peer
+// that floods a fast link, can pile up gigabytes before the reader hears of the first byte.)
+class HttpExchange : public QObject {
+    Q_OBJECT
+public:
+    struct Limits {
+        int transferTimeoutMs = 300000; // longest silence
+        int deadlineMs = 600000;        // the whole exchange
+        qint64 maxBodyBytes = 0;
+    };
+    enum class Outcome { pending, complete, tooLarge, deadlinePassed, silent, broken };
+
+    HttpExchange(QByteArray method, QUrl url, QList<QPair<QByteArray, QByteArray>> headers, QByteArray body,
+                 Limits limits);
+    void start();
+
+    Outcome outcome() const { return m_outcome; }
+    QString failure() const { return m_failure; } // for the log, when not complete
+    int status() const { return m_status; }
+    QByteArray header(const QByteArray &lowerCaseName) const;
+    QByteArray takeBody() { return std::move(m_body); }
+    qint64 received() const { return m_body.size(); }
+
+signals:
+    void ended();
+
+private:
+    enum class Stage { statusAndHeaders, sizedBody, chunkSize, chunkData, chunkEnd, bodyUntilClose, done };
+
+    void sendRequest();
+    void readAvailable();
+    void closed();
+    void parse();
+    bool parseHead(qsizetype end);
+    bool takeBody(qsizetype count);
+    bool takeRemaining(Stage next);
+    void finish(Outcome outcome, const QString &failure = {});
+
+    QByteArray m_method;
+    QUrl m_url;
+    QList<QPair<QByteArray, QByteArray>> m_headers;
+    QByteArray m_requestBody;
+    Limits m_limits;
+
+    QSslSocket m_socket;
+    QTimer m_silence;
+    QTimer m_deadline;
+    QByteArray m_buffer;
+    Stage m_stage = Stage::statusAndHeaders;
+    qint64 m_remaining = 0; // of the sized body or of the current chunk
+    qint64 m_expected = -1; // the announced length, -1 when none
+    int m_status = 0;
+    QList<QPair<QByteArray, QByteArray>> m_answerHeaders; // names in lower case
+    QByteArray m_body;
+    Outcome m_outcome = Outcome::pending;
+    QString m_failure;
+};

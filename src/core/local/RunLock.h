@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+// The owner lock of a data directory ("DbAccess.lock"): a process holds it from the moment it
+// saves the journal entry of an import or export until its last run there has ended. Another
+// process on the same directory (the application or a second orvane-sync) is refused while the
+// holder lives; a holder that died (crash, SIGKILL) leaves a lock the next process takes over at
+// once. Inside one process the runs share the hold.
+class RunLock {
+public:
+    // A share of this process's hold on the lock of `directory`; nothing when another live
+    // process holds it. `fresh` tells whether this process has just taken it over (no run of its
+    // own was holding it before).
+    static std::shared_ptr<RunLock> acquire(const QString &directory, bool *fresh = nullptr);
+
+    ~RunLock();
+    RunLock(const RunLock &) = delete;
+    RunLock &operator=(const RunLock &) = delete;
+
+    static QString filePath(const QString &directory);
+
+private:
+    explicit RunLock(QString directory) : m_directory(std::move(directory)) {}
+    QString m_directory;
+};
