@@ -5,10 +5,10 @@
 // first page of 20 cards shown.
 //
 //   build/bench/list_bench [--benchmark_filter=...]
+#include "base/TaskWait.h"
 #include "form/GenFormPage.h"
 #include "form/GenListPage.h"
 #include "form/GenListWidget.h"
-#include "base/TaskWait.h"
 #include "screens/RegisterGenListForm.h"
 #include "screens/UiGenCompany.h"
 #include "session/SessionService.h"
@@ -23,16 +23,17 @@
 
 namespace {
 constexpr int kCompanies = 100000;
-const char *const kFirst[] = {"Anna", "Bram", "Chloé", "Daan", "Emma", "Lucas", "Marie", "Noah",
+const char *const kFirst[] = {"Anna",   "Bram",   "Chloé", "Daan",   "Emma",  "Lucas",  "Marie", "Noah",
                               "Olivia", "Pieter", "Sofia", "Thomas", "Julie", "Arthur", "Louise"};
-const char *const kLast[] = {"Peeters", "Janssens", "Maes", "Jacobs", "Mertens", "Willems", "Claes",
-                             "Goossens", "Wouters", "Dubois", "Lambert", "Dupont", "Martin", "Leroy"};
-const char *const kTrades[] = {"Bakery", "Garage", "Consulting", "Pharmacy", "Builders", "Florist",
-                               "Logistics", "Printing", "Dental Care", "Architects", "Brewery", "Optics"};
+const char *const kLast[] = {"Peeters",  "Janssens", "Maes",   "Jacobs",  "Mertens", "Willems", "Claes",
+                             "Goossens", "Wouters",  "Dubois", "Lambert", "Dupont",  "Martin",  "Leroy"};
+const char *const kTrades[] = {"Bakery",    "Garage",   "Consulting",  "Pharmacy",   "Builders", "Florist",
+                               "Logistics", "Printing", "Dental Care", "Architects", "Brewery",  "Optics"};
 
 // The terms measured: (label, text).
-const std::pair<const char *, const char *> kTerms[] = {
-    {"frequent", "peeters"}, {"rare", "C01234"}, {"none", "zzq"}, {"one", "a"}, {"two", "ma"}, {"twoNone", "qz"}};
+const std::pair<const char *, const char *> kTerms[] = {{"frequent", "peeters"}, {"rare", "C01234"},
+                                                        {"none", "zzq"},         {"one", "a"},
+                                                        {"two", "ma"},           {"twoNone", "qz"}};
 
 Store &filledStore() {
     static QTemporaryDir dir;
@@ -53,7 +54,8 @@ Store &filledStore() {
             c.name = QStringLiteral("%1 %2 %3")
                          .arg(QString::fromUtf8(kLast[pick(14)]), QString::fromUtf8(kTrades[pick(12)]))
                          .arg(i);
-            c.contact = QString::fromUtf8(kFirst[pick(15)]) + QLatin1Char(' ') + QString::fromUtf8(kLast[pick(14)]);
+            c.contact =
+                QString::fromUtf8(kFirst[pick(15)]) + QLatin1Char(' ') + QString::fromUtf8(kLast[pick(14)]);
             c.email = QStringLiteral("office@company%1.example").arg(i);
             c.resellerId = 1 + pick(50);
             c.language = QStringLiteral("fr");
@@ -92,17 +94,18 @@ void likeScan(benchmark::State &state, const char *text) {
     const int offset = int(state.range(0));
     qsizetype found = 0;
     for (auto _ : state) {
-        const QList<AdminCompany> page = store.collection<AdminCompany>()
-                                             .query()
-                                             .equal("deleted", false)
-                                             .notEqual("name", QString())
-                                             .containsAny({"name", "code", "contact"}, QString::fromUtf8(text))
-                                             .withoutSearchIndex()
-                                             .orderBy("name", QueryCore::Ascending, true)
-                                             .orderBy("id")
-                                             .offset(offset)
-                                             .limit(20)
-                                             .find();
+        const QList<AdminCompany> page =
+            store.collection<AdminCompany>()
+                .query()
+                .equal("deleted", false)
+                .notEqual("name", QString())
+                .containsAny({"name", "code", "contact"}, QString::fromUtf8(text))
+                .withoutSearchIndex()
+                .orderBy("name", QueryCore::Ascending, true)
+                .orderBy("id")
+                .offset(offset)
+                .limit(20)
+                .find();
         found = page.size();
     }
     state.counters["cards"] = double(found);
@@ -170,9 +173,15 @@ void firstPageOfCards(benchmark::State &state) {
 void registerAll() {
     for (const auto &[label, text] : kTerms) {
         benchmark::RegisterBenchmark((std::string("cardQuery/") + label).c_str(), cardQuery, text)
-            ->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+            ->Arg(0)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("likeScan/") + label).c_str(), likeScan, text)
-            ->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+            ->Arg(0)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::RegisterBenchmark("openCompanyForm", openCompanyForm)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("firstPageOfCards", firstPageOfCards)->Unit(benchmark::kMillisecond);

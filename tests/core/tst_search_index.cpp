@@ -9,15 +9,25 @@
 // The companies' substring index: whatever writes the records, a search through the index answers
 // exactly what a plain scan of the table answers, in the same order.
 namespace {
-const char *const kNames[] = {"Peeters Bakery", "peeters bakery", "Janssens Garage", "Maes Florist",
-                              "Émile Brasserie", "ÉMILE Optics", "100% Printing", "Under_score Logistics",
-                              "Quote \"Q\" Consulting", "Back\\slash Builders", "Zz", "Ab"};
+const char *const kNames[] = {"Peeters Bakery",
+                              "peeters bakery",
+                              "Janssens Garage",
+                              "Maes Florist",
+                              "Émile Brasserie",
+                              "ÉMILE Optics",
+                              "100% Printing",
+                              "Under_score Logistics",
+                              "Quote \"Q\" Consulting",
+                              "Back\\slash Builders",
+                              "Zz",
+                              "Ab"};
 const char *const kContacts[] = {"Anna Peeters", "Bram Maes", "Chloé Dubois", "", "Noah Leroy"};
 
 AdminCompany company(int i) {
     AdminCompany c;
     c.externalIntId = 1000 + i;
-    c.name = QString::fromUtf8(kNames[i % std::size(kNames)]) + (i % 7 == 0 ? QString() : QStringLiteral(" %1").arg(i));
+    c.name = QString::fromUtf8(kNames[i % std::size(kNames)]) +
+             (i % 7 == 0 ? QString() : QStringLiteral(" %1").arg(i));
     c.code = QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0'));
     c.contact = QString::fromUtf8(kContacts[i % std::size(kContacts)]);
     c.resellerId = 1 + i % 3;
@@ -76,7 +86,7 @@ private slots:
         QTest::newRow("frequent word, later page") << "PEETERS" << 20 << qint64(0) << true;
         QTest::newRow("rare code") << "C0123" << 0 << qint64(0) << true;
         QTest::newRow("contact") << "leroy" << 0 << qint64(0) << true;
-        QTest::newRow("one reseller's") << "garage" << 0 << qint64(2) << true;
+        QTest::newRow("one reseller's") << "garage" << 0 << qint64(3) << true;
         QTest::newRow("nothing matches") << "zzq" << 0 << qint64(0) << false;
         QTest::newRow("beyond the last page") << "bakery" << 1000 << qint64(0) << false;
         QTest::newRow("one character") << "a" << 40 << qint64(0) << true;

@@ -32,9 +32,10 @@ class TestCompanyEndToEnd : public QObject {
     std::unique_ptr<MainPage> m_window;
 
     QJsonObject cloudCompany(qint64 sqlId) {
-        const QJsonArray all = QJsonDocument::fromJson(
-                                   m_server->request("GET", QStringLiteral("admincompany"), {}, m_server->login()).body)
-                                   .array();
+        const QJsonArray all =
+            QJsonDocument::fromJson(
+                m_server->request("GET", QStringLiteral("admincompany"), {}, m_server->login()).body)
+                .array();
         for (const QJsonValue &value : all)
             if (value.toObject().value(QStringLiteral("sqlId")).toInteger() == sqlId)
                 return value.toObject();
@@ -47,8 +48,8 @@ class TestCompanyEndToEnd : public QObject {
         return QTest::qWaitFor(
             [&] {
                 GenListPage *page = topList();
-                return page && page->arguments().tableName == table && page->list() && !page->list()->isLoading() &&
-                       !page->list()->cardViews().isEmpty();
+                return page && page->arguments().tableName == table && page->list() &&
+                       !page->list()->isLoading() && !page->list()->cardViews().isEmpty();
             },
             20000);
     }
@@ -78,7 +79,15 @@ class TestCompanyEndToEnd : public QObject {
         return uitest::click(companies) && listShown(QStringLiteral("AdminCompany"));
     }
 
-    bool save(GenFormPage *form) { return uitest::click(form->titleBar()->action(QStringLiteral("actionSave"))); }
+    // A hidden dropdown keeps a view of no height in its place.
+    static bool cloudSectionShown(GenFormPage *form) {
+        const QWidget *view = uitest::viewOf(form, QStringLiteral("cloudStorageProvider"));
+        return view && view->isVisible() && view->height() > 0;
+    }
+
+    bool save(GenFormPage *form) {
+        return uitest::click(form->titleBar()->action(QStringLiteral("actionSave")));
+    }
 
 private slots:
     void initTestCase() {
@@ -119,7 +128,11 @@ private slots:
         QVERIFY(uitest::viewOf(form, QStringLiteral("resellerId")));
         QLineEdit *contact = uitest::lineEditor(form, QStringLiteral("contact"));
         contact->selectAll();
-        QTest::keyClicks(contact, QStringLiteral("Zoë Tester"));
+        // A letter beyond ASCII goes to the cloud and back unchanged (keyClicks takes ASCII only).
+        QTest::keyClicks(contact, QStringLiteral("Zo"));
+        QTest::sendKeyEvent(QTest::Click, contact, Qt::Key_unknown, QStringLiteral("ë"), Qt::NoModifier);
+        QTest::keyClicks(contact, QStringLiteral(" Tester"));
+        QCOMPARE(contact->text(), QStringLiteral("Zoë Tester"));
         QVERIFY(save(form));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->navigator()->top(), companies, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(cloudCompany(sqlId).value(QStringLiteral("contact")).toString(),
@@ -174,7 +187,7 @@ private slots:
         QVERIFY(uitest::click(topList()->list()->addButton()));
         QVERIFY(uitest::waitForForm(*m_window));
         GenFormPage *form = uitest::topForm(*m_window);
-        QVERIFY(uitest::viewOf(form, QStringLiteral("cloudStorageProvider"))->isVisible());
+        QTRY_VERIFY(cloudSectionShown(form));
         auto *item = qobject_cast<ItemsDropDown *>(uitest::viewOf(form, QStringLiteral("billItemId")));
         QVERIFY(item);
         QVERIFY(uitest::pickDropdownItem(item->box(), QStringLiteral("Mono Device")));
@@ -184,13 +197,13 @@ private slots:
                  QStringLiteral("Frequency (every year)"));
         QCOMPARE(Field::getControl(form->controls(), QStringLiteral("billDeviceCount"))->value.toString(),
                  QStringLiteral("1"));
-        QTRY_VERIFY(!uitest::viewOf(form, QStringLiteral("cloudStorageProvider"))->isVisible());
+        QTRY_VERIFY(!cloudSectionShown(form));
         auto *label = qobject_cast<TextFieldControl *>(uitest::viewOf(form, QStringLiteral("billUnitPrice")));
         QVERIFY(label);
         QCOMPARE(label->labelText(), QStringLiteral("Unit price ($240.00)"));
         item = qobject_cast<ItemsDropDown *>(uitest::viewOf(form, QStringLiteral("billItemId")));
         QVERIFY(uitest::pickDropdownItem(item->box(), QStringLiteral("Multi Devices")));
-        QTRY_VERIFY(uitest::viewOf(form, QStringLiteral("cloudStorageProvider"))->isVisible());
+        QTRY_VERIFY(cloudSectionShown(form));
     }
 
     // Creating needs the cloud; an edit waits for it and goes out once it is back.

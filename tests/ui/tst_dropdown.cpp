@@ -9,6 +9,7 @@
 #include "form/GenListPage.h"
 #include "form/GenListWidget.h"
 #include "look/BorderDecorator.h"
+#include "shell/TitleBar.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -25,11 +26,11 @@ public:
     QCoro::Task<QList<GenCard>> genListGetCards(GenControls, QString, int offset, qint64, QString) override {
         QList<GenCard> cards;
         for (int i = offset; i < 5; ++i)
-            cards << GenCard({GenCardColumn::variableWidth(
-                                 {GenControl::text(QStringLiteral("Record %1").arg(i),
-                                                   {.fieldName = QStringLiteral("cardTitle")})},
-                                 100)},
-                             100 + i);
+            cards << GenCard(
+                {GenCardColumn::variableWidth({GenControl::text(QStringLiteral("Record %1").arg(i),
+                                                                {.fieldName = QStringLiteral("cardTitle")})},
+                                              100)},
+                100 + i);
         co_return cards;
     }
     QCoro::Task<QString> genGetDropdownDisplay(qint64 id) override {
@@ -72,13 +73,20 @@ private slots:
         QTest::addColumn<int>("shown");
         QTest::addColumn<QString>("keys"); // "." waits past the one-second window
         QTest::addColumn<QString>("code");
-        QTest::newRow("first starting with A") << int(GenDropdownDisplay::codeAndName) << "a" << "A1";
-        QTest::newRow("again: the next one") << int(GenDropdownDisplay::codeAndName) << "aa" << "A2";
-        QTest::newRow("third time: back to the first") << int(GenDropdownDisplay::codeAndName) << "aaa" << "A1";
-        QTest::newRow("after a pause: the first again") << int(GenDropdownDisplay::codeAndName) << "aa.a" << "A1";
-        QTest::newRow("by name") << int(GenDropdownDisplay::name) << "b" << "B1";
-        QTest::newRow("digits and upper case") << int(GenDropdownDisplay::code) << "B" << "B1";
-        QTest::newRow("nothing starts so") << int(GenDropdownDisplay::name) << "z" << "";
+        QTest::newRow("first starting with A") << int(GenDropdownDisplay::codeAndName) << "a"
+                                               << "A1";
+        QTest::newRow("again: the next one") << int(GenDropdownDisplay::codeAndName) << "aa"
+                                             << "A2";
+        QTest::newRow("third time: back to the first") << int(GenDropdownDisplay::codeAndName) << "aaa"
+                                                       << "A1";
+        QTest::newRow("after a pause: the first again") << int(GenDropdownDisplay::codeAndName) << "aa.a"
+                                                        << "A1";
+        QTest::newRow("by name") << int(GenDropdownDisplay::name) << "b"
+                                 << "B1";
+        QTest::newRow("digits and upper case") << int(GenDropdownDisplay::code) << "B"
+                                               << "B1";
+        QTest::newRow("nothing starts so") << int(GenDropdownDisplay::name) << "z"
+                                           << "";
     }
 
     void typeAheadPicksTheItem() {
@@ -86,8 +94,9 @@ private slots:
         const auto display = GenDropdownDisplay(shown);
         QFETCH(QString, keys);
         QFETCH(QString, code);
-        auto control = GenControl::dropdown(kItems, QStringLiteral("item"), QString(), QStringLiteral("Item"),
-                                            {.dropdownDisplayControl = display, .dropdownDisplayList = display});
+        auto control =
+            GenControl::dropdown(kItems, QStringLiteral("item"), QString(), QStringLiteral("Item"),
+                                 {.dropdownDisplayControl = display, .dropdownDisplayList = display});
         QVERIFY(openForm({control}));
         auto *view = qobject_cast<ItemsDropDown *>(uitest::viewOf(m_window.get(), QStringLiteral("item")));
         QVERIFY(view);
@@ -104,7 +113,8 @@ private slots:
     }
 
     void aStoredCodeNotAmongTheItemsShowsQuestionMarks() {
-        auto control = GenControl::dropdown(kItems, QStringLiteral("item"), QStringLiteral("Z9"), QStringLiteral("Item"));
+        auto control = GenControl::dropdown(kItems, QStringLiteral("item"), QStringLiteral("Z9"),
+                                            QStringLiteral("Item"));
         QVERIFY(openForm({control}));
         auto *view = qobject_cast<ItemsDropDown *>(uitest::viewOf(m_window.get(), QStringLiteral("item")));
         QVERIFY(view);
@@ -116,8 +126,9 @@ private slots:
     }
 
     void aRowOfButtonsSelectsTheClickedItem() {
-        auto control = GenControl::dropdown(kItems, QStringLiteral("item"), QStringLiteral("A1"), QStringLiteral("Item"),
-                                            {.dropdownDisplayControl = GenDropdownDisplay::name});
+        auto control =
+            GenControl::dropdown(kItems, QStringLiteral("item"), QStringLiteral("A1"), QStringLiteral("Item"),
+                                 {.dropdownDisplayControl = GenDropdownDisplay::name});
         control->showButtons = true;
         QVERIFY(openForm({control}));
         auto *view = qobject_cast<DropDownButtons *>(uitest::viewOf(m_window.get(), QStringLiteral("item")));
@@ -131,28 +142,34 @@ private slots:
     }
 
     void aLinkedRecordIsPickedFromItsList_data() {
-        QTest::addColumn<bool>("readOnly");
-        QTest::newRow("editable") << false;
-        QTest::newRow("read-only ignores the tap") << true;
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<qint64>("chosen");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a card tapped") << "tap" << qint64(103) << "R103 - Record 3";
+        QTest::newRow("the picker's clear action") << "clear" << qint64(0) << "";
+        QTest::newRow("read-only ignores the tap") << "readOnly" << qint64(101) << "R101 - Record 1";
     }
 
     void aLinkedRecordIsPickedFromItsList() {
-        QFETCH(bool, readOnly);
+        QFETCH(QString, how);
+        QFETCH(qint64, chosen);
+        QFETCH(QString, shown);
         auto control = GenControl::dropdown(std::nullopt, QStringLiteral("recordId"), QVariant(qint64(101)),
                                             QStringLiteral("Record"));
         control->childTableName = QStringLiteral("Records");
-        control->isReadOnly = readOnly;
+        control->isReadOnly = how == QLatin1String("readOnly");
         GenFormPage *form = openForm({control});
         QVERIFY(form);
         auto *view = qobject_cast<LinkedRecordDropDown *>(uitest::viewOf(form, QStringLiteral("recordId")));
         QVERIFY(view);
         QTRY_COMPARE(view->displayText(), QStringLiteral("R101 - Record 1"));
         QVERIFY(uitest::click(view->decorator()));
-        if (readOnly) {
+        if (control->isReadOnly) {
             view->setFocus(Qt::OtherFocusReason);
             QTest::keyClick(view, Qt::Key_Space);
             QTest::qWait(50);
             QCOMPARE(m_window->navigator()->top(), form);
+            QCOMPARE(control->value.toLongLong(), chosen);
             return;
         }
         GenListPage *list = nullptr;
@@ -160,10 +177,16 @@ private slots:
                     list->list()->cardViews().size() == 5);
         // The picker opens filtered on the current choice's code.
         QCOMPARE(list->list()->searchText(), QStringLiteral("R101"));
-        QVERIFY(uitest::click(list->list()->cardViews().at(3)->clickable()));
+        if (how == QLatin1String("clear"))
+            QVERIFY(uitest::click(list->titleBar()->action(QStringLiteral("actionClear"))));
+        else
+            QVERIFY(uitest::click(list->list()->cardViews().at(3)->clickable()));
         QTRY_COMPARE(m_window->navigator()->top(), form);
-        QCOMPARE(control->value.toLongLong(), 103);
-        QTRY_COMPARE(view->displayText(), QStringLiteral("R103 - Record 3"));
+        QTRY_COMPARE(control->value.toLongLong(), chosen);
+        // Back on the form, which rebuilt its views.
+        QTRY_COMPARE(qobject_cast<LinkedRecordDropDown *>(uitest::viewOf(form, QStringLiteral("recordId")))
+                         ->displayText(),
+                     shown);
     }
 };
 

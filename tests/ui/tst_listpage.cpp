@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 // The list page as a user drives it: search, endless scrolling, a card opening its form or, in a
@@ -29,7 +30,8 @@ public:
         requests << Request{search, offset};
         QList<GenCard> cards;
         for (int i = offset; i < std::min(total, offset + 20); ++i) {
-            GenControls controls{GenControl::text(QStringLiteral("Card %1").arg(i), {.fieldName = QStringLiteral("cardTitle")})};
+            GenControls controls{GenControl::text(QStringLiteral("Card %1").arg(i),
+                                                  {.fieldName = QStringLiteral("cardTitle")})};
             cards << GenCard({GenCardColumn::variableWidth(controls, 100)}, 100 + i);
         }
         co_return cards;
@@ -103,9 +105,11 @@ private slots:
     }
 
     void scrollingToTheEndAsksForTheNextPage() {
+        m_window->resize(1280, 400); // shorter than a page of cards
         GenListPage *page = openList();
         QVERIFY(page);
         QScrollArea *scroll = page->list()->scrollArea();
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
         uitest::scrollToEnd(scroll);
         QTRY_COMPARE(page->list()->cards().size(), 40);
         QTRY_VERIFY(!page->list()->isLoading());
@@ -113,6 +117,7 @@ private slots:
         uitest::scrollToEnd(scroll);
         QTRY_COMPARE(page->list()->cards().size(), 45);
         QTRY_VERIFY(!page->list()->isLoading());
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > scroll->verticalScrollBar()->value());
         uitest::scrollToEnd(scroll);
         QTRY_COMPARE(m_list->requests.size(), 4);
         QCOMPARE(m_list->requests.last().offset, 45);
@@ -127,11 +132,13 @@ private slots:
         // Only the last card draws the line below itself.
         const QList<GenCardWidget *> cards = page->list()->cardViews();
         QVERIFY(cards.last()->hasBottomLine());
-        QVERIFY(std::none_of(cards.begin(), cards.end() - 1, [](GenCardWidget *c) { return c->hasBottomLine(); }));
+        QVERIFY(std::none_of(cards.begin(), cards.end() - 1,
+                             [](GenCardWidget *c) { return c->hasBottomLine(); }));
     }
 
     void aPickerReturnsTheTappedCardsId() {
-        auto control = GenControl::dropdown(std::nullopt, QStringLiteral("recordId"), QVariant(), QStringLiteral("Record"));
+        auto control = GenControl::dropdown(std::nullopt, QStringLiteral("recordId"), QVariant(),
+                                            QStringLiteral("Record"));
         control->childTableName = m_list->name;
         GenListArguments arguments;
         arguments.tableName = m_list->name;

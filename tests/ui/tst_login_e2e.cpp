@@ -2,9 +2,9 @@
 #include "UiTestSupport.h"
 #include "base/TaskWait.h"
 #include "controls/TextFieldControl.h"
+#include "form/GenListPage.h"
 #include "session/SessionService.h"
 #include "shell/AppStart.h"
-#include "form/GenListPage.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 

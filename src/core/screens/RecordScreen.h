@@ -17,9 +17,9 @@ struct RecordScreenTexts {
     QString controlsNotFound; // followed by the id: a form asked for a record that is not there
     QString saveNotFound;     // followed by the id
     QString deleteWithoutId;
-    QString deleteNotFound;   // followed by the id
-    QString cardNotFound;     // followed by the id
-    QString displayNotFound;  // followed by the id
+    QString deleteNotFound;  // followed by the id
+    QString cardNotFound;    // followed by the id
+    QString displayNotFound; // followed by the id
 };
 
 // What every record screen shares: saving (copy the controls into the record, stamp it, check it,
@@ -36,12 +36,17 @@ public:
     static std::optional<R> findRecord(qint64 externalIntId) {
         if (externalIntId == 0)
             return std::nullopt;
-        return LocalStoreService::get().collection<R>().query().equal("externalIntId", externalIntId).findFirst();
+        return LocalStoreService::get()
+            .collection<R>()
+            .query()
+            .equal("externalIntId", externalIntId)
+            .findFirst();
     }
 
     QCoro::Task<GenControls> genFormGetControls(qint64 objectId, qint64 parentId,
                                                 QString parentTableName) override {
-        std::optional<R> record = objectId == 0 ? std::optional<R>(newRecord(parentId)) : findRecord(objectId);
+        std::optional<R> record =
+            objectId == 0 ? std::optional<R>(newRecord(parentId)) : findRecord(objectId);
         if (!record) {
             lastError = texts().controlsNotFound + QString::number(objectId);
             qDebug().noquote() << lastError;

@@ -36,8 +36,11 @@ DateTime stored(const std::optional<QDateTime> &date) {
 QString userLogin(qint64 externalIntId) {
     if (externalIntId <= 0)
         return {};
-    const std::optional<AdminUser> user =
-        LocalStoreService::get().collection<AdminUser>().query().equal("externalIntId", externalIntId).findFirst();
+    const std::optional<AdminUser> user = LocalStoreService::get()
+                                              .collection<AdminUser>()
+                                              .query()
+                                              .equal("externalIntId", externalIntId)
+                                              .findFirst();
     return user ? user->login : QString();
 }
 
@@ -89,18 +92,21 @@ AdminCompany UiGenCompany::newRecord(qint64 parentId) const {
 GenControls UiGenCompany::controlsOf(const AdminCompany &r, qint64, const QString &) {
     GenControls c;
     if (isProductAdministrator()) {
-        auto reseller = GenControl::dropdown(std::nullopt, QStringLiteral("resellerId"), QVariant(r.resellerId),
-                                             TS::l(QStringLiteral("Reseller")) + QStringLiteral(" *"),
-                                             {.isNotEmpty = true});
+        auto reseller = GenControl::dropdown(
+            std::nullopt, QStringLiteral("resellerId"), QVariant(r.resellerId),
+            TS::l(QStringLiteral("Reseller")) + QStringLiteral(" *"), {.isNotEmpty = true});
         reseller->childTableName = QStringLiteral("AdminReseller");
         c << reseller;
     }
-    c << GenControl::textField(QStringLiteral("code"), r.code, TS::l(QStringLiteral("Code")) + QStringLiteral(" *"),
+    c << GenControl::textField(QStringLiteral("code"), r.code,
+                               TS::l(QStringLiteral("Code")) + QStringLiteral(" *"),
                                {.isNotEmpty = true, .maxLength = 30});
-    c << Field::explanations(TS::l(QStringLiteral("Code should not be modified (it is used as the Azure directory name)")));
-    c << Field::stringControl(QStringLiteral("serialNumber"), TS::l(QStringLiteral("Dravel serial number")), 8,
-                              r.serialNumber);
-    c << Field::explanations(TS::l(QStringLiteral("Only required if you want to use the Login of Dravel in Orvane")));
+    c << Field::explanations(
+        TS::l(QStringLiteral("Code should not be modified (it is used as the Azure directory name)")));
+    c << Field::stringControl(QStringLiteral("serialNumber"), TS::l(QStringLiteral("Dravel serial number")),
+                              8, r.serialNumber);
+    c << Field::explanations(
+        TS::l(QStringLiteral("Only required if you want to use the Login of Dravel in Orvane")));
 
     Field::beginStick(c);
     c << FieldCommon::name(r.name) << FieldCommon::email(r.email) << FieldCommon::contact(r.contact);
@@ -125,29 +131,34 @@ GenControls UiGenCompany::controlsOf(const AdminCompany &r, qint64, const QStrin
                               QString::number(r.billFrequency), TS::l(QStringLiteral("Frequency (every)")));
     Field::finishRow(c);
     Field::beginRow(c);
-    auto devices = Field::integerControl(QStringLiteral("billDeviceCount"), TS::l(QStringLiteral("# devices")),
-                                         r.billDeviceCount);
+    auto devices = Field::integerControl(QStringLiteral("billDeviceCount"),
+                                         TS::l(QStringLiteral("# devices")), r.billDeviceCount);
     devices->showButtons = true;
     c << devices;
-    c << Field::floatControl(QStringLiteral("billUnitPrice"), TS::l(QStringLiteral("Unit price")), r.billUnitPrice);
+    c << Field::floatControl(QStringLiteral("billUnitPrice"), TS::l(QStringLiteral("Unit price")),
+                             r.billUnitPrice);
     Field::finishRow(c);
     Field::beginRow(c);
     c << Field::booleanControl(r.billFree, QStringLiteral("billFree"), TS::l(QStringLiteral("Free")));
-    c << Field::floatControl(QStringLiteral("billDiscount"), TS::l(QStringLiteral("Discount")), r.billDiscount);
+    c << Field::floatControl(QStringLiteral("billDiscount"), TS::l(QStringLiteral("Discount")),
+                             r.billDiscount);
     Field::finishRow(c);
     c << GenControl::textField(QStringLiteral("billComment"), r.billComment.value_or(QString()),
                                TS::l(QStringLiteral("Comment")),
                                {.isMultiline = true, .maxLength = 200, .maxLines = 3});
     Field::beginRow(c);
-    c << Field::dateControl(shown(r.billStart), QStringLiteral("billStart"), TS::l(QStringLiteral("Start billing")));
-    c << Field::dateControl(shown(r.billStop), QStringLiteral("billStop"), TS::l(QStringLiteral("End billing")));
+    c << Field::dateControl(shown(r.billStart), QStringLiteral("billStart"),
+                            TS::l(QStringLiteral("Start billing")));
+    c << Field::dateControl(shown(r.billStop), QStringLiteral("billStop"),
+                            TS::l(QStringLiteral("End billing")));
     Field::finishRow(c);
     Field::finishStick(c);
 
     Field::addSeparator(c, TS::l(QStringLiteral("Peppol")));
     Field::beginStick(c);
     Field::beginRow(c);
-    auto start = Field::dateControl(shown(r.peppolStart), QStringLiteral("peppolStart"), TS::l(QStringLiteral("Start date")));
+    auto start = Field::dateControl(shown(r.peppolStart), QStringLiteral("peppolStart"),
+                                    TS::l(QStringLiteral("Start date")));
     start->isReadOnly = true;
     c << start;
     c << GenControl::textField(QStringLiteral("peppolStartUser"), userLogin(r.peppolStartUserId),
@@ -170,9 +181,9 @@ GenControls UiGenCompany::controlsOf(const AdminCompany &r, qint64, const QStrin
     c << FieldCommon::cloudStorageAndEmail(r);
 
     Field::beginRow(c);
-    for (auto [table, label, field] : {std::tuple{"AdminDatabase", "databases", "btnDatabase"},
-                                       std::tuple{"AdminUser", "users", "btnUser"},
-                                       std::tuple{"AdminDevice", "devices", "btnDevice"}})
+    for (auto [table, label, field] :
+         {std::tuple{"AdminDatabase", "databases", "btnDatabase"},
+          std::tuple{"AdminUser", "users", "btnUser"}, std::tuple{"AdminDevice", "devices", "btnDevice"}})
         c << GenControl::buttonChildTable(QLatin1String(table), TS::l(QLatin1String(label)),
                                           {.fieldName = QLatin1String(field)});
     Field::finishRow(c);
@@ -194,12 +205,13 @@ QCoro::Task<QString> UiGenCompany::_validateBillItemId(GenControls c, ScreenCont
         // The labels show the catalogue's defaults for the item.
         const double catalogue = Items::prices().value(code, 0);
         const int every = Items::frequencies().value(code, 0);
-        priceLabel = TS::l(QStringLiteral("Unit price")) + QStringLiteral(" ($") + QString::number(catalogue, 'f', 2) +
-                     QLatin1Char(')');
+        priceLabel = TS::l(QStringLiteral("Unit price")) + QStringLiteral(" ($") +
+                     QString::number(catalogue, 'f', 2) + QLatin1Char(')');
         frequencyLabel = TS::l(QStringLiteral("Frequency")) + QStringLiteral(" (every ") +
                          dropdownName(Maps::billFrequencies(), QString::number(every)) + QLatin1Char(')');
     }
-    for (const auto &[control, label] : {std::pair{price, priceLabel}, std::pair{frequency, frequencyLabel}}) {
+    for (const auto &[control, label] :
+         {std::pair{price, priceLabel}, std::pair{frequency, frequencyLabel}}) {
         if (control) {
             control->label = label;
             control->value = QString();
@@ -281,7 +293,8 @@ QString UiGenCompany::checkNew(const AdminCompany &r) const {
                            .equal("deleted", false)
                            .findFirst()
                            .has_value();
-    return taken ? TS::l(QStringLiteral("There is already a company with the code '")) + r.code + QLatin1Char('\'')
+    return taken ? TS::l(QStringLiteral("There is already a company with the code '")) + r.code +
+                       QLatin1Char('\'')
                  : QString();
 }
 
@@ -294,10 +307,12 @@ GenCard UiGenCompany::cardOf(const AdminCompany &r) const {
         TS::l(QStringLiteral("databases")),
         [sqlId](GenControls, ScreenContext context) { return openDatabases(sqlId, std::move(context)); },
         {.fieldName = QStringLiteral("btnDatabase") + local});
-    buttons << GenControl::buttonChildTable(QStringLiteral("AdminUser"), TS::l(QStringLiteral("users")),
-                                            {.fieldName = QStringLiteral("btnUser") + local, .parentId = sqlId});
-    buttons << GenControl::buttonChildTable(QStringLiteral("AdminDevice"), TS::l(QStringLiteral("devices")),
-                                            {.fieldName = QStringLiteral("btnDevice") + local, .parentId = sqlId});
+    buttons << GenControl::buttonChildTable(
+        QStringLiteral("AdminUser"), TS::l(QStringLiteral("users")),
+        {.fieldName = QStringLiteral("btnUser") + local, .parentId = sqlId});
+    buttons << GenControl::buttonChildTable(
+        QStringLiteral("AdminDevice"), TS::l(QStringLiteral("devices")),
+        {.fieldName = QStringLiteral("btnDevice") + local, .parentId = sqlId});
     return Field::card(r.name, StringTools::concatenate({r.contact, r.email}), r, buttons);
 }
 

@@ -26,7 +26,8 @@ public:
 protected:
     const RecordScreenTexts &texts() const override;
     AdminCompany newRecord(qint64 parentId) const override;
-    GenControls controlsOf(const AdminCompany &record, qint64 parentId, const QString &parentTableName) override;
+    GenControls controlsOf(const AdminCompany &record, qint64 parentId,
+                           const QString &parentTableName) override;
     void copyControls(const GenControls &controls, AdminCompany &record) override;
     QString checkRecord(const AdminCompany &record) const override;
     QString checkNew(const AdminCompany &record) const override;

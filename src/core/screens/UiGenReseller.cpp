@@ -89,12 +89,12 @@ void UiGenReseller::created(AdminReseller &r) const {
 GenCard UiGenReseller::cardOf(const AdminReseller &r) const {
     const QString local = QString::number(r.id);
     GenControls buttons;
-    buttons << GenControl::buttonChildTable(QStringLiteral("AdminCompany"), TS::l(QStringLiteral("companies")),
-                                            {.fieldName = QStringLiteral("btnCompany") + local,
-                                             .parentId = r.externalIntId});
-    buttons << GenControl::buttonChildTable(QStringLiteral("AdminServer"), TS::l(QStringLiteral("servers")),
-                                            {.fieldName = QStringLiteral("btnServer") + local,
-                                             .parentId = r.externalIntId});
+    buttons << GenControl::buttonChildTable(
+        QStringLiteral("AdminCompany"), TS::l(QStringLiteral("companies")),
+        {.fieldName = QStringLiteral("btnCompany") + local, .parentId = r.externalIntId});
+    buttons << GenControl::buttonChildTable(
+        QStringLiteral("AdminServer"), TS::l(QStringLiteral("servers")),
+        {.fieldName = QStringLiteral("btnServer") + local, .parentId = r.externalIntId});
     return Field::card(r.name, StringTools::concatenate({r.contact, r.email}), r, buttons);
 }
 
@@ -102,7 +102,8 @@ QString UiGenReseller::displayOf(const AdminReseller &r) const {
     return r.name;
 }
 
-void UiGenReseller::listFilter(Query<AdminReseller> &query, const GenControls &, qint64, const QString &) const {
+void UiGenReseller::listFilter(Query<AdminReseller> &query, const GenControls &, qint64,
+                               const QString &) const {
     query.notEqual("name", QString());
 }
 

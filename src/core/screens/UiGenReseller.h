@@ -18,7 +18,8 @@ public:
 protected:
     const RecordScreenTexts &texts() const override;
     AdminReseller newRecord(qint64 parentId) const override;
-    GenControls controlsOf(const AdminReseller &record, qint64 parentId, const QString &parentTableName) override;
+    GenControls controlsOf(const AdminReseller &record, qint64 parentId,
+                           const QString &parentTableName) override;
     void copyControls(const GenControls &controls, AdminReseller &record) override;
     QString checkRecord(const AdminReseller &record) const override;
     void created(AdminReseller &record) const override;

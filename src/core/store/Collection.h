@@ -133,7 +133,8 @@ template <class R> QList<R> Query<R>::findByIds(const QList<qint64> &ids) {
         QByteArray marks = "?";
         for (qsizetype i = 1; i < count; ++i)
             marks += ",?";
-        SqlRow row(m_store.connection().prepare(Collection<R>::selectColumns() + " WHERE id IN (" + marks + ')'));
+        SqlRow row(
+            m_store.connection().prepare(Collection<R>::selectColumns() + " WHERE id IN (" + marks + ')'));
         for (qsizetype i = 0; i < count; ++i)
             row.bindInt(int(i + 1), ids[first + i]);
         StatementScope scope(row.statement());

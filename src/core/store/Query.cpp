@@ -81,14 +81,16 @@ QList<qint64> QueryCore::searchIds(SqliteConnection &connection, const char *tab
     // Every trigram of the text must be in a matching row; the rarest one bounds the matches.
     QStringList trigrams;
     for (qsizetype i = 0; i + 3 <= points.size(); ++i) {
-        const QString trigram = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + i), 3);
+        const QString trigram =
+            QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + i), 3);
         if (!trigrams.contains(trigram))
             trigrams.append(trigram);
     }
     qint64 matches = std::numeric_limits<qint64>::max();
     QString expression;
     for (const QString &trigram : std::as_const(trigrams)) {
-        SqlRow row(connection.prepare("SELECT doc FROM \"" + SearchIndex::termsTable(table) + "\" WHERE term = ?"));
+        SqlRow row(
+            connection.prepare("SELECT doc FROM \"" + SearchIndex::termsTable(table) + "\" WHERE term = ?"));
         row.bindText(1, trigram.toLower());
         StatementScope scope(row.statement());
         matches = std::min(matches, row.step() ? row.integer(0) : 0);
@@ -107,7 +109,8 @@ QList<qint64> QueryCore::searchIds(SqliteConnection &connection, const char *tab
     // hands every candidate, to be read and sorted. The estimate only chooses the way: both
     // answer the same rows, since the LIKE condition is checked either way.
     const double wanted = double(m_offset) + double(m_limit < 0 ? rows : m_limit);
-    const double walked = matches <= 0 ? double(rows) : std::min(double(rows), wanted * double(rows) / double(matches));
+    const double walked =
+        matches <= 0 ? double(rows) : std::min(double(rows), wanted * double(rows) / double(matches));
     if (double(matches) * kCandidateCost > walked * kOrderedRowCost)
         return collect(idSql(tableName), QString());
     const QByteArray text = '"' + SearchIndex::textTable(table) + '"';

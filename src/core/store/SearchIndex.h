@@ -50,25 +50,26 @@ template <HasSearchIndex R> void create(SqliteConnection &connection) {
     // index finds a superset that the query's own LIKE condition then narrows to the exact answer.
     connection.exec("CREATE VIRTUAL TABLE IF NOT EXISTS " + text + " USING fts5(" + columns +
                     ", tokenize='trigram', detail='none')");
-    connection.exec("CREATE VIRTUAL TABLE IF NOT EXISTS \"" + termsTable(R::collection) + "\" USING fts5vocab(" +
-                    text + ", 'row')");
+    connection.exec("CREATE VIRTUAL TABLE IF NOT EXISTS \"" + termsTable(R::collection) +
+                    "\" USING fts5vocab(" + text + ", 'row')");
     // Records are written with INSERT OR REPLACE, whose implicit delete fires no trigger: the
     // insert trigger replaces the row's entry itself.
     const QByteArray replaceEntry =
         "INSERT OR REPLACE INTO " + text + " (rowid, " + columns + ") VALUES (new.id, " + newValues + ");";
-    connection.exec("CREATE TRIGGER IF NOT EXISTS \"" + textTable(R::collection) + "_insert\" AFTER INSERT ON " +
-                    table + " BEGIN " + replaceEntry + " END");
-    connection.exec("CREATE TRIGGER IF NOT EXISTS \"" + textTable(R::collection) + "_update\" AFTER UPDATE OF id, " +
-                    columns + " ON " + table + " BEGIN DELETE FROM " + text + " WHERE rowid = old.id; " +
-                    replaceEntry + " END");
-    connection.exec("CREATE TRIGGER IF NOT EXISTS \"" + textTable(R::collection) + "_delete\" AFTER DELETE ON " +
-                    table + " BEGIN DELETE FROM " + text + " WHERE rowid = old.id; END");
+    connection.exec("CREATE TRIGGER IF NOT EXISTS \"" + textTable(R::collection) +
+                    "_insert\" AFTER INSERT ON " + table + " BEGIN " + replaceEntry + " END");
+    connection.exec("CREATE TRIGGER IF NOT EXISTS \"" + textTable(R::collection) +
+                    "_update\" AFTER UPDATE OF id, " + columns + " ON " + table + " BEGIN DELETE FROM " +
+                    text + " WHERE rowid = old.id; " + replaceEntry + " END");
+    connection.exec("CREATE TRIGGER IF NOT EXISTS \"" + textTable(R::collection) +
+                    "_delete\" AFTER DELETE ON " + table + " BEGIN DELETE FROM " + text +
+                    " WHERE rowid = old.id; END");
     // A store written before the index existed.
     connection.exec("DELETE FROM " + text);
     connection.exec("INSERT INTO " + text + " (rowid, " + columns + ") SELECT id, " + columns + " FROM " +
                     table);
-    connection.exec("CREATE INDEX IF NOT EXISTS \"" + textTable(R::collection) + "_order\" ON " + table + " (" +
-                    orderColumns + ")");
+    connection.exec("CREATE INDEX IF NOT EXISTS \"" + textTable(R::collection) + "_order\" ON " + table +
+                    " (" + orderColumns + ")");
 }
 
 } // namespace SearchIndex

@@ -7,9 +7,11 @@
 
 #include <QVBoxLayout>
 
-DropDownButtons::DropDownButtons(ControlInputs given, QWidget *parent) : ControlView(std::move(given), parent) {
+DropDownButtons::DropDownButtons(ControlInputs given, QWidget *parent)
+    : ControlView(std::move(given), parent) {
     GenControl &c = control();
-    m_selection = c.initialValue.isValid() && !c.initialValue.isNull() ? c.initialValue.toString() : QString();
+    m_selection =
+        c.initialValue.isValid() && !c.initialValue.isNull() ? c.initialValue.toString() : QString();
     auto *row = new QWidget;
     auto *flow = new FlowLayout(row);
     flow->setContentsMargins(2, 2, 2, 2);
@@ -88,6 +90,7 @@ QCoro::Task<> DropDownButtons::runSetError(QPointer<DropDownButtons> self) {
 }
 
 void DropDownButtons::showState() {
-    m_frame->setLabelText(hasError() ? control().label + QStringLiteral(": ") + errorText() : control().label);
+    m_frame->setLabelText(hasError() ? control().label + QStringLiteral(": ") + errorText()
+                                     : control().label);
     m_frame->setHasError(hasError());
 }

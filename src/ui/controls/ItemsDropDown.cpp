@@ -41,7 +41,8 @@ protected:
 };
 } // namespace
 
-QString ItemsDropDown::getTextForDropdownItem(GenDropdownDisplay display, const QString &code, const QString &name) {
+QString ItemsDropDown::getTextForDropdownItem(GenDropdownDisplay display, const QString &code,
+                                              const QString &name) {
     switch (display) {
     case GenDropdownDisplay::code:
         return code;
@@ -58,13 +59,15 @@ ItemsDropDown::ItemsDropDown(ControlInputs given, QWidget *parent) : ControlView
     m_selection = valueText(c.value);
     // A stored code that is not among the items shows as "???" instead of failing.
     GenDropdownItems &items = *c.dropdownItems;
-    if (std::none_of(items.begin(), items.end(), [this](const auto &item) { return item.first == m_selection; }))
+    if (std::none_of(items.begin(), items.end(),
+                     [this](const auto &item) { return item.first == m_selection; }))
         items.append({m_selection, QStringLiteral("???")});
 
     m_box = new ItemsBox;
     m_box->setObjectName(QStringLiteral("dropdownBox"));
     m_box->setFont(Theme::fontOf(c.textStyle, 16, 400));
-    m_box->setStyleSheet(QStringLiteral("QComboBox { background: transparent; border: none; padding: 24px 13px 8px 13px; }"));
+    m_box->setStyleSheet(
+        QStringLiteral("QComboBox { background: transparent; border: none; padding: 24px 13px 8px 13px; }"));
     m_box->setFocusPolicy(c.isReadOnly ? Qt::NoFocus : Qt::StrongFocus);
     m_box->setEnabled(!c.isReadOnly);
     for (const auto &[code, name] : items) {
@@ -74,7 +77,8 @@ ItemsDropDown::ItemsDropDown(ControlInputs given, QWidget *parent) : ControlView
     }
     m_box->setCurrentIndex(std::max(0, m_box->findData(m_selection)));
     m_box->installEventFilter(this);
-    connect(m_box, &QComboBox::activated, this, [this](int index) { onChange(m_box->itemData(index).toString()); });
+    connect(m_box, &QComboBox::activated, this,
+            [this](int index) { onChange(m_box->itemData(index).toString()); });
 
     m_frame = new BorderDecorator(m_box, inputs().stick, this);
     auto *outer = new QVBoxLayout(this);
@@ -187,9 +191,10 @@ bool ItemsDropDown::selectItemStartingWith(QChar character) {
     for (qsizetype i = 0; i < items.size(); ++i)
         if (items[i].first == m_selection)
             current = i;
-    const bool cycling = m_lastTypeAhead.toUpper() == wanted && m_lastTypeAheadTime.isValid() &&
-                         now.toUsecsSinceEpoch() - m_lastTypeAheadTime.toUsecsSinceEpoch() <= kTypeAheadWindowUsecs &&
-                         current >= 0;
+    const bool cycling =
+        m_lastTypeAhead.toUpper() == wanted && m_lastTypeAheadTime.isValid() &&
+        now.toUsecsSinceEpoch() - m_lastTypeAheadTime.toUsecsSinceEpoch() <= kTypeAheadWindowUsecs &&
+        current >= 0;
     if (cycling) {
         for (qsizetype step = 1; step <= items.size() && found < 0; ++step) {
             const qsizetype i = (current + step) % items.size();

@@ -15,7 +15,8 @@ public:
     explicit ItemsDropDown(ControlInputs inputs, QWidget *parent = nullptr);
 
     // "code", "name" or "code - name".
-    static QString getTextForDropdownItem(GenDropdownDisplay display, const QString &code, const QString &name);
+    static QString getTextForDropdownItem(GenDropdownDisplay display, const QString &code,
+                                          const QString &name);
 
     QComboBox *box() const { return m_box; }
     BorderDecorator *decorator() const { return m_frame; }

@@ -90,8 +90,9 @@ GenCardWidget::GenCardWidget(Inputs inputs, QWidget *parent) : QWidget(parent), 
     }
     row->addStretch();
     column->addLayout(row);
-    if (m_inputs.isLast)
-        column->addWidget(line());
+    m_bottomLine = line();
+    m_bottomLine->setVisible(m_inputs.isLast);
+    column->addWidget(m_bottomLine);
     m_item = new ClickableItem(content, Qt::white);
     m_item->setHoverColor(Theme::color(kFocusColor));
     m_item->setPressedColor(Theme::color(kPressedColor));
@@ -117,13 +118,19 @@ void GenCardWidget::applyScreenWidth(double screenWidth, bool phone) {
     const int fixed = fixedWidth(m_inputs.card, phone, m_inputs.isEmbedded, m_inputs.isListContext);
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         const GenCardColumn &cardColumn = m_inputs.card.columns[i];
-        const int width = cardColumn.widthType == WidthType::fixedPixels
-                              ? cardColumn.width
-                              : variableColumnWidth(screenWidth, margins.left() + margins.right(), fixed, phone,
-                                                    m_inputs.isListContext, m_inputs.isEmbedded, cardColumn.width);
+        const int width =
+            cardColumn.widthType == WidthType::fixedPixels
+                ? cardColumn.width
+                : variableColumnWidth(screenWidth, margins.left() + margins.right(), fixed, phone,
+                                      m_inputs.isListContext, m_inputs.isEmbedded, cardColumn.width);
         m_columns[i]->setFixedWidth(width);
         m_columns[i]->column()->applyWidths(width);
     }
+}
+
+void GenCardWidget::setLast(bool last) {
+    m_inputs.isLast = last;
+    m_bottomLine->setVisible(last);
 }
 
 QList<int> GenCardWidget::columnWidths() const {

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <functional>
 
-class ClickableItem;
+#include "controls/ClickableItem.h"
 class ControlsToWidget;
 
 // One card of a list: its columns side by side, each a small form, between thin lines. A tap opens
@@ -38,6 +38,8 @@ public:
     const GenCard &card() const { return m_inputs.card; }
     qint64 cardId() const { return m_inputs.card.id; }
     bool hasBottomLine() const { return m_inputs.isLast; }
+    // Only the last card of the list draws the line below itself.
+    void setLast(bool last);
     // Lays the columns out for the width of the screen (the window) and the phone test.
     void applyScreenWidth(double screenWidth, bool phone);
     // The width each column got at the last layout, left to right.
@@ -66,6 +68,7 @@ private:
     Inputs m_inputs;
     ClickableItem *m_item = nullptr;
     QList<ControlsToWidget *> m_columns;
+    QWidget *m_bottomLine = nullptr;
     bool m_phone = false;
     bool m_hasFocus = false;
 };

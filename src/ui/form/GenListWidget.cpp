@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -107,13 +108,18 @@ GenListWidget::GenListWidget(Inputs inputs, QWidget *parent)
     m_scroll->setWidget(cards);
     m_scroll->viewport()->installEventFilter(this);
     // The next page is asked for when a scroll ends with nothing left below.
+    // A range that shrinks below the value moves the value to the end: no scroll of the user's.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int, int maximum) { m_clamping = m_scroll->verticalScrollBar()->value() > maximum; });
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (std::exchange(m_clamping, false))
+            return;
         if (value == m_scroll->verticalScrollBar()->maximum())
             loadMore();
     });
     auto *shadow = new DropShadow(m_scroll);
+    // The shadow's own room below the box is the list's bottom padding.
     column->addWidget(shadow, 1);
-    column->addSpacing(10 - DropShadow::kShadowRoom);
 
     if (m_canAdd) {
         auto *add = new AddButton(this);
@@ -149,8 +155,8 @@ QCoro::Task<> GenListWidget::loadData(QPointer<GenListWidget> self) {
     const GenControllerImpl controller;
     // A list opened to pick a record starts filtered on the current choice.
     const GenControlPtr select = self->m_inputs.arguments.selectControl;
-    if (self->m_search && select && select->type == GenControlType::dropdown && !select->childTableName.isEmpty() &&
-        select->value.isValid() && select->value.toLongLong() != 0) {
+    if (self->m_search && select && select->type == GenControlType::dropdown &&
+        !select->childTableName.isEmpty() && select->value.isValid() && select->value.toLongLong() != 0) {
         auto coding = controller.genGetSearchCode(select->value.toLongLong(), select->childTableName);
         const QString code = co_await coding;
         if (!self)
@@ -317,11 +323,10 @@ QCoro::Task<> GenListWidget::addRecord(QPointer<GenListWidget> self) {
 void GenListWidget::showCards() {
     // Cards that are still in the list keep their views; the rest go.
     QList<GenCardWidget *> views = cardViews();
-    const bool sameStart = views.size() <= m_cards.size() &&
-                           std::equal(views.begin(), views.end(), m_cards.begin(),
-                                      [](const GenCardWidget *view, const GenCard &card) {
-                                          return view->cardId() == card.id && !view->hasBottomLine();
-                                      });
+    const bool sameStart =
+        views.size() <= m_cards.size() &&
+        std::equal(views.begin(), views.end(), m_cards.begin(),
+                   [](const GenCardWidget *view, const GenCard &card) { return view->cardId() == card.id; });
     if (!sameStart) {
         for (GenCardWidget *view : views) {
             m_cardsColumn->removeWidget(view);
@@ -336,13 +341,8 @@ void GenListWidget::showCards() {
         m_progress = nullptr;
     }
     QPointer<GenListWidget> self(this);
-    // The last card is rebuilt with every page: only it draws the line below itself.
-    if (!views.isEmpty() && views.size() < m_cards.size()) {
-        GenCardWidget *last = views.takeLast();
-        m_cardsColumn->removeWidget(last);
-        last->hide();
-        last->deleteLater();
-    }
+    if (!views.isEmpty())
+        views.last()->setLast(views.size() == m_cards.size());
     for (qsizetype i = views.size(); i < m_cards.size(); ++i) {
         GenCardWidget::Inputs in;
         in.screen = m_inputs.screen;

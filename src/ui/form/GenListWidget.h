@@ -77,6 +77,7 @@ private:
     int m_offset = 0;
     int m_generation = 0;
     bool m_loading = false;
+    bool m_clamping = false;
     GenControls m_firstControls;
     QList<GenCard> m_cards;
     QString m_initialSearch;

@@ -11,8 +11,9 @@ public:
 
     static constexpr double kRadius = 8;
     static constexpr int kTopInset = 10;
-    // Room left around the box for its shadow.
-    static constexpr int kShadowRoom = 8;
+    // Room left around the box for its shadow; as wide as the search field's outer margin, so
+    // that the box and the field above it line up.
+    static constexpr int kShadowRoom = 10;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

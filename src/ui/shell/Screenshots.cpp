@@ -4,14 +4,14 @@
 #include "form/GenFormPage.h"
 #include "form/GenListPage.h"
 #include "form/GenListWidget.h"
-#include "screens/RegisterGenListForm.h"
-#include "session/SessionService.h"
-#include "store/LocalStoreService.h"
 #include "forms/Field.h"
 #include "forms/GenListForm.h"
+#include "screens/RegisterGenListForm.h"
+#include "session/SessionService.h"
 #include "shell/MainPage.h"
 #include "shell/MessageDialog.h"
 #include "shell/Navigator.h"
+#include "store/LocalStoreService.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -133,9 +133,11 @@ void fillSampleStore() {
         c.externalIntId = 100 + i;
         c.resellerId = 1 + i % 2;
         c.code = QStringLiteral("C%1").arg(100 + i, 6, 10, QLatin1Char('0'));
-        c.name = QStringLiteral("%1 %2").arg(QString::fromUtf8(names[i % 7]), QString::fromUtf8(trades[i % 6]));
+        c.name =
+            QStringLiteral("%1 %2").arg(QString::fromUtf8(names[i % 7]), QString::fromUtf8(trades[i % 6]));
         c.contact = QString::fromUtf8(people[i % 5]);
-        c.email = QStringLiteral("office@%1.example").arg(c.name.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+        c.email = QStringLiteral("office@%1.example")
+                      .arg(c.name.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
         c.language = QStringLiteral("nl");
         c.vatCountry = QStringLiteral("BE");
         c.vatNumber = QStringLiteral("0%1").arg(400000000 + i * 7919);
@@ -155,10 +157,14 @@ void fillSampleStore() {
     SessionService::setCurrentUser(admin);
 }
 
+// The list with that many cards, laid out: the sample lists are taller than the window, so their
+// scroll bar has a range once the layout has caught up with the cards.
 bool listShown(MainPage &window, int cards) {
     return waitFor([&window, cards] {
         auto *page = qobject_cast<GenListPage *>(window.navigator()->top());
-        return page && page->list() && !page->list()->isLoading() && page->list()->cardViews().size() == cards;
+        return page && page->list() && !page->list()->isLoading() &&
+               page->list()->cardViews().size() == cards &&
+               page->list()->scrollArea()->verticalScrollBar()->maximum() > 0;
     });
 }
 
@@ -186,10 +192,11 @@ bool shootRecordScreens(MainPage &window, const QString &directory) {
     if (!listShown(window, 20))
         return false;
     auto *list = qobject_cast<GenListPage *>(window.navigator()->top())->list();
+    // The first reseller has every second company, seven of them bakeries.
     list->searchInput()->editor()->setText(QStringLiteral("bak"));
     emit list->searchInput()->editor()->textEdited(QStringLiteral("bak"));
     if (!waitFor([list] { return !list->searchInput()->isDebouncing() && !list->isLoading(); }) ||
-        !listShown(window, 4))
+        !listShown(window, 7))
         return false;
     QCoreApplication::processEvents();
     if (!window.grab().save(QDir(directory).filePath(QStringLiteral("company-list-searched.png"))))
