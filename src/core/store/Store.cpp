@@ -1,13 +1,14 @@
 #include "Store.h"
 
 #include "Collections.h"
+#include "SearchIndex.h"
 #include "base/PrivateFiles.h"
 
 #include <QDir>
 #include <sqlite3.h>
 
 namespace {
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 template <class R> void createCollection(SqliteConnection &connection) {
     const QByteArray table = '"' + QByteArray(R::collection) + '"';
@@ -66,13 +67,26 @@ SqliteConnection &Store::connection() {
 
 void Store::createSchema() {
     // One step per schema version, each in its own transaction.
-    if (m_connection->userVersion() >= kSchemaVersion)
+    const int version = m_connection->userVersion();
+    if (version >= kSchemaVersion)
         return;
-    WriteTransaction transaction(*this);
-    forEachCollection([this]<class R>() { createCollection<R>(*m_connection); });
-    m_connection->exec("PRAGMA user_version = 1");
-    m_touched.clear();
-    transaction.commit();
+    if (version < 1) {
+        WriteTransaction transaction(*this);
+        forEachCollection([this]<class R>() { createCollection<R>(*m_connection); });
+        m_connection->exec("PRAGMA user_version = 1");
+        m_touched.clear();
+        transaction.commit();
+    }
+    if (version < 2) {
+        WriteTransaction transaction(*this);
+        forEachCollection([this]<class R>() {
+            if constexpr (HasSearchIndex<R>)
+                SearchIndex::create<R>(*m_connection);
+        });
+        m_connection->exec("PRAGMA user_version = 2");
+        m_touched.clear();
+        transaction.commit();
+    }
 }
 
 void Store::afterTransaction(std::function<void()> work) {

@@ -4,8 +4,12 @@
 #include "controls/Button.h"
 #include "controls/DateTimePicker.h"
 #include "controls/DisplayViews.h"
+#include "controls/DropDownButtons.h"
+#include "controls/ItemsDropDown.h"
+#include "controls/LinkedRecordDropDown.h"
 #include "controls/PopUpFormControl.h"
 #include "controls/TextFieldControl.h"
+#include "form/EmbeddedList.h"
 #include "form/FormActions.h"
 #include "forms/UiTask.h"
 
@@ -45,6 +49,19 @@ QWidget *checkBox(const ControlInputs &inputs) {
 template <class View> QWidget *make(const ControlInputs &inputs) {
     return new View(inputs);
 }
+
+// Fixed items as a list or a row of buttons; else the records of a definition; else nothing.
+QWidget *dropdown(const ControlInputs &inputs) {
+    const GenControl &control = *inputs.control;
+    if (control.dropdownItems && !control.dropdownItems->isEmpty()) {
+        if (control.showButtons)
+            return new DropDownButtons(inputs);
+        return new ItemsDropDown(inputs);
+    }
+    if (!control.childTableName.isEmpty())
+        return new LinkedRecordDropDown(inputs);
+    return ControlViews::emptyBox();
+}
 } // namespace
 
 const QHash<GenControlType, ControlViewFactory> &ControlViews::table() {
@@ -66,6 +83,8 @@ const QHash<GenControlType, ControlViewFactory> &ControlViews::table() {
         {T::pdfViewer, &pdfView},
         {T::timer, &timerView},
         {T::orvaneSheetViewer, &sheetViewerView},
+        {T::dropdown, &dropdown},
+        {T::genList, &make<EmbeddedList>},
     };
     return factories;
 }

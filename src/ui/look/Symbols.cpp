@@ -58,6 +58,18 @@ void paintSymbol(QPainter &painter, const QRectF &box, const QString &name, cons
         painter.drawPolyline(
             QPolygonF{at(0.2, 0.72), at(0.42, 0.45), at(0.58, 0.62), at(0.68, 0.52), at(0.8, 0.72)});
         painter.drawEllipse(at(0.68, 0.35), s * 0.05, s * 0.05);
+    } else if (name == QLatin1String("search")) {
+        painter.drawEllipse(at(0.42, 0.42), s * 0.2, s * 0.2);
+        painter.drawLine(at(0.57, 0.57), at(0.8, 0.8));
+    } else if (name == QLatin1String("cancel")) {
+        painter.setBrush(color);
+        painter.drawEllipse(r.center(), s * 0.38, s * 0.38);
+        painter.setPen(QPen(Qt::white, std::max(1.5, s / 12), Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(at(0.37, 0.37), at(0.63, 0.63));
+        painter.drawLine(at(0.63, 0.37), at(0.37, 0.63));
+    } else if (name == QLatin1String("add")) {
+        painter.drawLine(at(0.5, 0.25), at(0.5, 0.75));
+        painter.drawLine(at(0.25, 0.5), at(0.75, 0.5));
     } else if (name == QLatin1String("check")) {
         painter.drawPolyline(QPolygonF{at(0.22, 0.52), at(0.42, 0.72), at(0.78, 0.3)});
     } else {

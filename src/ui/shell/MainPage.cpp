@@ -1,6 +1,7 @@
 #include "shell/MainPage.h"
 
 #include "form/GenFormPage.h"
+#include "form/GenListPage.h"
 #include "form/GenMenuPage.h"
 #include "screens/FirstFormNavigation.h"
 #include "shell/Navigator.h"
@@ -33,6 +34,8 @@ Page *MainPage::generateRoute(const RouteSettings &settings) {
         return new GenFormPage(settings);
     if (settings.name == kRouteGenMenu)
         return new GenMenuPage(settings);
+    if (settings.name == kRouteGenList)
+        return new GenListPage(settings);
     return new PlaceholderPage(settings, QStringLiteral("This screen is not built yet."));
 }
 

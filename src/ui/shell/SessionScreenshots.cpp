@@ -1,9 +1,12 @@
 #include "shell/SessionScreenshots.h"
 
 #include "base/TaskWait.h"
+#include "form/GenListPage.h"
+#include "form/GenListWidget.h"
 #include "form/GenMenuPage.h"
 #include "local/AdminLogLDAO.h"
 #include "local/LogService.h"
+#include "local/SynchronizationLDAO.h"
 #include "session/SessionService.h"
 #include "shell/AppScaffold.h"
 #include "shell/MainPage.h"
@@ -30,6 +33,68 @@ bool waitFor(const std::function<bool()> &done) {
 void settle() {
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
+}
+
+Synchronization ended(SynchronizationType type, SynchronizationStatus status, qint64 minutesAgo,
+                      qint64 records) {
+    Synchronization run = type == SynchronizationType::import ? SynchronizationLDAO::newImport()
+                                                              : SynchronizationLDAO::newExport();
+    run.start = DateTime::currentDateTime().addSecs(-minutesAgo * 60);
+    run.lastUpdate = run.start.addSecs(4);
+    run.end = run.lastUpdate;
+    run.status = status;
+    SyncTable table;
+    table.tableName = QStringLiteral("admincompany");
+    table.countToSync = records;
+    table.countSynced = status == SynchronizationStatus::succeeded ? records : records / 3;
+    table.done = true;
+    if (status == SynchronizationStatus::failed) {
+        run.errorMessage = QStringLiteral("Cannot connect to server.");
+        table.errorMessage = run.errorMessage;
+    }
+    run.tables << table;
+    run.countToSync = records;
+    run.countSynced = table.countSynced;
+    return run;
+}
+
+// The synchronization screen while an import runs, above three earlier runs.
+bool shootSynchronization(MainPage &window, const QString &file) {
+    Store &store = LocalStoreService::get();
+    QList<Synchronization> runs{
+        ended(SynchronizationType::import, SynchronizationStatus::succeeded, 95, 2000),
+        ended(SynchronizationType::export_, SynchronizationStatus::failed, 40, 12),
+        ended(SynchronizationType::export_, SynchronizationStatus::succeeded, 12, 3)};
+    // Put as they are: a save would stamp them as updated now.
+    store.collection<Synchronization>().putMany(runs);
+    Synchronization running = SynchronizationLDAO::newImport();
+    running.status = SynchronizationStatus::running;
+    running.start = DateTime::currentDateTime().addSecs(-6);
+    SyncTable companies;
+    companies.tableName = QStringLiteral("admincompany");
+    companies.countToSync = 2000;
+    companies.countSynced = 1200;
+    running.tables << companies;
+    running.synchronizingTable = companies.tableName;
+    running.countToSync = 2000;
+    running.countSynced = 1200;
+    SynchronizationLDAO::saveSync(store, running);
+
+    GenListArguments arguments;
+    arguments.tableName = QStringLiteral("Synchronization");
+    window.navigator()->push({kRouteGenList, arguments});
+    const bool shown = waitFor([&window] {
+        auto *page = qobject_cast<GenListPage *>(window.navigator()->top());
+        return page && page->list() && !page->list()->isLoading() && page->list()->cardViews().size() == 4;
+    });
+    settle();
+    const bool saved = shown && window.grab().save(file);
+    window.navigator()->pop(window.navigator()->top());
+    running.status = SynchronizationStatus::succeeded;
+    running.end = DateTime::currentDateTime();
+    SynchronizationLDAO::saveSync(store, running);
+    settle();
+    return saved;
 }
 } // namespace
 
@@ -71,6 +136,8 @@ bool SessionScreenshots::render(const QString &directory) {
         } else {
             ok = false;
         }
+        if (ok)
+            ok = shootSynchronization(window, QDir(directory).filePath(QStringLiteral("sync-running.png")));
         if (ok) {
             // A warning not seen yet: the indicator turns into the orange warning icon.
             const int threshold = LogService::logLevel;
