@@ -2,13 +2,15 @@
 // frequent, a rare and an absent term, terms of one and two characters, at offsets 0, 1,000 and
 // 10,000, each next to the plain LIKE scan of the same query in the same run. Then, in widgets on
 // the offscreen platform: opening the company form until it is painted (warm), and the list's
-// first page of 20 cards shown.
+// first page of 20 cards shown; the synchronization screen on a journal of 10,000 runs until its
+// first 20 runs are shown.
 //
 //   build/bench/list_bench [--benchmark_filter=...]
 #include "base/TaskWait.h"
 #include "form/GenFormPage.h"
 #include "form/GenListPage.h"
 #include "form/GenListWidget.h"
+#include "local/SynchronizationLDAO.h"
 #include "screens/RegisterGenListForm.h"
 #include "screens/UiGenCompany.h"
 #include "session/SessionService.h"
@@ -23,6 +25,7 @@
 
 namespace {
 constexpr int kCompanies = 100000;
+constexpr int kJournalRuns = 10000;
 const char *const kFirst[] = {"Anna",   "Bram",   "Chloé", "Daan",   "Emma",  "Lucas",  "Marie", "Noah",
                               "Olivia", "Pieter", "Sofia", "Thomas", "Julie", "Arthur", "Louise"};
 const char *const kLast[] = {"Peeters",  "Janssens", "Maes",   "Jacobs",  "Mertens", "Willems", "Claes",
@@ -150,13 +153,12 @@ void openCompanyForm(benchmark::State &state) {
     }
 }
 
-// The company list until its first 20 cards are painted.
-void firstPageOfCards(benchmark::State &state) {
-    filledStore();
+// Opens the list of that definition, until its first 20 cards are painted.
+void openListUntilFirstPage(benchmark::State &state, const QString &tableName) {
     MainPage &w = window();
     for (auto _ : state) {
         GenListArguments arguments;
-        arguments.tableName = QStringLiteral("AdminCompany");
+        arguments.tableName = tableName;
         w.navigator()->push({kRouteGenList, arguments});
         runUntil([&w] {
             auto *list = qobject_cast<GenListPage *>(w.navigator()->top());
@@ -168,6 +170,62 @@ void firstPageOfCards(benchmark::State &state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+}
+
+// The company list until its first 20 cards are painted.
+void firstPageOfCards(benchmark::State &state) {
+    filledStore();
+    openListUntilFirstPage(state, QStringLiteral("AdminCompany"));
+}
+
+// The store with a journal of 10,000 runs besides the companies.
+Store &filledJournal() {
+    Store &store = filledStore();
+    static const bool filled = [&store] {
+        QList<Synchronization> runs;
+        runs.reserve(kJournalRuns);
+        const DateTime first = DateTime::currentDateTime().addSecs(-qint64(kJournalRuns) * 60);
+        for (int i = 0; i < kJournalRuns; ++i) {
+            Synchronization run = i % 2 ? SynchronizationLDAO::newImport() : SynchronizationLDAO::newExport();
+            run.start = first.addSecs(qint64(i) * 60);
+            run.lastUpdate = run.start.addSecs(3);
+            run.end = run.lastUpdate;
+            run.status = i % 10 == 0 ? SynchronizationStatus::failed : SynchronizationStatus::succeeded;
+            if (run.status == SynchronizationStatus::failed)
+                run.errorMessage = QStringLiteral("Cannot connect to server.");
+            for (const char *table : {"admincompany", "adminuser", "admindatabase"}) {
+                SyncTable synced;
+                synced.tableName = QString::fromLatin1(table);
+                synced.countToSync = 100 + i % 50;
+                synced.countSynced = synced.countToSync;
+                synced.done = true;
+                run.tables.append(synced);
+                run.countToSync += synced.countToSync;
+            }
+            run.countSynced = run.countToSync;
+            runs.append(run);
+        }
+        store.collection<Synchronization>().putMany(runs);
+        return true;
+    }();
+    Q_UNUSED(filled);
+    return store;
+}
+
+// What the synchronization screen asks for, as cards: the newest 20 runs.
+void synchronizationCards(benchmark::State &state) {
+    filledJournal();
+    auto definition = GenListForm::get(QStringLiteral("Synchronization"));
+    qsizetype found = 0;
+    for (auto _ : state)
+        found = waitForTask(definition->genListGetCards({}, QString(), 0, 0, QString())).size();
+    state.counters["cards"] = double(found);
+}
+
+// The synchronization screen on that journal, until its first 20 runs are painted.
+void openSynchronizationList(benchmark::State &state) {
+    filledJournal();
+    openListUntilFirstPage(state, QStringLiteral("Synchronization"));
 }
 
 void registerAll() {
@@ -185,6 +243,9 @@ void registerAll() {
     }
     benchmark::RegisterBenchmark("openCompanyForm", openCompanyForm)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("firstPageOfCards", firstPageOfCards)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("synchronizationCards", synchronizationCards)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("openSynchronizationList", openSynchronizationList)
+        ->Unit(benchmark::kMillisecond);
 }
 } // namespace
 

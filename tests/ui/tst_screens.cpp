@@ -26,7 +26,11 @@ QStringList texts(GenFormPage *page) {
 }
 
 QString shownText(GenFormPage *page, const QString &fieldName) {
-    auto *label = qobject_cast<QLabel *>(page->column()->viewFor(fieldName));
+    // A text control shows its text in a label of its own.
+    QWidget *view = page->column()->viewFor(fieldName);
+    auto *label = qobject_cast<QLabel *>(view);
+    if (!label && view)
+        label = view->findChild<QLabel *>();
     return label ? label->text() : QString();
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "shell/AppStart.h"
 #include "shell/MainPage.h"
 #include "shell/Screenshots.h"
+#include "shell/SessionScreenshots.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 
@@ -36,7 +37,9 @@ int main(int argc, char *argv[]) {
     AppVersion::appBuild = QStringLiteral("5");
 
     if (!options.screenshotDir.isEmpty())
-        return Screenshots::render(options.screenshotDir) ? 0 : 1;
+        return Screenshots::render(options.screenshotDir) && SessionScreenshots::render(options.screenshotDir)
+                   ? 0
+                   : 1;
 
     MainPage window(data);
     window.resize(AppStart::isNarrowScreen() ? QSize(400, 760) : QSize(1100, 780));

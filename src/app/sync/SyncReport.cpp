@@ -5,22 +5,6 @@
 #include "store/Store.h"
 
 namespace {
-QString statusName(SynchronizationStatus status) {
-    switch (status) {
-    case SynchronizationStatus::starting:
-        return QStringLiteral("starting");
-    case SynchronizationStatus::running:
-        return QStringLiteral("running");
-    case SynchronizationStatus::succeeded:
-        return QStringLiteral("succeeded");
-    case SynchronizationStatus::failed:
-        return QStringLiteral("failed");
-    case SynchronizationStatus::aborted:
-        return QStringLiteral("aborted");
-    }
-    return QStringLiteral("unknown");
-}
-
 template <class R>
 concept Flagged = requires(R record) {
     record.isToSynchronize;
@@ -29,7 +13,8 @@ concept Flagged = requires(R record) {
 
 QString SyncReport::heading(const Synchronization &entry) {
     return QLatin1Char('#') + QString::number(entry.id) + QLatin1Char(' ') +
-           SynchronizationLDAO::typeToString(entry) + QLatin1Char(' ') + statusName(entry.status);
+           SynchronizationLDAO::typeToString(entry) + QLatin1Char(' ') +
+           SynchronizationLDAO::statusToString(entry.status);
 }
 
 QString SyncReport::entryText(const Synchronization &entry) {
@@ -47,18 +32,7 @@ QString SyncReport::entryText(const Synchronization &entry) {
 }
 
 QString SyncReport::progressLine(const Synchronization &entry) {
-    if (entry.synchronizingTable.isEmpty())
-        return {};
-    for (const SyncTable &table : entry.tables) {
-        if (table.tableName != entry.synchronizingTable)
-            continue;
-        QString line = SynchronizationLDAO::typeToString(entry) + QLatin1Char(' ') + table.tableName +
-                       QLatin1Char(' ') + QString::number(table.countSynced);
-        if (table.countToSync > 0)
-            line += QLatin1Char('/') + QString::number(table.countToSync);
-        return line;
-    }
-    return {};
+    return SynchronizationLDAO::getProgressText(entry);
 }
 
 QString SyncReport::printable(const QString &text) {

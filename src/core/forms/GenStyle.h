@@ -17,8 +17,17 @@ struct GenTextStyle {
     std::optional<GenColor> color{};
     std::optional<double> fontSize{};
     std::optional<int> fontWeight{}; // 100..900, 400 normal, 700 bold
+    std::optional<QString> fontFamily{};
 
     friend bool operator==(const GenTextStyle &, const GenTextStyle &) = default;
+};
+
+// Named text styles of the theme that screen definitions use.
+struct ThemeConstants {
+    // Black 11 points bold in a fixed-width font: the texts of the synchronization journal.
+    static GenTextStyle textStyleFixedFontSmallBold() {
+        return {kColorBlack, 11, 700, QStringLiteral("Consolas")};
+    }
 };
 
 // An icon of the theme's icon set, by name.

@@ -10,7 +10,9 @@
 #include <atomic>
 
 namespace {
-std::atomic<int> highestLevel{-1};
+// 0 until a record is stored: there is nothing the user has not seen, and the indicator shows the
+// synchronization icon.
+std::atomic<int> highestLevel{0};
 
 // The first id of today, per day: entries of earlier days never count as repeats.
 QMutex todayMutex;
@@ -100,5 +102,7 @@ HighestLevelNotSeenStream *AdminLogLDAO::getHighestLevelNotSeenStream(QObject *p
 void AdminLogLDAO::forgetStoreState() {
     QMutexLocker locker(&todayMutex);
     todayDate = QDate();
-    highestLevel = -1; // what this store holds is still to be learnt
+    // Nothing of this store is unseen by this session yet: the indicator shows the synchronization
+    // icon (-1 would hide it until the first stored entry).
+    highestLevel = 0;
 }

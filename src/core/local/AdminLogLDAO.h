@@ -25,7 +25,7 @@ public:
     static QString saveOrUpdateCountSync(Store &store, AdminLog log);
     static void justSaveSync(Store &store, AdminLog &log);
 
-    // The highest level stored since start; -1 before anything was stored.
+    // The highest level stored since start; 0 before anything was stored.
     static QCoro::Task<int> getHighestLevelNotSeen();
     static int highestLevelNotSeen();
     static HighestLevelNotSeenStream *getHighestLevelNotSeenStream(QObject *parent = nullptr);

@@ -157,6 +157,31 @@ QCoro::Task<QList<Synchronization>> SynchronizationLDAO::getList(qint64 offset) 
         .find();
 }
 
+std::optional<Synchronization> SynchronizationLDAO::getLatestSync() {
+    const QList<Synchronization> latest = LocalStoreService::get()
+                                              .collection<Synchronization>()
+                                              .query()
+                                              .orderBy("start", QueryCore::Descending)
+                                              .limit(1)
+                                              .find();
+    return latest.isEmpty() ? std::nullopt : std::optional<Synchronization>(latest.first());
+}
+
+QString SynchronizationLDAO::getProgressText(const Synchronization &entry) {
+    if (entry.synchronizingTable.isEmpty())
+        return {};
+    for (const SyncTable &table : entry.tables) {
+        if (table.tableName != entry.synchronizingTable)
+            continue;
+        QString line = typeToString(entry) + QLatin1Char(' ') + table.tableName + QLatin1Char(' ') +
+                       QString::number(table.countSynced);
+        if (table.countToSync > 0)
+            line += QLatin1Char('/') + QString::number(table.countToSync);
+        return line;
+    }
+    return {};
+}
+
 bool SynchronizationLDAO::isSynchronizationRunningSync(SynchronizationType type, qint64 maxDurationSeconds) {
     const DateTime since = DateTime::currentDateTime().addSecs(-maxDurationSeconds);
     return LocalStoreService::get()
@@ -192,6 +217,22 @@ QString SynchronizationLDAO::typeToString(const Synchronization &entry) {
         return QStringLiteral("import");
     case SynchronizationType::export_:
         return QStringLiteral("export");
+    }
+    return QStringLiteral("unknown");
+}
+
+QString SynchronizationLDAO::statusToString(SynchronizationStatus status) {
+    switch (status) {
+    case SynchronizationStatus::starting:
+        return QStringLiteral("starting");
+    case SynchronizationStatus::running:
+        return QStringLiteral("running");
+    case SynchronizationStatus::succeeded:
+        return QStringLiteral("succeeded");
+    case SynchronizationStatus::failed:
+        return QStringLiteral("failed");
+    case SynchronizationStatus::aborted:
+        return QStringLiteral("aborted");
     }
     return QStringLiteral("unknown");
 }

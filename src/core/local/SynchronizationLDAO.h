@@ -53,6 +53,11 @@ public:
     // caller's thread.
     static std::unique_ptr<SynchronizationRunningStream> isAnySynchronizationRunningStream();
 
+    // The run that started last, through this thread's store; none when the journal is empty.
+    static std::optional<Synchronization> getLatestSync();
+    // What the run is doing now: "import admincompany 300/500" (the table's records done of those
+    // announced, "300" while none are announced); "" between tables.
+    static QString getProgressText(const Synchronization &entry);
     // Whether this process wrote the entry of that key first (its own run).
     static bool isOwnEntry(const Store &store, qint64 key);
     // Ends as aborted every entry left starting or running by another process, which must be
@@ -60,6 +65,8 @@ public:
     static int abortInterruptedSync(Store &store);
 
     static QString typeToString(const Synchronization &entry);
+    // "starting", "running", "succeeded", "failed", "aborted".
+    static QString statusToString(SynchronizationStatus status);
     static QStringList getListText(const Synchronization &entry, bool withErrorMessage = true);
     static QString getText(const Synchronization &entry);
     static QString _elapsedTime(qint64 milliseconds);

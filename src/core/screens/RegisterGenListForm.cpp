@@ -5,6 +5,7 @@
 #include "UiGenInitialize.h"
 #include "UiGenLogin.h"
 #include "UiGenReseller.h"
+#include "UiGenSync.h"
 
 void RegisterGenListForm::registerAll() {
     GenListForm::clearRegisteredAll();
@@ -14,4 +15,5 @@ void RegisterGenListForm::registerAll() {
     GenListForm::registerForm(std::make_shared<UiGenInitialize>());
     GenListForm::registerForm(std::make_shared<UiGenLogin>());
     GenListForm::registerForm(std::make_shared<UiGenReseller>());
+    GenListForm::registerForm(std::make_shared<UiGenSync>());
 }

@@ -8,6 +8,7 @@
 #include "forms/GenFieldError.h"
 #include "forms/UiHost.h"
 #include "local/DeviceLDAO.h"
+#include "session/AutoSynchronization.h"
 #include "session/SessionService.h"
 
 namespace {
@@ -75,6 +76,7 @@ QCoro::Task<QString> UiGenLogin::signIn(GenControls controls, ScreenContext cont
         lastError = failure;
         co_return failure;
     }
+    AutoSynchronization::instance().start();
     auto remembering = DeviceLDAO::setSharedPref(userName);
     co_await remembering;
     if (context && context->isShown())

@@ -1,5 +1,6 @@
 #include "UiGenMenu.h"
 
+#include "FirstFormNavigation.h"
 #include "GenListForms.h"
 
 QCoro::Task<QList<GenMenuItem>> UiGenMenu::getItems(QString name) {
@@ -36,4 +37,34 @@ QList<QList<GenMenuTile>> UiGenMenu::createGroups(const QList<GenMenuItem> &item
     if (!current.isEmpty())
         groups << current;
     return groups;
+}
+
+void UiGenMenu::onMenuItemClicked(const GenMenuItem &item) {
+    const std::shared_ptr<AppNavigator> navigator = AppNavigator::navigatorKey();
+    if (item.formName.isEmpty() || !navigator)
+        return;
+    switch (item.type) {
+    case GenMenuItemType::form: {
+        GenFormArguments arguments;
+        arguments.title = item.title;
+        arguments.tableName = item.formName;
+        arguments.parentTableName = item.parentTableName;
+        arguments.showTitleBar = true;
+        navigator->push({kRouteGenForm, arguments});
+        break;
+    }
+    case GenMenuItemType::list: {
+        GenListArguments arguments;
+        arguments.tableName = item.formName;
+        arguments.parentTableName = item.parentTableName;
+        navigator->push({kRouteGenList, arguments});
+        break;
+    }
+    case GenMenuItemType::menu:
+        navigator->push({kRouteGenMenu, GenMenuArguments{item.title, item.formName}});
+        break;
+    case GenMenuItemType::function:
+    case GenMenuItemType::separator:
+        break;
+    }
 }

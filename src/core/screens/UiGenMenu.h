@@ -18,6 +18,9 @@ public:
 
     // The items of a named menu; an unknown name yields one inert item saying so.
     static QCoro::Task<QList<GenMenuItem>> getItems(QString name);
+    // Opens the item's form, list or sub-menu on top of the current page; separators and
+    // functions open nothing.
+    static void onMenuItemClicked(const GenMenuItem &item);
     // Groups for the menu page: separators split the items and never leave an empty group.
     static QList<QList<GenMenuTile>> createGroups(const QList<GenMenuItem> &items);
 };

@@ -1,5 +1,6 @@
 #include "SessionService.h"
 
+#include "AutoSynchronization.h"
 #include "Login.h"
 #include "base/TS.h"
 #include "cloud/AdminDAOs.h"
@@ -9,6 +10,7 @@
 #include "local/LogService.h"
 #include "local/RunLock.h"
 #include "store/LocalStoreService.h"
+#include "sync/LocalStoreExport.h"
 #include "sync/LocalStoreImport.h"
 
 #include <QDebug>
@@ -190,6 +192,8 @@ QString SessionService::documentsDirectory() {
 }
 
 QCoro::Task<> SessionService::logout() {
+    AutoSynchronization::instance().stop();
+    LocalStoreExport::cancelPendingRetry();
     apiParam().dbToken.clear();
     setCurrentUser(std::nullopt);
     co_await LocalStoreService::close();

@@ -1,24 +1,59 @@
 #include "controls/DisplayViews.h"
 
-#include "look/AppText.h"
-#include "look/SharedViews.h"
+#include "controls/CircleAvatar.h"
+#include "controls/IconControl.h"
+#include "controls/ImageControl.h"
+#include "controls/ProgressBarControl.h"
+#include "controls/SeparatorLine.h"
+#include "controls/SheetViewer.h"
+#include "controls/TextControl.h"
+#include "controls/TimerControl.h"
+
+#include <QLabel>
 
 QWidget *textControlView(const ControlInputs &inputs) {
-    const GenControl &control = *inputs.control;
-    auto *text = new AppText(control.label, TextType::primary);
-    text->setObjectName(control.fieldName.isEmpty() ? QStringLiteral("text") : control.fieldName);
-    text->setExplicitStyle(control.textStyle.value_or(GenTextStyle{kColorBlack, 16, 400}));
-    text->setMaxLines(1000);
-    text->setTextAlign(control.textAlign);
-    text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return text;
+    return new TextControl(inputs);
 }
 
 QWidget *separatorView(const ControlInputs &inputs) {
-    const GenControl &control = *inputs.control;
-    if (control.label.isEmpty())
-        return new Separator;
-    auto *text = new AppText(control.label, TextType::subTitle);
-    text->setObjectName(QStringLiteral("separator"));
-    return text;
+    return new SeparatorLine(inputs.control->label);
+}
+
+QWidget *iconView(const ControlInputs &inputs) {
+    return new IconControl(inputs);
+}
+
+QWidget *imageView(const ControlInputs &inputs) {
+    return new ImageControl(inputs);
+}
+
+QWidget *assetImageView(const ControlInputs &) {
+    // Unscaled, from the application's resources.
+    auto *image = new QLabel;
+    image->setObjectName(QStringLiteral("assetImage"));
+    image->setPixmap(QPixmap(QStringLiteral(":/images/png/label_guidelines.png")));
+    return image;
+}
+
+QWidget *circleAvatarView(const ControlInputs &inputs) {
+    return new CircleAvatar(inputs);
+}
+
+QWidget *progressBarView(const ControlInputs &inputs) {
+    return new ProgressBarControl(inputs);
+}
+
+QWidget *pdfView(const ControlInputs &) {
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("pdf"));
+    box->setFixedSize(0, 0);
+    return box;
+}
+
+QWidget *timerView(const ControlInputs &inputs) {
+    return new TimerControl(inputs);
+}
+
+QWidget *sheetViewerView(const ControlInputs &inputs) {
+    return new SheetViewer(inputs);
 }

@@ -2,11 +2,14 @@
 
 #include "controls/BoolControl.h"
 #include "controls/Button.h"
+#include "controls/DateTimePicker.h"
 #include "controls/DisplayViews.h"
 #include "controls/DropDownButtons.h"
 #include "controls/ItemsDropDown.h"
 #include "controls/LinkedRecordDropDown.h"
+#include "controls/PopUpFormControl.h"
 #include "controls/TextFieldControl.h"
+#include "form/EmbeddedList.h"
 #include "form/FormActions.h"
 #include "forms/UiTask.h"
 
@@ -70,7 +73,18 @@ const QHash<GenControlType, ControlViewFactory> &ControlViews::table() {
         {T::switchBox, &make<SwitchBoxControl>},
         {T::checkBox, &checkBox},
         {T::button, &formButton},
+        {T::dateTimePicker, &make<DateTimePicker>},
+        {T::popupForm, &make<PopUpFormControl>},
+        {T::icon, &iconView},
+        {T::image, &imageView},
+        {T::assetImage, &assetImageView},
+        {T::circleAvatar, &circleAvatarView},
+        {T::progressBar, &progressBarView},
+        {T::pdfViewer, &pdfView},
+        {T::timer, &timerView},
+        {T::orvaneSheetViewer, &sheetViewerView},
         {T::dropdown, &dropdown},
+        {T::genList, &make<EmbeddedList>},
     };
     return factories;
 }

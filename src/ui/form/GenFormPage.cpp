@@ -9,7 +9,9 @@
 #include "local/LogService.h"
 #include "look/Theme.h"
 #include "shell/AppScaffold.h"
+#include "shell/ImportProgress.h"
 #include "shell/Navigator.h"
+#include "shell/SideMenu.h"
 #include "shell/TitleBar.h"
 
 #include <QScrollArea>
@@ -206,6 +208,8 @@ QWidget *GenFormPage::makeContent(const GenFormArguments &a, const GenProperty &
     context.maxWidth = property.maxWidth;
     m_controlsColumn = new ControlsColumn(context, m_focusField, content);
     column->addWidget(m_controlsColumn);
+    if (a.tableName == QLatin1String("Login"))
+        column->addWidget(new ImportProgress);
     column->addSpacing(20);
     column->addStretch();
     m_contentLayout = column;
@@ -234,9 +238,8 @@ void GenFormPage::build() {
             QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         m_scroll->viewport()->installEventFilter(this);
         m_scaffold = new AppScaffold(nullptr, m_scroll, colors, true, this);
-        auto *drawer = new QWidget;
-        drawer->setObjectName(QStringLiteral("drawer"));
-        drawer->setAutoFillBackground(true);
+        auto *drawer = new SideMenu;
+        connect(drawer, &SideMenu::closeRequested, m_scaffold, &AppScaffold::closeDrawer);
         m_scaffold->setDrawer(drawer);
         layout()->addWidget(m_scaffold);
     }

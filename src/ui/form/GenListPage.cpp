@@ -8,6 +8,7 @@
 #include "look/Theme.h"
 #include "shell/AppScaffold.h"
 #include "shell/Navigator.h"
+#include "shell/SideMenu.h"
 #include "shell/TitleBar.h"
 
 #include <QVBoxLayout>
@@ -45,9 +46,8 @@ void GenListPage::onEnvironmentChanged() {
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setSpacing(0);
     m_scaffold = new AppScaffold(nullptr, m_body, {background, background}, true, this);
-    auto *drawer = new QWidget;
-    drawer->setObjectName(QStringLiteral("drawer"));
-    drawer->setAutoFillBackground(true);
+    auto *drawer = new SideMenu;
+    connect(drawer, &SideMenu::closeRequested, m_scaffold, &AppScaffold::closeDrawer);
     m_scaffold->setDrawer(drawer);
     layout()->addWidget(m_scaffold);
     makeTitleBar(QString());

@@ -44,6 +44,20 @@ void paintSymbol(QPainter &painter, const QRectF &box, const QString &name, cons
     } else if (name == QLatin1String("sync")) {
         painter.drawArc(QRectF(at(0.2, 0.2), at(0.8, 0.8)), 30 * 16, 150 * 16);
         painter.drawArc(QRectF(at(0.2, 0.2), at(0.8, 0.8)), 210 * 16, 150 * 16);
+    } else if (name == QLatin1String("warning")) {
+        painter.setBrush(color);
+        painter.setPen(Qt::NoPen);
+        painter.drawPolygon(QPolygonF{at(0.5, 0.1), at(0.92, 0.86), at(0.08, 0.86)});
+        painter.setPen(QPen(Qt::black, std::max(1.5, s / 12), Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(at(0.5, 0.38), at(0.5, 0.6));
+        painter.drawPoint(at(0.5, 0.74));
+    } else if (name == QLatin1String("arrow_forward")) {
+        painter.drawPolyline(QPolygonF{at(0.35, 0.15), at(0.7, 0.5), at(0.35, 0.85)});
+    } else if (name == QLatin1String("image")) {
+        painter.drawRoundedRect(QRectF(at(0.15, 0.2), at(0.85, 0.8)), s * 0.05, s * 0.05);
+        painter.drawPolyline(
+            QPolygonF{at(0.2, 0.72), at(0.42, 0.45), at(0.58, 0.62), at(0.68, 0.52), at(0.8, 0.72)});
+        painter.drawEllipse(at(0.68, 0.35), s * 0.05, s * 0.05);
     } else if (name == QLatin1String("search")) {
         painter.drawEllipse(at(0.42, 0.42), s * 0.2, s * 0.2);
         painter.drawLine(at(0.57, 0.57), at(0.8, 0.8));

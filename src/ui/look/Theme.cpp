@@ -19,7 +19,7 @@ QFont Theme::inputFont() {
 QFont Theme::fontOf(const std::optional<GenTextStyle> &style, double defaultSize, int defaultWeight) {
     const double size = style && style->fontSize ? *style->fontSize : defaultSize;
     const int weight = style && style->fontWeight ? *style->fontWeight : defaultWeight;
-    return font(size, weight);
+    return font(size, weight, style && style->fontFamily ? *style->fontFamily : QString());
 }
 
 QColor Theme::colorOf(const std::optional<GenTextStyle> &style, GenColor defaultColor) {

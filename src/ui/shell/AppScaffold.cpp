@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <functional>
 
 namespace {
 // The title bar's shadow over the top of the body: grey, half transparent, fading out.
@@ -20,6 +21,24 @@ protected:
         shadow.setColorAt(1, QColor(128, 128, 128, 0));
         painter.fillRect(rect(), shadow);
     }
+};
+// The dimmed page behind an open drawer; a press on it closes the drawer.
+class Scrim : public QWidget {
+public:
+    Scrim(QWidget *parent, std::function<void()> onPress) : QWidget(parent), m_onPress(std::move(onPress)) {
+        setObjectName(QStringLiteral("scrim"));
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 0x8A));
+    }
+    void mousePressEvent(QMouseEvent *) override { m_onPress(); }
+
+private:
+    std::function<void()> m_onPress;
 };
 } // namespace
 
@@ -58,7 +77,11 @@ void AppScaffold::setDrawer(QWidget *newDrawer) {
 void AppScaffold::openDrawer() {
     if (!m_drawer)
         return;
+    if (!m_scrim)
+        m_scrim = new Scrim(this, [this] { closeDrawer(); });
     place();
+    m_scrim->show();
+    m_scrim->raise();
     m_drawer->show();
     m_drawer->raise();
 }
@@ -66,10 +89,13 @@ void AppScaffold::openDrawer() {
 void AppScaffold::closeDrawer() {
     if (m_drawer)
         m_drawer->hide();
+    if (m_scrim)
+        m_scrim->hide();
 }
 
 bool AppScaffold::isDrawerOpen() const {
-    return m_drawer && m_drawer->isVisible();
+    // Open also while the page itself is not on screen (being built, or under another page).
+    return m_drawer && m_drawer->isVisibleTo(this);
 }
 
 void AppScaffold::place() {
@@ -85,8 +111,16 @@ void AppScaffold::place() {
         m_shadow->raise();
         m_bar->raise();
     }
+    if (m_scrim)
+        m_scrim->setGeometry(rect());
     if (m_drawer)
         m_drawer->setGeometry(0, 0, std::min(304, width()), height());
+    // An open drawer and its dimmed backdrop cover the title bar too, also after a new title bar.
+    if (isDrawerOpen()) {
+        if (m_scrim)
+            m_scrim->raise();
+        m_drawer->raise();
+    }
 }
 
 void AppScaffold::resizeEvent(QResizeEvent *) {

@@ -34,6 +34,7 @@ private:
     QWidget *m_content;
     QWidget *m_drawer = nullptr;
     QWidget *m_shadow = nullptr;
+    QWidget *m_scrim = nullptr;
     std::array<GenColor, 2> m_colors;
     bool m_dragEnabled;
     bool m_dragging = false;

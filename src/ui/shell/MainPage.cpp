@@ -2,6 +2,7 @@
 
 #include "form/GenFormPage.h"
 #include "form/GenListPage.h"
+#include "form/GenMenuPage.h"
 #include "screens/FirstFormNavigation.h"
 #include "shell/Navigator.h"
 #include "shell/PlaceholderPage.h"
@@ -31,6 +32,8 @@ Page *MainPage::generateRoute(const RouteSettings &settings) {
         return new PlaceholderPage(settings, QString());
     if (settings.name == kRouteGenForm)
         return new GenFormPage(settings);
+    if (settings.name == kRouteGenMenu)
+        return new GenMenuPage(settings);
     if (settings.name == kRouteGenList)
         return new GenListPage(settings);
     return new PlaceholderPage(settings, QStringLiteral("This screen is not built yet."));

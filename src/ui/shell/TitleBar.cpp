@@ -4,6 +4,7 @@
 #include "look/AppText.h"
 #include "look/SymbolButton.h"
 #include "look/Theme.h"
+#include "shell/SynchronizationStatusWidget.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -82,11 +83,9 @@ TitleBar::TitleBar(Inputs inputs, QWidget *parent) : QWidget(parent), m_given(st
         addText(saveText, QStringLiteral("actionSave"), m_given.onSave, 10);
     if (m_given.onClear)
         m_right->addWidget(icon(QStringLiteral("clear"), QStringLiteral("actionClear"), m_given.onClear));
-    // The synchronization status indicator takes this place once it exists.
-    auto *status = new QWidget;
-    status->setObjectName(QStringLiteral("syncStatusSlot"));
-    status->setFixedSize(0, 0);
-    m_right->addWidget(status);
+    m_status = new SynchronizationStatusWidget(
+        {.hideSynchronization = m_given.isSynchronization, .hideWarning = m_given.isAdminLog});
+    m_right->addWidget(m_status);
     if (m_given.isDeveloperMode)
         m_right->addWidget(
             icon(QStringLiteral("developer_mode"), QStringLiteral("actionDeveloper"), m_given.onDeveloper));

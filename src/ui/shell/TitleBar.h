@@ -6,6 +6,7 @@
 #include <optional>
 
 class AppText;
+class SynchronizationStatusWidget;
 class QHBoxLayout;
 
 // The bar at the top of the form, list and menu pages: back arrow or menu icon, the title, and the
@@ -37,6 +38,7 @@ public:
     QStringList actionNames() const;
     QWidget *action(const QString &objectName) const;
     AppText *title() const { return m_title; }
+    SynchronizationStatusWidget *status() const { return m_status; }
     static constexpr int kHeight = 40;
 
     QSize sizeHint() const override { return {400, kHeight}; }
@@ -50,4 +52,5 @@ private:
     QHBoxLayout *m_left;
     AppText *m_title;
     QHBoxLayout *m_right;
+    SynchronizationStatusWidget *m_status = nullptr;
 };

@@ -1,0 +1,126 @@
+#include "shell/SynchronizationStatusWidget.h"
+
+#include "local/AdminLogLDAO.h"
+#include "local/LogService.h"
+#include "local/SynchronizationLDAO.h"
+#include "local/SynchronizationRunningStream.h"
+#include "look/Symbols.h"
+#include "screens/FirstFormNavigation.h"
+#include "screens/GenListForms.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace {
+constexpr int kWarning = 4;
+} // namespace
+
+SynchronizationStatusWidget::SynchronizationStatusWidget(Options options, QWidget *parent)
+    : QWidget(parent), m_options(options), m_rotation(new QVariantAnimation(this)) {
+    setObjectName(QStringLiteral("syncStatus"));
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(sizeHint());
+    m_rotation->setStartValue(0.0);
+    m_rotation->setEndValue(360.0);
+    m_rotation->setDuration(500);
+    m_rotation->setLoopCount(-1);
+    connect(m_rotation, &QVariantAnimation::valueChanged, this, [this](const QVariant &angle) {
+        m_angle = angle.toDouble();
+        update();
+    });
+    auto *running = SynchronizationLDAO::isAnySynchronizationRunningStream().release();
+    running->setParent(this);
+    connect(running, &SynchronizationRunningStream::running, this, &SynchronizationStatusWidget::setRunning);
+    auto *levels = AdminLogLDAO::getHighestLevelNotSeenStream(this);
+    connect(levels, &HighestLevelNotSeenStream::value, this, &SynchronizationStatusWidget::setLevel);
+
+    setLevel(AdminLogLDAO::highestLevelNotSeen());
+    // A run that began before this page opened turns the icon at once, not at its next write.
+    try {
+        setRunning(SynchronizationLDAO::isAnySynchronizationRunningSync());
+    } catch (const std::exception &error) {
+        qCWarning(lcOrvane).noquote() << "Journal state unknown:" << QString::fromUtf8(error.what());
+    }
+}
+
+void SynchronizationStatusWidget::setRunning(bool running) {
+    // A warning stops the turning: it takes the icon's place.
+    m_running = m_level > 3 ? false : running;
+    refresh();
+}
+
+void SynchronizationStatusWidget::setLevel(int level) {
+    m_level = level;
+    refresh();
+}
+
+SynchronizationStatusWidget::Shown SynchronizationStatusWidget::shown() const {
+    if (m_level < 0)
+        return Shown::nothing;
+    if (m_level < kWarning)
+        return m_options.hideSynchronization ? Shown::nothing : Shown::synchronization;
+    return m_options.hideWarning ? Shown::nothing : Shown::warning;
+}
+
+bool SynchronizationStatusWidget::isTurning() const {
+    return m_rotation->state() == QAbstractAnimation::Running;
+}
+
+QColor SynchronizationStatusWidget::warningColor() const {
+    switch (m_level) {
+    case 4:
+        return QColor(0xFF, 0x98, 0x00);
+    case 5:
+        return QColor(0xF4, 0x43, 0x36);
+    case 6:
+        return QColor(0x9C, 0x27, 0xB0);
+    default:
+        return Qt::white;
+    }
+}
+
+QString SynchronizationStatusWidget::target() const {
+    return m_level < kWarning ? QString(GenListForms::synchronization) : QString(GenListForms::log);
+}
+
+void SynchronizationStatusWidget::refresh() {
+    // Idle, the animation is stopped: no timer runs for an icon that stands still.
+    const bool turn = m_running && shown() == Shown::synchronization;
+    if (turn && m_rotation->state() != QAbstractAnimation::Running)
+        m_rotation->start();
+    else if (!turn && m_rotation->state() == QAbstractAnimation::Running) {
+        m_rotation->stop();
+        m_angle = 0;
+    }
+    setToolTip(shown() == Shown::warning ? QStringLiteral("Log") : QStringLiteral("Synchronization"));
+    update();
+}
+
+void SynchronizationStatusWidget::paintEvent(QPaintEvent *) {
+    const Shown what = shown();
+    if (what == Shown::nothing)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(width() - kSize, 0, kSize, kSize);
+    if (what == Shown::warning) {
+        paintSymbol(painter, box.adjusted(2, 2, -2, -2), QStringLiteral("warning"), warningColor());
+        return;
+    }
+    painter.translate(box.center());
+    painter.rotate(m_angle);
+    painter.translate(-box.center());
+    paintSymbol(painter, box.adjusted(3, 3, -3, -3), QStringLiteral("sync"), Qt::white);
+}
+
+void SynchronizationStatusWidget::mouseReleaseEvent(QMouseEvent *event) {
+    if (shown() == Shown::nothing || !rect().contains(event->position().toPoint()))
+        return;
+    const std::shared_ptr<AppNavigator> navigator = AppNavigator::navigatorKey();
+    if (!navigator)
+        return;
+    GenListArguments arguments;
+    arguments.tableName = target();
+    navigator->push({kRouteGenList, arguments});
+}

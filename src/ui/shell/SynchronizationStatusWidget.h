@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QWidget>
+
+class QVariantAnimation;
+
+// The indicator of the title bar: the synchronization icon, turning while an import or export
+// runs, or a warning icon coloured by the highest log level not seen. It learns both from the
+// store's change notifications; a click opens the synchronization list or the log list.
+class SynchronizationStatusWidget : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        bool hideSynchronization = false; // on the synchronization screen
+        bool hideWarning = false;         // on the log screen
+    };
+
+    explicit SynchronizationStatusWidget(Options options, QWidget *parent = nullptr);
+
+    enum class Shown { nothing, synchronization, warning };
+    Shown shown() const;
+    bool isRunning() const { return m_running; }
+    int warningLevel() const { return m_level; }
+    bool isTurning() const;
+    QColor warningColor() const;
+    // The list the icon opens: "Synchronization" or "AdminLog".
+    QString target() const;
+
+    static constexpr int kSize = 28;
+    QSize sizeHint() const override { return {kSize + 8, kSize}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void setRunning(bool running);
+    void setLevel(int level);
+    void refresh();
+
+    Options m_options;
+    bool m_running = false;
+    int m_level = -1;
+    double m_angle = 0;
+    QVariantAnimation *m_rotation;
+};

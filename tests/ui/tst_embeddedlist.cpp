@@ -1,0 +1,123 @@
+#include "UiTestSupport.h"
+#include "form/EmbeddedList.h"
+#include "form/GenListWidget.h"
+#include "forms/Field.h"
+#include "shell/TitleBar.h"
+
+#include <QtTest>
+
+namespace {
+// The records below an owner: cards of their names; a save adds the typed name.
+class ChildForm : public GenListForm {
+public:
+    ChildForm() : GenListForm(QStringLiteral("Child")) { hasSearch = false; }
+
+    QStringList names{QStringLiteral("First child")};
+    qint64 askedParentId = -1;
+    QString askedParentTable;
+    qint64 savedParentId = -1;
+
+    QCoro::Task<QList<GenCard>> genListGetCards(GenControls, QString, int offset, qint64 parentId,
+                                                QString parentTableName) override {
+        askedParentId = parentId;
+        askedParentTable = parentTableName;
+        QList<GenCard> cards;
+        for (qsizetype i = offset; i < names.size(); ++i)
+            cards << GenCard({GenCardColumn::variableWidth(
+                                 {Field::textControl(names[i], QStringLiteral("cardTitle"))}, 100)},
+                             i + 1);
+        co_return cards;
+    }
+    QCoro::Task<GenControls> genFormGetControls(qint64, qint64, QString) override {
+        co_return GenControls{
+            GenControl::textField(QStringLiteral("name"), QString(), QStringLiteral("Name"))};
+    }
+    QCoro::Task<qint64> genFormSave(GenControls controls, qint64, qint64 parentId) override {
+        savedParentId = parentId;
+        names << Field::stringGet(controls, QStringLiteral("name"));
+        co_return names.size();
+    }
+};
+} // namespace
+
+// A list inside a form: the records of the owner's record, and a record added from it through the
+// child's own form, after which the list shows it.
+class TestEmbeddedList : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listArguments_data() {
+        QTest::addColumn<qint64>("controlParent");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("parentTable");
+        QTest::addColumn<qint64>("parentId");
+        QTest::newRow("below the form's record") << qint64(0) << "Owner"
+                                                 << "Owner" << qint64(7);
+        QTest::newRow("own parent") << qint64(42) << "Child"
+                                    << "Company" << qint64(42);
+        QTest::newRow("own parent is the record") << qint64(7) << "Child"
+                                                  << "Owner" << qint64(7);
+    }
+    void listArguments() {
+        QFETCH(qint64, controlParent);
+        GenControl control(GenControlType::genList, {.childTableName = QStringLiteral("Child")});
+        control.parentId = controlParent;
+        GenFormArguments form;
+        form.tableName = QStringLiteral("Owner");
+        form.parentTableName = QStringLiteral("Company");
+        form.objectId = 7;
+        const GenListArguments arguments = EmbeddedList::listArguments(control, form);
+        QTEST(arguments.tableName, "table");
+        QTEST(arguments.parentTableName, "parentTable");
+        QTEST(arguments.parentId, "parentId");
+        QVERIFY(!arguments.isSelect);
+    }
+
+    void addsThroughItsOwnerForm() {
+        auto child = std::make_shared<ChildForm>();
+        GenListForm::registerForm(child);
+        auto owner = std::make_shared<ScriptedForm>(QStringLiteral("Owner"));
+        owner->makeControls = [] {
+            return GenControls{
+                GenControl::textField(QStringLiteral("title"), QStringLiteral("Owner"),
+                                      QStringLiteral("Title")),
+                GenControl::make(GenControlType::genList, {.childTableName = QStringLiteral("Child"),
+                                                           .fieldName = QStringLiteral("children")})};
+        };
+        GenListForm::registerForm(owner);
+        MainPage window(InitAppData{QStringLiteral("/")});
+        window.resize(900, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.navigator()->pushAndRemoveAll(
+            {kRouteGenForm, uitest::formArguments(QStringLiteral("Owner"), 7)});
+        QVERIFY(uitest::waitForForm(window));
+        GenFormPage *form = uitest::topForm(window);
+        auto *embedded = form->findChild<EmbeddedList *>(QStringLiteral("children"));
+        QVERIFY(embedded);
+        QCOMPARE(embedded->height(), EmbeddedList::kHeight);
+        QTRY_COMPARE(uitest::cardTitles(embedded), QStringList{"First child"});
+        QCOMPARE(child->askedParentId, 7);
+
+        QVERIFY(uitest::click(embedded->list()->addButton()));
+        QTRY_COMPARE(window.navigator()->pages().size(), 2);
+        QVERIFY(uitest::waitForForm(window));
+        GenFormPage *added = uitest::topForm(window);
+        QCOMPARE(added->arguments()->tableName, QStringLiteral("Child"));
+        QVERIFY(uitest::typeInto(added, QStringLiteral("name"), QStringLiteral("Second child")));
+        QVERIFY(uitest::click(added->titleBar()->action(QStringLiteral("actionSave"))));
+        QTRY_COMPARE(window.navigator()->pages().size(), 1);
+        // The owner's form may lay its controls out again on its return: the list shown is asked.
+        const auto shownTitles = [form] {
+            for (EmbeddedList *list : form->findChildren<EmbeddedList *>(QStringLiteral("children")))
+                if (list->isVisible())
+                    return uitest::cardTitles(list);
+            return QStringList();
+        };
+        QTRY_COMPARE(shownTitles(), QStringList({"First child", "Second child"}));
+        GenListForm::clearRegisteredAll();
+    }
+};
+
+QTEST_MAIN(TestEmbeddedList)
+#include "tst_embeddedlist.moc"

@@ -1,0 +1,107 @@
+#include "CloudServerProcess.h"
+#include "UiTestSupport.h"
+#include "base/TaskWait.h"
+#include "form/GenCardWidget.h"
+#include "form/GenListPage.h"
+#include "form/GenListWidget.h"
+#include "local/SynchronizationLDAO.h"
+#include "session/SessionService.h"
+#include "shell/AppStart.h"
+#include "shell/SynchronizationStatusWidget.h"
+#include "shell/TitleBar.h"
+#include "store/LocalStoreService.h"
+#include "sync/BackgroundWorker.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The synchronization screen against the reference cloud: "Import now" starts a run that shows
+// at once at the top of the list and reaches "succeeded" there through the screen's timer.
+class TestSyncScreenEndToEnd : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dataDir;
+    std::unique_ptr<CloudServerProcess> m_server;
+
+    // Every company changes in the cloud, so the next import has work to do.
+    bool editCompaniesInTheCloud() {
+        const QString token = m_server->login();
+        const auto answer = m_server->request("GET", QStringLiteral("admincompany"), {}, token);
+        QJsonArray edited;
+        for (const QJsonValue &value : QJsonDocument::fromJson(answer.body).array()) {
+            QJsonObject company = value.toObject();
+            const QString name = QStringLiteral("Edited ") + company.value(QStringLiteral("code")).toString();
+            company.insert(QStringLiteral("name"), name);
+            edited.append(company);
+        }
+        return !edited.isEmpty() &&
+               m_server->request("POST", QStringLiteral("admincompany/list?transaction=false"),
+                                 QJsonDocument(edited).toJson(), token)
+                       .status == 200;
+    }
+
+    static QString statusOf(GenCardWidget *card) {
+        const QList<QLabel *> texts = card->findChildren<QLabel *>();
+        for (const QLabel *text : texts)
+            for (const char *status : {"starting", "running", "succeeded", "failed", "aborted"})
+                if (text->text() == QLatin1String(status))
+                    return text->text();
+        return QString();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dataDir.isValid());
+        LocalStoreService::setDataDirectory(m_dataDir.path());
+        CloudServerProcess::Options options;
+        options.seed = 40;
+        m_server = std::make_unique<CloudServerProcess>(options);
+        QVERIFY2(m_server->start(), qPrintable(m_server->lastError()));
+        SessionService::setBaseUrl(m_server->baseUrl());
+        AppStart::registerScreens();
+    }
+    void cleanupTestCase() {
+        QVERIFY(BackgroundWorker::waitForAll());
+        waitForTask(SessionService::logout());
+        m_server.reset();
+    }
+
+    void importNowReachesSucceededInTheList() {
+        QCOMPARE(waitForTask(SessionService::login(m_server->adminLogin(), m_server->adminPassword(), false)),
+                 QString());
+        QVERIFY(BackgroundWorker::waitForAll());
+        const int runsBefore = waitForTask(SynchronizationLDAO::getList(0)).size();
+        QVERIFY(editCompaniesInTheCloud());
+
+        MainPage window(InitAppData{QStringLiteral("/")});
+        window.resize(1000, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        GenListArguments arguments;
+        arguments.tableName = QStringLiteral("Synchronization");
+        window.navigator()->pushAndRemoveAll({kRouteGenList, arguments});
+        GenListPage *page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<GenListPage *>(window.navigator()->top())) && page->list() &&
+                    !page->list()->isLoading() && page->list()->cardViews().size() == runsBefore);
+        // On its own screen the indicator shows no synchronization icon.
+        auto *status = page->titleBar()->findChild<SynchronizationStatusWidget *>();
+        QVERIFY(status);
+        QCOMPARE(status->shown(), SynchronizationStatusWidget::Shown::nothing);
+
+        QVERIFY(uitest::click(page->findChild<Button *>(QStringLiteral("importNow"))));
+        QTRY_VERIFY_WITH_TIMEOUT(page->list() && page->list()->cardViews().size() == runsBefore + 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(page->list()->cardViews().first()), QStringLiteral("succeeded"),
+                                  30000);
+        const QList<Synchronization> runs = waitForTask(SynchronizationLDAO::getList(0));
+        QCOMPARE(page->list()->cards().first().id, runs.first().id);
+        QCOMPARE(toString(runs.first().type), toString(SynchronizationType::import));
+        QVERIFY(runs.first().countSynced >= 40);
+    }
+};
+
+QTEST_MAIN(TestSyncScreenEndToEnd)
+#include "tst_sync_e2e.moc"
