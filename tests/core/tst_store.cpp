@@ -2,6 +2,7 @@
 #include "base/TaskWait.h"
 #include "local/DeviceLDAO.h"
 #include "store/LocalStoreService.h"
+#include "store/SqlRow.h"
 #include "store/StoreNotifier.h"
 
 #include <QCoro/QCoroTask>
@@ -295,6 +296,34 @@ private slots:
         QVERIFY(workerStore != &temp.store());
         QCOMPARE(companies.count(), 2);
         QTRY_COMPARE(announcedOn, mainThread);
+    }
+
+    // A load drops the secondary indexes of its collection only; they come back when built, and
+    // a store left without them (the load stopped half-way) has them again once opened.
+    void indexesDroppedForALoadComeBack() {
+        TempStore temp;
+        const auto indexes = [&temp](const char *table) {
+            QStringList names;
+            SqlRow row(temp.store().connection().prepare(
+                "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? ORDER BY name"));
+            row.bindText(1, QLatin1String(table));
+            StatementScope scope(row.statement());
+            while (row.step())
+                names.append(row.text(0));
+            return names;
+        };
+        const QStringList companies = indexes("AdminCompany");
+        const QStringList users = indexes("AdminUser");
+        QVERIFY(companies.contains(QStringLiteral("AdminCompany_name_nocase")));
+        temp.store().dropIndexesForLoad("AdminCompany");
+        QCOMPARE(indexes("AdminCompany"), QStringList{QStringLiteral("AdminCompany_externalIntId")});
+        QCOMPARE(indexes("AdminUser"), users);
+        temp.store().buildIndexes();
+        QCOMPARE(indexes("AdminCompany"), companies);
+
+        temp.store().dropIndexesForLoad("AdminCompany");
+        Store reopened(temp.directory());
+        QCOMPARE(indexes("AdminCompany"), companies);
     }
 
     void unopenableStoreGivesAClearFailure() {

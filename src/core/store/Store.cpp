@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include "Collections.h"
+#include "SqlRow.h"
 #include "base/PrivateFiles.h"
 
 #include <QDir>
@@ -9,21 +10,33 @@
 namespace {
 constexpr int kSchemaVersion = 1;
 
+// The collection's secondary indexes as (name, statement that builds it when missing).
+template <class R> QList<QPair<QByteArray, QByteArray>> indexDefinitions() {
+    const QByteArray table = '"' + QByteArray(R::collection) + '"';
+    QList<QPair<QByteArray, QByteArray>> definitions;
+    for (const char *property : R::indexes) {
+        const QByteArray name = QByteArray(R::collection) + '_' + property;
+        definitions.append({name, "CREATE INDEX IF NOT EXISTS \"" + name + "\" ON " + table + " (\"" +
+                                      property + "\")"});
+        // Lists sort texts without regard to case; a second index serves that order.
+        if (qstrcmp(RecordBinding::columnType(*findField<R>(property)), "TEXT") == 0)
+            definitions.append({name + "_nocase", "CREATE INDEX IF NOT EXISTS \"" + name + "_nocase\" ON " +
+                                                      table + " (\"" + property + "\" COLLATE NOCASE)"});
+    }
+    return definitions;
+}
+
 template <class R> void createCollection(SqliteConnection &connection) {
     const QByteArray table = '"' + QByteArray(R::collection) + '"';
     QByteArray sql = "CREATE TABLE IF NOT EXISTS " + table + " (id INTEGER PRIMARY KEY";
     for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
         sql += ", \"" + QByteArray(field->name) + "\" " + RecordBinding::columnType(*field);
     connection.exec(sql + ")");
-    for (const char *property : R::indexes) {
-        const QByteArray name = QByteArray(R::collection) + '_' + property;
-        connection.exec("CREATE INDEX IF NOT EXISTS \"" + name + "\" ON " + table + " (\"" + property +
-                        "\")");
-        // Lists sort texts without regard to case; a second index serves that order.
-        if (qstrcmp(RecordBinding::columnType(*findField<R>(property)), "TEXT") == 0)
-            connection.exec("CREATE INDEX IF NOT EXISTS \"" + name + "_nocase\" ON " + table + " (\"" +
-                            property + "\" COLLATE NOCASE)");
-    }
+}
+
+// The index an import looks records up by while it loads: kept during a load.
+template <class R> bool servesTheLoad(const QByteArray &indexName) {
+    return indexName == QByteArray(R::collection) + "_externalIntId";
 }
 } // namespace
 
@@ -45,6 +58,7 @@ Store::Store(const QString &directory) : m_directory(directory) {
         PrivateFiles::restrictFile(path + QStringLiteral("-shm"));
         m_connection = std::make_unique<SqliteConnection>(path);
         createSchema();
+        buildIndexes();
     } catch (const StoreError &error) {
         m_connection.reset();
         throw StoreError(QStringLiteral("Cannot open the local store \"%1\" in %2: %3")
@@ -72,6 +86,41 @@ void Store::createSchema() {
     forEachCollection([this]<class R>() { createCollection<R>(*m_connection); });
     m_connection->exec("PRAGMA user_version = 1");
     m_touched.clear();
+    transaction.commit();
+}
+
+void Store::buildIndexes() {
+    // Looked at first, so that an open takes the writer lock only when there is work to do.
+    QSet<QByteArray> present;
+    {
+        SqlRow row(m_connection->prepare("SELECT name FROM sqlite_master WHERE type = 'index'"));
+        StatementScope scope(row.statement());
+        while (row.step())
+            present.insert(row.utf8(0));
+    }
+    QList<QByteArray> missing;
+    forEachCollection([&]<class R>() {
+        for (const auto &[name, statement] : indexDefinitions<R>())
+            if (!present.contains(name))
+                missing.append(statement);
+    });
+    if (missing.isEmpty())
+        return;
+    WriteTransaction transaction(*this);
+    for (const QByteArray &statement : std::as_const(missing))
+        m_connection->exec(statement);
+    transaction.commit();
+}
+
+void Store::dropIndexesForLoad(const char *collection) {
+    WriteTransaction transaction(*this);
+    forEachCollection([this, collection]<class R>() {
+        if (qstrcmp(R::collection, collection) != 0)
+            return;
+        for (const auto &[name, statement] : indexDefinitions<R>())
+            if (!servesTheLoad<R>(name))
+                m_connection->exec("DROP INDEX IF EXISTS \"" + name + '"');
+    });
     transaction.commit();
 }
 
