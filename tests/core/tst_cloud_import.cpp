@@ -253,9 +253,9 @@ private slots:
         table.tableName = kCompanies;
         table.isUpdatedOnly = false;
         const qint64 maxSqlId = waitForTask(TableLastSyncLDAO::getList({table}, bigApi)).first().maxSqlId;
-        QVERIFY(big.setFaults(
-            {{QStringLiteral("drop"),
-              QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("target"), kCompanies}}}}));
+        QVERIFY(
+            big.setFaults({{QStringLiteral("drop"), QJsonObject{{QStringLiteral("nth"), 1},
+                                                                {QStringLiteral("target"), kCompanies}}}}));
         LogCapture log;
         Synchronization sync = SynchronizationLDAO::newImport();
         bool failed = false;
@@ -276,7 +276,10 @@ private slots:
             cloudIds.append(company.externalIntId);
         std::sort(cloudIds.begin(), cloudIds.end());
         QCOMPARE(cloudIds.size(), qsizetype(5000));
-        QCOMPARE(store.collection<AdminCompany>().query().orderBy("externalIntId").integerProperty("externalIntId"),
+        QCOMPARE(store.collection<AdminCompany>()
+                     .query()
+                     .orderBy("externalIntId")
+                     .integerProperty("externalIntId"),
                  cloudIds);
         QCOMPARE(indexCount(), indexes);
     }

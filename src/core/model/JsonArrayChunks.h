@@ -32,9 +32,9 @@ private:
     qsizetype m_chunkBytes;
     Sink m_sink;
     State m_state = State::beforeArray;
-    QByteArray m_buffer;       // elements not handed over yet (or everything, in State::whole)
-    qint64 m_bufferStart = 0;  // position of m_buffer's first byte in the whole text
-    qsizetype m_lastCut = -1;  // the last separator between elements in m_buffer
+    QByteArray m_buffer;      // elements not handed over yet (or everything, in State::whole)
+    qint64 m_bufferStart = 0; // position of m_buffer's first byte in the whole text
+    qsizetype m_lastCut = -1; // the last separator between elements in m_buffer
     int m_depth = 0;
     bool m_inString = false;
     bool m_escape = false;

@@ -53,7 +53,8 @@ public:
     qint64 count() { return query().count(); }
     // Cheaper than count() == 0: stops at the first row.
     bool isEmpty() {
-        SqlRow row(m_store.connection().prepare("SELECT 1 FROM \"" + QByteArray(R::collection) + "\" LIMIT 1"));
+        SqlRow row(
+            m_store.connection().prepare("SELECT 1 FROM \"" + QByteArray(R::collection) + "\" LIMIT 1"));
         StatementScope scope(row.statement());
         return !row.step();
     }

@@ -16,8 +16,8 @@ template <class R> QList<QPair<QByteArray, QByteArray>> indexDefinitions() {
     QList<QPair<QByteArray, QByteArray>> definitions;
     for (const char *property : R::indexes) {
         const QByteArray name = QByteArray(R::collection) + '_' + property;
-        definitions.append({name, "CREATE INDEX IF NOT EXISTS \"" + name + "\" ON " + table + " (\"" +
-                                      property + "\")"});
+        definitions.append(
+            {name, "CREATE INDEX IF NOT EXISTS \"" + name + "\" ON " + table + " (\"" + property + "\")"});
         // Lists sort texts without regard to case; a second index serves that order.
         if (qstrcmp(RecordBinding::columnType(*findField<R>(property)), "TEXT") == 0)
             definitions.append({name + "_nocase", "CREATE INDEX IF NOT EXISTS \"" + name + "_nocase\" ON " +
