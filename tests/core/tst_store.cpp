@@ -298,8 +298,9 @@ private slots:
         QTRY_COMPARE(announcedOn, mainThread);
     }
 
-    // A load drops the secondary indexes of its collection only; they come back when built, and
-    // a store left without them (the load stopped half-way) has them again once opened.
+    // A load drops the secondary indexes and the search index of its collection only; they come
+    // back when built, and a store left without them (the load stopped half-way) has them again
+    // once opened.
     void indexesDroppedForALoadComeBack() {
         TempStore temp;
         const auto indexes = [&temp](const char *table) {
@@ -312,18 +313,28 @@ private slots:
                 names.append(row.text(0));
             return names;
         };
+        AdminCompany stored = company(QStringLiteral("Alpha"), 7);
+        temp.store().collection<AdminCompany>().put(stored);
+        const auto searchable = [&temp] {
+            SqlRow row(temp.store().connection().prepare("SELECT COUNT(*) FROM \"AdminCompany_search\""));
+            StatementScope scope(row.statement());
+            return row.step() ? row.integer(0) : -1;
+        };
         const QStringList companies = indexes("AdminCompany");
         const QStringList users = indexes("AdminUser");
         QVERIFY(companies.contains(QStringLiteral("AdminCompany_name_nocase")));
         temp.store().dropIndexesForLoad("AdminCompany");
         QCOMPARE(indexes("AdminCompany"), QStringList{QStringLiteral("AdminCompany_externalIntId")});
         QCOMPARE(indexes("AdminUser"), users);
+        QCOMPARE(searchable(), qint64(0));
         temp.store().buildIndexes();
         QCOMPARE(indexes("AdminCompany"), companies);
+        QCOMPARE(searchable(), qint64(1)); // the search index is filled from the table again
 
         temp.store().dropIndexesForLoad("AdminCompany");
         Store reopened(temp.directory());
         QCOMPARE(indexes("AdminCompany"), companies);
+        QCOMPARE(searchable(), qint64(1));
     }
 
     void unopenableStoreGivesAClearFailure() {

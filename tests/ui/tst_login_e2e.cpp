@@ -2,9 +2,9 @@
 #include "UiTestSupport.h"
 #include "base/TaskWait.h"
 #include "controls/TextFieldControl.h"
+#include "form/GenListPage.h"
 #include "session/SessionService.h"
 #include "shell/AppStart.h"
-#include "shell/PlaceholderPage.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 
@@ -68,8 +68,9 @@ private slots:
     void signInLandsOnTheFirstScreen() {
         QVERIFY(signIn(m_server->adminPassword()));
         // The administrator's first screen is the reseller list, which replaces the login.
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PlaceholderPage *>(m_window->navigator()->pages().value(0)),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<GenListPage *>(m_window->navigator()->pages().value(0)), 20000);
+        QCOMPARE(qobject_cast<GenListPage *>(m_window->navigator()->pages().value(0))->arguments().tableName,
+                 QStringLiteral("AdminReseller"));
         QCOMPARE(m_window->navigator()->pages().size(), 1);
         QVERIFY(LocalStoreService::get().collection<AdminReseller>().count() > 0);
     }

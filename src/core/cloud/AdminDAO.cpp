@@ -299,7 +299,12 @@ template <class Traits> void AdminDAO<Traits>::StoreRun::write(QList<Record> &re
             found = collection.query().equal("externalIntId", record.externalIntId).findFirst();
         if (found)
             record.id = found->id;
-        if (!record.deleted) {
+        if (found && found->isToSynchronize) {
+            // Edited here since the cloud sent this copy: the user's edit stays and the export
+            // sends it, instead of being overwritten by what was read before it.
+            LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" kept local edit ") +
+                                found->toString());
+        } else if (!record.deleted) {
             if (!initial) {
                 if (found)
                     LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" update ") +

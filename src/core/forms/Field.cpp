@@ -78,7 +78,8 @@ GenControlPtr Field::row(const QString &name) {
 GenCard Field::card(const QString &title, const QString &subtitle, const AdminRecord &record,
                     const GenControls &buttons) {
     GenControls controls;
-    controls << textControl(title, QString(), GenTextStyle{kColorBlack, 16, 700});
+    // Named, so that a list's titles can be read back (tests, screenshots).
+    controls << textControl(title, QStringLiteral("cardTitle"), GenTextStyle{kColorBlack, 16, 700});
     if (!subtitle.isEmpty())
         controls << textControl(subtitle, QString(), GenTextStyle{0xFF898989, 14, std::nullopt});
     if (!buttons.isEmpty()) {

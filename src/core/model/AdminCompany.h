@@ -48,4 +48,8 @@ struct AdminCompany : AdminRecord, RecordConversions<AdminCompany> {
     static constexpr std::array<const char *, 4> indexes{"externalIntId", "name", "resellerId",
                                                          "isToSynchronize"};
     static constexpr std::array<const char *, 2> textForm{"code", "name"};
+    // The fields a list search looks in, served by a substring index (store/SearchIndex.h). The
+    // list is in the order of the first one; its index also carries listFields, the list's filters.
+    static constexpr std::array<const char *, 3> searchFields{"name", "code", "contact"};
+    static constexpr std::array<const char *, 2> listFields{"deleted", "resellerId"};
 };

@@ -1,13 +1,17 @@
 #include "RegisterGenListForm.h"
 
+#include "UiGenCompany.h"
 #include "UiGenErrorPage.h"
 #include "UiGenInitialize.h"
 #include "UiGenLogin.h"
+#include "UiGenReseller.h"
 
 void RegisterGenListForm::registerAll() {
     GenListForm::clearRegisteredAll();
     // The record screens join this list, in their places of the start-up order, as they are built.
+    GenListForm::registerForm(std::make_shared<UiGenCompany>());
     GenListForm::registerForm(std::make_shared<UiGenErrorPage>());
     GenListForm::registerForm(std::make_shared<UiGenInitialize>());
     GenListForm::registerForm(std::make_shared<UiGenLogin>());
+    GenListForm::registerForm(std::make_shared<UiGenReseller>());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Query.h"
+#include "SearchIndex.h"
 #include "Store.h"
 #include "WriteTransaction.h"
 
@@ -131,6 +132,10 @@ template <class R> int Collection<R>::sqlite3Changes() {
 }
 
 template <class R> QList<R> Query<R>::find() {
+    if constexpr (HasSearchIndex<R>) {
+        if (m_searchText && m_useSearchIndex && m_searchColumns == searchIndexColumns())
+            return findByIds(searchIds(m_store.connection(), R::collection));
+    }
     SqlRow row(m_store.connection().prepare(Collection<R>::selectColumns() + whereAndOrder(true) +
                                             (m_order.isEmpty() ? " ORDER BY id" : "") + limitClause()));
     bindAll(row);
@@ -138,6 +143,33 @@ template <class R> QList<R> Query<R>::find() {
     QList<R> records;
     while (row.step())
         records.append(Collection<R>::readRow(row));
+    return records;
+}
+
+template <class R> QList<R> Query<R>::findByIds(const QList<qint64> &ids) {
+    QHash<qint64, R> byId;
+    constexpr qsizetype kChunk = 200;
+    for (qsizetype first = 0; first < ids.size(); first += kChunk) {
+        const qsizetype count = std::min(kChunk, ids.size() - first);
+        QByteArray marks = "?";
+        for (qsizetype i = 1; i < count; ++i)
+            marks += ",?";
+        SqlRow row(
+            m_store.connection().prepare(Collection<R>::selectColumns() + " WHERE id IN (" + marks + ')'));
+        for (qsizetype i = 0; i < count; ++i)
+            row.bindInt(int(i + 1), ids[first + i]);
+        StatementScope scope(row.statement());
+        while (row.step()) {
+            R record = Collection<R>::readRow(row);
+            const qint64 id = record.id;
+            byId.insert(id, std::move(record));
+        }
+    }
+    QList<R> records;
+    records.reserve(ids.size());
+    for (qint64 id : ids)
+        if (auto found = byId.find(id); found != byId.end())
+            records.append(std::move(found.value()));
     return records;
 }
 

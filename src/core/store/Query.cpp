@@ -1,5 +1,27 @@
 #include "Query.h"
 
+#include "SearchIndex.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+// LIKE folds ASCII case; the pattern's own wildcards are escaped.
+QString likePattern(const QString &text) {
+    QString pattern = text;
+    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + pattern + QLatin1Char('%');
+}
+
+// Relative costs of the two ways to a page of matches, per row: a candidate from the trigram
+// index (read from the table, checked, sorted) against a row of the list order's covering index
+// (stepped over and checked). Measured with bench/list_bench.
+constexpr double kCandidateCost = 6.0;
+constexpr double kOrderedRowCost = 1.0;
+} // namespace
+
 void QueryCore::addCondition(const QByteArray &column, const char *op,
                              std::initializer_list<StoreValue> values) {
     QByteArray condition = column + ' ' + op + ' ';
@@ -15,13 +37,86 @@ void QueryCore::addContains(const QByteArray &column, const QString &text, bool 
         m_values.append(text);
         return;
     }
-    // LIKE folds ASCII case; the pattern's own wildcards are escaped.
-    QString pattern = text;
-    pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
     m_conditions.append(column + " LIKE ? ESCAPE '\\'");
-    m_values.append(QLatin1Char('%') + pattern + QLatin1Char('%'));
+    m_values.append(likePattern(text));
+}
+
+void QueryCore::addContainsAny(const QList<QByteArray> &columns, const QString &text) {
+    QByteArray condition;
+    for (const QByteArray &column : columns) {
+        condition += (condition.isEmpty() ? "(" : " OR ") + column + " LIKE ? ESCAPE '\\'";
+        m_values.append(likePattern(text));
+    }
+    m_conditions.append(condition + ')');
+    m_searchText = text;
+    m_searchColumns = columns;
+}
+
+QByteArray QueryCore::idSql(const QByteArray &from) const {
+    return "SELECT id FROM " + from + whereAndOrder(true) + (m_order.isEmpty() ? " ORDER BY id" : "") +
+           limitClause();
+}
+
+QList<qint64> QueryCore::searchIds(SqliteConnection &connection, const char *table) const {
+    const auto collect = [&connection, this](const QByteArray &sql, const QString &match) {
+        SqlRow row(connection.prepare(sql));
+        int first = 1;
+        if (!match.isEmpty())
+            row.bindText(first++, match);
+        for (int i = 0; i < m_values.size(); ++i)
+            row.bind(first + i, m_values[i]);
+        StatementScope scope(row.statement());
+        QList<qint64> ids;
+        while (row.step())
+            ids.append(row.integer(0));
+        return ids;
+    };
+    const QByteArray tableName = SearchIndex::quoted(table);
+    // Terms of one or two characters have no trigram: the list order's covering index is walked,
+    // which stops as soon as the page is full (short terms match most rows).
+    const QList<uint> points = m_searchText.value_or(QString()).toUcs4();
+    if (points.size() < 3)
+        return collect(idSql(tableName), QString());
+
+    // Every trigram of the text must be in a matching row; the rarest one bounds the matches.
+    QStringList trigrams;
+    for (qsizetype i = 0; i + 3 <= points.size(); ++i) {
+        const QString trigram =
+            QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + i), 3);
+        if (!trigrams.contains(trigram))
+            trigrams.append(trigram);
+    }
+    qint64 matches = std::numeric_limits<qint64>::max();
+    QString expression;
+    for (const QString &trigram : std::as_const(trigrams)) {
+        SqlRow row(
+            connection.prepare("SELECT doc FROM \"" + SearchIndex::termsTable(table) + "\" WHERE term = ?"));
+        row.bindText(1, trigram.toLower());
+        StatementScope scope(row.statement());
+        matches = std::min(matches, row.step() ? row.integer(0) : 0);
+        QString quotedTrigram = trigram;
+        quotedTrigram.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        expression += (expression.isEmpty() ? QString() : QStringLiteral(" AND ")) + QLatin1Char('"') +
+                      quotedTrigram + QLatin1Char('"');
+    }
+    qint64 rows = 0;
+    {
+        SqlRow row(connection.prepare("SELECT max(id) FROM " + tableName));
+        StatementScope scope(row.statement());
+        rows = row.step() && !row.isNull(0) ? row.integer(0) : 0;
+    }
+    // Walking the list order visits about (offset + page) / share of matching rows; the index
+    // hands every candidate, to be read and sorted. The estimate only chooses the way: both
+    // answer the same rows, since the LIKE condition is checked either way.
+    const double wanted = double(m_offset) + double(m_limit < 0 ? rows : m_limit);
+    const double walked =
+        matches <= 0 ? double(rows) : std::min(double(rows), wanted * double(rows) / double(matches));
+    if (double(matches) * kCandidateCost > walked * kOrderedRowCost)
+        return collect(idSql(tableName), QString());
+    const QByteArray text = '"' + SearchIndex::textTable(table) + '"';
+    return collect(idSql("(SELECT rowid AS searchRowId FROM " + text + " WHERE " + text +
+                         " MATCH ?) CROSS JOIN " + tableName + " ON id = searchRowId"),
+                   expression);
 }
 
 void QueryCore::addOrder(const QByteArray &column, Order order, bool caseInsensitive) {

@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QList>
+#include <optional>
 
 class Store;
+class SqliteConnection;
 
 // The SQL side of a query: conditions on named properties (checked against the record's field
 // table, so no outside text ever becomes SQL), order, offset and limit. Values are bound.
@@ -17,6 +19,7 @@ public:
 protected:
     void addCondition(const QByteArray &column, const char *op, std::initializer_list<StoreValue> values);
     void addContains(const QByteArray &column, const QString &text, bool caseSensitive);
+    void addContainsAny(const QList<QByteArray> &columns, const QString &text);
     void addOrder(const QByteArray &column, Order order, bool caseInsensitive);
     QByteArray whereAndOrder(bool withOrder) const;
     QByteArray limitClause() const;
@@ -27,6 +30,15 @@ protected:
     QList<QByteArray> m_order;
     qint64 m_offset = 0;
     qint64 m_limit = -1;
+
+    // A text searched with containsAny, and whether the collection's search index may serve it.
+    std::optional<QString> m_searchText;
+    QList<QByteArray> m_searchColumns;
+    bool m_useSearchIndex = true;
+
+    // The ids of the matches, in order, found through the search index of `table` (SearchIndex.h).
+    QList<qint64> searchIds(SqliteConnection &connection, const char *table) const;
+    QByteArray idSql(const QByteArray &from) const;
 };
 
 template <class R> class Query : public QueryCore {
@@ -62,6 +74,21 @@ public:
         addContains(column(property), text, caseSensitive);
         return *this;
     }
+    // Any of the properties contains the text, ASCII letters compared without regard to case (as
+    // LIKE does). A collection with a search index over exactly these properties answers it from
+    // the index; the result is the same as the plain scan's.
+    Query &containsAny(std::initializer_list<const char *> properties, const QString &text) {
+        QList<QByteArray> columns;
+        for (const char *property : properties)
+            columns.append(column(property));
+        addContainsAny(columns, text);
+        return *this;
+    }
+    // Answers containsAny by scanning the rows, as a collection without a search index does.
+    Query &withoutSearchIndex() {
+        m_useSearchIndex = false;
+        return *this;
+    }
     Query &orderBy(const char *property, Order order = Ascending, bool caseInsensitive = false) {
         addOrder(column(property), order, caseInsensitive);
         return *this;
@@ -77,12 +104,21 @@ public:
 
     QList<R> find();
     std::optional<R> findFirst();
+    // The records of these ids, in this order (ids without a record are left out).
+    QList<R> findByIds(const QList<qint64> &ids);
     qint64 count();
     QList<qint64> findIds();
     // The values of one integer property of the matches, in order.
     QList<qint64> integerProperty(const char *property);
 
 private:
+    static QList<QByteArray> searchIndexColumns() {
+        QList<QByteArray> columns;
+        if constexpr (requires { R::searchFields; })
+            for (const char *field : R::searchFields)
+                columns.append(column(field));
+        return columns;
+    }
     static QByteArray column(const char *property) {
         if (qstrcmp(property, "id") != 0) {
             const FieldDescriptor<R> *field = findField<R>(property);

@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include "Collections.h"
+#include "SearchIndex.h"
 #include "SqlRow.h"
 #include "base/PrivateFiles.h"
 
@@ -8,7 +9,7 @@
 #include <sqlite3.h>
 
 namespace {
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 // The collection's secondary indexes as (name, statement that builds it when missing).
 template <class R> QList<QPair<QByteArray, QByteArray>> indexDefinitions() {
@@ -80,35 +81,53 @@ SqliteConnection &Store::connection() {
 
 void Store::createSchema() {
     // One step per schema version, each in its own transaction.
-    if (m_connection->userVersion() >= kSchemaVersion)
+    const int version = m_connection->userVersion();
+    if (version >= kSchemaVersion)
         return;
-    WriteTransaction transaction(*this);
-    forEachCollection([this]<class R>() { createCollection<R>(*m_connection); });
-    m_connection->exec("PRAGMA user_version = 1");
-    m_touched.clear();
-    transaction.commit();
+    if (version < 1) {
+        WriteTransaction transaction(*this);
+        forEachCollection([this]<class R>() { createCollection<R>(*m_connection); });
+        m_connection->exec("PRAGMA user_version = 1");
+        m_touched.clear();
+        transaction.commit();
+    }
+    if (version < 2) {
+        WriteTransaction transaction(*this);
+        forEachCollection([this]<class R>() {
+            if constexpr (HasSearchIndex<R>)
+                SearchIndex::create<R>(*m_connection);
+        });
+        m_connection->exec("PRAGMA user_version = 2");
+        m_touched.clear();
+        transaction.commit();
+    }
 }
 
 void Store::buildIndexes() {
     // Looked at first, so that an open takes the writer lock only when there is work to do.
     QSet<QByteArray> present;
     {
-        SqlRow row(m_connection->prepare("SELECT name FROM sqlite_master WHERE type = 'index'"));
+        SqlRow row(
+            m_connection->prepare("SELECT name FROM sqlite_master WHERE type IN ('index', 'trigger')"));
         StatementScope scope(row.statement());
         while (row.step())
             present.insert(row.utf8(0));
     }
-    QList<QByteArray> missing;
+    QList<std::function<void()>> missing;
     forEachCollection([&]<class R>() {
         for (const auto &[name, statement] : indexDefinitions<R>())
             if (!present.contains(name))
-                missing.append(statement);
+                missing.append([this, statement] { m_connection->exec(statement); });
+        // The search index, filled again from the whole table, when its triggers are gone.
+        if constexpr (HasSearchIndex<R>)
+            if (!present.contains(SearchIndex::textTable(R::collection) + "_insert"))
+                missing.append([this] { SearchIndex::create<R>(*m_connection); });
     });
     if (missing.isEmpty())
         return;
     WriteTransaction transaction(*this);
-    for (const QByteArray &statement : std::as_const(missing))
-        m_connection->exec(statement);
+    for (const std::function<void()> &build : std::as_const(missing))
+        build();
     transaction.commit();
 }
 
@@ -120,6 +139,13 @@ void Store::dropIndexesForLoad(const char *collection) {
         for (const auto &[name, statement] : indexDefinitions<R>())
             if (!servesTheLoad<R>(name))
                 m_connection->exec("DROP INDEX IF EXISTS \"" + name + '"');
+        if constexpr (HasSearchIndex<R>) {
+            const QByteArray text = SearchIndex::textTable(R::collection);
+            for (const char *trigger : {"_insert", "_update", "_delete"})
+                m_connection->exec("DROP TRIGGER IF EXISTS \"" + text + trigger + '"');
+            m_connection->exec("DROP INDEX IF EXISTS \"" + text + "_order\"");
+            m_connection->exec("DELETE FROM \"" + text + '"');
+        }
     });
     transaction.commit();
 }

@@ -12,6 +12,10 @@ class ClickableItem : public QWidget {
 public:
     ClickableItem(QWidget *content, QColor baseColor, QWidget *parent = nullptr);
 
+    void setBaseColor(const QColor &color) {
+        m_baseColor = color;
+        update();
+    }
     void setPressedColor(std::optional<QColor> color) { m_pressedColor = color; }
     void setHoverColor(std::optional<QColor> color) { m_hoverColor = color; }
     void setTapHandler(std::function<void()> handler) { m_onTap = std::move(handler); }

@@ -3,6 +3,9 @@
 #include "controls/BoolControl.h"
 #include "controls/Button.h"
 #include "controls/DisplayViews.h"
+#include "controls/DropDownButtons.h"
+#include "controls/ItemsDropDown.h"
+#include "controls/LinkedRecordDropDown.h"
 #include "controls/TextFieldControl.h"
 #include "form/FormActions.h"
 #include "forms/UiTask.h"
@@ -43,6 +46,19 @@ QWidget *checkBox(const ControlInputs &inputs) {
 template <class View> QWidget *make(const ControlInputs &inputs) {
     return new View(inputs);
 }
+
+// Fixed items as a list or a row of buttons; else the records of a definition; else nothing.
+QWidget *dropdown(const ControlInputs &inputs) {
+    const GenControl &control = *inputs.control;
+    if (control.dropdownItems && !control.dropdownItems->isEmpty()) {
+        if (control.showButtons)
+            return new DropDownButtons(inputs);
+        return new ItemsDropDown(inputs);
+    }
+    if (!control.childTableName.isEmpty())
+        return new LinkedRecordDropDown(inputs);
+    return ControlViews::emptyBox();
+}
 } // namespace
 
 const QHash<GenControlType, ControlViewFactory> &ControlViews::table() {
@@ -54,6 +70,7 @@ const QHash<GenControlType, ControlViewFactory> &ControlViews::table() {
         {T::switchBox, &make<SwitchBoxControl>},
         {T::checkBox, &checkBox},
         {T::button, &formButton},
+        {T::dropdown, &dropdown},
     };
     return factories;
 }

@@ -44,6 +44,18 @@ void paintSymbol(QPainter &painter, const QRectF &box, const QString &name, cons
     } else if (name == QLatin1String("sync")) {
         painter.drawArc(QRectF(at(0.2, 0.2), at(0.8, 0.8)), 30 * 16, 150 * 16);
         painter.drawArc(QRectF(at(0.2, 0.2), at(0.8, 0.8)), 210 * 16, 150 * 16);
+    } else if (name == QLatin1String("search")) {
+        painter.drawEllipse(at(0.42, 0.42), s * 0.2, s * 0.2);
+        painter.drawLine(at(0.57, 0.57), at(0.8, 0.8));
+    } else if (name == QLatin1String("cancel")) {
+        painter.setBrush(color);
+        painter.drawEllipse(r.center(), s * 0.38, s * 0.38);
+        painter.setPen(QPen(Qt::white, std::max(1.5, s / 12), Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(at(0.37, 0.37), at(0.63, 0.63));
+        painter.drawLine(at(0.63, 0.37), at(0.37, 0.63));
+    } else if (name == QLatin1String("add")) {
+        painter.drawLine(at(0.5, 0.25), at(0.5, 0.75));
+        painter.drawLine(at(0.25, 0.5), at(0.75, 0.5));
     } else if (name == QLatin1String("check")) {
         painter.drawPolyline(QPolygonF{at(0.22, 0.52), at(0.42, 0.72), at(0.78, 0.3)});
     } else {

@@ -1,6 +1,7 @@
 #include "shell/MainPage.h"
 
 #include "form/GenFormPage.h"
+#include "form/GenListPage.h"
 #include "screens/FirstFormNavigation.h"
 #include "shell/Navigator.h"
 #include "shell/PlaceholderPage.h"
@@ -30,6 +31,8 @@ Page *MainPage::generateRoute(const RouteSettings &settings) {
         return new PlaceholderPage(settings, QString());
     if (settings.name == kRouteGenForm)
         return new GenFormPage(settings);
+    if (settings.name == kRouteGenList)
+        return new GenListPage(settings);
     return new PlaceholderPage(settings, QStringLiteral("This screen is not built yet."));
 }
 

@@ -1,11 +1,17 @@
 #include "shell/Screenshots.h"
 
+#include "controls/SearchInput.h"
 #include "form/GenFormPage.h"
+#include "form/GenListPage.h"
+#include "form/GenListWidget.h"
 #include "forms/Field.h"
 #include "forms/GenListForm.h"
+#include "screens/RegisterGenListForm.h"
+#include "session/SessionService.h"
 #include "shell/MainPage.h"
 #include "shell/MessageDialog.h"
 #include "shell/Navigator.h"
+#include "store/LocalStoreService.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -14,6 +20,7 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 namespace {
 // A company-like form: a stick with a row of three fields between two single lines, and a second
@@ -93,6 +100,122 @@ bool waitFor(const std::function<bool()> &done) {
     return done();
 }
 
+bool shoot(MainPage &window, const QString &file);
+
+// A few resellers and companies in a store of their own, and a product administrator signed in.
+void fillSampleStore() {
+    const char *resellers[][3] = {{"Brabant Software", "Anna Peeters", "anna@brabant.example"},
+                                  {"Digitale Kantoren", "Bram Maes", "bram@kantoren.example"},
+                                  {"Gestion Wallonie", "Chloé Dubois", "chloe@gestion.example"},
+                                  {"Kust Informatica", "Daan Jacobs", "daan@kust.example"},
+                                  {"Liège Compta Services", "Emma Lambert", "emma@compta.example"},
+                                  {"Orvane Partner Gent", "Lucas Mertens", "lucas@gent.example"},
+                                  {"Zuid Automatisering", "Marie Willems", "marie@zuid.example"}};
+    QList<AdminReseller> rs;
+    for (int i = 0; i < int(std::size(resellers)); ++i) {
+        AdminReseller r;
+        r.externalIntId = i + 1;
+        r.resellerId = i + 1;
+        r.name = QString::fromUtf8(resellers[i][0]);
+        r.contact = QString::fromUtf8(resellers[i][1]);
+        r.email = QString::fromUtf8(resellers[i][2]);
+        r.language = QStringLiteral("fr");
+        r.isToSynchronize = i == 3;
+        rs << r;
+    }
+    LocalStoreService::get().collection<AdminReseller>().putMany(rs);
+    const char *trades[] = {"Bakery", "Garage", "Consulting", "Pharmacy", "Brewery", "Optics"};
+    const char *names[] = {"Peeters", "Janssens", "Maes", "Jacobs", "Mertens", "Dubois", "Lambert"};
+    const char *people[] = {"Noah Claes", "Olivia Wouters", "Pieter Dupont", "Sofia Martin", "Thomas Leroy"};
+    QList<AdminCompany> cs;
+    for (int i = 0; i < 42; ++i) {
+        AdminCompany c;
+        c.externalIntId = 100 + i;
+        c.resellerId = 1 + i % 2;
+        c.code = QStringLiteral("C%1").arg(100 + i, 6, 10, QLatin1Char('0'));
+        c.name =
+            QStringLiteral("%1 %2").arg(QString::fromUtf8(names[i % 7]), QString::fromUtf8(trades[i % 6]));
+        c.contact = QString::fromUtf8(people[i % 5]);
+        c.email = QStringLiteral("office@%1.example")
+                      .arg(c.name.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+        c.language = QStringLiteral("nl");
+        c.vatCountry = QStringLiteral("BE");
+        c.vatNumber = QStringLiteral("0%1").arg(400000000 + i * 7919);
+        c.phone = QStringLiteral("+32 2 555 %1").arg(1000 + i);
+        c.address = QStringLiteral("Rue Royale %1\n1000 Brussels").arg(i + 1);
+        c.billItemId = QStringLiteral("OV.MULTI");
+        c.billFrequency = 3;
+        c.billDeviceCount = 3;
+        c.billUnitPrice = 300;
+        c.isToSynchronize = i == 2;
+        cs << c;
+    }
+    LocalStoreService::get().collection<AdminCompany>().putMany(cs);
+    AdminUser admin;
+    admin.login = QStringLiteral("admin");
+    admin.role = 10314;
+    SessionService::setCurrentUser(admin);
+}
+
+// The list with that many cards, laid out: the sample lists are taller than the window, so their
+// scroll bar has a range once the layout has caught up with the cards.
+bool listShown(MainPage &window, int cards) {
+    return waitFor([&window, cards] {
+        auto *page = qobject_cast<GenListPage *>(window.navigator()->top());
+        return page && page->list() && !page->list()->isLoading() &&
+               page->list()->cardViews().size() == cards &&
+               page->list()->scrollArea()->verticalScrollBar()->maximum() > 0;
+    });
+}
+
+// The reseller list, a reseller's companies searched, and a company's form.
+bool shootRecordScreens(MainPage &window, const QString &directory) {
+    QTemporaryDir data;
+    LocalStoreService::setDataDirectory(data.path());
+    fillSampleStore();
+    RegisterGenListForm::registerAll();
+    window.resize(1000, 720);
+
+    GenListArguments resellers;
+    resellers.tableName = QStringLiteral("AdminReseller");
+    window.navigator()->pushAndRemoveAll({kRouteGenList, resellers});
+    if (!listShown(window, 7))
+        return false;
+    QCoreApplication::processEvents();
+    if (!window.grab().save(QDir(directory).filePath(QStringLiteral("reseller-list.png"))))
+        return false;
+
+    GenListArguments companies;
+    companies.tableName = QStringLiteral("AdminCompany");
+    companies.parentId = 1;
+    window.navigator()->push({kRouteGenList, companies});
+    if (!listShown(window, 20))
+        return false;
+    auto *list = qobject_cast<GenListPage *>(window.navigator()->top())->list();
+    // The first reseller has every second company, seven of them bakeries.
+    list->searchInput()->editor()->setText(QStringLiteral("bak"));
+    emit list->searchInput()->editor()->textEdited(QStringLiteral("bak"));
+    if (!waitFor([list] { return !list->searchInput()->isDebouncing() && !list->isLoading(); }) ||
+        !listShown(window, 7))
+        return false;
+    QCoreApplication::processEvents();
+    if (!window.grab().save(QDir(directory).filePath(QStringLiteral("company-list-searched.png"))))
+        return false;
+
+    GenFormArguments form;
+    form.objectId = 106;
+    form.title = QStringLiteral("modify company of Brabant Software");
+    form.tableName = QStringLiteral("AdminCompany");
+    form.parentId = 1;
+    window.navigator()->push({kRouteGenForm, form});
+    if (!shoot(window, QDir(directory).filePath(QStringLiteral("company-form.png"))))
+        return false;
+    window.navigator()->pushAndRemoveAll({QStringLiteral("/"), {}});
+    QCoreApplication::processEvents();
+    SessionService::setCurrentUser(std::nullopt);
+    return true;
+}
+
 bool shoot(MainPage &window, const QString &file) {
     auto built = [&window] {
         auto *page = qobject_cast<GenFormPage *>(window.navigator()->top());
@@ -158,5 +281,7 @@ bool Screenshots::render(const QString &directory) {
     auto *scroll = longPage->findChild<QScrollArea *>(QStringLiteral("formScroll"));
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
     QCoreApplication::processEvents();
-    return window.grab().save(QDir(directory).filePath(QStringLiteral("long-form-scrolled.png")));
+    if (!window.grab().save(QDir(directory).filePath(QStringLiteral("long-form-scrolled.png"))))
+        return false;
+    return shootRecordScreens(window, directory);
 }

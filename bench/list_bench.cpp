@@ -1,0 +1,199 @@
+// The company list on a store of 100,000 companies: the card query of the company screen for a
+// frequent, a rare and an absent term, terms of one and two characters, at offsets 0, 1,000 and
+// 10,000, each next to the plain LIKE scan of the same query in the same run. Then, in widgets on
+// the offscreen platform: opening the company form until it is painted (warm), and the list's
+// first page of 20 cards shown.
+//
+//   build/bench/list_bench [--benchmark_filter=...]
+#include "base/TaskWait.h"
+#include "form/GenFormPage.h"
+#include "form/GenListPage.h"
+#include "form/GenListWidget.h"
+#include "screens/RegisterGenListForm.h"
+#include "screens/UiGenCompany.h"
+#include "session/SessionService.h"
+#include "shell/MainPage.h"
+#include "shell/Navigator.h"
+#include "store/LocalStoreService.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int kCompanies = 100000;
+const char *const kFirst[] = {"Anna",   "Bram",   "Chloé", "Daan",   "Emma",  "Lucas",  "Marie", "Noah",
+                              "Olivia", "Pieter", "Sofia", "Thomas", "Julie", "Arthur", "Louise"};
+const char *const kLast[] = {"Peeters",  "Janssens", "Maes",   "Jacobs",  "Mertens", "Willems", "Claes",
+                             "Goossens", "Wouters",  "Dubois", "Lambert", "Dupont",  "Martin",  "Leroy"};
+const char *const kTrades[] = {"Bakery",    "Garage",   "Consulting",  "Pharmacy",   "Builders", "Florist",
+                               "Logistics", "Printing", "Dental Care", "Architects", "Brewery",  "Optics"};
+
+// The terms measured: (label, text).
+const std::pair<const char *, const char *> kTerms[] = {{"frequent", "peeters"}, {"rare", "C01234"},
+                                                        {"none", "zzq"},         {"one", "a"},
+                                                        {"two", "ma"},           {"twoNone", "qz"}};
+
+Store &filledStore() {
+    static QTemporaryDir dir;
+    static bool filled = false;
+    if (!filled) {
+        LocalStoreService::setDataDirectory(dir.path());
+        QList<AdminCompany> companies;
+        companies.reserve(kCompanies);
+        quint32 seed = 12345;
+        const auto pick = [&seed](int n) {
+            seed = seed * 1664525u + 1013904223u;
+            return int((seed >> 8) % quint32(n));
+        };
+        for (int i = 0; i < kCompanies; ++i) {
+            AdminCompany c;
+            c.externalIntId = i + 1;
+            c.code = QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0'));
+            c.name = QStringLiteral("%1 %2 %3")
+                         .arg(QString::fromUtf8(kLast[pick(14)]), QString::fromUtf8(kTrades[pick(12)]))
+                         .arg(i);
+            c.contact =
+                QString::fromUtf8(kFirst[pick(15)]) + QLatin1Char(' ') + QString::fromUtf8(kLast[pick(14)]);
+            c.email = QStringLiteral("office@company%1.example").arg(i);
+            c.resellerId = 1 + pick(50);
+            c.language = QStringLiteral("fr");
+            c.created = DateTime::currentDateTime();
+            c.modified = c.created;
+            companies.append(c);
+        }
+        LocalStoreService::get().collection<AdminCompany>().putMany(companies);
+        AdminUser admin;
+        admin.login = QStringLiteral("bench");
+        admin.role = UiGenCompany::kProductAdministrator;
+        SessionService::setCurrentUser(admin);
+        RegisterGenListForm::registerAll();
+        filled = true;
+    }
+    return LocalStoreService::get();
+}
+
+// What the company list asks for, as cards.
+void cardQuery(benchmark::State &state, const char *text) {
+    filledStore();
+    auto definition = GenListForm::get(QStringLiteral("AdminCompany"));
+    const int offset = int(state.range(0));
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const QList<GenCard> cards =
+            waitForTask(definition->genListGetCards({}, QString::fromUtf8(text), offset, 0, QString()));
+        found = cards.size();
+    }
+    state.counters["cards"] = double(found);
+}
+
+// The same query scanning the table with LIKE.
+void likeScan(benchmark::State &state, const char *text) {
+    Store &store = filledStore();
+    const int offset = int(state.range(0));
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const QList<AdminCompany> page =
+            store.collection<AdminCompany>()
+                .query()
+                .equal("deleted", false)
+                .notEqual("name", QString())
+                .containsAny({"name", "code", "contact"}, QString::fromUtf8(text))
+                .withoutSearchIndex()
+                .orderBy("name", QueryCore::Ascending, true)
+                .orderBy("id")
+                .offset(offset)
+                .limit(20)
+                .find();
+        found = page.size();
+    }
+    state.counters["cards"] = double(found);
+}
+
+template <class Done> void runUntil(Done done) {
+    QElapsedTimer guard;
+    guard.start();
+    while (!done() && guard.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+MainPage &window() {
+    static MainPage *shown = [] {
+        auto *w = new MainPage(InitAppData{QStringLiteral("/")});
+        w->resize(1280, 800);
+        w->show();
+        return w;
+    }();
+    return *shown;
+}
+
+// Build, layout and first paint of the company form, until it can be closed again.
+void openCompanyForm(benchmark::State &state) {
+    filledStore();
+    MainPage &w = window();
+    for (auto _ : state) {
+        GenFormArguments arguments;
+        arguments.objectId = 4242;
+        arguments.title = QStringLiteral("company");
+        arguments.tableName = QStringLiteral("AdminCompany");
+        w.navigator()->push({kRouteGenForm, arguments});
+        runUntil([&w] {
+            auto *form = qobject_cast<GenFormPage *>(w.navigator()->top());
+            return form && !form->isLoading() && form->column();
+        });
+        w.navigator()->top()->grab();
+        state.PauseTiming();
+        w.navigator()->pop(w.navigator()->top());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// The company list until its first 20 cards are painted.
+void firstPageOfCards(benchmark::State &state) {
+    filledStore();
+    MainPage &w = window();
+    for (auto _ : state) {
+        GenListArguments arguments;
+        arguments.tableName = QStringLiteral("AdminCompany");
+        w.navigator()->push({kRouteGenList, arguments});
+        runUntil([&w] {
+            auto *list = qobject_cast<GenListPage *>(w.navigator()->top());
+            return list && list->list() && list->list()->cardViews().size() == 20;
+        });
+        w.navigator()->top()->grab();
+        state.PauseTiming();
+        w.navigator()->pop(w.navigator()->top());
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void registerAll() {
+    for (const auto &[label, text] : kTerms) {
+        benchmark::RegisterBenchmark((std::string("cardQuery/") + label).c_str(), cardQuery, text)
+            ->Arg(0)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("likeScan/") + label).c_str(), likeScan, text)
+            ->Arg(0)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("openCompanyForm", openCompanyForm)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("firstPageOfCards", firstPageOfCards)->Unit(benchmark::kMillisecond);
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "base/Failure.h"
+#include "base/TS.h"
+#include "forms/GenFieldError.h"
+#include "forms/GenListForm.h"
+#include "forms/UiTask.h"
+#include "local/LogService.h"
+#include "session/SessionService.h"
+#include "store/LocalStoreService.h"
+#include "sync/LocalStoreExport.h"
+
+#include <QDebug>
+
+// The texts a record screen answers with when a record is missing or cannot be deleted.
+struct RecordScreenTexts {
+    QString controlsNotFound; // followed by the id: a form asked for a record that is not there
+    QString saveNotFound;     // followed by the id
+    QString deleteWithoutId;
+    QString deleteNotFound;  // followed by the id
+    QString cardNotFound;    // followed by the id
+    QString displayNotFound; // followed by the id
+};
+
+// What every record screen shares: saving (copy the controls into the record, stamp it, check it,
+// create it in the cloud when it is new, store it in one write transaction, export what is
+// pending), soft deletion, a page of cards, one card and the dropdown display. A screen says only
+// its controls, how the controls go into the record, what it requires and its card.
+template <class R, class DAO> class RecordScreen : public GenListForm {
+public:
+    using GenListForm::GenListForm;
+
+    static constexpr int kPageSize = 20;
+
+    // The record with that SQL id, deleted ones included.
+    static std::optional<R> findRecord(qint64 externalIntId) {
+        if (externalIntId == 0)
+            return std::nullopt;
+        return LocalStoreService::get()
+            .collection<R>()
+            .query()
+            .equal("externalIntId", externalIntId)
+            .findFirst();
+    }
+
+    QCoro::Task<GenControls> genFormGetControls(qint64 objectId, qint64 parentId,
+                                                QString parentTableName) override {
+        std::optional<R> record =
+            objectId == 0 ? std::optional<R>(newRecord(parentId)) : findRecord(objectId);
+        if (!record) {
+            lastError = texts().controlsNotFound + QString::number(objectId);
+            qDebug().noquote() << lastError;
+            co_return GenControls{GenControl::text(lastError)};
+        }
+        co_return controlsOf(*record, parentId, parentTableName);
+    }
+
+    QCoro::Task<qint64> genFormSave(GenControls controls, qint64 objectId, qint64 parentId) override {
+        std::optional<R> found = objectId == 0 ? std::optional<R>(newRecord(parentId)) : findRecord(objectId);
+        if (!found) {
+            co_return fail(texts().saveNotFound + QString::number(objectId));
+        }
+        R record = *found;
+        try {
+            copyControls(controls, record);
+        } catch (const GenFieldError &error) {
+            co_return fail(error.message());
+        }
+        stamp(record);
+        if (const QString missing = checkRecord(record); !missing.isEmpty())
+            co_return fail(missing);
+        if (record.externalIntId == 0) {
+            if (const QString refused = checkNew(record); !refused.isEmpty())
+                co_return fail(refused);
+            QString failure;
+            try {
+                auto inserting = DAO::insertOne(record);
+                const qint64 sqlId = co_await inserting;
+                record.externalIntId = sqlId;
+                created(record);
+                record.isToSynchronize = false;
+            } catch (const Failure &error) {
+                failure = error.message();
+            }
+            if (!failure.isEmpty()) {
+                // The cloud's own text, shown as it is; nothing is stored.
+                lastError = failure;
+                co_return 0;
+            }
+        }
+        try {
+            LocalStoreService::get().collection<R>().put(record);
+        } catch (const Failure &error) {
+            co_return fail(error.message());
+        }
+        if (record.isToSynchronize) {
+            auto exporting = LocalStoreExport::exportAll();
+            co_await exporting;
+        }
+        co_return record.externalIntId;
+    }
+
+    QCoro::Task<qint64> genFormDelete(qint64 objectId) override {
+        if (objectId == 0)
+            co_return fail(texts().deleteWithoutId);
+        std::optional<R> record = findRecord(objectId);
+        if (!record)
+            co_return fail(texts().deleteNotFound + QString::number(objectId));
+        record->deleted = true;
+        stamp(*record);
+        LocalStoreService::get().collection<R>().put(*record);
+        // The list goes on at once; the export reports through the journal.
+        UiTask::start(nullptr, LocalStoreExport::exportAll());
+        co_return 1;
+    }
+
+    QCoro::Task<QList<GenCard>> genListGetCards(GenControls firstControls, QString searchText, int offset,
+                                                qint64 parentId, QString parentTableName) override {
+        Query<R> query = LocalStoreService::get().collection<R>().query();
+        query.equal("deleted", false);
+        listFilter(query, firstControls, parentId, parentTableName);
+        if (!searchText.isEmpty())
+            search(query, searchText);
+        query.orderBy(sortField(), QueryCore::Ascending, true).orderBy("id").offset(offset).limit(kPageSize);
+        QList<GenCard> cards;
+        for (const R &record : query.find())
+            cards.append(cardOf(record));
+        co_return cards;
+    }
+
+    QCoro::Task<GenCard> genListGetCard(qint64 objectId, qint64) override {
+        const std::optional<R> record = findRecord(objectId);
+        co_return record ? cardOf(*record) : getErrorCard(texts().cardNotFound + QString::number(objectId));
+    }
+
+    QCoro::Task<QString> genGetDropdownDisplay(qint64 objectId) override {
+        co_return getDropdownDisplay(objectId);
+    }
+
+    QString getDropdownDisplay(qint64 objectId) const {
+        const std::optional<R> record = findRecord(objectId);
+        return record ? displayOf(*record) : texts().displayNotFound + QString::number(objectId);
+    }
+
+protected:
+    // What each screen says.
+    virtual const RecordScreenTexts &texts() const = 0;
+    virtual R newRecord(qint64 parentId) const = 0;
+    virtual GenControls controlsOf(const R &record, qint64 parentId, const QString &parentTableName) = 0;
+    // Copies the controls into the record; a control of the wrong kind raises GenFieldError.
+    virtual void copyControls(const GenControls &controls, R &record) = 0;
+    // The message for the first required value that is missing, "" when all are there.
+    virtual QString checkRecord(const R &record) const = 0;
+    // A new record the cloud is about to create: "" to go on, else the message.
+    virtual QString checkNew(const R &) const { return {}; }
+    // The cloud has just created the record and given it its SQL id.
+    virtual void created(R &) const {}
+    virtual GenCard cardOf(const R &record) const = 0;
+    virtual QString displayOf(const R &record) const = 0;
+    // The list's own conditions (a parent, a filter) besides "not deleted".
+    virtual void listFilter(Query<R> &query, const GenControls &firstControls, qint64 parentId,
+                            const QString &parentTableName) const = 0;
+    virtual void search(Query<R> &query, const QString &text) const = 0;
+    virtual const char *sortField() const { return "name"; }
+
+    // modified and created now, the user's login, and still to export.
+    static void stamp(R &record) {
+        const DateTime now = DateTime::currentDateTime();
+        const QString login = SessionService::userId();
+        record.modified = now;
+        if (!record.created.isValid())
+            record.created = now;
+        record.modifiedBy = login;
+        if (record.createdBy.isEmpty())
+            record.createdBy = login;
+        record.isToSynchronize = true;
+    }
+
+    qint64 fail(const QString &message) {
+        lastError = message;
+        qDebug().noquote() << message;
+        return 0;
+    }
+};

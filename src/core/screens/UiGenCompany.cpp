@@ -1,0 +1,333 @@
+#include "UiGenCompany.h"
+
+#include "UiGenReseller.h"
+#include "base/StringTools.h"
+#include "forms/FieldCommon.h"
+#include "forms/GenCommand.h"
+#include "forms/Items.h"
+#include "forms/Maps.h"
+
+namespace {
+bool isProductAdministrator() {
+    const std::optional<AdminUser> user = SessionService::currentUser();
+    return user && user->role == UiGenCompany::kProductAdministrator;
+}
+
+qint64 currentResellerId() {
+    const std::optional<AdminUser> user = SessionService::currentUser();
+    return user ? user->resellerId : 0;
+}
+
+QString dropdownName(const GenDropdownItems &items, const QString &code) {
+    for (const auto &[key, name] : items)
+        if (key == code)
+            return name;
+    return {};
+}
+
+QDateTime shown(const DateTime &date) {
+    return date.isValid() ? date.toQDateTime() : QDateTime();
+}
+
+DateTime stored(const std::optional<QDateTime> &date) {
+    return date && date->isValid() ? DateTime::fromQDateTime(*date) : DateTime();
+}
+
+QString userLogin(qint64 externalIntId) {
+    if (externalIntId <= 0)
+        return {};
+    const std::optional<AdminUser> user = LocalStoreService::get()
+                                              .collection<AdminUser>()
+                                              .query()
+                                              .equal("externalIntId", externalIntId)
+                                              .findFirst();
+    return user ? user->login : QString();
+}
+
+QCoro::Task<QString> openDatabases(qint64 companyId, ScreenContext context) {
+    auto opening = GenListForm::openList(context, companyId, QStringLiteral("AdminCompany"));
+    co_await opening;
+    co_return QString();
+}
+} // namespace
+
+UiGenCompany::UiGenCompany() : RecordScreen(QStringLiteral("AdminCompany")) {}
+
+const RecordScreenTexts &UiGenCompany::texts() const {
+    static const RecordScreenTexts texts{
+        QStringLiteral("ERROR UiGenCompany.genFormGetControls: the company externalIntId "),
+        QStringLiteral("ERROR: company id "),
+        QStringLiteral("ERROR: UiGenCompany.genFormDelete requires externalIntId != 0"),
+        QStringLiteral("ERROR: UiGenCompany.genFormDelete company externalIntId "),
+        QStringLiteral("AdminCompany.genListGetCard: company id "),
+        QStringLiteral("company id "),
+    };
+    return texts;
+}
+
+QString UiGenCompany::of(qint64 resellerId) {
+    if (resellerId == 0)
+        return {};
+    const std::optional<AdminReseller> reseller = UiGenReseller::findRecord(resellerId);
+    if (!reseller || reseller->name.isEmpty())
+        return {};
+    return QLatin1Char(' ') + TS::l(QStringLiteral("of ") + reseller->name);
+}
+
+QCoro::Task<QString> UiGenCompany::genFormGetTitle(qint64 objectId, qint64 parentId, QString) {
+    co_return TS::l(objectId != 0 ? QStringLiteral("modify") : QStringLiteral("add")) + QLatin1Char(' ') +
+        genNameSingular() + of(parentId);
+}
+
+QCoro::Task<QString> UiGenCompany::genListGetTitle(qint64 parentId, QString) {
+    co_return genNamePlural() + of(parentId);
+}
+
+AdminCompany UiGenCompany::newRecord(qint64 parentId) const {
+    AdminCompany company;
+    company.resellerId = parentId != 0 ? parentId : currentResellerId();
+    return company;
+}
+
+GenControls UiGenCompany::controlsOf(const AdminCompany &r, qint64, const QString &) {
+    GenControls c;
+    if (isProductAdministrator()) {
+        auto reseller = GenControl::dropdown(
+            std::nullopt, QStringLiteral("resellerId"), QVariant(r.resellerId),
+            TS::l(QStringLiteral("Reseller")) + QStringLiteral(" *"), {.isNotEmpty = true});
+        reseller->childTableName = QStringLiteral("AdminReseller");
+        c << reseller;
+    }
+    c << GenControl::textField(QStringLiteral("code"), r.code,
+                               TS::l(QStringLiteral("Code")) + QStringLiteral(" *"),
+                               {.isNotEmpty = true, .maxLength = 30});
+    c << Field::explanations(
+        TS::l(QStringLiteral("Code should not be modified (it is used as the Azure directory name)")));
+    c << Field::stringControl(QStringLiteral("serialNumber"), TS::l(QStringLiteral("Dravel serial number")),
+                              8, r.serialNumber);
+    c << Field::explanations(
+        TS::l(QStringLiteral("Only required if you want to use the Login of Dravel in Orvane")));
+
+    Field::beginStick(c);
+    c << FieldCommon::name(r.name) << FieldCommon::email(r.email) << FieldCommon::contact(r.contact);
+    Field::beginRow(c);
+    c << FieldCommon::phone(r.phone) << FieldCommon::language(r.language);
+    Field::finishRow(c);
+    c << FieldCommon::address(r.address);
+    Field::beginRow(c);
+    c << FieldCommon::vatCountry(r.vatCountry) << FieldCommon::vatNumber(r.vatNumber);
+    Field::finishRow(c);
+    c << FieldCommon::companyComment(r.comment);
+    Field::finishStick(c);
+
+    Field::addSeparator(c, TS::l(QStringLiteral("Billing")));
+    Field::beginStick(c);
+    Field::beginRow(c);
+    auto item = Field::dropdownNameControl(r.billItemId, QStringLiteral("billItemId"), Items::names(),
+                                           TS::l(QStringLiteral("Item")));
+    item->validate = &UiGenCompany::_validateBillItemId;
+    c << item;
+    c << GenControl::dropdown(Maps::billFrequencies(), QStringLiteral("billFrequency"),
+                              QString::number(r.billFrequency), TS::l(QStringLiteral("Frequency (every)")));
+    Field::finishRow(c);
+    Field::beginRow(c);
+    auto devices = Field::integerControl(QStringLiteral("billDeviceCount"),
+                                         TS::l(QStringLiteral("# devices")), r.billDeviceCount);
+    devices->showButtons = true;
+    c << devices;
+    c << Field::floatControl(QStringLiteral("billUnitPrice"), TS::l(QStringLiteral("Unit price")),
+                             r.billUnitPrice);
+    Field::finishRow(c);
+    Field::beginRow(c);
+    c << Field::booleanControl(r.billFree, QStringLiteral("billFree"), TS::l(QStringLiteral("Free")));
+    c << Field::floatControl(QStringLiteral("billDiscount"), TS::l(QStringLiteral("Discount")),
+                             r.billDiscount);
+    Field::finishRow(c);
+    c << GenControl::textField(QStringLiteral("billComment"), r.billComment.value_or(QString()),
+                               TS::l(QStringLiteral("Comment")),
+                               {.isMultiline = true, .maxLength = 200, .maxLines = 3});
+    Field::beginRow(c);
+    c << Field::dateControl(shown(r.billStart), QStringLiteral("billStart"),
+                            TS::l(QStringLiteral("Start billing")));
+    c << Field::dateControl(shown(r.billStop), QStringLiteral("billStop"),
+                            TS::l(QStringLiteral("End billing")));
+    Field::finishRow(c);
+    Field::finishStick(c);
+
+    Field::addSeparator(c, TS::l(QStringLiteral("Peppol")));
+    Field::beginStick(c);
+    Field::beginRow(c);
+    auto start = Field::dateControl(shown(r.peppolStart), QStringLiteral("peppolStart"),
+                                    TS::l(QStringLiteral("Start date")));
+    start->isReadOnly = true;
+    c << start;
+    c << GenControl::textField(QStringLiteral("peppolStartUser"), userLogin(r.peppolStartUserId),
+                               TS::l(QStringLiteral("Start user")), {.isReadOnly = true, .maxLength = 30});
+    Field::finishRow(c);
+    const auto readOnly = [&c](const char *field, const QString &value, const char *label, int maxLength) {
+        c << GenControl::textField(QLatin1String(field), value, TS::l(QLatin1String(label)),
+                                   {.isReadOnly = true, .maxLength = maxLength});
+    };
+    readOnly("peppolVatId", r.peppolVatId, "Peppol VAT ID", 40);
+    readOnly("peppolNameId", r.peppolNameId, "Peppol Name ID", 40);
+    readOnly("peppolIbans", r.peppolIBANs, "IBANs", 200);
+    readOnly("peppolIbanIds", r.peppolIBANIds, "Peppol IBAN IDs", 200);
+    c << Field::stringControl(QStringLiteral("peppolReasonBlocked"),
+                              TS::l(QStringLiteral("Reason to block Peppol (empty means not blocked)")), 100,
+                              r.peppolReasonBlocked);
+    Field::finishStick(c);
+
+    c << Field::separator(TS::l(QStringLiteral("Cloud storage and email")), QStringLiteral("sepCloud"));
+    c << FieldCommon::cloudStorageAndEmail(r);
+
+    Field::beginRow(c);
+    for (auto [table, label, field] :
+         {std::tuple{"AdminDatabase", "databases", "btnDatabase"},
+          std::tuple{"AdminUser", "users", "btnUser"}, std::tuple{"AdminDevice", "devices", "btnDevice"}})
+        c << GenControl::buttonChildTable(QLatin1String(table), TS::l(QLatin1String(label)),
+                                          {.fieldName = QLatin1String(field)});
+    Field::finishRow(c);
+    return c;
+}
+
+QCoro::Task<QString> UiGenCompany::_validateBillItemId(GenControls c, ScreenContext) {
+    const QString done = GenCommand::token(GenCommand::updateControls);
+    const GenControlPtr item = Field::getControl(c, QStringLiteral("billItemId"));
+    if (!item || item->value == item->previousValue)
+        co_return done;
+    item->previousValue = item->value;
+    const QString code = item->value.isValid() && !item->value.isNull() ? item->value.toString() : QString();
+    const GenControlPtr price = Field::getControl(c, QStringLiteral("billUnitPrice"));
+    const GenControlPtr frequency = Field::getControl(c, QStringLiteral("billFrequency"));
+    QString priceLabel = TS::l(QStringLiteral("Unit price"));
+    QString frequencyLabel = TS::l(QStringLiteral("Frequency"));
+    if (!code.isEmpty()) {
+        // The labels show the catalogue's defaults for the item.
+        const double catalogue = Items::prices().value(code, 0);
+        const int every = Items::frequencies().value(code, 0);
+        priceLabel = TS::l(QStringLiteral("Unit price")) + QStringLiteral(" ($") +
+                     QString::number(catalogue, 'f', 2) + QLatin1Char(')');
+        frequencyLabel = TS::l(QStringLiteral("Frequency")) + QStringLiteral(" (every ") +
+                         dropdownName(Maps::billFrequencies(), QString::number(every)) + QLatin1Char(')');
+    }
+    for (const auto &[control, label] :
+         {std::pair{price, priceLabel}, std::pair{frequency, frequencyLabel}}) {
+        if (control) {
+            control->label = label;
+            control->value = QString();
+        }
+    }
+    const bool multi = code == QLatin1String("OV.MULTI");
+    if (!multi)
+        Field::integerSet(c, QStringLiteral("billDeviceCount"), 1);
+    // The cloud storage and e-mail section belongs to customers with several devices.
+    const std::optional<qsizetype> from = Field::getControlIndex(c, QStringLiteral("sepCloud"));
+    for (qsizetype i = from.value_or(c.size()); i < c.size(); ++i) {
+        if (c[i]->fieldName.startsWith(QLatin1String("btn")))
+            break;
+        c[i]->isVisible = multi;
+    }
+    co_return done;
+}
+
+void UiGenCompany::copyControls(const GenControls &c, AdminCompany &r) {
+    if (isProductAdministrator())
+        r.resellerId = Field::getControlValue(c, QStringLiteral("resellerId")).toLongLong();
+    r.code = Field::stringGet(c, QStringLiteral("code"));
+    r.serialNumber = Field::stringGet(c, QStringLiteral("serialNumber"));
+    r.name = Field::stringGet(c, QStringLiteral("name"));
+    r.email = Field::stringGet(c, QStringLiteral("email"));
+    r.contact = Field::stringGet(c, QStringLiteral("contact"));
+    r.phone = Field::stringGet(c, QStringLiteral("phone"));
+    r.language = Field::dropdownGet(c, QStringLiteral("language"));
+    r.address = Field::stringGet(c, QStringLiteral("address"));
+    r.vatCountry = Field::stringGet(c, QStringLiteral("vatCountry"));
+    r.vatNumber = Field::stringGet(c, QStringLiteral("vatNumber"));
+    r.comment = Field::stringGet(c, QStringLiteral("companyComment"));
+    r.billItemId = Field::dropdownGet(c, QStringLiteral("billItemId"));
+    bool parsed = false;
+    const int frequency = Field::dropdownGet(c, QStringLiteral("billFrequency")).toInt(&parsed);
+    r.billFrequency = qint8(parsed ? frequency : 0);
+    r.billDeviceCount = qint32(Field::integerGet(c, QStringLiteral("billDeviceCount")));
+    r.billUnitPrice = float(Field::floatGet(c, QStringLiteral("billUnitPrice")));
+    r.billDiscount = float(Field::floatGet(c, QStringLiteral("billDiscount")));
+    r.billFree = Field::booleanGet(c, QStringLiteral("billFree"));
+    r.billComment = Field::stringGet(c, QStringLiteral("billComment"));
+    r.billStart = stored(Field::dateGet(c, QStringLiteral("billStart")));
+    r.billStop = stored(Field::dateGet(c, QStringLiteral("billStop")));
+    r.peppolStart = stored(Field::dateGet(c, QStringLiteral("peppolStart")));
+    r.peppolVatId = Field::stringGet(c, QStringLiteral("peppolVatId"));
+    r.peppolNameId = Field::stringGet(c, QStringLiteral("peppolNameId"));
+    r.peppolIBANs = Field::stringGet(c, QStringLiteral("peppolIbans"));
+    r.peppolIBANIds = Field::stringGet(c, QStringLiteral("peppolIbanIds"));
+    r.peppolReasonBlocked = Field::stringGet(c, QStringLiteral("peppolReasonBlocked"));
+    r.cloudStorageProvider = Field::dropdownGet(c, QStringLiteral("cloudStorageProvider"));
+    r.cloudStorageJson = Field::stringGet(c, QStringLiteral("cloudStorageJson"));
+    r.emailProvider = Field::dropdownGet(c, QStringLiteral("emailProvider"));
+    r.emailJson = Field::stringGet(c, QStringLiteral("emailJson"));
+    if (r.peppolStart.isValid() && r.peppolStartUserId < 1) {
+        const std::optional<AdminUser> user = SessionService::currentUser();
+        r.peppolStartUserId = user ? user->externalIntId : 0;
+    }
+    if (r.peppolStartUserId < 0)
+        r.peppolStartUserId = 0;
+}
+
+QString UiGenCompany::checkRecord(const AdminCompany &r) const {
+    if (r.name.isEmpty())
+        return TS::l(QStringLiteral("Name is required"));
+    if (r.email.isEmpty())
+        return TS::l(QStringLiteral("Email is required"));
+    if (r.language.isEmpty())
+        return TS::l(QStringLiteral("Language is required"));
+    if (r.code.isEmpty())
+        return TS::l(QStringLiteral("Code is required"));
+    return {};
+}
+
+QString UiGenCompany::checkNew(const AdminCompany &r) const {
+    const bool taken = LocalStoreService::get()
+                           .collection<AdminCompany>()
+                           .query()
+                           .equal("code", r.code)
+                           .equal("deleted", false)
+                           .findFirst()
+                           .has_value();
+    return taken ? TS::l(QStringLiteral("There is already a company with the code '")) + r.code +
+                       QLatin1Char('\'')
+                 : QString();
+}
+
+GenCard UiGenCompany::cardOf(const AdminCompany &r) const {
+    const QString local = QString::number(r.id);
+    const qint64 sqlId = r.externalIntId;
+    GenControls buttons;
+    // The databases of a company open through the shared list helper.
+    buttons << GenControl::buttonFunction(
+        TS::l(QStringLiteral("databases")),
+        [sqlId](GenControls, ScreenContext context) { return openDatabases(sqlId, std::move(context)); },
+        {.fieldName = QStringLiteral("btnDatabase") + local});
+    buttons << GenControl::buttonChildTable(
+        QStringLiteral("AdminUser"), TS::l(QStringLiteral("users")),
+        {.fieldName = QStringLiteral("btnUser") + local, .parentId = sqlId});
+    buttons << GenControl::buttonChildTable(
+        QStringLiteral("AdminDevice"), TS::l(QStringLiteral("devices")),
+        {.fieldName = QStringLiteral("btnDevice") + local, .parentId = sqlId});
+    return Field::card(r.name, StringTools::concatenate({r.contact, r.email}), r, buttons);
+}
+
+QString UiGenCompany::displayOf(const AdminCompany &r) const {
+    return r.name;
+}
+
+void UiGenCompany::listFilter(Query<AdminCompany> &query, const GenControls &, qint64 parentId,
+                              const QString &) const {
+    if (parentId != 0)
+        query.equal("resellerId", parentId);
+    else
+        query.notEqual("name", QString());
+}
+
+void UiGenCompany::search(Query<AdminCompany> &query, const QString &text) const {
+    query.containsAny({"name", "code", "contact"}, text);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "RecordScreen.h"
+#include "cloud/AdminDAOs.h"
+
+// The customer companies: identity, billing terms, Peppol state, cloud storage and e-mail
+// credentials. Listed for all resellers or for one.
+class UiGenCompany : public RecordScreen<AdminCompany, AdminCompanyDAO> {
+public:
+    UiGenCompany();
+
+    static constexpr qint64 kProductAdministrator = 10314;
+
+    static QString genNameSingular() { return TS::l(QStringLiteral("company")); }
+    static QString genNamePlural() { return TS::l(QStringLiteral("companies")); }
+
+    QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName) override;
+    QCoro::Task<QString> genListGetTitle(qint64 parentId, QString parentTableName) override;
+
+    // The validation of billItemId: the catalogue's price and frequency in the labels, one device
+    // unless the item is for several, and the cloud section only for those.
+    static QCoro::Task<QString> _validateBillItemId(GenControls controls, ScreenContext context);
+    // " of " + the reseller's name, or "" for none.
+    static QString of(qint64 resellerId);
+
+protected:
+    const RecordScreenTexts &texts() const override;
+    AdminCompany newRecord(qint64 parentId) const override;
+    GenControls controlsOf(const AdminCompany &record, qint64 parentId,
+                           const QString &parentTableName) override;
+    void copyControls(const GenControls &controls, AdminCompany &record) override;
+    QString checkRecord(const AdminCompany &record) const override;
+    QString checkNew(const AdminCompany &record) const override;
+    GenCard cardOf(const AdminCompany &record) const override;
+    QString displayOf(const AdminCompany &record) const override;
+    void listFilter(Query<AdminCompany> &query, const GenControls &firstControls, qint64 parentId,
+                    const QString &parentTableName) const override;
+    void search(Query<AdminCompany> &query, const QString &text) const override;
+};

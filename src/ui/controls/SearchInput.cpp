@@ -1,0 +1,125 @@
+#include "controls/SearchInput.h"
+
+#include "look/GradientBox.h"
+#include "look/SymbolButton.h"
+#include "look/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int kOuter = 10;
+constexpr int kFrame = 2;
+constexpr int kBoxHeight = 40;
+constexpr double kRadius = 11;
+} // namespace
+
+SearchInput::SearchInput(const QString &hint, const QString &initialText, QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("searchInput"));
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+    setFixedHeight(2 * kOuter + 2 * kFrame + kBoxHeight);
+    m_editor = new QLineEdit(initialText);
+    m_editor->setObjectName(QStringLiteral("searchEditor"));
+    m_editor->setPlaceholderText(hint);
+    m_editor->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    QFont font = Theme::inputFont();
+    m_editor->setFont(font);
+    // Only the hint is in italics: Qt draws the placeholder in the editor's font.
+    connect(m_editor, &QLineEdit::textChanged, this, [this](const QString &text) {
+        QFont f = m_editor->font();
+        f.setItalic(text.isEmpty());
+        m_editor->setFont(f);
+    });
+    QFont hintFont = font;
+    hintFont.setItalic(initialText.isEmpty());
+    m_editor->setFont(hintFont);
+    m_editor->setTextMargins(16 - 2, 0, 0, 0);
+    m_suffix = new SymbolButton(QStringLiteral("search"), Theme::color(Theme::darkBlue), 25);
+    m_suffix->setObjectName(QStringLiteral("searchSuffix"));
+    connect(m_suffix, &SymbolButton::clicked, this, [this] {
+        if (!m_editor->text().isEmpty())
+            clear();
+    });
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(kOuter + kFrame, kOuter + kFrame, kOuter + kFrame + 10, kOuter + kFrame);
+    row->setSpacing(0);
+    row->addWidget(m_editor, 1);
+    row->addWidget(m_suffix);
+    m_debounce.setSingleShot(true);
+    m_debounce.setInterval(kDebounceMs);
+    connect(&m_debounce, &QTimer::timeout, this, [this] {
+        if (m_onChanged)
+            m_onChanged(m_editor->text());
+    });
+    connect(m_editor, &QLineEdit::textEdited, this, [this] { edited(); });
+    m_suffix->setSymbol(initialText.isEmpty() ? QStringLiteral("search") : QStringLiteral("cancel"));
+}
+
+QString SearchInput::text() const {
+    return m_editor->text();
+}
+
+void SearchInput::edited() {
+    m_suffix->setSymbol(m_editor->text().isEmpty() ? QStringLiteral("search") : QStringLiteral("cancel"));
+    m_debounce.start();
+}
+
+void SearchInput::clear() {
+    m_debounce.stop();
+    m_editor->clear();
+    m_suffix->setSymbol(QStringLiteral("search"));
+    if (m_onClear)
+        m_onClear();
+}
+
+void SearchInput::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // The list is searched from the keyboard at once.
+    if (!m_focusAsked) {
+        m_focusAsked = true;
+        m_editor->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void SearchInput::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame = QRectF(rect()).adjusted(kOuter, kOuter, -kOuter, -kOuter);
+    ColorPair colors{Theme::primaryStart, Theme::primaryEnd};
+    if (m_pressed)
+        colors = {Theme::pressedColor, Theme::pressedColor};
+    else if (m_hovered)
+        colors = {Theme::hoverStart, Theme::hoverEnd};
+    GradientBox::fill(painter, frame, kRadius, colors);
+    const QRectF box = frame.adjusted(kFrame, kFrame, -kFrame, -kFrame);
+    GradientBox::shadow(painter, box, kRadius);
+    QPainterPath path;
+    path.addRoundedRect(box, kRadius, kRadius);
+    painter.fillPath(path, Qt::white);
+}
+
+void SearchInput::enterEvent(QEnterEvent *) {
+    m_hovered = true;
+    update();
+}
+
+void SearchInput::leaveEvent(QEvent *) {
+    m_hovered = false;
+    m_pressed = false;
+    update();
+}
+
+void SearchInput::mousePressEvent(QMouseEvent *event) {
+    m_pressed = event->button() == Qt::LeftButton;
+    update();
+}
+
+void SearchInput::mouseReleaseEvent(QMouseEvent *) {
+    m_pressed = false;
+    m_editor->setFocus(Qt::MouseFocusReason);
+    update();
+}

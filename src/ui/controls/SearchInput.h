@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class SymbolButton;
+
+// The search box of a list: a gradient frame around a white field with the hint in italics and,
+// at its end, a cancel symbol while there is text (a search symbol otherwise). The change
+// callback runs 200 ms after the last key, once.
+class SearchInput : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDebounceMs = 200;
+
+    SearchInput(const QString &hint, const QString &initialText, QWidget *parent = nullptr);
+
+    void setOnChanged(std::function<void(const QString &)> handler) { m_onChanged = std::move(handler); }
+    void setOnClear(std::function<void()> handler) { m_onClear = std::move(handler); }
+    QString text() const;
+    QLineEdit *editor() const { return m_editor; }
+    SymbolButton *suffix() const { return m_suffix; }
+    bool isDebouncing() const { return m_debounce.isActive(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void edited();
+    void clear();
+
+    QLineEdit *m_editor;
+    SymbolButton *m_suffix;
+    QTimer m_debounce;
+    std::function<void(const QString &)> m_onChanged;
+    std::function<void()> m_onClear;
+    bool m_hovered = false;
+    bool m_pressed = false;
+    bool m_focusAsked = false;
+};

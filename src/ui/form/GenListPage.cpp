@@ -1,0 +1,151 @@
+#include "form/GenListPage.h"
+
+#include "form/GenListWidget.h"
+#include "forms/GenCommand.h"
+#include "forms/GenControllerImpl.h"
+#include "forms/UiHost.h"
+#include "forms/UiTask.h"
+#include "look/Theme.h"
+#include "shell/AppScaffold.h"
+#include "shell/Navigator.h"
+#include "shell/TitleBar.h"
+
+#include <QVBoxLayout>
+
+GenListPage::GenListPage(RouteSettings settings, QWidget *parent) : Page(std::move(settings), parent) {
+    setObjectName(QStringLiteral("genListPage"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (const auto *given = std::get_if<GenListArguments>(&this->settings().arguments))
+        m_args = *given;
+}
+
+std::function<void()> GenListPage::onClear() {
+    const GenControlPtr select = m_args.selectControl;
+    if (!select || select->type != GenControlType::dropdown || select->childTableName.isEmpty())
+        return {};
+    QPointer<GenListPage> self(this);
+    return [self] {
+        if (self && !self->isClosed())
+            self->host()->close(QVariant::fromValue(qint64(0)));
+    };
+}
+
+void GenListPage::onEnvironmentChanged() {
+    if (m_started) {
+        // Back on top: the title bar's back arrow or menu may have changed.
+        UiTask::start(host(), fetchTitle(this));
+        return;
+    }
+    m_started = true;
+    const bool phone = isPhone(QSizeF(size()));
+    const GenColor background = phone ? Theme::pageBackground : 0xFFFFFFFF;
+    m_body = new QWidget;
+    m_body->setObjectName(QStringLiteral("listBody"));
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setSpacing(0);
+    m_scaffold = new AppScaffold(nullptr, m_body, {background, background}, true, this);
+    auto *drawer = new QWidget;
+    drawer->setObjectName(QStringLiteral("drawer"));
+    drawer->setAutoFillBackground(true);
+    m_scaffold->setDrawer(drawer);
+    layout()->addWidget(m_scaffold);
+    makeTitleBar(QString());
+    UiTask::start(host(), fetchTitle(this));
+    restartList();
+}
+
+QCoro::Task<> GenListPage::fetchTitle(QPointer<GenListPage> self) {
+    if (!self)
+        co_return;
+    const GenListArguments a = self->m_args;
+    auto titling = GenControllerImpl().genListGetTitle(a.parentId, a.parentTableName, a.tableName);
+    const QString title = co_await titling;
+    if (self && !self->isClosed())
+        self->makeTitleBar(title);
+}
+
+void GenListPage::makeTitleBar(const QString &title) {
+    Navigator *nav = navigator();
+    const bool canPop = nav && nav->canPop(this);
+    QPointer<GenListPage> self(this);
+    TitleBar::Inputs inputs;
+    inputs.title = title;
+    inputs.canPop = canPop;
+    inputs.showMenu = !canPop;
+    inputs.isSynchronization = m_args.tableName == QLatin1String("Synchronization");
+    inputs.isAdminLog = m_args.tableName == QLatin1String("AdminLog");
+    inputs.isPhone = isPhone(QSizeF(size()));
+    inputs.onClear = onClear();
+    inputs.onBack = [self] {
+        if (self && !self->isClosed() && GenControllerImpl().genListNavigateBack().isEmpty())
+            self->host()->close(QVariant());
+    };
+    inputs.onMenu = [self] {
+        if (self && self->m_scaffold)
+            self->m_scaffold->openDrawer();
+    };
+    m_bar = new TitleBar(inputs);
+    m_scaffold->setTitleBar(m_bar);
+}
+
+void GenListPage::restartList() {
+    ++m_listKey;
+    if (m_list) {
+        m_bodyLayout->removeWidget(m_list);
+        m_list->hide();
+        m_list->deleteLater();
+    }
+    QPointer<GenListPage> self(this);
+    GenListWidget::Inputs inputs;
+    inputs.screen = host();
+    inputs.arguments = m_args;
+    inputs.onCommand = [self](qint64 id, const QString &command) {
+        if (self)
+            self->listCommand(id, command);
+    };
+    inputs.maxWidth = 1000;
+    m_list = new GenListWidget(inputs);
+    m_bodyLayout->addWidget(m_list, 1);
+    applyWidths();
+    UiTask::start(host(), GenListWidget::loadData(m_list));
+    emit listStarted();
+}
+
+void GenListPage::listCommand(qint64, const QString &command) {
+    if (command == GenCommand::closeForm) {
+        if (!isClosed())
+            host()->close(QVariant());
+        return;
+    }
+    if (command.isEmpty() || command.contains(GenCommand::updateSingleGenCard))
+        return;
+    // Scheduled: the command may come from a view of the list that the restart removes.
+    QPointer<GenListPage> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, command] {
+            if (!self || self->isClosed())
+                return;
+            self->restartList();
+            if (command == GenCommand::refreshPage)
+                UiTask::start(self->host(), fetchTitle(self));
+        },
+        Qt::QueuedConnection);
+}
+
+void GenListPage::applyWidths() {
+    if (!m_bodyLayout)
+        return;
+    const bool phone = isPhone(QSizeF(size()));
+    AppPadding padding;
+    padding.maxWidth = 1000;
+    m_bodyLayout->setContentsMargins(padding.getPadding(width(), phone));
+    if (m_list)
+        m_list->applyScreenWidth(width(), phone);
+}
+
+void GenListPage::resizeEvent(QResizeEvent *event) {
+    Page::resizeEvent(event);
+    applyWidths();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "shell/Page.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <functional>
+
+class AppScaffold;
+class GenListWidget;
+class TitleBar;
+class QVBoxLayout;
+
+// The generic list screen behind "/gen_list": the definition's title, first controls, search and
+// cards. Opened from a dropdown or a linked text field it is a picker: a tapped card closes it
+// with the record's id.
+class GenListPage : public Page {
+    Q_OBJECT
+public:
+    explicit GenListPage(RouteSettings settings, QWidget *parent = nullptr);
+
+    const GenListArguments &arguments() const { return m_args; }
+    GenListWidget *list() const { return m_list; }
+    TitleBar *titleBar() const { return m_bar; }
+    // How many times the list was started afresh.
+    int listKey() const { return m_listKey; }
+
+    void onEnvironmentChanged() override;
+    // The picker's clear action: closes with 0 so that the dropdown forgets its value.
+    std::function<void()> onClear();
+    static QCoro::Task<> fetchTitle(QPointer<GenListPage> self);
+
+signals:
+    // After every (re)start of the list.
+    void listStarted();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void restartList();
+    void listCommand(qint64 id, const QString &command);
+    void makeTitleBar(const QString &title);
+    void applyWidths();
+
+    GenListArguments m_args;
+    bool m_started = false;
+    int m_listKey = 0;
+    AppScaffold *m_scaffold = nullptr;
+    QWidget *m_body = nullptr;
+    QVBoxLayout *m_bodyLayout = nullptr;
+    TitleBar *m_bar = nullptr;
+    GenListWidget *m_list = nullptr;
+};

@@ -1,0 +1,412 @@
+#include "form/GenListWidget.h"
+
+#include "base/TS.h"
+#include "controls/SearchInput.h"
+#include "form/ControlsToWidget.h"
+#include "form/GenCardWidget.h"
+#include "forms/GenControllerImpl.h"
+#include "forms/UiHost.h"
+#include "forms/UiTask.h"
+#include "look/DropShadow.h"
+#include "look/GradientBox.h"
+#include "look/Symbols.h"
+#include "look/Theme.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+constexpr int kAddSize = 40;
+constexpr int kAddMargin = 16;
+
+// The round add button: a gradient disc with a white plus.
+class AddButton : public QWidget {
+public:
+    explicit AddButton(QWidget *parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("addButton"));
+        setFixedSize(kAddSize, kAddSize);
+        setCursor(Qt::PointingHandCursor);
+    }
+    std::function<void()> onTap;
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        GradientBox::fill(painter, QRectF(rect()), kAddSize / 2.0, {Theme::primaryStart, Theme::primaryEnd});
+        paintSymbol(painter, QRectF(rect()).adjusted(8, 8, -8, -8), QStringLiteral("add"), Qt::white);
+    }
+    void mouseReleaseEvent(QMouseEvent *) override {
+        if (onTap)
+            onTap();
+    }
+};
+
+// The ring shown below the cards while a page is on its way.
+class ProgressRing : public QWidget {
+public:
+    ProgressRing() {
+        setObjectName(QStringLiteral("listProgress"));
+        setFixedHeight(36 + 16);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Theme::color(0xFF00AEFF), 4, Qt::SolidLine, Qt::RoundCap));
+        const QRectF ring(width() / 2.0 - 18, 8, 36, 36);
+        painter.drawArc(ring, 90 * 16, -270 * 16);
+    }
+};
+} // namespace
+
+GenListWidget::GenListWidget(Inputs inputs, QWidget *parent)
+    : QWidget(parent), m_inputs(std::move(inputs)), m_formState(new FormState(this)) {
+    setObjectName(QStringLiteral("genList"));
+    const GenProperty property = GenControllerImpl().genGetProperty(tableName());
+    m_hasSearch = m_inputs.isEmbedded || property.hasSearch;
+    m_canAdd = property.canAdd;
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_firstControlsBox = new QVBoxLayout;
+    column->addLayout(m_firstControlsBox);
+    if (m_hasSearch) {
+        m_search = new SearchInput(TS::l(QStringLiteral("Search")), QString());
+        QPointer<GenListWidget> self(this);
+        m_search->setOnChanged([self](const QString &text) {
+            if (self)
+                UiTask::start(self->m_inputs.screen, fetchCards(self, text, 0));
+        });
+        m_search->setOnClear([self] {
+            if (self)
+                UiTask::start(self->m_inputs.screen, fetchCards(self, QString(), 0));
+        });
+        column->addWidget(m_search);
+    }
+
+    auto *cards = new QWidget;
+    cards->setObjectName(QStringLiteral("cardsColumn"));
+    m_cardsColumn = new QVBoxLayout(cards);
+    m_cardsColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardsColumn->setSpacing(0);
+    m_cardsColumn->addStretch();
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("listScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_scroll->setWidget(cards);
+    m_scroll->viewport()->installEventFilter(this);
+    // The next page is asked for when a scroll ends with nothing left below.
+    // A range that shrinks below the value moves the value to the end: no scroll of the user's.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+            [this](int, int maximum) { m_clamping = m_scroll->verticalScrollBar()->value() > maximum; });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (std::exchange(m_clamping, false))
+            return;
+        if (value == m_scroll->verticalScrollBar()->maximum())
+            loadMore();
+    });
+    auto *shadow = new DropShadow(m_scroll);
+    // The shadow's own room below the box is the list's bottom padding.
+    column->addWidget(shadow, 1);
+
+    if (m_canAdd) {
+        auto *add = new AddButton(this);
+        QPointer<GenListWidget> self(this);
+        add->onTap = [self] {
+            if (self)
+                UiTask::start(self->m_inputs.screen, addRecord(self));
+        };
+        m_add = add;
+        m_add->raise();
+    }
+}
+
+QString GenListWidget::tableName() const {
+    return m_inputs.ownerControl ? m_inputs.ownerControl->childTableName : m_inputs.arguments.tableName;
+}
+
+QString GenListWidget::searchText() const {
+    return m_search ? m_search->text() : QString();
+}
+
+QList<GenCardWidget *> GenListWidget::cardViews() const {
+    QList<GenCardWidget *> views;
+    for (int i = 0; i < m_cardsColumn->count(); ++i)
+        if (auto *card = qobject_cast<GenCardWidget *>(m_cardsColumn->itemAt(i)->widget()))
+            views << card;
+    return views;
+}
+
+QCoro::Task<> GenListWidget::loadData(QPointer<GenListWidget> self) {
+    if (!self)
+        co_return;
+    const GenControllerImpl controller;
+    // A list opened to pick a record starts filtered on the current choice.
+    const GenControlPtr select = self->m_inputs.arguments.selectControl;
+    if (self->m_search && select && select->type == GenControlType::dropdown &&
+        !select->childTableName.isEmpty() && select->value.isValid() && select->value.toLongLong() != 0) {
+        auto coding = controller.genGetSearchCode(select->value.toLongLong(), select->childTableName);
+        const QString code = co_await coding;
+        if (!self)
+            co_return;
+        self->m_search->editor()->setText(code);
+    }
+    auto first = controller.genListFirstControls(self->tableName());
+    const GenControls controls = co_await first;
+    if (!self)
+        co_return;
+    self->m_firstControls = controls;
+    self->showFirstControls();
+    auto fetching = fetchCards(self, self->searchText(), 0);
+    co_await fetching;
+}
+
+QCoro::Task<> GenListWidget::fetchCards(QPointer<GenListWidget> self, QString query, int offset) {
+    if (!self)
+        co_return;
+    if (!self->m_hasSearch)
+        query.clear();
+    self->m_loading = true;
+    if (offset < 0)
+        offset = self->m_offset;
+    // A new first page makes the answers still on their way for older requests obsolete.
+    const int generation = offset == 0 ? ++self->m_generation : self->m_generation;
+    if (offset == 0) {
+        self->m_cards.clear();
+        self->m_offset = 0;
+    }
+    self->showCards();
+    const GenListArguments a = self->m_inputs.arguments;
+    const GenControllerImpl controller;
+    auto fetching = controller.genListGetCards(self->m_firstControls, kPageSize, query, offset, a.parentId,
+                                               a.parentTableName, self->tableName());
+    QList<GenCard> answer;
+    try {
+        answer = co_await fetching;
+    } catch (...) {
+        if (self && generation == self->m_generation) {
+            self->m_loading = false;
+            self->showCards();
+        }
+        throw;
+    }
+    if (!self || generation != self->m_generation)
+        co_return;
+    self->m_loading = false;
+    if (!answer.isEmpty() && offset == self->m_offset) {
+        self->m_cards += answer;
+        self->m_offset += int(answer.size());
+    }
+    self->showCards();
+}
+
+void GenListWidget::loadMore() {
+    if (m_loading)
+        return;
+    UiTask::start(m_inputs.screen, fetchCards(this, searchText(), -1));
+}
+
+void GenListWidget::showFirstControls() {
+    if (m_firstControlsView) {
+        m_firstControlsView->hide();
+        m_firstControlsView->deleteLater();
+        m_firstControlsView = nullptr;
+    }
+    if (m_firstControls.isEmpty())
+        return;
+    QPointer<GenListWidget> self(this);
+    ControlsToWidget::Inputs in;
+    in.screen = m_inputs.screen;
+    in.tableName = tableName();
+    in.parentTableName = m_inputs.arguments.parentTableName;
+    in.parentId = m_inputs.arguments.parentId;
+    in.objectId = -1;
+    in.controls = m_firstControls;
+    in.formKey = m_formState;
+    in.isSelect = m_inputs.arguments.isSelect;
+    in.maxWidth = m_inputs.maxWidth;
+    in.onCommand = [self](const GenControls &, qint64 id, const QString &command) {
+        if (self)
+            self->listCommand(id, command);
+    };
+    in.onDropdown = [self](const GenControlPtr &control) {
+        if (self)
+            self->onFilterChanged(control);
+    };
+    m_firstControlsView = new ControlsToWidget(in);
+    m_firstControlsBox->addWidget(m_firstControlsView);
+    if (m_screenWidth > 0)
+        m_firstControlsView->column()->applyWidths(availableWidth(m_screenWidth, m_phone, m_inputs.maxWidth));
+}
+
+void GenListWidget::listCommand(qint64 id, const QString &command) {
+    if (command == GenCommand::refreshList || command == GenCommand::refresh)
+        UiTask::start(m_inputs.screen, fetchCards(this, searchText(), 0));
+    else if ((command == GenCommand::refreshAll || command == GenCommand::refreshGenCards ||
+              command == GenCommand::refreshPage) &&
+             m_inputs.onCommand)
+        m_inputs.onCommand(id, command);
+}
+
+void GenListWidget::onFilterChanged(const GenControlPtr &control) {
+    for (const GenControlPtr &first : std::as_const(m_firstControls))
+        if (first != control && first->fieldName == control->fieldName)
+            first->value = control->value;
+    if (!control->validate)
+        return;
+    QPointer<GenListWidget> self(this);
+    const auto run = [](QPointer<GenListWidget> list, GenControlPtr changed) -> QCoro::Task<> {
+        auto validating = changed->validate(list->m_firstControls, list->m_inputs.screen);
+        const QString answer = co_await validating;
+        if (!list)
+            co_return;
+        const QString rest = GenCommand::parseValidateText(
+            answer,
+            [list](qint64 id, const QString &command, const GenControlPtr &) {
+                if (list)
+                    list->listCommand(id, command);
+            },
+            changed);
+        if (rest == GenCommand::refresh || rest == GenCommand::updateControls) {
+            auto fetching = fetchCards(list, list->searchText(), 0);
+            co_await fetching;
+        }
+    };
+    UiTask::start(m_inputs.screen, run(self, control));
+}
+
+QCoro::Task<> GenListWidget::addRecord(QPointer<GenListWidget> self) {
+    if (!self)
+        co_return;
+    const Inputs in = self->m_inputs;
+    const GenListArguments a = in.arguments;
+    const GenControlPtr owner = in.ownerControl;
+    qint64 parentId = a.parentId;
+    if (in.isEmbedded && owner) {
+        // The owning form saves itself first: its new record is the parent.
+        parentId = owner->parentId;
+    }
+    const GenControllerImpl controller;
+    auto titling = controller.genFormGetTitle(0, parentId, a.parentTableName, a.tableName);
+    const QString title = co_await titling;
+    if (!self || !in.screen || !in.screen->isShown())
+        co_return;
+    GenFormArguments form;
+    form.objectId = 0;
+    form.title = title;
+    form.tableName = owner ? owner->childTableName : a.tableName;
+    form.parentTableName = owner && owner->parentId == 0 ? a.tableName : a.parentTableName;
+    form.parentId = parentId;
+    form.firstControls = self->m_firstControls;
+    form.isSelect = a.isSelect;
+    form.showTitleBar = true;
+    auto pushed = in.screen->push(QString(kRouteGenForm), RouteArguments(form));
+    const QVariant result = co_await pushed;
+    if (self && result.toString() == GenCommand::refresh) {
+        auto fetching = fetchCards(self, self->searchText(), 0);
+        co_await fetching;
+    }
+}
+
+void GenListWidget::showCards() {
+    // Cards that are still in the list keep their views; the rest go.
+    QList<GenCardWidget *> views = cardViews();
+    const bool sameStart =
+        views.size() <= m_cards.size() &&
+        std::equal(views.begin(), views.end(), m_cards.begin(),
+                   [](const GenCardWidget *view, const GenCard &card) { return view->cardId() == card.id; });
+    if (!sameStart) {
+        for (GenCardWidget *view : views) {
+            m_cardsColumn->removeWidget(view);
+            view->hide();
+            view->deleteLater();
+        }
+        views.clear();
+    }
+    if (m_progress) {
+        m_cardsColumn->removeWidget(m_progress);
+        delete m_progress;
+        m_progress = nullptr;
+    }
+    QPointer<GenListWidget> self(this);
+    if (!views.isEmpty())
+        views.last()->setLast(views.size() == m_cards.size());
+    for (qsizetype i = views.size(); i < m_cards.size(); ++i) {
+        GenCardWidget::Inputs in;
+        in.screen = m_inputs.screen;
+        in.arguments = m_inputs.arguments;
+        in.formKey = m_formState;
+        in.isEmbedded = m_inputs.isEmbedded;
+        in.isSelected = m_cards[i].id == m_inputs.selectedId;
+        in.onCommand = [self](qint64 id, const QString &command) {
+            if (self && self->m_inputs.onCommand)
+                self->m_inputs.onCommand(id, command);
+        };
+        in.ownerControl = m_inputs.ownerControl;
+        in.card = m_cards[i];
+        in.isLast = i == m_cards.size() - 1;
+        in.focusOrder = int(i);
+        in.maxWidth = m_inputs.maxWidth;
+        auto *view = new GenCardWidget(in);
+        if (m_screenWidth > 0)
+            view->applyScreenWidth(m_screenWidth, m_phone);
+        m_cardsColumn->insertWidget(m_cardsColumn->count() - 1, view);
+    }
+    if (m_loading) {
+        m_progress = new ProgressRing;
+        m_cardsColumn->insertWidget(m_cardsColumn->count() - 1, m_progress);
+    }
+}
+
+void GenListWidget::applyScreenWidth(double screenWidth, bool phone) {
+    m_screenWidth = screenWidth;
+    m_phone = phone;
+    for (GenCardWidget *view : cardViews())
+        view->applyScreenWidth(screenWidth, phone);
+    if (m_firstControlsView)
+        m_firstControlsView->column()->applyWidths(availableWidth(screenWidth, phone, m_inputs.maxWidth));
+}
+
+double GenListWidget::getPositionBottom(double listTop, double listHeight, double screenHeight) {
+    const double lower = listTop + listHeight;
+    return lower > screenHeight ? lower - screenHeight + kAddMargin + 20 : kAddMargin;
+}
+
+void GenListWidget::placeAddButton() {
+    if (!m_add)
+        return;
+    const QWidget *screen = window();
+    const double top = mapTo(screen, QPoint()).y();
+    const double bottom = getPositionBottom(top, height(), screen->height());
+    const int below = static_cast<int>(std::min<double>(bottom, height() - kAddSize));
+    m_add->move(width() - kAddMargin - kAddSize, height() - below - kAddSize);
+    m_add->raise();
+}
+
+void GenListWidget::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    placeAddButton();
+}
+
+bool GenListWidget::eventFilter(QObject *watched, QEvent *event) {
+    // A wheel turned down at the end of the list asks again, even when nothing scrolls.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const QScrollBar *bar = m_scroll->verticalScrollBar();
+        if (wheel->angleDelta().y() < 0 && bar->value() == bar->maximum())
+            loadMore();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "form/FormState.h"
+#include "forms/GenArguments.h"
+#include "forms/GenCard.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class ControlsToWidget;
+class GenCardWidget;
+class QScrollArea;
+class QVBoxLayout;
+class SearchInput;
+class SymbolButton;
+
+// The list view: the definition's first controls, the search box and an endless column of cards
+// fetched a page at a time, with the round add button floating over it. One instance lives for
+// one "list key": a restart of the list makes a new one.
+class GenListWidget : public QWidget {
+    Q_OBJECT
+public:
+    struct Inputs {
+        ScreenContext screen;
+        GenListArguments arguments;
+        // The owner's command handler (CLOSE_FORM, restarts): the id and the command.
+        std::function<void(qint64 id, const QString &command)> onCommand;
+        GenControlPtr ownerControl; // the list control of a form that embeds the list; may be null
+        bool isEmbedded = false;
+        double maxWidth = 1000;
+        qint64 selectedId = -1;
+    };
+
+    static constexpr int kPageSize = 20;
+
+    explicit GenListWidget(Inputs inputs, QWidget *parent = nullptr);
+
+    const QList<GenCard> &cards() const { return m_cards; }
+    int offset() const { return m_offset; }
+    bool isLoading() const { return m_loading; }
+    bool hasSearch() const { return m_hasSearch; }
+    QString searchText() const;
+    const GenControls &firstControls() const { return m_firstControls; }
+    SearchInput *searchInput() const { return m_search; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+    QWidget *addButton() const { return m_add; }
+    QList<GenCardWidget *> cardViews() const;
+    // Lays the cards out for the window's width.
+    void applyScreenWidth(double screenWidth, bool phone);
+
+    static QCoro::Task<> loadData(QPointer<GenListWidget> self);
+    // offset -1 continues after the cards loaded so far.
+    static QCoro::Task<> fetchCards(QPointer<GenListWidget> self, QString query, int offset = -1);
+    static QCoro::Task<> addRecord(QPointer<GenListWidget> self);
+    // Where the add button sits above the bottom of the screen.
+    static double getPositionBottom(double listTop, double listHeight, double screenHeight);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString tableName() const;
+    void listCommand(qint64 id, const QString &command);
+    void onFilterChanged(const GenControlPtr &control);
+    void showFirstControls();
+    void showCards();
+    void placeAddButton();
+    void loadMore();
+
+    Inputs m_inputs;
+    QPointer<FormState> m_formState;
+    bool m_hasSearch = true;
+    bool m_canAdd = true;
+    int m_offset = 0;
+    int m_generation = 0;
+    bool m_loading = false;
+    bool m_clamping = false;
+    GenControls m_firstControls;
+    QList<GenCard> m_cards;
+    QString m_initialSearch;
+    QVBoxLayout *m_firstControlsBox = nullptr;
+    ControlsToWidget *m_firstControlsView = nullptr;
+    SearchInput *m_search = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_cardsColumn = nullptr;
+    QWidget *m_progress = nullptr;
+    QWidget *m_add = nullptr;
+    double m_screenWidth = 0;
+    bool m_phone = false;
+};

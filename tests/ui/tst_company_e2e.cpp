@@ -1,0 +1,260 @@
+#include "CloudServerProcess.h"
+#include "UiTestSupport.h"
+#include "base/TaskWait.h"
+#include "controls/ItemsDropDown.h"
+#include "controls/TextFieldControl.h"
+#include "form/GenCardWidget.h"
+#include "form/GenListPage.h"
+#include "form/GenListWidget.h"
+#include "forms/Field.h"
+#include "screens/UiGenCompany.h"
+#include "session/SessionService.h"
+#include "shell/AppStart.h"
+#include "shell/TitleBar.h"
+#include "store/LocalStoreService.h"
+#include "sync/BackgroundWorker.h"
+#include "sync/LocalStoreExport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The reseller and company screens against the reference cloud: signed in through the login screen,
+// from the reseller list to a reseller's companies, edited, created, and with the cloud away.
+class TestCompanyEndToEnd : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dataDir;
+    std::unique_ptr<CloudServerProcess> m_server;
+    std::unique_ptr<MainPage> m_window;
+
+    QJsonObject cloudCompany(qint64 sqlId) {
+        const QJsonArray all =
+            QJsonDocument::fromJson(
+                m_server->request("GET", QStringLiteral("admincompany"), {}, m_server->login()).body)
+                .array();
+        for (const QJsonValue &value : all)
+            if (value.toObject().value(QStringLiteral("sqlId")).toInteger() == sqlId)
+                return value.toObject();
+        return {};
+    }
+
+    GenListPage *topList() { return qobject_cast<GenListPage *>(m_window->navigator()->top()); }
+
+    bool listShown(const QString &table) {
+        return QTest::qWaitFor(
+            [&] {
+                GenListPage *page = topList();
+                return page && page->arguments().tableName == table && page->list() &&
+                       !page->list()->isLoading() && !page->list()->cardViews().isEmpty();
+            },
+            20000);
+    }
+
+    // The reseller list after signing in through the login screen.
+    bool signIn() {
+        m_window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/login")});
+        m_window->resize(1280, 800);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()) || !uitest::waitForForm(*m_window))
+            return false;
+        GenFormPage *login = uitest::topForm(*m_window);
+        uitest::lineEditor(login, QStringLiteral("userName"))->clear();
+        uitest::typeInto(login, QStringLiteral("userName"), m_server->adminLogin());
+        uitest::typeInto(login, QStringLiteral("password"), m_server->adminPassword());
+        uitest::click(login->findChild<Button *>(QStringLiteral("login_button")));
+        return listShown(QStringLiteral("AdminReseller"));
+    }
+
+    // From the first reseller's card to its companies.
+    bool openFirstResellersCompanies() {
+        GenCardWidget *reseller = topList()->list()->cardViews().first();
+        Button *companies = nullptr;
+        for (Button *button : reseller->findChildren<Button *>())
+            if (button->name().startsWith(QLatin1String("btnCompany")))
+                companies = button;
+        return uitest::click(companies) && listShown(QStringLiteral("AdminCompany"));
+    }
+
+    // A hidden dropdown keeps a view of no height in its place.
+    static bool cloudSectionShown(GenFormPage *form) {
+        const QWidget *view = uitest::viewOf(form, QStringLiteral("cloudStorageProvider"));
+        return view && view->isVisible() && view->height() > 0;
+    }
+
+    bool save(GenFormPage *form) {
+        return uitest::click(form->titleBar()->action(QStringLiteral("actionSave")));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dataDir.isValid());
+        LocalStoreService::setDataDirectory(m_dataDir.path());
+        CloudServerProcess::Options options;
+        options.seed = 60;
+        m_server = std::make_unique<CloudServerProcess>(options);
+        QVERIFY2(m_server->start(), qPrintable(m_server->lastError()));
+        SessionService::setBaseUrl(m_server->baseUrl());
+        AppStart::registerScreens();
+    }
+    void cleanup() {
+        m_window.reset();
+        QVERIFY(BackgroundWorker::waitForAll());
+        LocalStoreExport::cancelPendingRetry();
+        waitForTask(SessionService::logout());
+    }
+
+    void anEditedCompanyReachesTheCloud() {
+        QVERIFY(signIn());
+        QVERIFY(openFirstResellersCompanies());
+        GenListPage *companies = topList();
+        const qint64 resellerId = companies->arguments().parentId;
+        QVERIFY(resellerId > 0);
+        QVERIFY(companies->titleBar()->inputs().title.startsWith(QStringLiteral("companies of ")));
+        // Every card is one of this reseller's companies.
+        for (GenCardWidget *card : companies->list()->cardViews())
+            QCOMPARE(UiGenCompany::findRecord(card->cardId())->resellerId, resellerId);
+
+        GenCardWidget *card = companies->list()->cardViews().first();
+        const qint64 sqlId = card->cardId();
+        QVERIFY(uitest::click(card->clickable()));
+        QVERIFY(uitest::waitForForm(*m_window));
+        GenFormPage *form = uitest::topForm(*m_window);
+        QCOMPARE(form->arguments()->objectId, sqlId);
+        // The product administrator chooses the reseller.
+        QVERIFY(uitest::viewOf(form, QStringLiteral("resellerId")));
+        QLineEdit *contact = uitest::lineEditor(form, QStringLiteral("contact"));
+        contact->selectAll();
+        // A letter beyond ASCII goes to the cloud and back unchanged (keyClicks takes ASCII only).
+        QTest::keyClicks(contact, QStringLiteral("Zo"));
+        QTest::sendKeyEvent(QTest::Click, contact, Qt::Key_unknown, QStringLiteral("ë"), Qt::NoModifier);
+        QTest::keyClicks(contact, QStringLiteral(" Tester"));
+        QCOMPARE(contact->text(), QStringLiteral("Zoë Tester"));
+        QVERIFY(save(form));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->navigator()->top(), companies, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(cloudCompany(sqlId).value(QStringLiteral("contact")).toString(),
+                                  QStringLiteral("Zoë Tester"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!UiGenCompany::findRecord(sqlId)->isToSynchronize, 20000);
+    }
+
+    void aNewCompanyIsCreatedInTheCloudAtOnce() {
+        QVERIFY(signIn());
+        QVERIFY(openFirstResellersCompanies());
+        GenListPage *companies = topList();
+        const qint64 resellerId = companies->arguments().parentId;
+        const auto create = [this](const QString &code) {
+            uitest::click(topList()->list()->addButton());
+            if (!uitest::waitForForm(*m_window))
+                return static_cast<GenFormPage *>(nullptr);
+            GenFormPage *form = uitest::topForm(*m_window);
+            uitest::typeInto(form, QStringLiteral("code"), code);
+            uitest::typeInto(form, QStringLiteral("name"), QStringLiteral("Atelier ") + code);
+            uitest::typeInto(form, QStringLiteral("email"), QStringLiteral("office@atelier.example"));
+            save(form);
+            return form;
+        };
+        QVERIFY(create(QStringLiteral("NEW-1")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->navigator()->top(), companies, 10000);
+        const std::optional<AdminCompany> created = LocalStoreService::get()
+                                                        .collection<AdminCompany>()
+                                                        .query()
+                                                        .equal("code", QStringLiteral("NEW-1"))
+                                                        .findFirst();
+        QVERIFY(created);
+        QVERIFY(created->externalIntId > 0);
+        QVERIFY(!created->isToSynchronize);
+        QCOMPARE(created->resellerId, resellerId);
+        QCOMPARE(cloudCompany(created->externalIntId).value(QStringLiteral("name")).toString(),
+                 QStringLiteral("Atelier NEW-1"));
+        // The list shows it after the save.
+        QTRY_VERIFY(uitest::cardTitles(companies).contains(QStringLiteral("Atelier NEW-1")));
+
+        // A second new company with the same code is refused.
+        GenFormPage *again = create(QStringLiteral("NEW-1"));
+        QVERIFY(again);
+        MessageDialog *dialog = uitest::waitForDialog(again);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->message(), QStringLiteral("There is already a company with the code 'NEW-1'"));
+    }
+
+    // The item relabels price and frequency and hides the cloud section unless it is for several devices.
+    void theItemSetsPriceFrequencyAndTheCloudSection() {
+        QVERIFY(signIn());
+        QVERIFY(openFirstResellersCompanies());
+        QVERIFY(uitest::click(topList()->list()->addButton()));
+        QVERIFY(uitest::waitForForm(*m_window));
+        GenFormPage *form = uitest::topForm(*m_window);
+        QTRY_VERIFY(cloudSectionShown(form));
+        auto *item = qobject_cast<ItemsDropDown *>(uitest::viewOf(form, QStringLiteral("billItemId")));
+        QVERIFY(item);
+        QVERIFY(uitest::pickDropdownItem(item->box(), QStringLiteral("Mono Device")));
+        QTRY_COMPARE(Field::getControl(form->controls(), QStringLiteral("billUnitPrice"))->label,
+                     QStringLiteral("Unit price ($240.00)"));
+        QCOMPARE(Field::getControl(form->controls(), QStringLiteral("billFrequency"))->label,
+                 QStringLiteral("Frequency (every year)"));
+        QCOMPARE(Field::getControl(form->controls(), QStringLiteral("billDeviceCount"))->value.toString(),
+                 QStringLiteral("1"));
+        QTRY_VERIFY(!cloudSectionShown(form));
+        auto *label = qobject_cast<TextFieldControl *>(uitest::viewOf(form, QStringLiteral("billUnitPrice")));
+        QVERIFY(label);
+        QCOMPARE(label->labelText(), QStringLiteral("Unit price ($240.00)"));
+        item = qobject_cast<ItemsDropDown *>(uitest::viewOf(form, QStringLiteral("billItemId")));
+        QVERIFY(uitest::pickDropdownItem(item->box(), QStringLiteral("Multi Devices")));
+        QTRY_VERIFY(cloudSectionShown(form));
+    }
+
+    // Creating needs the cloud; an edit waits for it and goes out once it is back.
+    void withTheCloudStopped() {
+        QVERIFY(signIn());
+        QVERIFY(openFirstResellersCompanies());
+        auto companies = LocalStoreService::get().collection<AdminCompany>();
+        const qint64 before = companies.count();
+        GenCardWidget *card = topList()->list()->cardViews().first();
+        const qint64 sqlId = card->cardId();
+        m_server->stop();
+
+        QVERIFY(uitest::click(topList()->list()->addButton()));
+        QVERIFY(uitest::waitForForm(*m_window));
+        GenFormPage *form = uitest::topForm(*m_window);
+        uitest::typeInto(form, QStringLiteral("code"), QStringLiteral("AWAY-1"));
+        uitest::typeInto(form, QStringLiteral("name"), QStringLiteral("Away"));
+        uitest::typeInto(form, QStringLiteral("email"), QStringLiteral("away@example.test"));
+        QVERIFY(save(form));
+        MessageDialog *dialog = uitest::waitForDialog(form);
+        QVERIFY(dialog);
+        QVERIFY(!dialog->message().isEmpty());
+        QCOMPARE(companies.count(), before);
+        QCOMPARE(m_window->navigator()->top(), form);
+        form->titleBar()->inputs().onBack();
+        QTRY_VERIFY(topList());
+
+        QVERIFY(uitest::click(topList()->list()->cardViews().first()->clickable()));
+        QVERIFY(uitest::waitForForm(*m_window));
+        form = uitest::topForm(*m_window);
+        QLineEdit *phone = uitest::lineEditor(form, QStringLiteral("phone"));
+        phone->selectAll();
+        QTest::keyClicks(phone, QStringLiteral("+32 2 555 01 01"));
+        QVERIFY(save(form));
+        QTRY_VERIFY(topList());
+        const AdminCompany flagged = *UiGenCompany::findRecord(sqlId);
+        QCOMPARE(flagged.phone, QStringLiteral("+32 2 555 01 01"));
+        QVERIFY(flagged.isToSynchronize);
+
+        // Back again, on another port: sign in anew and export.
+        QVERIFY(m_server->start());
+        SessionService::setBaseUrl(m_server->baseUrl());
+        QCOMPARE(waitForTask(SessionService::login(m_server->adminLogin(), m_server->adminPassword(), false)),
+                 QString());
+        QVERIFY(BackgroundWorker::waitForAll());
+        LocalStoreExport::cancelPendingRetry();
+        waitForTask(LocalStoreExport::exportAll(true));
+        QTRY_COMPARE_WITH_TIMEOUT(cloudCompany(sqlId).value(QStringLiteral("phone")).toString(),
+                                  QStringLiteral("+32 2 555 01 01"), 20000);
+    }
+};
+
+QTEST_MAIN(TestCompanyEndToEnd)
+#include "tst_company_e2e.moc"

@@ -1,0 +1,218 @@
+#include "UiTestSupport.h"
+#include "controls/SearchInput.h"
+#include "form/GenCardWidget.h"
+#include "form/GenListPage.h"
+#include "form/GenListWidget.h"
+#include "forms/Field.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+// The list page as a user drives it: search, endless scrolling, a card opening its form or, in a
+// picker, handing its id back.
+namespace {
+// A list of `total` records named "Card 0", "Card 1"…, answering pages of 20 and noting each request.
+class ScriptedList : public GenListForm {
+public:
+    explicit ScriptedList(int records) : GenListForm(QStringLiteral("ScriptedList")), total(records) {}
+
+    struct Request {
+        QString search;
+        int offset;
+    };
+    int total;
+    QList<Request> requests;
+
+    QCoro::Task<QList<GenCard>> genListGetCards(GenControls, QString search, int offset, qint64,
+                                                QString) override {
+        requests << Request{search, offset};
+        QList<GenCard> cards;
+        for (int i = offset; i < std::min(total, offset + 20); ++i) {
+            GenControls controls{GenControl::text(QStringLiteral("Card %1").arg(i),
+                                                  {.fieldName = QStringLiteral("cardTitle")})};
+            cards << GenCard({GenCardColumn::variableWidth(controls, 100)}, 100 + i);
+        }
+        co_return cards;
+    }
+    QCoro::Task<QString> genListGetTitle(qint64, QString) override { co_return QStringLiteral("Scripted"); }
+    QCoro::Task<GenControls> genListFirstControls() override {
+        co_return GenControls{GenControl::buttonFunction(QStringLiteral("Again"), &answerRefreshAll,
+                                                         {.fieldName = QStringLiteral("again")})};
+    }
+    static QCoro::Task<QString> answerRefreshAll(GenControls, ScreenContext) {
+        co_return GenCommand::token(GenCommand::refreshAll);
+    }
+    QCoro::Task<QString> genFormGetTitle(qint64 id, qint64, QString) override {
+        co_return QStringLiteral("card %1").arg(id);
+    }
+};
+// Notes what the pushed page closes with.
+QCoro::Task<> keep(std::optional<QVariant> *result, QCoro::Task<QVariant> task) {
+    *result = co_await std::move(task);
+}
+} // namespace
+
+class TestListPage : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<ScriptedList> m_list;
+    std::unique_ptr<MainPage> m_window;
+
+    GenListPage *openList(GenListArguments arguments = {}) {
+        if (arguments.tableName.isEmpty())
+            arguments.tableName = m_list->name;
+        m_window->navigator()->push({kRouteGenList, arguments});
+        GenListPage *page = nullptr;
+        const bool loaded = QTest::qWaitFor([&] {
+            page = qobject_cast<GenListPage *>(m_window->navigator()->top());
+            return page && page->list() && !page->list()->isLoading() && !m_list->requests.isEmpty();
+        });
+        return loaded ? page : nullptr;
+    }
+
+private slots:
+    void init() {
+        GenListForm::clearRegisteredAll();
+        m_list = std::make_shared<ScriptedList>(45);
+        GenListForm::registerForm(m_list);
+        m_window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/")});
+        m_window->resize(1280, 800);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+    void cleanup() {
+        m_window.reset();
+        GenListForm::clearRegisteredAll();
+    }
+
+    void typingQuicklySendsOneQuery() {
+        GenListPage *page = openList();
+        QVERIFY(page);
+        QCOMPARE(m_list->requests.size(), 1);
+        QCOMPARE(uitest::cardTitles(page).size(), 20);
+        QLineEdit *search = page->list()->searchInput()->editor();
+        QTest::keyClicks(search, QStringLiteral("ab"));
+        QVERIFY(page->list()->searchInput()->isDebouncing());
+        QTRY_COMPARE(m_list->requests.size(), 2);
+        QCOMPARE(m_list->requests.last().search, QStringLiteral("ab"));
+        QCOMPARE(m_list->requests.last().offset, 0);
+        QTRY_VERIFY(!page->list()->isLoading());
+        QCOMPARE(m_list->requests.size(), 2);
+        // The cards were replaced, not added to.
+        QCOMPARE(page->list()->cards().size(), 20);
+    }
+
+    void scrollingToTheEndAsksForTheNextPage() {
+        m_window->resize(1280, 400); // shorter than a page of cards
+        GenListPage *page = openList();
+        QVERIFY(page);
+        QScrollArea *scroll = page->list()->scrollArea();
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        uitest::scrollToEnd(scroll);
+        QTRY_COMPARE(page->list()->cards().size(), 40);
+        QTRY_VERIFY(!page->list()->isLoading());
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > scroll->verticalScrollBar()->value());
+        uitest::scrollToEnd(scroll);
+        QTRY_COMPARE(page->list()->cards().size(), 45);
+        QTRY_VERIFY(!page->list()->isLoading());
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > scroll->verticalScrollBar()->value());
+        uitest::scrollToEnd(scroll);
+        QTRY_COMPARE(m_list->requests.size(), 4);
+        QCOMPARE(m_list->requests.last().offset, 45);
+        QTRY_VERIFY(!page->list()->isLoading());
+        // An empty answer adds nothing and leaves no progress ring.
+        QCOMPARE(page->list()->cards().size(), 45);
+        QVERIFY(!page->list()->findChild<QWidget *>(QStringLiteral("listProgress")));
+        const QStringList titles = uitest::cardTitles(page);
+        QCOMPARE(titles.size(), 45);
+        QCOMPARE(titles.first(), QStringLiteral("Card 0"));
+        QCOMPARE(titles.last(), QStringLiteral("Card 44"));
+        // Only the last card draws the line below itself.
+        const QList<GenCardWidget *> cards = page->list()->cardViews();
+        QVERIFY(cards.last()->hasBottomLine());
+        QVERIFY(std::none_of(cards.begin(), cards.end() - 1,
+                             [](GenCardWidget *c) { return c->hasBottomLine(); }));
+    }
+
+    void aPickerReturnsTheTappedCardsId() {
+        auto control = GenControl::dropdown(std::nullopt, QStringLiteral("recordId"), QVariant(),
+                                            QStringLiteral("Record"));
+        control->childTableName = m_list->name;
+        GenListArguments arguments;
+        arguments.tableName = m_list->name;
+        arguments.isSelect = true;
+        arguments.selectControl = control;
+        std::optional<QVariant> result;
+        auto waiting = keep(&result, m_window->navigator()->push({kRouteGenList, arguments}));
+        GenListPage *page = nullptr;
+        QTRY_VERIFY((page = qobject_cast<GenListPage *>(m_window->navigator()->top())) && page->list() &&
+                    page->list()->cardViews().size() == 20);
+        QVERIFY(uitest::click(page->list()->cardViews().at(3)->clickable()));
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(result->toLongLong(), 103);
+    }
+
+    void aCardOpensItsRecordsForm() {
+        GenListPage *page = openList();
+        QVERIFY(page);
+        QVERIFY(uitest::click(page->list()->cardViews().at(2)->clickable()));
+        QTRY_VERIFY(uitest::topForm(*m_window));
+        QCOMPARE(uitest::topForm(*m_window)->arguments()->objectId, 102);
+        QCOMPARE(uitest::topForm(*m_window)->arguments()->title, QStringLiteral("card 102"));
+    }
+
+    // A first control answering "REFRESH_ALL" drops the cards and the search and starts again.
+    void refreshAllStartsTheListAgain() {
+        GenListPage *page = openList();
+        QVERIFY(page);
+        QTest::keyClicks(page->list()->searchInput()->editor(), QStringLiteral("x"));
+        QTRY_COMPARE(m_list->requests.size(), 2);
+        QTRY_VERIFY(!page->list()->isLoading());
+        const int key = page->listKey();
+        auto *again = qobject_cast<Button *>(uitest::viewOf(page, QStringLiteral("again")));
+        QVERIFY(again);
+        QVERIFY(uitest::click(again));
+        QTRY_COMPARE(page->listKey(), key + 1);
+        QTRY_COMPARE(m_list->requests.size(), 3);
+        QCOMPARE(m_list->requests.last().search, QString());
+        QCOMPARE(m_list->requests.last().offset, 0);
+        QCOMPARE(page->list()->searchText(), QString());
+    }
+
+    void columnWidthsFollowTheFormula_data() {
+        QTest::addColumn<double>("screen");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<bool>("embedded");
+        QTest::addColumn<int>("expected");
+        // 1280 wide, padding 140 on each side for 1000, fixed 22 + 100 + 20, gap 20.
+        QTest::newRow("wide") << 1280.0 << false << false << 836;
+        QTest::newRow("wide, embedded") << 1280.0 << false << true << 828;
+        // A phone: no side padding, fixed 122 + 8, gap 10.
+        QTest::newRow("phone") << 400.0 << true << false << 258;
+    }
+
+    void columnWidthsFollowTheFormula() {
+        QFETCH(double, screen);
+        QFETCH(bool, phone);
+        QFETCH(bool, embedded);
+        QFETCH(int, expected);
+        GenCard card({GenCardColumn::fixedWidth({GenControl::text(QStringLiteral("a"))}, 22),
+                      GenCardColumn::fixedWidth({GenControl::text(QStringLiteral("b"))}, 100),
+                      GenCardColumn::variableWidth({GenControl::text(QStringLiteral("c"))}, 100)},
+                     7);
+        GenCardWidget::Inputs inputs;
+        inputs.card = card;
+        inputs.isEmbedded = embedded;
+        GenCardWidget view(inputs);
+        view.applyScreenWidth(screen, phone);
+        view.resize(int(screen), 60);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.columnWidths(), (QList<int>{22, 100, expected}));
+    }
+};
+
+QTEST_MAIN(TestListPage)
+#include "tst_listpage.moc"
