@@ -2,6 +2,7 @@
 // store's own put rate for the same records measured in the same run.
 //
 //   build-cloud/bench/import_bench [--companies=N] [benchmark options]
+#include "BenchCloud.h"
 #include "base/TaskWait.h"
 #include "cloud/AdminDAOs.h"
 #include "cloud/NetworkAccess.h"
@@ -13,9 +14,6 @@
 #include <QCoro/QCoroTask>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -96,11 +94,6 @@ void putMany(benchmark::State &state) {
         benchmark::Counter(double(records.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-QString randomSecret() {
-    return QString::number(QRandomGenerator::system()->generate64(), 36) +
-           QString::number(QRandomGenerator::system()->generate64(), 36);
-}
-
 bool login(const QString &password) {
     HttpRequest request;
     request.method = "POST";
@@ -123,25 +116,10 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     LogService::logLevelConsole = LogService::Info; // the import prints its request and store times
 
-    QTemporaryDir serverDir;
-    QProcess server;
-    const QString password = randomSecret();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ORVANE_CLOUD_ADMIN_PASSWORD"), password);
-    server.setProcessEnvironment(env);
-    server.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../server/orvane-cloud"),
-                 {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"),
-                  serverDir.filePath(QStringLiteral("cloud.db")), QStringLiteral("--seed"),
-                  QString::number(companies), QStringLiteral("--quiet")});
-    QByteArray output;
-    static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+/)"));
-    while (api.baseUrl == QLatin1String(ApiParam::kDefaultBaseUrl) && server.waitForReadyRead(600000)) {
-        output += server.readAllStandardOutput();
-        const QRegularExpressionMatch match = listening.match(QString::fromUtf8(output));
-        if (match.hasMatch())
-            api.baseUrl = match.captured(1);
-    }
-    if (api.baseUrl == QLatin1String(ApiParam::kDefaultBaseUrl) || !login(password)) {
+    BenchCloud cloud;
+    const bool up = cloud.start(companies);
+    api.baseUrl = cloud.baseUrl();
+    if (!up || !login(cloud.password())) {
         std::fprintf(stderr, "orvane-cloud did not come up\n");
         return 1;
     }
@@ -164,8 +142,5 @@ int main(int argc, char **argv) {
         ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    server.terminate();
-    server.waitForFinished(10000);
     return 0;
 }

@@ -122,12 +122,14 @@ public:
     ~RecordStream() override { sqlite3_finalize(m_stmt); }
 
     bool next(std::string *out) override {
-        out->reserve(out->size() + kPieceBytes + 4096);
+        // A piece more, whatever `out` holds already (materialize() gathers them all in one).
+        const size_t end = out->size() + kPieceBytes;
+        out->reserve(end + 4096);
         if (!m_opened) {
             *out += '[';
             m_opened = true;
         }
-        while (out->size() < kPieceBytes) {
+        while (out->size() < end) {
             const int rc = sqlite3_step(m_stmt);
             if (rc == SQLITE_DONE) {
                 *out += ']';

@@ -53,7 +53,9 @@ public:
     EndlessSource() {
         m_block = "[";
         while (m_block.size() < 65536) {
-            m_block += "{\"sqlId\":1,\"name\":\"endless\"},";
+            // Whole records: a client that decodes as the bytes arrive meets the size limit, not
+            // a missing key.
+            m_block += "{\"createdBy\":\"\",\"modifiedBy\":\"\",\"name\":\"endless\",\"sqlId\":1},";
         }
     }
     bool next(std::string *out) override {

@@ -7,6 +7,7 @@
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
 #include "session/SessionService.h"
+#include "store/SqlRow.h"
 #include "store/StoreNotifier.h"
 
 #include <QCoro/QCoroTask>
@@ -230,6 +231,57 @@ private slots:
         QCOMPARE(SynchronizationLDAO::getSync(sync.id)->tables[0].errorMessage,
                  QStringLiteral("db down  (500)"));
         QCOMPARE(temp.store().collection<AdminCompany>().count(), 0);
+    }
+
+    // A page several chunks long that breaks after some of them were stored: they go again, the
+    // secondary indexes dropped for the load are back, and the next run brings every record once.
+    void brokenPageOfALoadLeavesNothing() {
+        CloudServerProcess big(CloudServerProcess::Options{5000, QStringLiteral("admin"), false, {}});
+        QVERIFY2(big.start(), qPrintable(big.lastError()));
+        ApiParam bigApi = api;
+        bigApi.baseUrl = big.baseUrl();
+        bigApi.dbToken = big.login();
+        TempStore temp;
+        Store &store = temp.store();
+        const auto indexCount = [&store] {
+            SqlRow row(store.connection().prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"));
+            StatementScope scope(row.statement());
+            return row.step() ? row.integer(0) : -1;
+        };
+        const qint64 indexes = indexCount();
+        TableLastSync table;
+        table.tableName = kCompanies;
+        table.isUpdatedOnly = false;
+        const qint64 maxSqlId = waitForTask(TableLastSyncLDAO::getList({table}, bigApi)).first().maxSqlId;
+        QVERIFY(
+            big.setFaults({{QStringLiteral("drop"), QJsonObject{{QStringLiteral("nth"), 1},
+                                                                {QStringLiteral("target"), kCompanies}}}}));
+        LogCapture log;
+        Synchronization sync = SynchronizationLDAO::newImport();
+        bool failed = false;
+        try {
+            waitForTask(AdminCompanyDAO::_importAllInStore(store, bigApi, sync, maxSqlId, {}));
+        } catch (const std::exception &) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QVERIFY2(sync.tables.value(0).countSynced > 0, "no chunk was stored before the break");
+        QCOMPARE(store.collection<AdminCompany>().count(), qint64(0));
+        QCOMPARE(indexCount(), indexes);
+
+        QVERIFY(big.setFaults({{QStringLiteral("reset"), true}}));
+        waitForTask(AdminCompanyDAO::_importAllInStore(store, bigApi, sync, maxSqlId, {}));
+        QList<qint64> cloudIds;
+        for (const AdminCompany &company : waitForTask(AdminCompanyDAO::getList(bigApi)))
+            cloudIds.append(company.externalIntId);
+        std::sort(cloudIds.begin(), cloudIds.end());
+        QCOMPARE(cloudIds.size(), qsizetype(5000));
+        QCOMPARE(store.collection<AdminCompany>()
+                     .query()
+                     .orderBy("externalIntId")
+                     .integerProperty("externalIntId"),
+                 cloudIds);
+        QCOMPARE(indexCount(), indexes);
     }
 
     // The high-water mark only moves forward; while it is absent the first record sets it.

@@ -6,9 +6,11 @@
 #include "model/AdminStatistics.h"
 #include "model/AdminUser.h"
 #include "model/AdminUserDatabase.h"
+#include "model/JsonArrayChunks.h"
 #include "model/TableLastSync.h"
 
 #include <QTest>
+#include <stdexcept>
 
 namespace {
 // A minimal valid company object with one key replaced or added.
@@ -230,6 +232,56 @@ private slots:
         QVERIFY2(error.contains(QLatin1String("sqlId")), qPrintable(error));
         QVERIFY(!AdminDevice::listFromJson(good, &error));
         QCOMPARE(AdminDevice::listFromJson("[]")->size(), 0);
+    }
+
+    // A list cut into chunks as its bytes arrive decodes to the same records as the whole text,
+    // and a broken text fails with the same words (record number and byte of the whole list),
+    // however the bytes are split.
+    void chunkedListDecodesLikeTheWhole_data() {
+        QTest::addColumn<QByteArray>("json");
+        const QByteArray a = companyWith("name", "\"a, [b] {c} \\\"quoted\\\" \\\\\"");
+        const QByteArray b = companyWith("sqlId", "13");
+        const QByteArray c = companyWith("sqlId", "14");
+        const QByteArray list = " [ " + a + " ,\n" + b + "," + c + "," + b + " ] ";
+        QTest::newRow("records with brackets and quotes in texts") << list;
+        QTest::newRow("empty list") << QByteArray(" [ ] ");
+        QTest::newRow("bad record in a later chunk")
+            << '[' + a + ',' + b + ',' + c + ',' + companyWith("sqlId", "\"x\"") + ']';
+        QTest::newRow("not a list") << QByteArray("  ") + a;
+        QTest::newRow("list that never closes") << '[' + a + ',' + b + ',' + c;
+        QTest::newRow("text after the list") << '[' + a + "] x";
+        QTest::newRow("element that is no object") << '[' + a + ",3," + b + ']';
+        QTest::newRow("nothing") << QByteArray();
+    }
+    void chunkedListDecodesLikeTheWhole() {
+        QFETCH(QByteArray, json);
+        QString wholeError;
+        const std::optional<QList<AdminCompany>> whole = AdminCompany::listFromJson(json, &wholeError);
+        for (const qsizetype pieceSize : {qsizetype(1), qsizetype(7), json.size() + 1}) {
+            QList<AdminCompany> records;
+            QString error;
+            JsonArrayChunks chunks(40, [&](QByteArray chunk, qint64 offset) {
+                const std::optional<QList<AdminCompany>> decoded = AdminCompany::listFromJson(
+                    std::move(chunk), &error, nullptr, ListPosition{records.size(), offset});
+                if (!decoded)
+                    throw std::runtime_error("stop");
+                records += *decoded;
+            });
+            try {
+                for (qsizetype at = 0; at < json.size(); at += pieceSize)
+                    chunks.append(QByteArrayView(json).sliced(at, std::min(pieceSize, json.size() - at)));
+                chunks.finish();
+            } catch (const std::runtime_error &) {
+            }
+            QCOMPARE(error, wholeError);
+            if (whole) {
+                QCOMPARE(records.size(), whole->size());
+                for (qsizetype i = 0; i < records.size(); ++i) {
+                    QCOMPARE(records[i].externalIntId, whole->at(i).externalIntId);
+                    QCOMPARE(records[i].name, whole->at(i).name);
+                }
+            }
+        }
     }
 
     // Texts that are not valid Unicode keep their record: the bad sequence reads as U+FFFD and

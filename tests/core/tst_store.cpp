@@ -2,6 +2,7 @@
 #include "base/TaskWait.h"
 #include "local/DeviceLDAO.h"
 #include "store/LocalStoreService.h"
+#include "store/SqlRow.h"
 #include "store/StoreNotifier.h"
 
 #include <QCoro/QCoroTask>
@@ -295,6 +296,45 @@ private slots:
         QVERIFY(workerStore != &temp.store());
         QCOMPARE(companies.count(), 2);
         QTRY_COMPARE(announcedOn, mainThread);
+    }
+
+    // A load drops the secondary indexes and the search index of its collection only; they come
+    // back when built, and a store left without them (the load stopped half-way) has them again
+    // once opened.
+    void indexesDroppedForALoadComeBack() {
+        TempStore temp;
+        const auto indexes = [&temp](const char *table) {
+            QStringList names;
+            SqlRow row(temp.store().connection().prepare(
+                "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? ORDER BY name"));
+            row.bindText(1, QLatin1String(table));
+            StatementScope scope(row.statement());
+            while (row.step())
+                names.append(row.text(0));
+            return names;
+        };
+        AdminCompany stored = company(QStringLiteral("Alpha"), 7);
+        temp.store().collection<AdminCompany>().put(stored);
+        const auto searchable = [&temp] {
+            SqlRow row(temp.store().connection().prepare("SELECT COUNT(*) FROM \"AdminCompany_search\""));
+            StatementScope scope(row.statement());
+            return row.step() ? row.integer(0) : -1;
+        };
+        const QStringList companies = indexes("AdminCompany");
+        const QStringList users = indexes("AdminUser");
+        QVERIFY(companies.contains(QStringLiteral("AdminCompany_name_nocase")));
+        temp.store().dropIndexesForLoad("AdminCompany");
+        QCOMPARE(indexes("AdminCompany"), QStringList{QStringLiteral("AdminCompany_externalIntId")});
+        QCOMPARE(indexes("AdminUser"), users);
+        QCOMPARE(searchable(), qint64(0));
+        temp.store().buildIndexes();
+        QCOMPARE(indexes("AdminCompany"), companies);
+        QCOMPARE(searchable(), qint64(1)); // the search index is filled from the table again
+
+        temp.store().dropIndexesForLoad("AdminCompany");
+        Store reopened(temp.directory());
+        QCOMPARE(indexes("AdminCompany"), companies);
+        QCOMPARE(searchable(), qint64(1));
     }
 
     void unopenableStoreGivesAClearFailure() {

@@ -5,14 +5,20 @@
 #include "local/LogService.h"
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
+#include "model/JsonArrayChunks.h"
 #include "store/Store.h"
 
 #include <QElapsedTimer>
 #include <chrono>
+#include <exception>
+#include <utility>
 
 namespace {
 const QString kStoreTag = QStringLiteral("[STORE]");
 constexpr qint64 kPageOfSqlIds = 100000;
+// Answers are decoded and stored in chunks of about this size (about a thousand companies): the
+// memory of an import stays small whatever the size of a page.
+constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
 
 QVariant dateSetting(const DateTime &date) {
     return date.isValid() ? QVariant::fromValue(date) : QVariant();
@@ -43,6 +49,19 @@ qint64 monotonicMs() {
 template <class Traits>
 QCoro::Task<QList<typename Traits::Record>>
 AdminDAO<Traits>::getList(ApiParam apiParam, std::optional<qint64> ctVersion, QString where) {
+    QList<Record> records;
+    co_await _readList(apiParam, ctVersion, where, [&records](QList<Record> &chunk) {
+        if (records.isEmpty())
+            records = std::move(chunk);
+        else
+            records.append(std::move(chunk));
+    });
+    co_return records;
+}
+
+template <class Traits>
+QCoro::Task<qsizetype> AdminDAO<Traits>::_readList(ApiParam apiParam, std::optional<qint64> ctVersion,
+                                                   QString where, ChunkTaker take) {
     QElapsedTimer timer;
     timer.start();
     HttpRequest request;
@@ -50,27 +69,45 @@ AdminDAO<Traits>::getList(ApiParam apiParam, std::optional<qint64> ctVersion, QS
     request.headers = headers(apiParam);
     const QString urlText = QString::fromUtf8(request.url.toEncoded());
     LogService::info(urlText);
-    QString failure;
-    try {
-        HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
-        LogService::info(QStringLiteral("Status=") + QString::number(answer.status) + QStringLiteral(" (") +
-                         ms(timer.elapsed()) + QStringLiteral(" ms)"));
-        if (answer.status != 200)
-            throw Failure(InternetService::responseErrorMessage(answer));
+    qsizetype count = 0;
+    bool taking = false; // a failure while taking a chunk is the store's, not the answer's
+    bool statusLogged = false;
+    const auto logStatus = [&](int status) {
+        if (!std::exchange(statusLogged, true))
+            LogService::info(QStringLiteral("Status=") + QString::number(status) + QStringLiteral(" (") +
+                             ms(timer.elapsed()) + QStringLiteral(" ms)"));
+    };
+    JsonArrayChunks chunks(kChunkBytes, [&](QByteArray chunk, qint64 offset) {
+        logStatus(200); // only the body of a 200 answer comes here
         QString error;
         QList<qsizetype> replaced;
         std::optional<QList<Record>> records =
-            Record::listFromJson(std::move(answer.body), &error, &replaced);
+            Record::listFromJson(std::move(chunk), &error, &replaced, ListPosition{count, offset});
         if (!records)
             throw Failure(error);
         for (const qsizetype position : std::as_const(replaced))
             LogService::warning(tableName() + QStringLiteral(" sqlId ") +
                                 QString::number((*records)[position].externalIntId) +
                                 QStringLiteral(": a text that is not valid Unicode was read with U+FFFD"));
+        count += records->size();
+        taking = true;
+        take(*records);
+        taking = false;
+    });
+    request.bodySink = [&chunks](QByteArrayView piece) { chunks.append(piece); };
+    QString failure;
+    try {
+        HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
+        logStatus(answer.status);
+        if (answer.status != 200)
+            throw Failure(InternetService::responseErrorMessage(answer));
+        chunks.finish();
         LogService::info(className(Record::collection) + QStringLiteral("DAO.getList() -> ") +
-                         QString::number(records->size()) + QLatin1Char(' ') + plural());
-        co_return std::move(*records);
+                         QString::number(count) + QLatin1Char(' ') + plural());
+        co_return count;
     } catch (const std::exception &error) {
+        if (taking)
+            throw;
         failure = InternetService::exceptionErrorMessage(error, urlText, timer.elapsed());
     }
     throw Failure(failure);
@@ -116,12 +153,13 @@ AdminDAO<Traits>::_importChangedInStore(Store &store, ApiParam apiParam, Synchro
                                         LastModification &lastModification, QString filter) {
     QElapsedTimer timer;
     timer.start();
+    // Taken whole before any is stored: an answer that breaks half-way changes nothing.
     QList<Record> records;
     if (lastModification.ctVersion != 0) {
         records = co_await getList(apiParam, lastModification.ctVersion);
     } else {
         const QString dateCondition =
-            store.collection<Record>().count() == 0 ? QString() : filterModDateGT(lastModification.date);
+            store.collection<Record>().isEmpty() ? QString() : filterModDateGT(lastModification.date);
         records =
             co_await getList(apiParam, std::nullopt, filterAnd(dateCondition, filterParenthesis(filter)));
     }
@@ -142,47 +180,98 @@ template <class Traits>
 QCoro::Task<DateTime> AdminDAO<Traits>::_importAllInStore(Store &store, ApiParam apiParam,
                                                           Synchronization &sync, qint64 maxSqlId,
                                                           QString filter) {
-    const QList<qint64> greatest = store.collection<Record>()
-                                       .query()
+    Collection<Record> collection = store.collection<Record>();
+    const QList<qint64> greatest = collection.query()
                                        .greater("externalIntId", qint64(0))
                                        .orderBy("externalIntId", QueryCore::Descending)
                                        .limit(1)
                                        .integerProperty("externalIntId");
     qint64 first = greatest.isEmpty() ? 1 : greatest.first() + 1;
-    DateTime newest;
-    while (first <= maxSqlId) {
-        QString condition = QStringLiteral("[SQLID] BETWEEN ") + QString::number(first) +
-                            QStringLiteral(" AND ") + QString::number(first + kPageOfSqlIds - 1);
-        if (!filter.isEmpty())
-            condition += QStringLiteral(" AND ") + filterParenthesis(filter);
+    // Loading a whole table is several times faster without its secondary indexes, built once at
+    // the end instead of row by row.
+    const bool withoutIndexes = first <= maxSqlId && collection.isEmpty();
+    if (withoutIndexes)
+        store.dropIndexesForLoad(Record::collection);
+    StoreRun run{store, sync, DateTime(), true};
+    std::exception_ptr failure;
+    try {
+        while (first <= maxSqlId) {
+            QString condition = QStringLiteral("[SQLID] BETWEEN ") + QString::number(first) +
+                                QStringLiteral(" AND ") + QString::number(first + kPageOfSqlIds - 1);
+            if (!filter.isEmpty())
+                condition += QStringLiteral(" AND ") + filterParenthesis(filter);
+            QElapsedTimer timer;
+            timer.start();
+            run.index = -1; // each answer starts the table's journal line again
+            run.storeMs = 0;
+            qsizetype count = 0;
+            try {
+                count = co_await _readList(apiParam, std::nullopt, condition, run.taker());
+            } catch (const std::exception &) {
+                // The next run goes on after the greatest SQL id held: what this page stored
+                // goes, so that the next run asks for all of it again in whatever order it comes.
+                try {
+                    collection.removeFrom("externalIntId", first);
+                } catch (const std::exception &) {
+                }
+                throw;
+            }
+            if (count > 0) {
+                const DateTime newest = run.newest;
+                const DateTime saved =
+                    SettingsService::getSettingInWorkerSync(store, keyLastModDate(tableName()), QVariant())
+                        .value<DateTime>();
+                LogService::info(QStringLiteral("  ") + QString::number(count) + QLatin1Char(' ') +
+                                 tableName() + QStringLiteral(" imported in ") +
+                                 ms(timer.elapsed() - run.storeMs) + QLatin1Char('+') + ms(run.storeMs) +
+                                 QStringLiteral(" ms -> lastModDate = ") + logDate(newest) +
+                                 QStringLiteral(" / savedLastModDate = ") + logDate(saved));
+                if (newest.isValid() && (!saved.isValid() || saved < newest))
+                    SettingsService::saveSettingInWorkerSync(store, keyLastModDate(tableName()),
+                                                             dateSetting(newest));
+            }
+            first += kPageOfSqlIds;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (withoutIndexes) {
         QElapsedTimer timer;
         timer.start();
-        QList<Record> records = co_await getList(apiParam, std::nullopt, condition);
-        const qint64 requestMs = timer.restart();
-        if (!records.isEmpty()) {
-            const qsizetype count = records.size();
-            newest = co_await _insertInStore(store, sync, std::move(records), newest, true);
-            const DateTime saved =
-                SettingsService::getSettingInWorkerSync(store, keyLastModDate(tableName()), QVariant())
-                    .value<DateTime>();
-            LogService::info(QStringLiteral("  ") + QString::number(count) + QLatin1Char(' ') + tableName() +
-                             QStringLiteral(" imported in ") + ms(requestMs) + QLatin1Char('+') +
-                             ms(timer.elapsed()) + QStringLiteral(" ms -> lastModDate = ") + logDate(newest) +
-                             QStringLiteral(" / savedLastModDate = ") + logDate(saved));
-            if (newest.isValid() && (!saved.isValid() || saved < newest))
-                SettingsService::saveSettingInWorkerSync(store, keyLastModDate(tableName()),
-                                                         dateSetting(newest));
+        try {
+            store.buildIndexes();
+        } catch (...) {
+            if (!failure)
+                throw;
+            // The load's own failure is the one to tell; the next open builds them.
         }
-        first += kPageOfSqlIds;
+        LogService::info(QStringLiteral("  indexes of ") + tableName() + QStringLiteral(" built in ") +
+                         ms(timer.elapsed()) + QStringLiteral(" ms"));
     }
+    if (failure)
+        std::rethrow_exception(failure);
     SettingsService::saveSettingInWorkerSync(store, keyIsInitialImport(tableName()), false);
-    co_return newest;
+    co_return run.newest;
 }
 
 template <class Traits>
 QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchronization &sync,
                                                        QList<Record> records, DateTime newest, bool initial) {
-    const int index = co_await SynchronizationLDAO::startTable(store, sync, tableName());
+    StoreRun run{store, sync, newest, initial};
+    run.take(records);
+    co_return run.newest;
+}
+
+template <class Traits> void AdminDAO<Traits>::StoreRun::take(QList<Record> &records) {
+    QElapsedTimer timer;
+    timer.start();
+    write(records);
+    storeMs += timer.elapsed();
+}
+
+template <class Traits> void AdminDAO<Traits>::StoreRun::write(QList<Record> &records) {
+    if (index < 0)
+        index = SynchronizationLDAO::startTableSync(store, sync, tableName());
     for (const Record &record : std::as_const(records)) {
         if (!newest.isValid())
             newest = record.modified;
@@ -193,7 +282,8 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchroniza
     const QString name = importName();
     // One transaction per progress step of the journal, committed with it: the saved progress
     // never runs ahead of the stored records nor lags more than a step, and the writer lock
-    // (which the screens and the log wait for) is held only briefly.
+    // (which the screens and the log wait for) is held only briefly. A chunk's end commits too:
+    // no transaction stays open while the next chunk is on its way.
     std::optional<WriteTransaction> transaction;
     for (Record &record : records) {
         if (record.externalIntId <= 0) {
@@ -239,7 +329,6 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchroniza
     }
     if (transaction)
         transaction->commit();
-    co_return newest;
 }
 
 template <class Traits>

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <functional>
 #include <optional>
 
 class Store;
@@ -37,6 +38,34 @@ public:
 
     static QCoro::Task<QList<Record>>
     getList(ApiParam apiParam, std::optional<qint64> ctVersion = std::nullopt, QString where = {});
+
+    // Takes the records of an answer, a chunk at a time; may keep them (moving them out).
+    using ChunkTaker = std::function<void(QList<Record> &)>;
+    // getList without the list: the answer is decoded as it arrives and handed to `take` in
+    // chunks of about a thousand records, so that no more than a chunk is held at a time.
+    // Answers the number of records. Fails as getList does; what `take` throws goes through as
+    // it is (the chunks before stay taken).
+    static QCoro::Task<qsizetype> _readList(ApiParam apiParam, std::optional<qint64> ctVersion, QString where,
+                                            ChunkTaker take);
+
+    // The writing of one answer's records into the store, chunk after chunk, counted in the
+    // journal table (started at the first record).
+    struct StoreRun {
+        Store &store;
+        Synchronization &sync;
+        DateTime newest; // the newest `modified` seen, never earlier than the one given
+        bool initial = false;
+        int index = -1;     // the table's place in the journal entry once started
+        qint64 storeMs = 0; // spent writing
+
+        void take(QList<Record> &records);
+        ChunkTaker taker() {
+            return [this](QList<Record> &records) { take(records); };
+        }
+
+    private:
+        void write(QList<Record> &records);
+    };
 
     // One table's import into `store`: by change when `lastModification` is given and the table
     // is not in its initial import, else in full. Answers lastModification's new date, absent

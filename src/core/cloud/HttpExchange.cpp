@@ -17,7 +17,7 @@ HttpExchange::HttpExchange(QByteArray method, QUrl url, QList<QPair<QByteArray, 
     connect(&m_deadline, &QTimer::timeout, this, [this] {
         finish(Outcome::deadlinePassed, QStringLiteral("no complete answer within %1 ms (%2 bytes received)")
                                             .arg(m_limits.deadlineMs)
-                                            .arg(m_body.size()));
+                                            .arg(m_received));
     });
     connect(&m_socket, &QSslSocket::readyRead, this, &HttpExchange::readAvailable);
     connect(&m_socket, &QSslSocket::bytesWritten, this,
@@ -28,6 +28,10 @@ HttpExchange::HttpExchange(QByteArray method, QUrl url, QList<QPair<QByteArray, 
             return; // `disconnected` tells whether the answer was complete
         finish(Outcome::broken, m_socket.errorString());
     });
+}
+
+void HttpExchange::setBodySink(BodySink sink) {
+    m_sink = std::move(sink);
 }
 
 void HttpExchange::start() {
@@ -52,6 +56,9 @@ QByteArray HttpExchange::header(const QByteArray &lowerCaseName) const {
 }
 
 void HttpExchange::sendRequest() {
+    // A request is one small write followed by a wait for the answer: nothing to gain from
+    // Nagle's delay.
+    m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
     if (target.isEmpty())
         target = "/";
@@ -91,7 +98,7 @@ void HttpExchange::closed() {
                                     .arg(m_buffer.size()));
     } else {
         finish(Outcome::broken, QStringLiteral("answer cut after %1 of %2 bytes")
-                                    .arg(m_body.size())
+                                    .arg(m_received)
                                     .arg(m_expected >= 0 ? QString::number(m_expected)
                                                          : QStringLiteral("an unknown number of")));
     }
@@ -140,11 +147,22 @@ bool HttpExchange::parseHead(qsizetype end) {
 }
 
 bool HttpExchange::takeBody(qsizetype count) {
-    if (m_limits.maxBodyBytes > 0 && m_body.size() + count > m_limits.maxBodyBytes) {
+    if (m_limits.maxBodyBytes > 0 && m_received + count > m_limits.maxBodyBytes) {
         finish(Outcome::tooLarge, QStringLiteral("more than %1 bytes").arg(m_limits.maxBodyBytes));
         return false;
     }
-    m_body.append(m_buffer.constData(), count);
+    if (m_sink && m_status == 200) {
+        try {
+            m_sink(QByteArrayView(m_buffer.constData(), count));
+        } catch (...) {
+            m_sinkError = std::current_exception();
+            finish(Outcome::sinkFailed, QStringLiteral("the answer's reader failed"));
+            return false;
+        }
+    } else {
+        m_body.append(m_buffer.constData(), count);
+    }
+    m_received += count;
     m_buffer.remove(0, count);
     return true;
 }

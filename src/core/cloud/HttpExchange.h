@@ -7,6 +7,8 @@
 #include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
+#include <exception>
+#include <functional>
 
 // One HTTP/1.1 exchange on its own connection, read as the bytes arrive. It owns the socket, so
 // it can stop reading the moment an answer passes its size limit or its deadline, whatever the
@@ -20,10 +22,14 @@ public:
         int deadlineMs = 600000;        // the whole exchange
         qint64 maxBodyBytes = 0;
     };
-    enum class Outcome { pending, complete, tooLarge, deadlinePassed, silent, broken };
+    enum class Outcome { pending, complete, tooLarge, deadlinePassed, silent, broken, sinkFailed };
+    using BodySink = std::function<void(QByteArrayView piece)>;
 
     HttpExchange(QByteArray method, QUrl url, QList<QPair<QByteArray, QByteArray>> headers, QByteArray body,
                  Limits limits);
+    // A 200 answer's body then goes to `sink` piece by piece as it arrives, not into takeBody().
+    // When the sink throws, the exchange ends (sinkFailed) and sinkError() holds what it threw.
+    void setBodySink(BodySink sink);
     void start();
 
     Outcome outcome() const { return m_outcome; }
@@ -31,7 +37,8 @@ public:
     int status() const { return m_status; }
     QByteArray header(const QByteArray &lowerCaseName) const;
     QByteArray takeBody() { return std::move(m_body); }
-    qint64 received() const { return m_body.size(); }
+    qint64 received() const { return m_received; }
+    std::exception_ptr sinkError() const { return m_sinkError; }
 
 signals:
     void ended();
@@ -64,6 +71,9 @@ private:
     int m_status = 0;
     QList<QPair<QByteArray, QByteArray>> m_answerHeaders; // names in lower case
     QByteArray m_body;
+    qint64 m_received = 0; // of the body, also what went to the sink
+    BodySink m_sink;
+    std::exception_ptr m_sinkError;
     Outcome m_outcome = Outcome::pending;
     QString m_failure;
 };

@@ -52,6 +52,8 @@ QCoro::Task<HttpAnswer> NetworkAccess::send(HttpRequest request) {
         throw NetworkFailure(QStringLiteral("not an http(s) address: ") + request.url.toString(), false);
     ExchangePtr exchange(new HttpExchange(request.method, request.url, std::move(request.headers),
                                           std::move(request.body), limits));
+    if (request.bodySink)
+        exchange->setBodySink(std::move(request.bodySink));
     exchange->start();
     co_await qCoro(exchange.get(), &HttpExchange::ended);
 
@@ -59,6 +61,8 @@ QCoro::Task<HttpAnswer> NetworkAccess::send(HttpRequest request) {
     case HttpExchange::Outcome::tooLarge:
         LogService::warning(QStringLiteral("answer stopped: ") + exchange->failure());
         throw AnswerTooLarge(limits.maxBodyBytes);
+    case HttpExchange::Outcome::sinkFailed:
+        std::rethrow_exception(exchange->sinkError());
     case HttpExchange::Outcome::deadlinePassed:
     case HttpExchange::Outcome::silent:
         throw NetworkFailure(exchange->failure(), true);

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 #include <QUrl>
+#include <functional>
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 
@@ -44,6 +45,9 @@ struct HttpRequest {
     QByteArray body;
     // The whole exchange must be over within this time; 0: the deadline setting of this thread.
     int deadlineMs = 0;
+    // When set, a 200 answer's body goes here piece by piece as it arrives, and the answer's
+    // body stays empty; what it throws ends the exchange and comes out of send() as it is.
+    std::function<void(QByteArrayView piece)> bodySink;
 };
 
 // HTTP calls, each on a connection of its own that the calling thread reads (HttpExchange), so

@@ -54,6 +54,10 @@ QCoro::Task<> SynchronizationLDAO::end(Store &store, Synchronization &entry, Syn
 }
 
 QCoro::Task<int> SynchronizationLDAO::startTable(Store &store, Synchronization &entry, QString tableName) {
+    co_return startTableSync(store, entry, tableName);
+}
+
+int SynchronizationLDAO::startTableSync(Store &store, Synchronization &entry, const QString &tableName) {
     entry.synchronizingTable = tableName;
     qsizetype index = 0;
     while (index < entry.tables.size() && entry.tables[index].tableName != tableName)
@@ -65,7 +69,7 @@ QCoro::Task<int> SynchronizationLDAO::startTable(Store &store, Synchronization &
     }
     entry.tables[index].start = DateTime::currentDateTime();
     saveSync(store, entry);
-    co_return int(index);
+    return int(index);
 }
 
 QCoro::Task<> SynchronizationLDAO::endTable(Store &store, Synchronization &entry, int index) {

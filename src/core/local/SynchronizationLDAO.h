@@ -25,6 +25,7 @@ public:
     static QCoro::Task<> end(Store &store, Synchronization &entry, SynchronizationStatus status);
     // The position of the table named so in `entry.tables`, appended when it is not there yet.
     static QCoro::Task<int> startTable(Store &store, Synchronization &entry, QString tableName);
+    static int startTableSync(Store &store, Synchronization &entry, const QString &tableName);
     static QCoro::Task<> endTable(Store &store, Synchronization &entry, int index);
     static constexpr int kProgressStep = 100;
 

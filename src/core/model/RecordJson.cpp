@@ -392,6 +392,34 @@ template <class R> const std::unordered_map<std::string_view, int> &jsonKeyIndex
     return index;
 }
 
+// The fields read from JSON in the alphabetical order of their keys, in which the cloud sends
+// them: next[i] is the field whose key follows field i's, -1 after the last one.
+struct KeyOrder {
+    int first = -1;
+    std::vector<int> next;
+};
+
+template <class R> const KeyOrder &alphabeticalKeys() {
+    static const KeyOrder order = [] {
+        const auto &fields = R::fields();
+        std::vector<int> sorted;
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields[i].inJson())
+                sorted.push_back(i);
+        std::sort(sorted.begin(), sorted.end(), [&fields](int a, int b) {
+            return std::string_view(fields[a].jsonKey) < std::string_view(fields[b].jsonKey);
+        });
+        KeyOrder result;
+        result.next.assign(size_t(fields.size()), -1);
+        if (!sorted.empty())
+            result.first = sorted.front();
+        for (size_t i = 0; i + 1 < sorted.size(); ++i)
+            result.next[size_t(sorted[i])] = sorted[i + 1];
+        return result;
+    }();
+    return order;
+}
+
 template <class R> const char *recordName() {
     if constexpr (requires { R::collection; })
         return R::collection;
@@ -410,7 +438,11 @@ template <class R> bool readObject(ondemand::object object, R &record, QString &
         return false;
     };
 
-    int expected = 0; // the cloud sends the keys in field order: try the next one first
+    // Keys come in field order (this client's own texts) or in alphabetical order (the cloud's
+    // answers): the key that follows in either order is tried before the table.
+    const KeyOrder &order = alphabeticalKeys<R>();
+    int expected = 0;
+    int alphabetical = order.first;
     for (auto member : object) {
         std::string_view key;
         if (member.unescaped_key().get(key) != simdjson::SUCCESS)
@@ -418,7 +450,9 @@ template <class R> bool readObject(ondemand::object object, R &record, QString &
         int fieldIndex = -1;
         while (expected < fields.size() && !fields[expected].inJson())
             ++expected;
-        if (expected < fields.size() && key == fields[expected].jsonKey) {
+        if (alphabetical >= 0 && key == fields[alphabetical].jsonKey) {
+            fieldIndex = alphabetical;
+        } else if (expected < fields.size() && key == fields[expected].jsonKey) {
             fieldIndex = expected;
         } else if (const auto found = index.find(key); found != index.end()) {
             fieldIndex = found->second;
@@ -426,6 +460,7 @@ template <class R> bool readObject(ondemand::object object, R &record, QString &
             continue; // keys the client does not know are ignored
         }
         expected = fieldIndex + 1;
+        alphabetical = order.next[size_t(fieldIndex)];
         const FieldDescriptor<R> &field = fields[fieldIndex];
         ondemand::value value;
         ondemand::json_type type;
@@ -454,12 +489,16 @@ QString jsonError(simdjson::error_code code) {
 }
 
 // Where the parser stood, so that the log says where the answer broke; "" when it cannot tell.
-QString location(ondemand::document &document, const char *base) {
+QString location(ondemand::document &document, const char *base, qint64 offset) {
     const char *at = nullptr;
     if (document.current_location().get(at) != simdjson::SUCCESS || !at)
         return {};
-    return QStringLiteral(" at byte ") + QString::number(at - base);
+    return QStringLiteral(" at byte ") + QString::number(offset + (at - base));
 }
+
+// Lists up to this size (the chunks of a streamed answer) share one parser per thread; a larger
+// text gets a parser of its own, whose memory goes with it.
+constexpr qsizetype kSharedParserLimit = qsizetype(16) << 20;
 
 template <class R> QJsonValue fieldToJson(const FieldDescriptor<R> &field, const R &record) {
     return std::visit(
@@ -533,7 +572,8 @@ std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error
 }
 
 template <class R>
-std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error, QList<qsizetype> *replaced) {
+std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error, QList<qsizetype> *replaced,
+                                     ListPosition position) {
     // One record with bytes that are not UTF-8 must not reject the whole answer: such bytes are
     // replaced first (rare, so the copy it takes costs nothing in the usual case).
     TextRepairs repairs;
@@ -546,7 +586,11 @@ std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error, QLi
     const simdjson::padded_string_view text(arrayText.constData(), size_t(size),
                                             size_t(arrayText.capacity()));
     repairs.base = arrayText.constData();
-    ondemand::parser parser;
+    thread_local ondemand::parser sharedParser;
+    std::optional<ondemand::parser> ownParser;
+    if (size > kSharedParserLimit)
+        ownParser.emplace();
+    ondemand::parser &parser = ownParser ? *ownParser : sharedParser;
     ondemand::document document;
     ondemand::array array;
     QString why;
@@ -568,7 +612,8 @@ std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error, QLi
             R record;
             repairs.replacedInRecord = false;
             if (!readObject(object, record, why, repairs)) {
-                why += QStringLiteral(" (record ") + QString::number(records.size() + 1) + QLatin1Char(')');
+                why += QStringLiteral(" (record ") + QString::number(position.records + records.size() + 1) +
+                       QLatin1Char(')');
                 break;
             }
             if (repairs.replacedInRecord && replaced)
@@ -577,7 +622,7 @@ std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error, QLi
         }
         if (why.isEmpty())
             return records;
-        why += location(document, repairs.base);
+        why += location(document, repairs.base, position.bytes);
     }
     if (error)
         *error = why;
@@ -621,7 +666,8 @@ template <class R> QString toString(const R &record, bool withSqlidUuid) {
 #define ORVANE_RECORD_JSON(R)                                                                                \
     template std::optional<R> fromJson<R>(const QByteArray &, QString *);                                    \
     template std::optional<QList<R>> listFromJson<R>(const QByteArray &, QString *, QList<qsizetype> *);     \
-    template std::optional<QList<R>> listFromJson<R>(QByteArray &&, QString *, QList<qsizetype> *);          \
+    template std::optional<QList<R>> listFromJson<R>(QByteArray &&, QString *, QList<qsizetype> *,           \
+                                                     ListPosition);                                          \
     template JsonMap toJson<R>(const R &);                                                                   \
     template QByteArray listToJson<R>(const QList<R> &);                                                     \
     template QString toString<R>(const R &, bool);

@@ -9,6 +9,13 @@
 #include <optional>
 
 // JSON and text conversions of every record type, driven by the record's field table.
+// Where a chunk of a longer list starts in it, so that a chunk's failure names the record and
+// the byte of the whole list.
+struct ListPosition {
+    qsizetype records = 0; // records before the chunk
+    qint64 bytes = 0;      // added to a position in the chunk's text
+};
+
 namespace RecordJson {
 
 // One JSON object → record. Fails (answers nothing and sets *error) when a required key is
@@ -23,7 +30,8 @@ std::optional<QList<R>> listFromJson(const QByteArray &arrayText, QString *error
                                      QList<qsizetype> *replaced = nullptr);
 template <class R>
 std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error = nullptr,
-                                     QList<qsizetype> *replaced = nullptr); // parsed in place
+                                     QList<qsizetype> *replaced = nullptr,
+                                     ListPosition position = {}); // parsed in place
 
 template <class R> JsonMap toJson(const R &record);
 
@@ -46,8 +54,9 @@ template <class R> struct RecordConversions {
         return RecordJson::listFromJson<R>(arrayText, error, replaced);
     }
     static std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error = nullptr,
-                                                QList<qsizetype> *replaced = nullptr) {
-        return RecordJson::listFromJson<R>(std::move(arrayText), error, replaced);
+                                                QList<qsizetype> *replaced = nullptr,
+                                                ListPosition position = {}) {
+        return RecordJson::listFromJson<R>(std::move(arrayText), error, replaced, position);
     }
     JsonMap toJson() const { return RecordJson::toJson(static_cast<const R &>(*this)); }
     QString toString(bool withSqlidUuid = false) const {

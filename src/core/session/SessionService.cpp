@@ -126,10 +126,10 @@ QCoro::Task<QString> SessionService::_signIn(QString userName, QString password,
             co_await _clearDatabase(*store);
         }
         step = QStringLiteral("count companies in local database");
-        const qint64 companies = store->collection<AdminCompany>().count();
+        const bool noCompany = store->collection<AdminCompany>().isEmpty();
 
         step = QStringLiteral("import data");
-        co_await LocalStoreImport::importAll(companies == 0);
+        co_await LocalStoreImport::importAll(noCompany);
         co_return QString();
     } catch (const Failure &error) {
         failure = error.message();

@@ -36,8 +36,29 @@ public:
         transaction.commit();
         return removed;
     }
+    // Removes the records whose integer `property` is `value` or more; answers how many.
+    qint64 removeFrom(const char *property, qint64 value) {
+        WriteTransaction transaction(m_store);
+        SqlRow row(m_store.connection().prepare("DELETE FROM \"" + QByteArray(R::collection) + "\" WHERE \"" +
+                                                QByteArray(property) + "\" >= ?"));
+        row.bindInt(1, value);
+        StatementScope scope(row.statement());
+        row.step();
+        const qint64 removed = sqlite3Changes();
+        if (removed > 0)
+            m_store.touch(R::collection);
+        transaction.commit();
+        return removed;
+    }
     std::optional<R> get(qint64 id) { return query().equal("id", id).findFirst(); }
     qint64 count() { return query().count(); }
+    // Cheaper than count() == 0: stops at the first row.
+    bool isEmpty() {
+        SqlRow row(
+            m_store.connection().prepare("SELECT 1 FROM \"" + QByteArray(R::collection) + "\" LIMIT 1"));
+        StatementScope scope(row.statement());
+        return !row.step();
+    }
     Query<R> query() { return Query<R>(m_store); }
 
     static const QByteArray &selectColumns() {

@@ -2,6 +2,7 @@
 
 #include "Collections.h"
 #include "SearchIndex.h"
+#include "SqlRow.h"
 #include "base/PrivateFiles.h"
 
 #include <QDir>
@@ -10,21 +11,33 @@
 namespace {
 constexpr int kSchemaVersion = 2;
 
+// The collection's secondary indexes as (name, statement that builds it when missing).
+template <class R> QList<QPair<QByteArray, QByteArray>> indexDefinitions() {
+    const QByteArray table = '"' + QByteArray(R::collection) + '"';
+    QList<QPair<QByteArray, QByteArray>> definitions;
+    for (const char *property : R::indexes) {
+        const QByteArray name = QByteArray(R::collection) + '_' + property;
+        definitions.append(
+            {name, "CREATE INDEX IF NOT EXISTS \"" + name + "\" ON " + table + " (\"" + property + "\")"});
+        // Lists sort texts without regard to case; a second index serves that order.
+        if (qstrcmp(RecordBinding::columnType(*findField<R>(property)), "TEXT") == 0)
+            definitions.append({name + "_nocase", "CREATE INDEX IF NOT EXISTS \"" + name + "_nocase\" ON " +
+                                                      table + " (\"" + property + "\" COLLATE NOCASE)"});
+    }
+    return definitions;
+}
+
 template <class R> void createCollection(SqliteConnection &connection) {
     const QByteArray table = '"' + QByteArray(R::collection) + '"';
     QByteArray sql = "CREATE TABLE IF NOT EXISTS " + table + " (id INTEGER PRIMARY KEY";
     for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
         sql += ", \"" + QByteArray(field->name) + "\" " + RecordBinding::columnType(*field);
     connection.exec(sql + ")");
-    for (const char *property : R::indexes) {
-        const QByteArray name = QByteArray(R::collection) + '_' + property;
-        connection.exec("CREATE INDEX IF NOT EXISTS \"" + name + "\" ON " + table + " (\"" + property +
-                        "\")");
-        // Lists sort texts without regard to case; a second index serves that order.
-        if (qstrcmp(RecordBinding::columnType(*findField<R>(property)), "TEXT") == 0)
-            connection.exec("CREATE INDEX IF NOT EXISTS \"" + name + "_nocase\" ON " + table + " (\"" +
-                            property + "\" COLLATE NOCASE)");
-    }
+}
+
+// The index an import looks records up by while it loads: kept during a load.
+template <class R> bool servesTheLoad(const QByteArray &indexName) {
+    return indexName == QByteArray(R::collection) + "_externalIntId";
 }
 } // namespace
 
@@ -46,6 +59,7 @@ Store::Store(const QString &directory) : m_directory(directory) {
         PrivateFiles::restrictFile(path + QStringLiteral("-shm"));
         m_connection = std::make_unique<SqliteConnection>(path);
         createSchema();
+        buildIndexes();
     } catch (const StoreError &error) {
         m_connection.reset();
         throw StoreError(QStringLiteral("Cannot open the local store \"%1\" in %2: %3")
@@ -87,6 +101,53 @@ void Store::createSchema() {
         m_touched.clear();
         transaction.commit();
     }
+}
+
+void Store::buildIndexes() {
+    // Looked at first, so that an open takes the writer lock only when there is work to do.
+    QSet<QByteArray> present;
+    {
+        SqlRow row(
+            m_connection->prepare("SELECT name FROM sqlite_master WHERE type IN ('index', 'trigger')"));
+        StatementScope scope(row.statement());
+        while (row.step())
+            present.insert(row.utf8(0));
+    }
+    QList<std::function<void()>> missing;
+    forEachCollection([&]<class R>() {
+        for (const auto &[name, statement] : indexDefinitions<R>())
+            if (!present.contains(name))
+                missing.append([this, statement] { m_connection->exec(statement); });
+        // The search index, filled again from the whole table, when its triggers are gone.
+        if constexpr (HasSearchIndex<R>)
+            if (!present.contains(SearchIndex::textTable(R::collection) + "_insert"))
+                missing.append([this] { SearchIndex::create<R>(*m_connection); });
+    });
+    if (missing.isEmpty())
+        return;
+    WriteTransaction transaction(*this);
+    for (const std::function<void()> &build : std::as_const(missing))
+        build();
+    transaction.commit();
+}
+
+void Store::dropIndexesForLoad(const char *collection) {
+    WriteTransaction transaction(*this);
+    forEachCollection([this, collection]<class R>() {
+        if (qstrcmp(R::collection, collection) != 0)
+            return;
+        for (const auto &[name, statement] : indexDefinitions<R>())
+            if (!servesTheLoad<R>(name))
+                m_connection->exec("DROP INDEX IF EXISTS \"" + name + '"');
+        if constexpr (HasSearchIndex<R>) {
+            const QByteArray text = SearchIndex::textTable(R::collection);
+            for (const char *trigger : {"_insert", "_update", "_delete"})
+                m_connection->exec("DROP TRIGGER IF EXISTS \"" + text + trigger + '"');
+            m_connection->exec("DROP INDEX IF EXISTS \"" + text + "_order\"");
+            m_connection->exec("DELETE FROM \"" + text + '"');
+        }
+    });
+    transaction.commit();
 }
 
 void Store::afterTransaction(std::function<void()> work) {

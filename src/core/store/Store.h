@@ -37,6 +37,13 @@ public:
     // Empties every collection in one write transaction.
     void clearAll();
 
+    // A whole table loads several times faster into a collection without its secondary indexes
+    // (all but the one on the cloud's SQL id, which the load looks records up by):
+    // dropIndexesForLoad removes them, buildIndexes builds every missing index of every
+    // collection. Each open calls buildIndexes, so a load stopped half-way leaves none missing.
+    void dropIndexesForLoad(const char *collection);
+    void buildIndexes();
+
     // Names of the collections, in declaration order.
     static const QStringList &collectionNames();
 

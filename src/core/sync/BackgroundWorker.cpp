@@ -6,7 +6,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPromise>
 #include <atomic>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 std::atomic<int> running{0};
@@ -15,8 +19,13 @@ std::atomic<int> running{0};
 BackgroundWorker::BackgroundWorker(Body body) : m_body(std::move(body)) {}
 
 BackgroundWorker *BackgroundWorker::spawn(const QString &name, Body body) {
+    return launch(name, std::move(body), {});
+}
+
+BackgroundWorker *BackgroundWorker::launch(const QString &name, Body body, std::function<void()> ended) {
     auto *worker = new BackgroundWorker(std::move(body));
     worker->setObjectName(name);
+    worker->m_ended = std::move(ended);
     ++running;
     connect(worker, &QThread::finished, worker, [worker] {
         --running;
@@ -24,6 +33,16 @@ BackgroundWorker *BackgroundWorker::spawn(const QString &name, Body body) {
     });
     worker->start();
     return worker;
+}
+
+QFuture<void> BackgroundWorker::runInWorker(const QString &name, Body body) {
+    // A future rather than a signal: it cannot be missed when the worker ends before the caller
+    // has started waiting.
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> ended = promise->future();
+    promise->start();
+    launch(name, std::move(body), [promise] { promise->finish(); });
+    return ended;
 }
 
 void BackgroundWorker::run() {
@@ -34,6 +53,13 @@ void BackgroundWorker::run() {
         LogService::exception(objectName() + QStringLiteral(": ") + QString::fromUtf8(error.what()));
     }
     waitForTask(LocalStoreService::close());
+#ifdef __GLIBC__
+    // A run frees hundreds of megabytes in bits the allocator would keep for the process's
+    // whole life: they go back to the system.
+    malloc_trim(0);
+#endif
+    if (m_ended)
+        m_ended();
 }
 
 bool BackgroundWorker::waitForAll(int timeoutMs) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QThread>
 #include <functional>
 
@@ -14,6 +15,10 @@ public:
 
     // Starts `body` in a new worker; the worker deletes itself when the body has ended.
     static BackgroundWorker *spawn(const QString &name, Body body);
+    // Starts `body` in a new worker; the future finishes once it has ended (its store connection
+    // closed). Awaited (QCoro), it lets the caller's thread go on with its events meanwhile: for
+    // work the caller needs done before it goes on, too long for the user-interface thread.
+    static QFuture<void> runInWorker(const QString &name, Body body);
     // Waits until every worker of the process has ended (application exit, tests).
     static bool waitForAll(int timeoutMs = 60000);
     static int runningCount();
@@ -23,5 +28,7 @@ protected:
 
 private:
     explicit BackgroundWorker(Body body);
+    static BackgroundWorker *launch(const QString &name, Body body, std::function<void()> ended);
     Body m_body;
+    std::function<void()> m_ended; // in the worker, once everything is over
 };

@@ -12,6 +12,8 @@
 #include "local/SynchronizationLDAO.h"
 #include "store/LocalStoreService.h"
 
+#include <QCoro/QCoroFuture>
+
 namespace {
 template <class DAO> TableToImport tableOf(bool importFirst) {
     TableToImport table;
@@ -152,7 +154,7 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreImport::importAll(bool isF
     std::shared_ptr<RunLock> lease = _takeRunLock(*store);
     if (!lease)
         co_return std::nullopt;
-    const bool isInitial = store->collection<AdminCompany>().count() == 0;
+    const bool isInitial = store->collection<AdminCompany>().isEmpty();
     QList<TableToImport> tables = co_await _listTables(isInitial);
     if (!_noRunGoingOn(_getMaxDurationForImport(tables)))
         co_return std::nullopt;
@@ -168,7 +170,7 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreImport::importAll(bool isF
                     SettingsService::saveSettingInWorkerSync(
                         *store, BaseDAO::keyIsInitialImport(table.tableLastSync.tableName), true);
             SynchronizationLDAO::saveSync(*store, entry);
-            co_await _importFiles(*store, apiParam, true, false, true, tables, entry);
+            co_await _importFirstInWorker(apiParam, tables, entry);
         } catch (const std::exception &error) {
             entry.errorMessage = failureText(error);
             failed = true;
@@ -202,6 +204,35 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreImport::importAll(bool isF
     BackgroundWorker::spawn(QStringLiteral("import"),
                             [message]() mutable { return _importWorker(std::move(message)); });
     co_return workerEntry;
+}
+
+QCoro::Task<> LocalStoreImport::_importFirstInWorker(ApiParam apiParam, QList<TableToImport> &tables,
+                                                     Synchronization &entry) {
+    const auto run = std::make_shared<FirstRun>(FirstRun{apiParam, tables, entry, LogService::logLevel});
+    // Named before the wait: GCC 12 destroys a temporary of a co_await expression twice.
+    BackgroundWorker::Body body = [run]() { return _importFirstTables(run); };
+    QFuture<void> ended = BackgroundWorker::runInWorker(QStringLiteral("first import"), std::move(body));
+    co_await ended;
+    tables = run->tables;
+    entry = run->entry;
+}
+
+QCoro::Task<> LocalStoreImport::_importFirstTables(std::shared_ptr<FirstRun> run) {
+    LogService::logLevel = run->logLevel;
+    ApiParam::current() = run->apiParam;
+    Store *store = nullptr;
+    try {
+        store = co_await LocalStoreService::open();
+        co_await _importFiles(*store, run->apiParam, true, false, true, run->tables, run->entry);
+        co_return;
+    } catch (const std::exception &error) {
+        LogService::exception(QString::fromUtf8(error.what()));
+        run->entry.errorMessage = failureText(error);
+    }
+    if (store)
+        co_await endFailedQuietly(*store, run->entry);
+    else
+        run->entry.status = SynchronizationStatus::failed;
 }
 
 QCoro::Task<> LocalStoreImport::_importWorker(WorkerMessage message) {

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class RunLock;
@@ -46,6 +47,19 @@ public:
         std::shared_ptr<RunLock> lease; // this process's hold on the data directory until the run ends
     };
     static QCoro::Task<> _importWorker(WorkerMessage message);
+    // The foreground part of an initial import (the tables imported first), decoded and stored
+    // in a worker of its own: the caller, the sign-in on the user-interface thread, waits for it
+    // without its window freezing. Never fails; a failure ends the entry.
+    static QCoro::Task<> _importFirstInWorker(ApiParam apiParam, QList<TableToImport> &tables,
+                                              Synchronization &entry);
+    // What that worker is handed and hands back.
+    struct FirstRun {
+        ApiParam apiParam;
+        QList<TableToImport> tables;
+        Synchronization entry;
+        int logLevel = 5;
+    };
+    static QCoro::Task<> _importFirstTables(std::shared_ptr<FirstRun> run);
 
     // Imports the selected tables into one journal entry; never fails (a failure ends the entry).
     static QCoro::Task<> _importFiles(Store &store, ApiParam apiParam, bool withFirst, bool withOthers,
