@@ -138,8 +138,7 @@ void closeTop(MainPage &w) {
 
 // Pushes a page and runs the events until it is shown as `shown` says, then paints it. The first
 // open happens before the measured ones: the goals are for a warm open.
-template <class Shown>
-void openPages(benchmark::State &state, const RouteSettings &route, Shown shown) {
+template <class Shown> void openPages(benchmark::State &state, const RouteSettings &route, Shown shown) {
     filledStore();
     MainPage &w = window();
     const auto open = [&] {
