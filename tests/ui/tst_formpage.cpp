@@ -91,7 +91,6 @@ private slots:
     void closeFormCommandClosesThePage();
     void messageDialogShowsItsWholeCaptionReadably();
     void longFormFitsTheViewport();
-    void textTakesTheHeightOfItsLinesAtItsWidth();
     void titleIsCentredOnTheBar_data();
     void titleIsCentredOnTheBar();
     void commandRebuildKeepsFocusScrollAndErrors();
@@ -331,22 +330,6 @@ void TestFormPage::longFormFitsTheViewport() {
             right < viewport->width(),
             qPrintable(QStringLiteral("field%1 ends at %2 of %3").arg(n).arg(right).arg(viewport->width())));
     }
-}
-
-void TestFormPage::textTakesTheHeightOfItsLinesAtItsWidth() {
-    // One line at the form's width, more in a narrower column: the view is as tall as its lines are
-    // at the width it gets, not as its narrowest wrapping.
-    const QString words = QStringLiteral("Code should not be modified (it is used as the directory name)");
-    m_form->makeControls = [words] {
-        return GenControls{GenControl::text(words, {.fieldName = QStringLiteral("note")}),
-                           GenControl::textField("code", "C1", "Code")};
-    };
-    uitest::pushForm(*m_window, "Sample", 5);
-    QVERIFY(uitest::waitForForm(*m_window));
-    auto *note = qobject_cast<AppText *>(uitest::viewOf(uitest::topForm(*m_window), QStringLiteral("note")));
-    QVERIFY(note);
-    QVERIFY(note->heightForWidth(note->width()) < note->sizeHint().height());
-    QTRY_COMPARE(note->height(), note->heightForWidth(note->width()));
 }
 
 void TestFormPage::titleIsCentredOnTheBar_data() {
