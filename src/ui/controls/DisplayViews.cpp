@@ -10,10 +10,7 @@ QWidget *textControlView(const ControlInputs &inputs) {
     text->setExplicitStyle(control.textStyle.value_or(GenTextStyle{kColorBlack, 16, 400}));
     text->setMaxLines(1000);
     text->setTextAlign(control.textAlign);
-    // Keeps the height-for-width that wrapping gave the label.
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(text->sizePolicy().hasHeightForWidth());
-    text->setSizePolicy(policy);
+    text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return text;
 }
 

@@ -7,7 +7,6 @@
 #include "forms/UiHost.h"
 #include "forms/UiTask.h"
 #include "local/LogService.h"
-#include "look/ScrollLook.h"
 #include "look/Theme.h"
 #include "shell/AppScaffold.h"
 #include "shell/Navigator.h"
@@ -231,9 +230,8 @@ void GenFormPage::build() {
         m_scroll->setWidgetResizable(true);
         // The cells are sized to the viewport: the form never scrolls sideways.
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        // Transparent without a style sheet on the scroll area: one there restyles every cell below
-        // it each time a page of them is put in. Only the scroll bars keep their flat sheet look.
-        ScrollLook::makeTransparent(m_scroll);
+        m_scroll->setStyleSheet(
+            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         m_scroll->viewport()->installEventFilter(this);
         m_scaffold = new AppScaffold(nullptr, m_scroll, colors, true, this);
         auto *drawer = new QWidget;
@@ -263,7 +261,7 @@ void GenFormPage::build() {
     m_controlsColumn = nullptr;
     QWidget *content = makeContent(a, property, noTitleBar);
     applyWidths();
-    ScrollLook::setTransparentWidget(m_scroll, content);
+    m_scroll->setWidget(content);
     content->layout()->activate();
     m_scroll->verticalScrollBar()->setValue(scrolled);
 
