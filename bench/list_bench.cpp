@@ -131,50 +131,58 @@ MainPage &window() {
     return *shown;
 }
 
-// Build, layout and first paint of the company form, until it can be closed again.
-void openCompanyForm(benchmark::State &state) {
+// Closes the top page as the running application would: its deferred deletion happens too, so that
+// closed pages do not pile up under the window and slow every later open.
+void closeTop(MainPage &w) {
+    w.navigator()->pop(w.navigator()->top());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Pushes a page and runs the events until it is shown as `shown` says, then paints it. The first
+// open happens before the measured ones: the goals are for a warm open.
+template <class Shown> void openPages(benchmark::State &state, const RouteSettings &route, Shown shown) {
     filledStore();
     MainPage &w = window();
-    for (auto _ : state) {
-        GenFormArguments arguments;
-        arguments.objectId = 4242;
-        arguments.title = QStringLiteral("company");
-        arguments.tableName = QStringLiteral("AdminCompany");
-        w.navigator()->push({kRouteGenForm, arguments});
-        runUntil([&w] {
-            auto *form = qobject_cast<GenFormPage *>(w.navigator()->top());
-            return form && !form->isLoading() && form->column();
-        });
+    const auto open = [&] {
+        w.navigator()->push(route);
+        runUntil([&w, &shown] { return shown(w.navigator()->top()); });
         w.navigator()->top()->grab();
+    };
+    open();
+    closeTop(w);
+    for (auto _ : state) {
+        open();
         state.PauseTiming();
-        w.navigator()->pop(w.navigator()->top());
-        QCoreApplication::processEvents();
+        closeTop(w);
         state.ResumeTiming();
     }
+}
+
+// Build, layout and first paint of the company form.
+void openCompanyForm(benchmark::State &state) {
+    GenFormArguments arguments;
+    arguments.objectId = 4242;
+    arguments.title = QStringLiteral("company");
+    arguments.tableName = QStringLiteral("AdminCompany");
+    openPages(state, {kRouteGenForm, arguments}, [](Page *top) {
+        auto *form = qobject_cast<GenFormPage *>(top);
+        return form && !form->isLoading() && form->column();
+    });
 }
 
 // Opens the list of that definition, until its first 20 cards are painted.
 void openListUntilFirstPage(benchmark::State &state, const QString &tableName) {
-    MainPage &w = window();
-    for (auto _ : state) {
-        GenListArguments arguments;
-        arguments.tableName = tableName;
-        w.navigator()->push({kRouteGenList, arguments});
-        runUntil([&w] {
-            auto *list = qobject_cast<GenListPage *>(w.navigator()->top());
-            return list && list->list() && list->list()->cardViews().size() == 20;
-        });
-        w.navigator()->top()->grab();
-        state.PauseTiming();
-        w.navigator()->pop(w.navigator()->top());
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    GenListArguments arguments;
+    arguments.tableName = tableName;
+    openPages(state, {kRouteGenList, arguments}, [](Page *top) {
+        auto *list = qobject_cast<GenListPage *>(top);
+        return list && list->list() && list->list()->cardViews().size() == 20;
+    });
 }
 
 // The company list until its first 20 cards are painted.
 void firstPageOfCards(benchmark::State &state) {
-    filledStore();
     openListUntilFirstPage(state, QStringLiteral("AdminCompany"));
 }
 
