@@ -14,7 +14,10 @@ TextControl::TextControl(ControlInputs given, QWidget *parent) : DisplayControl(
     m_text->setMaxLines(c.maxLines.value_or(9999999));
     m_text->setTextAlign(c.textAlign);
     m_text->setCompact(inputs().isCompact);
-    m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // Keeps the height-for-width that wrapping gave the label.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(m_text->sizePolicy().hasHeightForWidth());
+    m_text->setSizePolicy(policy);
     if (c.validate)
         setCursor(Qt::PointingHandCursor);
     // Clicks reach the control, not the text.

@@ -7,6 +7,7 @@
 #include "forms/UiHost.h"
 #include "forms/UiTask.h"
 #include "local/LogService.h"
+#include "look/ScrollLook.h"
 #include "look/Theme.h"
 #include "shell/AppScaffold.h"
 #include "shell/ImportProgress.h"
@@ -234,8 +235,9 @@ void GenFormPage::build() {
         m_scroll->setWidgetResizable(true);
         // The cells are sized to the viewport: the form never scrolls sideways.
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setStyleSheet(
-            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        // Transparent without a style sheet on the scroll area: one there restyles every cell below
+        // it each time a page of them is put in. Only the scroll bars keep their flat sheet look.
+        ScrollLook::makeTransparent(m_scroll);
         m_scroll->viewport()->installEventFilter(this);
         m_scaffold = new AppScaffold(nullptr, m_scroll, colors, true, this);
         auto *drawer = new SideMenu;
@@ -264,7 +266,7 @@ void GenFormPage::build() {
     m_controlsColumn = nullptr;
     QWidget *content = makeContent(a, property, noTitleBar);
     applyWidths();
-    m_scroll->setWidget(content);
+    ScrollLook::setTransparentWidget(m_scroll, content);
     content->layout()->activate();
     m_scroll->verticalScrollBar()->setValue(scrolled);
 

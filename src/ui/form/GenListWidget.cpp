@@ -9,6 +9,7 @@
 #include "forms/UiTask.h"
 #include "look/DropShadow.h"
 #include "look/GradientBox.h"
+#include "look/ScrollLook.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 
@@ -103,9 +104,10 @@ GenListWidget::GenListWidget(Inputs inputs, QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    m_scroll->setWidget(cards);
+    // Transparent without a style sheet on the scroll area: one there restyles every cell below
+    // it each time a page of them is put in. Only the scroll bars keep their flat sheet look.
+    ScrollLook::makeTransparent(m_scroll);
+    ScrollLook::setTransparentWidget(m_scroll, cards);
     m_scroll->viewport()->installEventFilter(this);
     // The next page is asked for when a scroll ends with nothing left below.
     // A range that shrinks below the value moves the value to the end: no scroll of the user's.
