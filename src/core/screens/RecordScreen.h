@@ -22,6 +22,25 @@ struct RecordScreenTexts {
     QString displayNotFound; // followed by the id
 };
 
+// A record edited on a screen: modified (and created, the first time) now by the user signed in,
+// and still to export.
+template <class R> void stampRecord(R &record) {
+    const DateTime now = DateTime::currentDateTime();
+    const QString login = SessionService::userId();
+    record.modified = now;
+    if (!record.created.isValid())
+        record.created = now;
+    record.modifiedBy = login;
+    if (record.createdBy.isEmpty())
+        record.createdBy = login;
+    record.isToSynchronize = true;
+}
+
+// The end of a title naming the parent record by its display text: " of " + text, "" for none.
+inline QString ofSuffix(const QString &displayText) {
+    return displayText.isEmpty() ? QString() : QLatin1Char(' ') + TS::l(QStringLiteral("of ") + displayText);
+}
+
 // What every record screen shares: saving (copy the controls into the record, stamp it, check it,
 // create it in the cloud when it is new, store it in one write transaction, export what is
 // pending), soft deletion, a page of cards, one card and the dropdown display. A screen says only
@@ -45,8 +64,7 @@ public:
 
     QCoro::Task<GenControls> genFormGetControls(qint64 objectId, qint64 parentId,
                                                 QString parentTableName) override {
-        std::optional<R> record =
-            objectId == 0 ? std::optional<R>(newRecord(parentId)) : findRecord(objectId);
+        std::optional<R> record = objectId == 0 ? std::optional<R>(newRecord(parentId)) : lookUp(objectId);
         if (!record) {
             lastError = texts().controlsNotFound + QString::number(objectId);
             qDebug().noquote() << lastError;
@@ -56,11 +74,14 @@ public:
     }
 
     QCoro::Task<qint64> genFormSave(GenControls controls, qint64 objectId, qint64 parentId) override {
-        std::optional<R> found = objectId == 0 ? std::optional<R>(newRecord(parentId)) : findRecord(objectId);
+        saving(objectId);
+        std::optional<R> found = objectId == 0 ? std::optional<R>(newRecord(parentId)) : lookUp(objectId);
         if (!found) {
             co_return fail(texts().saveNotFound + QString::number(objectId));
         }
         R record = *found;
+        if (const QString refused = linkParent(controls, record, parentId); !refused.isEmpty())
+            co_return fail(refused);
         try {
             copyControls(controls, record);
         } catch (const GenFieldError &error) {
@@ -93,6 +114,7 @@ public:
         } catch (const Failure &error) {
             co_return fail(error.message());
         }
+        afterStore(controls, record);
         if (record.isToSynchronize) {
             auto exporting = LocalStoreExport::exportAll();
             co_await exporting;
@@ -103,7 +125,7 @@ public:
     QCoro::Task<qint64> genFormDelete(qint64 objectId) override {
         if (objectId == 0)
             co_return fail(texts().deleteWithoutId);
-        std::optional<R> record = findRecord(objectId);
+        std::optional<R> record = lookUp(objectId);
         if (!record)
             co_return fail(texts().deleteNotFound + QString::number(objectId));
         record->deleted = true;
@@ -124,13 +146,14 @@ public:
         query.orderBy(sortField(), QueryCore::Ascending, true).orderBy("id").offset(offset).limit(kPageSize);
         QList<GenCard> cards;
         for (const R &record : query.find())
-            cards.append(cardOf(record));
+            cards.append(cardInList(record, parentId));
         co_return cards;
     }
 
-    QCoro::Task<GenCard> genListGetCard(qint64 objectId, qint64) override {
-        const std::optional<R> record = findRecord(objectId);
-        co_return record ? cardOf(*record) : getErrorCard(texts().cardNotFound + QString::number(objectId));
+    QCoro::Task<GenCard> genListGetCard(qint64 objectId, qint64 parentId) override {
+        const std::optional<R> record = lookUp(objectId);
+        co_return record ? cardInList(*record, parentId)
+                         : getErrorCard(texts().cardNotFound + QString::number(objectId));
     }
 
     QCoro::Task<QString> genGetDropdownDisplay(qint64 objectId) override {
@@ -138,15 +161,23 @@ public:
     }
 
     QString getDropdownDisplay(qint64 objectId) const {
-        const std::optional<R> record = findRecord(objectId);
+        const std::optional<R> record = lookUp(objectId);
         return record ? displayOf(*record) : texts().displayNotFound + QString::number(objectId);
     }
 
 protected:
     // What each screen says.
     virtual const RecordScreenTexts &texts() const = 0;
+    // The record a form, a save, a deletion, a card or a dropdown asks for: by default any with
+    // that SQL id, deleted ones included.
+    virtual std::optional<R> lookUp(qint64 externalIntId) const { return findRecord(externalIntId); }
     virtual R newRecord(qint64 parentId) const = 0;
     virtual GenControls controlsOf(const R &record, qint64 parentId, const QString &parentTableName) = 0;
+    // A save begins (a screen may note it in the debug output).
+    virtual void saving(qint64) const {}
+    // Ties the record to the parent it is saved under (the form's parent, or the form's own
+    // dropdown when it has none): "" to go on, else the message.
+    virtual QString linkParent(const GenControls &, R &, qint64 /*parentId*/) const { return {}; }
     // Copies the controls into the record; a control of the wrong kind raises GenFieldError.
     virtual void copyControls(const GenControls &controls, R &record) = 0;
     // The message for the first required value that is missing, "" when all are there.
@@ -155,7 +186,11 @@ protected:
     virtual QString checkNew(const R &) const { return {}; }
     // The cloud has just created the record and given it its SQL id.
     virtual void created(R &) const {}
+    // The record is stored: what hangs on it (access links) follows, and waits for the export.
+    virtual void afterStore(const GenControls &, const R &) {}
     virtual GenCard cardOf(const R &record) const = 0;
+    // The card in the list of that parent (0: the list of all).
+    virtual GenCard cardInList(const R &record, qint64 /*parentId*/) const { return cardOf(record); }
     virtual QString displayOf(const R &record) const = 0;
     // The list's own conditions (a parent, a filter) besides "not deleted".
     virtual void listFilter(Query<R> &query, const GenControls &firstControls, qint64 parentId,
@@ -163,18 +198,23 @@ protected:
     virtual void search(Query<R> &query, const QString &text) const = 0;
     virtual const char *sortField() const { return "name"; }
 
-    // modified and created now, the user's login, and still to export.
-    static void stamp(R &record) {
-        const DateTime now = DateTime::currentDateTime();
-        const QString login = SessionService::userId();
-        record.modified = now;
-        if (!record.created.isValid())
-            record.created = now;
-        record.modifiedBy = login;
-        if (record.createdBy.isEmpty())
-            record.createdBy = login;
-        record.isToSynchronize = true;
+    // The reseller of the user signed in, 0 when nobody is.
+    static qint64 currentResellerId() {
+        const std::optional<AdminUser> user = SessionService::currentUser();
+        return user ? user->resellerId : 0;
     }
+
+    // A stored date as a date picker shows it, `otherwise` when there is none.
+    static QDateTime dateShown(const DateTime &date, const QDateTime &otherwise = QDateTime()) {
+        return date.isValid() ? date.toQDateTime() : otherwise;
+    }
+    // A date picker's value as stored: none stays none.
+    static DateTime dateStored(const std::optional<QDateTime> &date) {
+        return date && date->isValid() ? DateTime::fromQDateTime(*date) : DateTime();
+    }
+
+    // modified and created now, the user's login, and still to export.
+    static void stamp(R &record) { stampRecord(record); }
 
     qint64 fail(const QString &message) {
         lastError = message;
