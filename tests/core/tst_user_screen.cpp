@@ -1,4 +1,5 @@
 #include "CloudServerProcess.h"
+#include "LogCapture.h"
 #include "RecordingUiHost.h"
 #include "TempStore.h"
 #include "base/TaskWait.h"
@@ -183,6 +184,7 @@ private slots:
         set(c, QStringLiteral("role"), QStringLiteral("1002"));
         set(c, QStringLiteral("language"), QStringLiteral("nl"));
         const QString password = Field::getControl(c, QStringLiteral("password"))->value.toString();
+        LogCapture log;
         const qint64 sqlId = waitForTask(m_screen->genFormSave(c, 0, company.externalIntId));
         QVERIFY2(sqlId > 0, qPrintable(m_screen->lastError));
         const AdminUser user = *UiGenUser::findRecord(sqlId);
@@ -194,6 +196,19 @@ private slots:
         const QJsonObject cloud = cloudRecord(QStringLiteral("adminuser"), sqlId);
         QCOMPARE(cloud.value(QStringLiteral("login")).toString(), QStringLiteral("zoe.new"));
         QCOMPARE(cloud.value(QStringLiteral("firstName")).toString(), QStringLiteral("Zoë"));
+        // An edit goes out through the export; neither it nor the creation wrote the password anywhere.
+        const GenControls edit =
+            waitForTask(m_screen->genFormGetControls(sqlId, company.externalIntId, QString()));
+        set(edit, QStringLiteral("mobile"), QStringLiteral("+32 470 00 00 01"));
+        QCOMPARE(waitForTask(m_screen->genFormSave(edit, sqlId, company.externalIntId)), sqlId);
+        QVERIFY(BackgroundWorker::waitForAll());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            cloudRecord(QStringLiteral("adminuser"), sqlId).value(QStringLiteral("mobile")).toString(),
+            QStringLiteral("+32 470 00 00 01"), 10000);
+        QVERIFY(!log.lines().isEmpty());
+        QVERIFY(!log.contains(password));
+        for (const AdminLog &entry : LocalStoreService::get().collection<AdminLog>().query().find())
+            QVERIFY(!entry.message.contains(password));
         // The same login again is taken now.
         QCOMPARE(waitForTask(
                      m_screen->genFormSave(newUserForm(QStringLiteral("zoe.new")), 0, company.externalIntId)),

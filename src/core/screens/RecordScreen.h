@@ -14,12 +14,12 @@
 
 // The texts a record screen answers with when a record is missing or cannot be deleted.
 struct RecordScreenTexts {
-    QString controlsNotFound; // followed by the id: a form asked for a record that is not there
-    QString saveNotFound;     // followed by the id
+    QString controlsNotFound; // followed by the id and " does not exist": a form asked for a missing record
+    QString saveNotFound;     // followed by the id and " not found", as the three below
     QString deleteWithoutId;
-    QString deleteNotFound;  // followed by the id
-    QString cardNotFound;    // followed by the id
-    QString displayNotFound; // followed by the id
+    QString deleteNotFound;
+    QString cardNotFound;
+    QString displayNotFound;
 };
 
 // A record edited on a screen: modified (and created, the first time) now by the user signed in,
@@ -46,6 +46,8 @@ inline QString ofSuffix(const QString &displayText) {
 // pending), soft deletion, a page of cards, one card and the dropdown display. A screen says only
 // its controls, how the controls go into the record, what it requires and its card.
 template <class R, class DAO> class RecordScreen : public GenListForm {
+    static inline const QString notFound = QStringLiteral(" not found");
+
 public:
     using GenListForm::GenListForm;
 
@@ -66,7 +68,8 @@ public:
                                                 QString parentTableName) override {
         std::optional<R> record = objectId == 0 ? std::optional<R>(newRecord(parentId)) : lookUp(objectId);
         if (!record) {
-            lastError = texts().controlsNotFound + QString::number(objectId);
+            lastError =
+                texts().controlsNotFound + QString::number(objectId) + QStringLiteral(" does not exist");
             qDebug().noquote() << lastError;
             co_return GenControls{GenControl::text(lastError)};
         }
@@ -77,7 +80,7 @@ public:
         saving(objectId);
         std::optional<R> found = objectId == 0 ? std::optional<R>(newRecord(parentId)) : lookUp(objectId);
         if (!found) {
-            co_return fail(texts().saveNotFound + QString::number(objectId));
+            co_return fail(texts().saveNotFound + QString::number(objectId) + notFound);
         }
         R record = *found;
         if (const QString refused = linkParent(controls, record, parentId); !refused.isEmpty())
@@ -127,7 +130,7 @@ public:
             co_return fail(texts().deleteWithoutId);
         std::optional<R> record = lookUp(objectId);
         if (!record)
-            co_return fail(texts().deleteNotFound + QString::number(objectId));
+            co_return fail(texts().deleteNotFound + QString::number(objectId) + notFound);
         record->deleted = true;
         stamp(*record);
         LocalStoreService::get().collection<R>().put(*record);
@@ -153,7 +156,7 @@ public:
     QCoro::Task<GenCard> genListGetCard(qint64 objectId, qint64 parentId) override {
         const std::optional<R> record = lookUp(objectId);
         co_return record ? cardInList(*record, parentId)
-                         : getErrorCard(texts().cardNotFound + QString::number(objectId));
+                         : getErrorCard(texts().cardNotFound + QString::number(objectId) + notFound);
     }
 
     QCoro::Task<QString> genGetDropdownDisplay(qint64 objectId) override {
@@ -162,7 +165,7 @@ public:
 
     QString getDropdownDisplay(qint64 objectId) const {
         const std::optional<R> record = lookUp(objectId);
-        return record ? displayOf(*record) : texts().displayNotFound + QString::number(objectId);
+        return record ? displayOf(*record) : texts().displayNotFound + QString::number(objectId) + notFound;
     }
 
 protected:
