@@ -15,10 +15,10 @@
 #include "controls/ControlView.h"
 #include "form/ControlsColumn.h"
 #include "form/GenFormPage.h"
+#include "session/SessionService.h"
 #include "shell/AppStart.h"
 #include "shell/MainPage.h"
 #include "shell/Navigator.h"
-#include "session/SessionService.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 
