@@ -74,11 +74,8 @@ class TestUserDatabaseEndToEnd : public QObject {
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()) || !uitest::waitForForm(*m_window))
             return nullptr;
-        GenFormPage *login = uitest::topForm(*m_window);
-        uitest::lineEditor(login, QStringLiteral("userName"))->clear();
-        uitest::typeInto(login, QStringLiteral("userName"), m_server->adminLogin());
-        uitest::typeInto(login, QStringLiteral("password"), m_server->adminPassword());
-        uitest::click(login->findChild<Button *>(QStringLiteral("login_button")));
+        if (!uitest::signIn(uitest::topForm(*m_window), m_server->adminLogin(), m_server->adminPassword()))
+            return nullptr;
         if (!listShown(QStringLiteral("AdminReseller")))
             return nullptr;
         if (!uitest::click(
