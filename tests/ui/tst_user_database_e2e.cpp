@@ -137,6 +137,14 @@ private slots:
         QCOMPARE(uitest::lineEditor(form, QStringLiteral("password"))->echoMode(), QLineEdit::Password);
         QVERIFY(uitest::click(password->eyeToggle()));
         QCOMPARE(uitest::lineEditor(form, QStringLiteral("password"))->echoMode(), QLineEdit::Normal);
+        const QString first = uitest::lineEditor(form, QStringLiteral("password"))->text();
+        QCOMPARE(first.size(), 12);
+        // The refresh icon puts a new one in its place.
+        QWidget *refresh = uitest::viewOf(form, QStringLiteral("btnGeneratePassword"));
+        QVERIFY(refresh);
+        QVERIFY(uitest::click(refresh->findChild<SymbolButton *>(QStringLiteral("icon"))));
+        QTRY_VERIFY(uitest::lineEditor(form, QStringLiteral("password")) &&
+                    uitest::lineEditor(form, QStringLiteral("password"))->text() != first);
         const QString generated = uitest::lineEditor(form, QStringLiteral("password"))->text();
         QCOMPARE(generated.size(), 12);
 
