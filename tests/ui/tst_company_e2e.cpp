@@ -61,12 +61,9 @@ class TestCompanyEndToEnd : public QObject {
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()) || !uitest::waitForForm(*m_window))
             return false;
-        GenFormPage *login = uitest::topForm(*m_window);
-        uitest::lineEditor(login, QStringLiteral("userName"))->clear();
-        uitest::typeInto(login, QStringLiteral("userName"), m_server->adminLogin());
-        uitest::typeInto(login, QStringLiteral("password"), m_server->adminPassword());
-        uitest::click(login->findChild<Button *>(QStringLiteral("login_button")));
-        return listShown(QStringLiteral("AdminReseller"));
+        return uitest::signIn(uitest::topForm(*m_window), m_server->adminLogin(),
+                              m_server->adminPassword()) &&
+               listShown(QStringLiteral("AdminReseller"));
     }
 
     // From the first reseller's card to its companies.
@@ -200,7 +197,7 @@ private slots:
         QTRY_VERIFY(!cloudSectionShown(form));
         auto *label = qobject_cast<TextFieldControl *>(uitest::viewOf(form, QStringLiteral("billUnitPrice")));
         QVERIFY(label);
-        QCOMPARE(label->labelText(), QStringLiteral("Unit price ($240.00)"));
+        QCOMPARE(label->getLabel(), QStringLiteral("Unit price ($240.00)"));
         item = qobject_cast<ItemsDropDown *>(uitest::viewOf(form, QStringLiteral("billItemId")));
         QVERIFY(uitest::pickDropdownItem(item->box(), QStringLiteral("Multi Devices")));
         QTRY_VERIFY(cloudSectionShown(form));

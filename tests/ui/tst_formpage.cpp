@@ -270,7 +270,7 @@ void TestFormPage::saveWithAnEmptyRequiredFieldSendsNothing() {
     uitest::lineEditor(page, "name")->clear();
     QVERIFY(uitest::click(page->titleBar()->action("actionSave")));
     auto *name = qobject_cast<TextFieldControl *>(page->column()->viewFor("name"));
-    QTRY_COMPARE(name->labelText(), QStringLiteral("Name *: This field cannot be empty."));
+    QTRY_COMPARE(name->getLabel(), QStringLiteral("Name *: This field cannot be empty."));
     QCOMPARE(m_form->saveCalls, 0);
     QCOMPARE(uitest::topForm(*m_window), page);
 }
@@ -390,7 +390,7 @@ void TestFormPage::commandRebuildKeepsFocusScrollAndErrors() {
     QCOMPARE(uitest::lineEditor(page, "field22")->text(), QStringLiteral("v22 edited"));
     QCOMPARE(bar->value(), scrolled);
     auto *required = qobject_cast<TextFieldControl *>(uitest::viewOf(page, "field5"));
-    QCOMPARE(required->labelText(), QStringLiteral("Field 5: This field cannot be empty."));
+    QCOMPARE(required->getLabel(), QStringLiteral("Field 5: This field cannot be empty."));
     QVERIFY(required->decorator()->hasError());
 }
 

@@ -4,6 +4,7 @@
 #include "form/GenListPage.h"
 #include "form/GenListWidget.h"
 #include "forms/Field.h"
+#include "model/AdminReseller.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -211,6 +212,25 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QCOMPARE(view.columnWidths(), (QList<int>{22, 100, expected}));
+    }
+
+    // The 22-pixel column of a record waiting for synchronization holds its 20-pixel icon whole.
+    void synchronizationIconIsWholeInItsColumn() {
+        AdminReseller record;
+        record.externalIntId = 4;
+        record.isToSynchronize = true;
+        GenCardWidget::Inputs inputs;
+        inputs.card = Field::card(QStringLiteral("Kust Informatica"), QString(), record);
+        inputs.isListContext = true;
+        GenCardWidget view(inputs);
+        view.applyScreenWidth(1000, false);
+        view.resize(1000, 60);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(view.columnWidths().constLast(), 22);
+        auto *icon = view.findChild<QWidget *>(QStringLiteral("icon"));
+        QVERIFY(icon);
+        QCOMPARE(icon->visibleRegion().boundingRect().width(), 20);
     }
 };
 

@@ -1,14 +1,12 @@
 #include "CloudServerProcess.h"
 #include "UiTestSupport.h"
 #include "base/TaskWait.h"
-#include "controls/TextFieldControl.h"
 #include "form/GenListPage.h"
 #include "session/SessionService.h"
 #include "shell/AppStart.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,16 +25,7 @@ class TestLoginEndToEnd : public QObject {
         if (!QTest::qWaitForWindowActive(m_window.get()) || !uitest::waitForForm(*m_window))
             return nullptr;
         GenFormPage *page = uitest::topForm(*m_window);
-        const auto editor = [page](const char *name) {
-            auto *field = qobject_cast<TextFieldControl *>(page->column()->viewFor(QLatin1String(name)));
-            return qobject_cast<QLineEdit *>(field->editor());
-        };
-        editor("userName")->clear();
-        QTest::keyClicks(editor("userName"), m_server->adminLogin());
-        QTest::keyClicks(editor("password"), password);
-        auto *button = page->findChild<Button *>("login_button");
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-        return page;
+        return uitest::signIn(page, m_server->adminLogin(), password) ? page : nullptr;
     }
 
 private slots:

@@ -1,7 +1,6 @@
 #include "CloudServerProcess.h"
 #include "UiTestSupport.h"
 #include "base/TaskWait.h"
-#include "controls/TextFieldControl.h"
 #include "session/SessionService.h"
 #include "shell/AppStart.h"
 #include "shell/ImportProgress.h"
@@ -9,7 +8,6 @@
 #include "sync/BackgroundWorker.h"
 
 #include <QJsonObject>
-#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,9 +40,7 @@ private slots:
         auto *progress = page->findChild<ImportProgress *>();
         QVERIFY(progress);
         QCOMPARE(progress->text(), QString());
-        QVERIFY(uitest::typeInto(page, QStringLiteral("userName"), server.adminLogin()));
-        QVERIFY(uitest::typeInto(page, QStringLiteral("password"), server.adminPassword()));
-        QVERIFY(uitest::click(page->findChild<Button *>("login_button")));
+        QVERIFY(uitest::signIn(page, server.adminLogin(), server.adminPassword()));
 
         const QRegularExpression line(QStringLiteral("^import admincompany \\d+/(\\d+)$"));
         QTRY_VERIFY_WITH_TIMEOUT(line.match(progress->text()).hasMatch(), 20000);

@@ -130,7 +130,7 @@ void TestTextField::requiredFieldShowsItsErrorInTheLabel() {
     QCOMPARE(name->value.toString(), QString());
     QTest::keyClick(lineOf(field), Qt::Key_Tab);
     QTRY_VERIFY(lineOf(other)->hasFocus());
-    QTRY_COMPARE(field->labelText(), QStringLiteral("Name: This field cannot be empty."));
+    QTRY_COMPARE(field->getLabel(), QStringLiteral("Name: This field cannot be empty."));
     QVERIFY(field->decorator()->hasError());
     QCOMPARE(field->decorator()->getTextColor(), QColor::fromRgba(0xFFD32F2F));
     // The frame of the cell is painted red too.
@@ -140,7 +140,7 @@ void TestTextField::requiredFieldShowsItsErrorInTheLabel() {
     lineOf(field)->setFocus();
     QTest::keyClicks(lineOf(field), "Acme");
     lineOf(other)->setFocus();
-    QTRY_COMPARE(field->labelText(), QStringLiteral("Name"));
+    QTRY_COMPARE(field->getLabel(), QStringLiteral("Name"));
 }
 
 void TestTextField::builtInRules_data() {
@@ -349,7 +349,7 @@ void TestTextField::validateCallbackRunsCommandsAndShowsTheRest() {
     lineOf(field)->setFocus();
     QTest::keyClicks(lineOf(field), "X1");
     lineOf(other)->setFocus();
-    QTRY_COMPARE(field->labelText(), QStringLiteral("code: Code taken"));
+    QTRY_COMPARE(field->getLabel(), QStringLiteral("code: Code taken"));
     QCOMPARE(form.commands, QStringList{"7|REFRESH"});
 }
 
@@ -371,7 +371,7 @@ void TestTextField::beforePluginReplacesTheCallback() {
     form.show();
     lineOf(field)->setFocus();
     lineOf(other)->setFocus();
-    QTRY_COMPARE(field->labelText(), QStringLiteral("code: Taken"));
+    QTRY_COMPARE(field->getLabel(), QStringLiteral("code: Taken"));
     QCOMPARE(form.commands, QStringList{"-1|UPDATE_CONTROLS"});
     QVERIFY(!callbackRan);
     PluginRegister::clear();

@@ -111,24 +111,19 @@ BoolControl::BoolControl(ControlInputs given, bool switchLook, QWidget *parent)
 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
     if (m_isSwitch) {
         row->setContentsMargins(10, 2, 13, 2);
         row->addWidget(m_text, 1);
         row->addWidget(m_box);
         auto *inner = new QWidget;
         inner->setLayout(row);
-        m_frame = new BorderDecorator(inner, inputs().stick);
-        outer->addWidget(m_frame);
-        if (!c.isVisible) {
-            setFixedSize(1, 0);
-            m_frame->setDecoratorVisible(false);
-        }
+        m_frame = addFrame(inner);
     } else {
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(m_box);
         row->addWidget(m_text, 1);
+        auto *outer = new QVBoxLayout(this);
+        outer->setContentsMargins(0, 0, 0, 0);
         outer->addLayout(row);
     }
     registerField();

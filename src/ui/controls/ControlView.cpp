@@ -1,6 +1,9 @@
 #include "controls/ControlView.h"
 
 #include "controls/PluginRegister.h"
+#include "look/BorderDecorator.h"
+
+#include <QVBoxLayout>
 
 ControlView::ControlView(ControlInputs inputs, QWidget *parent)
     : QWidget(parent), m_inputs(std::move(inputs)) {
@@ -17,6 +20,23 @@ void ControlView::registerField() {
         return;
     m_inputs.formKey->registerField(this);
     m_registered = true;
+}
+
+BorderDecorator *ControlView::addFrame(QWidget *content) {
+    auto *frame = new BorderDecorator(content, m_inputs.stick, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    if (!m_inputs.control->isVisible) {
+        setFixedSize(1, 0);
+        frame->setDecoratorVisible(false);
+    }
+    return frame;
+}
+
+QString ControlView::getLabel() const {
+    const QString &label = m_inputs.control->label;
+    return m_error.hasError ? label + QStringLiteral(": ") + m_error.text : label;
 }
 
 void ControlView::setErrorState(ErrorState state) {

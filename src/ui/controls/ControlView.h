@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <optional>
 
+class BorderDecorator;
+
 // The base of a control view that is also a field of the form: it registers with the form state
 // under the control's field name, holds the error state that its label shows, and runs the one
 // validation pipeline of the input controls.
@@ -25,6 +27,8 @@ public:
     GenControl &control() const { return *m_inputs.control; }
     bool hasError() const { return m_error.hasError; }
     QString errorText() const { return m_error.text; }
+    // The label a framed view shows: the control's label, then ": " and the error text while in error.
+    QString getLabel() const;
     ErrorState errorState() const { return m_error; }
     // Puts back the error state of the view this one replaces in a rebuild.
     void restoreErrorState(const ErrorState &state);
@@ -41,6 +45,9 @@ protected:
 
     // Called once the subclass has built its widgets.
     void registerField();
+    // Puts `content` in the framed cell that fills the view. A hidden control keeps a 1×0 place in
+    // the column, without a frame: it still takes part in the form.
+    BorderDecorator *addFrame(QWidget *content);
     void setErrorState(ErrorState state);
     // Redraws label, frame and caption from the error state.
     virtual void showState() = 0;

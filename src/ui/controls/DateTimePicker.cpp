@@ -7,8 +7,6 @@
 #include "look/BorderDecorator.h"
 #include "look/Theme.h"
 
-#include <QVBoxLayout>
-
 namespace {
 const QString kRequired = QStringLiteral("This field cannot be empty.");
 
@@ -54,27 +52,15 @@ DateTimePicker::DateTimePicker(ControlInputs given, QWidget *parent) : ControlVi
             startTask(setError());
     });
 
-    m_frame = new BorderDecorator(m_cell, inputs().stick, this);
+    m_frame = addFrame(m_cell);
     if (!c.isReadOnly)
         m_frame->setTapHandler([this] { open(); });
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_frame);
-    if (!c.isVisible) {
-        setFixedSize(1, 0);
-        m_frame->setDecoratorVisible(false);
-    }
     showState();
     registerField();
 }
 
 QWidget *DateTimePicker::focusTarget() const {
     return m_cell;
-}
-
-QString DateTimePicker::getLabel() const {
-    const QString label = control().label;
-    return hasError() ? label + QStringLiteral(": ") + errorText() : label;
 }
 
 void DateTimePicker::showState() {

@@ -19,8 +19,6 @@ public:
     DateTimePickerField *field() const { return m_field; }
     PickerCell *cell() const { return m_cell; }
     BorderDecorator *decorator() const { return m_frame; }
-    // The label as shown: the label, or the label, ": " and the error text.
-    QString getLabel() const;
     // Opens the dialogs.
     void open();
     QCoro::Task<> setError();

@@ -5,8 +5,6 @@
 #include "form/FlowLayout.h"
 #include "look/BorderDecorator.h"
 
-#include <QVBoxLayout>
-
 DropDownButtons::DropDownButtons(ControlInputs given, QWidget *parent)
     : ControlView(std::move(given), parent) {
     GenControl &c = control();
@@ -31,14 +29,7 @@ DropDownButtons::DropDownButtons(ControlInputs given, QWidget *parent)
         m_codes << code;
         flow->addWidget(button);
     }
-    m_frame = new BorderDecorator(row, inputs().stick, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_frame);
-    if (!c.isVisible) {
-        setFixedSize(1, 0);
-        m_frame->setDecoratorVisible(false);
-    }
+    m_frame = addFrame(row);
     showState();
     registerField();
 }
@@ -90,7 +81,6 @@ QCoro::Task<> DropDownButtons::runSetError(QPointer<DropDownButtons> self) {
 }
 
 void DropDownButtons::showState() {
-    m_frame->setLabelText(hasError() ? control().label + QStringLiteral(": ") + errorText()
-                                     : control().label);
+    m_frame->setLabelText(getLabel());
     m_frame->setHasError(hasError());
 }

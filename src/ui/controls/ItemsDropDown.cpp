@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStylePainter>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int kDisplayRole = Qt::UserRole + 1;
@@ -80,14 +79,7 @@ ItemsDropDown::ItemsDropDown(ControlInputs given, QWidget *parent) : ControlView
     connect(m_box, &QComboBox::activated, this,
             [this](int index) { onChange(m_box->itemData(index).toString()); });
 
-    m_frame = new BorderDecorator(m_box, inputs().stick, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_frame);
-    if (!c.isVisible) {
-        setFixedSize(1, 0);
-        m_frame->setDecoratorVisible(false);
-    }
+    m_frame = addFrame(m_box);
     showState();
     registerField();
 }
@@ -96,16 +88,12 @@ QWidget *ItemsDropDown::focusTarget() const {
     return control().isReadOnly ? nullptr : m_box;
 }
 
-QString ItemsDropDown::labelText() const {
-    return hasError() ? control().label + QStringLiteral(": ") + errorText() : control().label;
-}
-
 QString ItemsDropDown::shownText() const {
     return m_box->currentData(kDisplayRole).toString();
 }
 
 void ItemsDropDown::showState() {
-    m_frame->setLabelText(labelText());
+    m_frame->setLabelText(getLabel());
     m_frame->setHasError(hasError());
     m_frame->setFillColor(Theme::color(m_box->hasFocus() ? Theme::focusFillColor : Theme::inputFillColor));
 }

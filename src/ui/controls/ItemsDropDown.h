@@ -21,7 +21,6 @@ public:
     QComboBox *box() const { return m_box; }
     BorderDecorator *decorator() const { return m_frame; }
     QString currentCode() const { return m_selection; }
-    QString labelText() const;
     // The text the closed control shows.
     QString shownText() const;
 

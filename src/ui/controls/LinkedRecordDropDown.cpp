@@ -35,15 +35,8 @@ LinkedRecordDropDown::LinkedRecordDropDown(ControlInputs given, QWidget *parent)
     connect(arrow, &SymbolButton::clicked, this, [this] { tapped(); });
     row->addWidget(arrow);
     row->addSpacing(2);
-    m_frame = new BorderDecorator(inner, inputs().stick, this);
+    m_frame = addFrame(inner);
     m_frame->setTapHandler([this] { tapped(); });
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_frame);
-    if (!c.isVisible) {
-        setFixedSize(1, 0);
-        m_frame->setDecoratorVisible(false);
-    }
     showState();
     registerField();
     startTask(fetchDisplay(this));

@@ -41,16 +41,9 @@ PopUpFormControl::PopUpFormControl(ControlInputs given, QWidget *parent)
         }
         m_frame->setFillColor(Theme::color(focused ? Theme::focusFillColor : Theme::inputFillColor));
     });
-    m_frame = new BorderDecorator(m_cell, inputs().stick, this);
+    m_frame = addFrame(m_cell);
     m_frame->setLabelText(c.label);
     m_frame->setTapHandler([this] { showPop(); });
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_frame);
-    if (!c.isVisible) {
-        setFixedSize(1, 0);
-        m_frame->setDecoratorVisible(false);
-    }
     registerField();
 }
 

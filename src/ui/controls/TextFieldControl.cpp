@@ -111,14 +111,7 @@ TextFieldControl::TextFieldControl(ControlInputs given, QWidget *parent)
         }
     }
 
-    m_frame = new BorderDecorator(inner, inputs().stick, this);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(m_frame);
-    if (!c.isVisible) {
-        setFixedSize(1, 0);
-        m_frame->setDecoratorVisible(false);
-    }
+    m_frame = addFrame(inner);
     showState();
     registerField();
 }
@@ -133,11 +126,6 @@ QWidget *TextFieldControl::focusTarget() const {
 
 QString TextFieldControl::text() const {
     return m_multi ? m_multi->toPlainText() : m_line->text();
-}
-
-QString TextFieldControl::labelText() const {
-    const QString label = control().label;
-    return hasError() ? label + QStringLiteral(": ") + errorText() : label;
 }
 
 QSize TextFieldControl::sizeHint() const {
@@ -207,7 +195,7 @@ void TextFieldControl::setError() {
 }
 
 void TextFieldControl::showState() {
-    m_frame->setLabelText(labelText());
+    m_frame->setLabelText(getLabel());
     m_frame->setHasError(hasError());
     const bool focused = editor()->hasFocus();
     m_frame->setFillColor(Theme::color(focused ? Theme::focusFillColor : Theme::inputFillColor));

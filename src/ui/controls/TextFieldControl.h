@@ -16,8 +16,6 @@ public:
     explicit TextFieldControl(ControlInputs inputs, QWidget *parent = nullptr);
 
     QString text() const;
-    // The label as shown: the label, or the label, ": " and the error text.
-    QString labelText() const;
     bool isObscured() const { return m_obscure; }
     QWidget *editor() const;
     BorderDecorator *decorator() const { return m_frame; }

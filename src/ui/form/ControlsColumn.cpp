@@ -145,6 +145,19 @@ void ControlsColumn::orderFocus() {
     }
 }
 
+// The side padding gives way before the control does: a narrow place (the 22-pixel column of a
+// card's synchronization icon) still shows its control whole, centred in what is left.
+QMargins ControlsColumn::paddingWithin(const PlacedControl &placed, int boxWidth) {
+    QMargins padding = placed.item.padding;
+    const int room = boxWidth - placed.view->minimumSizeHint().width();
+    if (room >= padding.left() + padding.right())
+        return padding;
+    const int left = std::max(0, room / 2);
+    padding.setLeft(left);
+    padding.setRight(std::max(0, room - left));
+    return padding;
+}
+
 void ControlsColumn::applyWidths(double available) {
     for (const PlacedControl &placed : m_placedControls) {
         const ControlWidth width = controlWidth(*placed.item.control, available);
@@ -152,6 +165,8 @@ void ControlsColumn::applyWidths(double available) {
         placed.padded->setMaximumWidth(QWIDGETSIZE_MAX);
         const double natural = placed.padded->sizeHint().width();
         const double chosen = std::min(addToRowWidth(placed.item.control->type, width, natural), available);
-        placed.padded->setFixedWidth(static_cast<int>(std::floor(chosen)));
+        const int boxWidth = static_cast<int>(std::floor(chosen));
+        placed.padded->setFixedWidth(boxWidth);
+        placed.padded->layout()->setContentsMargins(paddingWithin(placed, boxWidth));
     }
 }

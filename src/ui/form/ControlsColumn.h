@@ -66,6 +66,7 @@ public:
 private:
     ControlInputs inputsFor(const LayoutItem &item) const;
     void orderFocus();
+    static QMargins paddingWithin(const PlacedControl &placed, int boxWidth);
 
     LayoutContext m_context;
     LayoutPlan m_layoutPlan;

@@ -3,9 +3,9 @@
 #include "controls/ClickableItem.h"
 #include "forms/UiHost.h"
 #include "forms/UiTask.h"
-#include "local/LogService.h"
 #include "local/SettingsService.h"
 #include "look/AppText.h"
+#include "look/ScrollLook.h"
 #include "look/SharedViews.h"
 #include "look/SymbolButton.h"
 #include "look/Theme.h"
@@ -105,8 +105,7 @@ void GenMenuPage::build() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    ScrollLook::makeTransparent(scroll);
     auto *content = new QWidget;
     auto *outer = new QHBoxLayout(content);
     outer->setContentsMargins(10, 18, 10, 10);
@@ -117,7 +116,7 @@ void GenMenuPage::build() {
     m_groups->setSpacing(26);
     m_groups->addStretch();
     outer->addWidget(column);
-    scroll->setWidget(content);
+    ScrollLook::setTransparentWidget(scroll, content);
     m_scaffold = new AppScaffold(m_bar, scroll, {Theme::pageBackground, Theme::pageBackground}, true, this);
     auto *drawer = new SideMenu;
     connect(drawer, &SideMenu::closeRequested, m_scaffold, &AppScaffold::closeDrawer);

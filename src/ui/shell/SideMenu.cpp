@@ -4,7 +4,7 @@
 #include "controls/Button.h"
 #include "forms/UiTask.h"
 #include "look/AppText.h"
-#include "look/SharedViews.h"
+#include "look/ScrollLook.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 #include "screens/FirstFormNavigation.h"
@@ -164,14 +164,13 @@ SideMenu::SideMenu(QWidget *parent) : QWidget(parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    ScrollLook::makeTransparent(scroll);
     auto *content = new QWidget;
     m_rows = new QVBoxLayout(content);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
     m_rows->addStretch();
-    scroll->setWidget(content);
+    ScrollLook::setTransparentWidget(scroll, content);
     outer->addWidget(scroll);
     UiTask::start(nullptr, load(this));
 }

@@ -53,6 +53,16 @@ bool typeInto(QWidget *root, const QString &fieldName, const QString &text) {
     return true;
 }
 
+bool signIn(GenFormPage *login, const QString &userName, const QString &password) {
+    QLineEdit *name = lineEditor(login, QStringLiteral("userName"));
+    if (!name)
+        return false;
+    name->clear();
+    return typeInto(login, QStringLiteral("userName"), userName) &&
+           typeInto(login, QStringLiteral("password"), password) &&
+           click(login->findChild<Button *>(QStringLiteral("login_button")));
+}
+
 bool pickDropdownItem(QComboBox *dropdown, const QString &text) {
     if (!dropdown)
         return false;

@@ -62,6 +62,9 @@ QLineEdit *lineEditor(QWidget *root, const QString &fieldName);
 bool click(QWidget *widget);
 // Gives the field's editor the focus and types the text into it; false when there is no editor.
 bool typeInto(QWidget *root, const QString &fieldName, const QString &text);
+// Signs in on the login form as a user does: replaces the user name, types the password and clicks
+// the sign-in button; false when one of them is not on the form.
+bool signIn(GenFormPage *login, const QString &userName, const QString &password);
 // Picks the entry with that text in an open or closed drop-down list, as a click in its popup
 // would; false when no entry has that text.
 bool pickDropdownItem(QComboBox *dropdown, const QString &text);
