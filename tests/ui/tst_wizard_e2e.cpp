@@ -44,11 +44,8 @@ class TestWizardEndToEnd : public QObject {
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()) || !uitest::waitForForm(*m_window))
             return false;
-        GenFormPage *login = uitest::topForm(*m_window);
-        uitest::lineEditor(login, QStringLiteral("userName"))->clear();
-        uitest::typeInto(login, QStringLiteral("userName"), m_server->adminLogin());
-        uitest::typeInto(login, QStringLiteral("password"), m_server->adminPassword());
-        uitest::click(login->findChild<Button *>(QStringLiteral("login_button")));
+        if (!uitest::signIn(uitest::topForm(*m_window), m_server->adminLogin(), m_server->adminPassword()))
+            return false;
         return QTest::qWaitFor(
             [this] {
                 auto *page = qobject_cast<GenListPage *>(m_window->navigator()->top());

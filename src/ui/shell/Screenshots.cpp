@@ -1,5 +1,6 @@
 #include "shell/Screenshots.h"
 
+#include "base/TaskWait.h"
 #include "controls/SearchInput.h"
 #include "form/ControlsColumn.h"
 #include "form/GenFormPage.h"
@@ -202,6 +203,9 @@ bool shootNewCustomer(MainPage &window, const QString &file) {
 // The reseller list, a reseller's companies searched, and a company's form.
 bool shootRecordScreens(MainPage &window, const QString &directory) {
     QTemporaryDir data;
+    // The login screen has opened the user's own store by now: the samples go into a store of their own.
+    const QString previousDirectory = LocalStoreService::dataDirectory();
+    waitForTask(LocalStoreService::close());
     LocalStoreService::setDataDirectory(data.path());
     fillSampleStore();
     RegisterGenListForm::registerAll();
@@ -246,6 +250,8 @@ bool shootRecordScreens(MainPage &window, const QString &directory) {
     window.navigator()->pushAndRemoveAll({QStringLiteral("/"), {}});
     QCoreApplication::processEvents();
     SessionService::setCurrentUser(std::nullopt);
+    waitForTask(LocalStoreService::close());
+    LocalStoreService::setDataDirectory(previousDirectory);
     return true;
 }
 
