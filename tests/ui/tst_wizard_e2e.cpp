@@ -3,6 +3,7 @@
 #include "UiTestSupport.h"
 #include "base/TaskWait.h"
 #include "controls/Button.h"
+#include "controls/ControlView.h"
 #include "form/GenListPage.h"
 #include "form/GenListWidget.h"
 #include "screens/UiGenMenu.h"
@@ -54,6 +55,19 @@ class TestWizardEndToEnd : public QObject {
             20000);
     }
 
+    // The new-customer form, opened from the main menu.
+    bool openWizard() {
+        const QList<GenMenuItem> items = waitForTask(UiGenMenu::getItems(QString(UiGenMenu::main)));
+        const auto wizard = std::find_if(items.begin(), items.end(), [](const GenMenuItem &item) {
+            return item.title == QLatin1String("Add company, user and database");
+        });
+        if (wizard == items.end())
+            return false;
+        UiGenMenu::onMenuItemClicked(*wizard);
+        return uitest::waitForForm(*m_window) &&
+               uitest::topForm(*m_window)->arguments()->tableName == QLatin1String("AddCompanyUserDatabase");
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_dataDir.isValid());
@@ -72,17 +86,27 @@ private slots:
         waitForTask(SessionService::logout());
     }
 
+    // A malformed address stops the form before anything reaches the cloud.
+    void anInvalidEmailCreatesNothing() {
+        QVERIFY(signIn());
+        QVERIFY(openWizard());
+        GenFormPage *form = uitest::topForm(*m_window);
+        for (auto [field, text] : {std::pair{"code", "E2E-BAD"}, std::pair{"name", "Bad Mail Bakery"},
+                                   std::pair{"email", "an.peeters.example"}, std::pair{"login", "bad.mail"},
+                                   std::pair{"password", "Wq3!zT8#kLp2"}, std::pair{"db.name", "badmail"}})
+            QVERIFY2(uitest::typeInto(form, QLatin1String(field), QLatin1String(text)), field);
+        QVERIFY(uitest::click(form->findChild<Button *>(QStringLiteral("btnSave"))));
+        auto *email = qobject_cast<ControlView *>(uitest::viewOf(form, QStringLiteral("email")));
+        QVERIFY(email);
+        QTRY_VERIFY(email->hasError());
+        QCOMPARE(m_window->navigator()->top(), form);
+        QVERIFY(cloud(QStringLiteral("admincompany"), QStringLiteral("code"), "E2E-BAD").isEmpty());
+    }
+
     void stopsAtTheDatabaseAndResumesWithoutDuplicates() {
         QVERIFY(signIn());
-        const QList<GenMenuItem> items = waitForTask(UiGenMenu::getItems(QString(UiGenMenu::main)));
-        const auto wizard = std::find_if(items.begin(), items.end(), [](const GenMenuItem &item) {
-            return item.title == QLatin1String("Add company, user and database");
-        });
-        QVERIFY(wizard != items.end());
-        UiGenMenu::onMenuItemClicked(*wizard);
-        QVERIFY(uitest::waitForForm(*m_window));
+        QVERIFY(openWizard());
         GenFormPage *form = uitest::topForm(*m_window);
-        QCOMPARE(form->arguments()->tableName, QStringLiteral("AddCompanyUserDatabase"));
 
         const QString password = QStringLiteral("Wq3!zT8#kLp2");
         for (auto [field, text] : {std::pair{"code", "E2E-01"}, std::pair{"name", "Peeters Bakery"},
