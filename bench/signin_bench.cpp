@@ -4,15 +4,29 @@
 // background, as orvane-admin's login screen runs them. Also prints this process's resident
 // memory once the import is over.
 //
-//   build/bench/signin_bench [--companies=N]      N seeded companies (default 100000)
+// With --window it is orvane-admin itself: the main window on the login screen (offscreen), the
+// credentials typed into the form and its button pressed; once the import is over and the window
+// has idled for a few seconds it prints the resident memory of the whole window.
+//
+//   build/bench/signin_bench [--companies=N] [--window]   N seeded companies (default 100000)
 #include "BenchCloud.h"
 #include "base/TaskWait.h"
+#include "controls/Button.h"
+#include "controls/ControlView.h"
+#include "form/ControlsColumn.h"
+#include "form/GenFormPage.h"
 #include "session/SessionService.h"
+#include "shell/AppStart.h"
+#include "shell/MainPage.h"
+#include "shell/Navigator.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 #include <cstdio>
 
@@ -56,14 +70,103 @@ long residentKiB() {
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
 }
+
+bool waitUntil(const std::function<bool()> &done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void idle(int ms) {
+    waitUntil([] { return false; }, ms);
+}
+
+// Types the credentials into the login form of the window and presses its button, as a user does.
+bool signInThroughTheWindow(MainPage &window, const QString &password) {
+    GenFormPage *login = nullptr;
+    if (!waitUntil(
+            [&] {
+                login = qobject_cast<GenFormPage *>(window.navigator()->top());
+                return login && !login->isLoading() && login->column();
+            },
+            20000))
+        return false;
+    const auto editor = [login](const char *field) {
+        auto *view = qobject_cast<ControlView *>(login->column()->viewFor(QLatin1String(field)));
+        return view ? qobject_cast<QLineEdit *>(view->focusTarget()) : nullptr;
+    };
+    QLineEdit *name = editor("userName");
+    QLineEdit *secret = editor("password");
+    auto *button = login->findChild<Button *>(QStringLiteral("login_button"));
+    if (!name || !secret || !button)
+        return false;
+    name->setText(QStringLiteral("admin"));
+    emit name->textEdited(name->text());
+    secret->setText(password);
+    emit secret->textEdited(secret->text());
+    const QPointF centre = QRectF(button->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, button->mapToGlobal(centre), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QCoreApplication::sendEvent(button, &release);
+    // Signed in when the login page has given way to the first list.
+    return waitUntil([&] { return window.navigator()->top() && window.navigator()->top() != login; }, 600000);
+}
+
+int runWindow(int companies) {
+    BenchCloud cloud;
+    if (!cloud.start(companies)) {
+        std::fprintf(stderr, "orvane-cloud did not come up\n");
+        return 1;
+    }
+    QTemporaryDir dataDir;
+    LocalStoreService::setDataDirectory(dataDir.path());
+    SessionService::setBaseUrl(cloud.baseUrl());
+    AppStart::registerScreens();
+    MainPage window(InitAppData{QStringLiteral("/login")});
+    window.resize(1000, 720);
+    window.show();
+    std::printf("window on the login screen                           %7.1f MiB\n",
+                double(residentKiB()) / 1024);
+    QElapsedTimer clock;
+    clock.start();
+    if (!signInThroughTheWindow(window, cloud.password())) {
+        std::fprintf(stderr, "the window did not sign in\n");
+        return 1;
+    }
+    const qint64 signInMs = clock.elapsed();
+    if (!BackgroundWorker::waitForAll(600000)) {
+        std::fprintf(stderr, "the import did not end\n");
+        return 1;
+    }
+    const qint64 importMs = clock.elapsed();
+    idle(5000);
+    std::printf("signed in after %.2f s, import over after %.2f s\n", double(signInMs) / 1000,
+                double(importMs) / 1000);
+    std::printf("window idle after the import (first list shown)      %7.1f MiB\n",
+                double(residentKiB()) / 1024);
+    waitForTask(SessionService::logout());
+    return 0;
+}
 } // namespace
 
 int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
     int companies = 100000;
-    for (int i = 1; i < argc; ++i)
+    bool withWindow = false;
+    for (int i = 1; i < argc; ++i) {
         if (qstrncmp(argv[i], "--companies=", 12) == 0)
             companies = QByteArray(argv[i] + 12).toInt();
+        withWindow = withWindow || qstrcmp(argv[i], "--window") == 0;
+    }
+    if (withWindow) {
+        QApplication app(argc, argv);
+        return runWindow(companies);
+    }
+    QCoreApplication app(argc, argv);
     BenchCloud cloud;
     if (!cloud.start(companies)) {
         std::fprintf(stderr, "orvane-cloud did not come up\n");
