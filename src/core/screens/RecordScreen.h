@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordStamp.h"
 #include "base/Failure.h"
 #include "base/TS.h"
 #include "forms/GenFieldError.h"
@@ -72,20 +73,25 @@ public:
         if (record.externalIntId == 0) {
             if (const QString refused = checkNew(record); !refused.isEmpty())
                 co_return fail(refused);
-            QString failure;
-            try {
-                auto inserting = DAO::insertOne(record);
-                const qint64 sqlId = co_await inserting;
-                record.externalIntId = sqlId;
-                created(record);
-                record.isToSynchronize = false;
-            } catch (const Failure &error) {
-                failure = error.message();
-            }
-            if (!failure.isEmpty()) {
-                // The cloud's own text, shown as it is; nothing is stored.
-                lastError = failure;
-                co_return 0;
+            // Some tables are only ever created by the cloud (devices, tokens).
+            if constexpr (requires(R r) { DAO::insertOne(r); }) {
+                QString failure;
+                try {
+                    auto inserting = DAO::insertOne(record);
+                    const qint64 sqlId = co_await inserting;
+                    record.externalIntId = sqlId;
+                    created(record);
+                    record.isToSynchronize = false;
+                } catch (const Failure &error) {
+                    failure = error.message();
+                }
+                if (!failure.isEmpty()) {
+                    // The cloud's own text, shown as it is; nothing is stored.
+                    lastError = failure;
+                    co_return 0;
+                }
+            } else {
+                co_return fail(TS::l(QStringLiteral("This record cannot be created here")));
             }
         }
         try {
@@ -163,18 +169,7 @@ protected:
     virtual void search(Query<R> &query, const QString &text) const = 0;
     virtual const char *sortField() const { return "name"; }
 
-    // modified and created now, the user's login, and still to export.
-    static void stamp(R &record) {
-        const DateTime now = DateTime::currentDateTime();
-        const QString login = SessionService::userId();
-        record.modified = now;
-        if (!record.created.isValid())
-            record.created = now;
-        record.modifiedBy = login;
-        if (record.createdBy.isEmpty())
-            record.createdBy = login;
-        record.isToSynchronize = true;
-    }
+    static void stamp(R &record) { RecordStamp::stamp(record); }
 
     qint64 fail(const QString &message) {
         lastError = message;
