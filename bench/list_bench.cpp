@@ -4,7 +4,9 @@
 // the offscreen platform: opening the company form until it is painted (warm), and the list's
 // first page of 20 cards shown; the synchronization screen on a journal of 10,000 runs until its
 // first 20 runs are shown. With 100,000 users added: the user list's card query (searched by
-// login, names and e-mail) for the same kinds of terms, next to its plain LIKE scan.
+// login, names and e-mail) for the same kinds of terms, next to its plain LIKE scan. The device
+// list on 100,000 devices of 2,000 companies: its card query, unfiltered and for one company, for
+// the same kinds of terms.
 //
 //   build/bench/list_bench [--benchmark_filter=...]
 #include "base/TaskWait.h"
@@ -27,6 +29,8 @@
 namespace {
 constexpr int kCompanies = 100000;
 constexpr int kJournalRuns = 10000;
+constexpr int kDevices = 100000;
+constexpr int kDeviceCompanies = 2000;
 const char *const kFirst[] = {"Anna",   "Bram",   "Chloé", "Daan",   "Emma",  "Lucas",  "Marie", "Noah",
                               "Olivia", "Pieter", "Sofia", "Thomas", "Julie", "Arthur", "Louise"};
 const char *const kLast[] = {"Peeters",  "Janssens", "Maes",   "Jacobs",  "Mertens", "Willems", "Claes",
@@ -310,6 +314,53 @@ void openSynchronizationList(benchmark::State &state) {
     openListUntilFirstPage(state, QStringLiteral("Synchronization"));
 }
 
+// The store with 100,000 devices besides the companies, spread over the first 2,000 companies.
+Store &filledDevices() {
+    Store &store = filledStore();
+    static const bool filled = [&store] {
+        const char *const kinds[] = {"Till", "Laptop", "Tablet", "Office PC", "Kiosk", "Scanner"};
+        QList<AdminDevice> devices;
+        devices.reserve(kDevices);
+        for (int i = 0; i < kDevices; ++i) {
+            AdminDevice d;
+            d.externalIntId = i + 1;
+            d.companyId = 1 + i % kDeviceCompanies;
+            d.name = QStringLiteral("%1 %2 %3")
+                         .arg(QString::fromUtf8(kinds[i % 6]), QString::fromUtf8(kLast[(i / 6) % 14]))
+                         .arg(i, 6, 10, QLatin1Char('0'));
+            d.identifier = QStringLiteral("DEV-%1").arg(i, 6, 10, QLatin1Char('0'));
+            d.prefixId = QString::number(i % 100);
+            d.created = DateTime::currentDateTime();
+            d.modified = d.created;
+            devices.append(d);
+        }
+        store.collection<AdminDevice>().putMany(devices);
+        return true;
+    }();
+    Q_UNUSED(filled);
+    return store;
+}
+
+// The terms measured on devices: (label, text).
+const std::pair<const char *, const char *> kDeviceTerms[] = {{"frequent", "till"}, {"rare", "012345"},
+                                                              {"none", "zzq"},      {"one", "a"},
+                                                              {"two", "ta"},        {"twoNone", "qz"}};
+
+// What the device list asks for, as cards: all devices (range 1 = 0) or one company's.
+void deviceCardQuery(benchmark::State &state, const char *text) {
+    filledDevices();
+    auto definition = GenListForm::get(QStringLiteral("AdminDevice"));
+    const int offset = int(state.range(0));
+    const qint64 company = state.range(1);
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const QList<GenCard> cards = waitForTask(definition->genListGetCards(
+            {}, QString::fromUtf8(text), offset, company, QStringLiteral("AdminCompany")));
+        found = cards.size();
+    }
+    state.counters["cards"] = double(found);
+}
+
 void registerAll() {
     for (const auto &[label, text] : kTerms) {
         benchmark::RegisterBenchmark((std::string("cardQuery/") + label).c_str(), cardQuery, text)
@@ -332,6 +383,13 @@ void registerAll() {
                 ->Arg(10000)
                 ->Unit(benchmark::kMillisecond);
     }
+    for (const auto &[label, text] : kDeviceTerms)
+        benchmark::RegisterBenchmark((std::string("deviceCardQuery/") + label).c_str(), deviceCardQuery, text)
+            ->Args({0, 0})
+            ->Args({1000, 0})
+            ->Args({10000, 0})
+            ->Args({0, 7})
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("openCompanyForm", openCompanyForm)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("firstPageOfCards", firstPageOfCards)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("synchronizationCards", synchronizationCards)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 #include "TempStore.h"
 #include "base/TaskWait.h"
 #include "forms/Field.h"
+#include "screens/ModulesPopup.h"
 #include "screens/UiGenCompany.h"
 #include "screens/UiGenDatabase.h"
 #include "screens/UiGenUser.h"
@@ -313,7 +314,7 @@ private slots:
         QFETCH(QStringList, untick);
         QFETCH(int, button);
         QFETCH(QString, result);
-        const GenControls c = UiGenUser::modulesControls(stored);
+        const GenControls c = ModulesPopup::controls(stored);
         QCOMPARE(c.first()->label, QStringLiteral("Modules (empty = all)"));
         QStringList boxes;
         for (const GenControlPtr &control : c)

@@ -20,4 +20,8 @@ struct AdminDevice : AdminRecord, RecordConversions<AdminDevice> {
     static constexpr std::array<const char *, 4> indexes{"externalIntId", "companyId", "resellerId",
                                                          "isToSynchronize"};
     static constexpr std::array<const char *, 3> textForm{"identifier", "name", "prefixId"};
+    // The fields a list search looks in, served by a substring index (store/SearchIndex.h), and
+    // the list's filters, which that index carries too.
+    static constexpr std::array<const char *, 1> searchFields{"name"};
+    static constexpr std::array<const char *, 2> listFields{"deleted", "companyId"};
 };

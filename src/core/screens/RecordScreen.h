@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordStamp.h"
 #include "base/Failure.h"
 #include "base/TS.h"
 #include "forms/GenFieldError.h"
@@ -21,20 +22,6 @@ struct RecordScreenTexts {
     QString cardNotFound;
     QString displayNotFound;
 };
-
-// A record edited on a screen: modified (and created, the first time) now by the user signed in,
-// and still to export.
-template <class R> void stampRecord(R &record) {
-    const DateTime now = DateTime::currentDateTime();
-    const QString login = SessionService::userId();
-    record.modified = now;
-    if (!record.created.isValid())
-        record.created = now;
-    record.modifiedBy = login;
-    if (record.createdBy.isEmpty())
-        record.createdBy = login;
-    record.isToSynchronize = true;
-}
 
 // The end of a title naming the parent record by its display text: " of " + text, "" for none.
 inline QString ofSuffix(const QString &displayText) {
@@ -96,20 +83,25 @@ public:
         if (record.externalIntId == 0) {
             if (const QString refused = checkNew(record); !refused.isEmpty())
                 co_return fail(refused);
-            QString failure;
-            try {
-                auto inserting = DAO::insertOne(record);
-                const qint64 sqlId = co_await inserting;
-                record.externalIntId = sqlId;
-                created(record);
-                record.isToSynchronize = false;
-            } catch (const Failure &error) {
-                failure = error.message();
-            }
-            if (!failure.isEmpty()) {
-                // The cloud's own text, shown as it is; nothing is stored.
-                lastError = failure;
-                co_return 0;
+            // Some tables are only ever created by the cloud (devices, tokens).
+            if constexpr (requires(R r) { DAO::insertOne(r); }) {
+                QString failure;
+                try {
+                    auto inserting = DAO::insertOne(record);
+                    const qint64 sqlId = co_await inserting;
+                    record.externalIntId = sqlId;
+                    created(record);
+                    record.isToSynchronize = false;
+                } catch (const Failure &error) {
+                    failure = error.message();
+                }
+                if (!failure.isEmpty()) {
+                    // The cloud's own text, shown as it is; nothing is stored.
+                    lastError = failure;
+                    co_return 0;
+                }
+            } else {
+                co_return fail(TS::l(QStringLiteral("This record cannot be created here")));
             }
         }
         try {
@@ -217,7 +209,7 @@ protected:
     }
 
     // modified and created now, the user's login, and still to export.
-    static void stamp(R &record) { stampRecord(record); }
+    static void stamp(R &record) { RecordStamp::stamp(record); }
 
     qint64 fail(const QString &message) {
         lastError = message;

@@ -61,6 +61,14 @@ QString UiGenCompany::of(qint64 resellerId) {
     return QLatin1Char(' ') + TS::l(QStringLiteral("of ") + reseller->name);
 }
 
+GenControlPtr UiGenCompany::companyDropdown(qint64 companyId) {
+    auto company =
+        GenControl::dropdown(std::nullopt, QStringLiteral("companyId"), QVariant(companyId),
+                             TS::l(QStringLiteral("Company")) + QStringLiteral(" *"), {.isNotEmpty = true});
+    company->childTableName = QStringLiteral("AdminCompany");
+    return company;
+}
+
 QCoro::Task<QString> UiGenCompany::genFormGetTitle(qint64 objectId, qint64 parentId, QString) {
     co_return TS::l(objectId != 0 ? QStringLiteral("modify") : QStringLiteral("add")) + QLatin1Char(' ') +
         genNameSingular() + of(parentId);

@@ -1,27 +1,16 @@
 #include "UiGenDatabase.h"
 
+#include "DatabaseConnection.h"
+#include "ModulesPopup.h"
 #include "UiGenCompany.h"
 #include "UiGenServer.h"
 #include "UiGenUser.h"
 #include "base/StringTools.h"
 #include "forms/FieldCommon.h"
-#include "forms/GenCommand.h"
-#include "forms/Maps.h"
 
 namespace {
 const QString kCompanyTable = QStringLiteral("AdminCompany");
 const QString kUserPrefix = QStringLiteral("us_");
-const QString kPasswordPlaceholder = QStringLiteral(";Password={your_password};");
-
-// The eight controls that say how the cloud reaches the database.
-const QStringList &connectionFields() {
-    static const QStringList fields{
-        QStringLiteral("db.server"),           QStringLiteral("db.explain_server"),
-        QStringLiteral("db.connectionString"), QStringLiteral("db.explain_connectionString"),
-        QStringLiteral("db.password"),         QStringLiteral("db.explain_password"),
-        QStringLiteral("db.initialCatalog"),   QStringLiteral("db.explain_initialCatalog")};
-    return fields;
-}
 
 // The users of a company, not deleted, by login.
 QList<AdminUser> companyUsers(qint64 companyId) {
@@ -65,10 +54,6 @@ const RecordScreenTexts &UiGenDatabase::texts() const {
         QStringLiteral("database id "),
     };
     return texts;
-}
-
-bool UiGenDatabase::connectionInfoRequired(const QString &type) {
-    return type == QLatin1String("dravel") || type == QLatin1String("sql-server");
 }
 
 GenControlPtr UiGenDatabase::databasesButton(qint64 parentId, const QString &parentTableName,
@@ -132,67 +117,17 @@ GenControls UiGenDatabase::controlsOf(const AdminDatabase &r, qint64 parentId,
                                       const QString &parentTableName) {
     GenControls c;
     if (parentTableName != kCompanyTable || parentId == 0) {
-        auto company = GenControl::dropdown(std::nullopt, QStringLiteral("companyId"), QVariant(r.companyId),
-                                            TS::l(QStringLiteral("Company")) + QStringLiteral(" *"),
-                                            {.isNotEmpty = true});
-        company->childTableName = kCompanyTable;
-        c << company;
+        c << UiGenCompany::companyDropdown(r.companyId);
     }
-    auto type = Field::dropdownNameControl(
-        r.type.isEmpty() ? QStringLiteral("peppol") : r.type, QStringLiteral("db.type"), Maps::dbTypes(),
-        TS::l(QStringLiteral("Type of the cloud database")) + QStringLiteral(" *"));
-    type->isNotEmpty = true;
-    type->validate = &UiGenDatabase::_validateType;
-    c << type;
+    c << DatabaseConnection::typeControl(r.type);
     c << GenControl::textField(QStringLiteral("db.name"), r.name,
                                TS::l(QStringLiteral("Name of the local database")) + QStringLiteral(" *"),
                                {.isNotEmpty = true, .maxLength = 50});
     Field::beginRow(c);
     c << FieldCommon::vatCountry(r.vatCountry) << FieldCommon::vatNumber(r.vatNumber);
     Field::finishRow(c);
-    c << UiGenUser::modulesControls(r.modules);
-
-    GenDropdownItems servers{{QStringLiteral("0"), TS::l(QStringLiteral("none"))}};
-    for (const AdminServer &server : LocalStoreService::get()
-                                         .collection<AdminServer>()
-                                         .query()
-                                         .equal("resellerId", r.resellerId)
-                                         .equal("deleted", false)
-                                         .orderBy("name", QueryCore::Ascending, true)
-                                         .orderBy("id")
-                                         .find())
-        servers << std::pair{QString::number(server.externalIntId), server.name};
-    c << Field::dropdownNameControl(QString::number(r.serverId), QStringLiteral("db.server"), servers,
-                                    TS::l(QStringLiteral("Server")));
-    c << Field::explanations(
-        TS::l(QStringLiteral(
-            "Server is optional if you define the connection string and password here under.")),
-        QStringLiteral("db.explain_server"));
-    c << GenControl::textField(QStringLiteral("db.connectionString"), r.connectionString,
-                               TS::l(QStringLiteral("Connection string to the cloud database")),
-                               {.isMultiline = true, .maxLength = 1000, .maxLines = 8});
-    c << Field::explanations(
-        TS::l(QStringLiteral("Connection string is optional if the server is defined.")) + QLatin1Char('\n') +
-            TS::l(QStringLiteral("Replace the password in the connection string by \"{your_password}\"")),
-        QStringLiteral("db.explain_connectionString"));
-    auto password =
-        GenControl::textField(QStringLiteral("db.password"), r.password,
-                              TS::l(QStringLiteral("Password")) + QStringLiteral(" (") +
-                                  TS::l(QStringLiteral("required for")) + QStringLiteral(" dravel)"),
-                              {.maxLength = 50});
-    password->isPassword = true;
-    c << password;
-    c << Field::explanations(TS::l(QStringLiteral("Password is optional if the server is defined.")),
-                             QStringLiteral("db.explain_password"));
-    c << Field::stringControl(QStringLiteral("db.initialCatalog"),
-                              TS::l(QStringLiteral("Database name in the cloud")), 50, r.initialCatalog);
-    c << Field::explanations(
-        TS::l(QStringLiteral("You can replace the database name after \"Initial Catalog=\" "
-                             "in the connection string by \"{initial_catalog}\"")),
-        QStringLiteral("db.explain_initialCatalog"));
-    const bool connection = connectionInfoRequired(r.type);
-    for (const QString &field : connectionFields())
-        Field::getControl(c, field)->isVisible = connection;
+    c << ModulesPopup::controls(r.modules);
+    c << DatabaseConnection::connectionControls(r);
 
     Field::addSeparator(c, TS::l(QStringLiteral("Users having access")));
     if (r.companyId != 0 && r.externalIntId != 0) {
@@ -208,71 +143,24 @@ GenControls UiGenDatabase::controlsOf(const AdminDatabase &r, qint64 parentId,
     return c;
 }
 
-QCoro::Task<QString> UiGenDatabase::_validateType(GenControls controls, ScreenContext) {
-    const bool connection = connectionInfoRequired(Field::dropdownGet(controls, QStringLiteral("db.type")));
-    for (const QString &field : connectionFields())
-        if (const GenControlPtr control = Field::getControl(controls, field))
-            control->isVisible = connection;
-    co_return GenCommand::token(GenCommand::updateControls);
-}
-
 QString UiGenDatabase::linkParent(const GenControls &c, AdminDatabase &r, qint64 parentId) const {
     const qint64 companyId = Field::getControl(c, QStringLiteral("companyId"))
                                  ? Field::getControlValue(c, QStringLiteral("companyId")).toLongLong()
                                  : parentId;
-    const std::optional<AdminCompany> company = UiGenCompany::findRecord(companyId);
-    if (!company)
-        return TS::l(QStringLiteral("company not defined"));
-    r.companyId = companyId;
-    r.resellerId = company->resellerId;
-    return {};
+    return UiGenCompany::linkTo(r, companyId);
 }
 
 void UiGenDatabase::copyControls(const GenControls &c, AdminDatabase &r) {
-    r.type = Field::dropdownGet(c, QStringLiteral("db.type"));
     r.name = Field::stringGet(c, QStringLiteral("db.name"));
     r.vatCountry = Field::stringGet(c, QStringLiteral("vatCountry"));
     r.vatNumber = Field::stringGet(c, QStringLiteral("vatNumber"));
-    r.modules = Field::getControlValue(c, QStringLiteral("popupModules")).toString();
-    if (connectionInfoRequired(r.type)) {
-        bool parsed = false;
-        const qint64 serverId = Field::dropdownGet(c, QStringLiteral("db.server")).toLongLong(&parsed);
-        r.serverId = parsed ? serverId : 0;
-        r.connectionString = Field::stringGet(c, QStringLiteral("db.connectionString"));
-        r.password = Field::stringGet(c, QStringLiteral("db.password"));
-        r.initialCatalog = Field::stringGet(c, QStringLiteral("db.initialCatalog"));
-    } else {
-        // Reached without a server of its own: the default one, no connection of its own.
-        r.serverId = 1;
-        r.connectionString.clear();
-        r.password.clear();
-        r.initialCatalog = r.name;
-    }
+    r.modules = ModulesPopup::value(c);
+    // Checked with the record's other values, before anything is stored.
+    m_connectionProblem = DatabaseConnection::copyConnection(c, r);
 }
 
-QString UiGenDatabase::checkRecord(const AdminDatabase &r) const {
-    if (!connectionInfoRequired(r.type))
-        return {};
-    if (r.serverId == 0) {
-        if (r.connectionString.isEmpty())
-            return TS::l(
-                QStringLiteral("You have to define a connection string if you do not define a server"));
-        if (!r.connectionString.contains(kPasswordPlaceholder))
-            return TS::l(QStringLiteral("The connection string should contain \"")) + kPasswordPlaceholder +
-                   QLatin1Char('"');
-        if (r.password.isEmpty())
-            return TS::l(QStringLiteral("You have to define a password if you do not define a server"));
-        return {};
-    }
-    // A server deleted since it was chosen reaches nothing.
-    if (!UiGenServer::getAdminServer(r.serverId))
-        return TS::l(
-            QStringLiteral("The server of the database does not exist any more: choose another server "
-                           "or none"));
-    if (r.initialCatalog.isEmpty())
-        return TS::l(
-            QStringLiteral("The \"database name in the cloud\" has to be defined if server is defined"));
-    return {};
+QString UiGenDatabase::checkRecord(const AdminDatabase &) const {
+    return m_connectionProblem;
 }
 
 void UiGenDatabase::afterStore(const GenControls &c, const AdminDatabase &r) {

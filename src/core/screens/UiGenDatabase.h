@@ -13,10 +13,6 @@ public:
     static QString genNameSingular() { return TS::l(QStringLiteral("database")); }
     static QString genNamePlural() { return TS::l(QStringLiteral("databases")); }
 
-    // The types that reach a database in the cloud, and so need a server or a connection string.
-    static bool connectionInfoRequired(const QString &type);
-    // The connection controls follow the type.
-    static QCoro::Task<QString> _validateType(GenControls controls, ScreenContext context);
     // A card's "databases" button: the list of the databases below that parent.
     static GenControlPtr databasesButton(qint64 parentId, const QString &parentTableName,
                                          const QString &fieldName);
@@ -45,4 +41,6 @@ protected:
 private:
     // A new database below that parent, before the user has typed anything.
     static AdminDatabase newRecordUnder(qint64 parentId, const QString &parentTableName);
+    // What the last copy found missing in the connection ("" for nothing).
+    QString m_connectionProblem;
 };

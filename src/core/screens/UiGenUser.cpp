@@ -1,12 +1,12 @@
 #include "UiGenUser.h"
 
+#include "ModulesPopup.h"
 #include "UiGenCompany.h"
 #include "base/StringTools.h"
 #include "forms/EmailService.h"
 #include "forms/FieldCommon.h"
 #include "forms/GenCommand.h"
 #include "forms/UiHost.h"
-#include "model/Module.h"
 
 #include <QRandomGenerator>
 
@@ -22,7 +22,6 @@ constexpr Role kRoles[] = {{0, "None"},
                            {UiGenCompany::kProductAdministrator, "Orvane administrator"}};
 
 const QString kDatabasePrefix = QStringLiteral("db_");
-const QString kModulePrefix = QStringLiteral("module_");
 
 std::optional<AdminUser> signedIn() {
     return SessionService::currentUser();
@@ -133,48 +132,6 @@ QString UiGenUser::generateStrongPassword() {
     return password;
 }
 
-GenControls UiGenUser::modulesControls(const QString &modules) {
-    const QStringList codes = modules.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    GenControls c;
-    auto begin = GenControl::popupFormBegin(modules, TS::l(QStringLiteral("Modules (empty = all)")),
-                                            &UiGenUser::_validateModules);
-    c << begin;
-    c << Field::textControl(TS::l(QStringLiteral("Let empty to allow all modules")));
-    for (const auto &[code, module] : Module::getMap()) {
-        if (module.offered)
-            c << Field::checkBoxControl(kModulePrefix + code, codes.contains(code),
-                                        code + QStringLiteral(" - ") + module.name);
-    }
-    c << GenControl::popupFormEnd();
-    return c;
-}
-
-QCoro::Task<QString> UiGenUser::_validateModules(GenControls controls, ScreenContext) {
-    const GenControlPtr popup = Field::getControl(controls, QStringLiteral("popupModules"));
-    if (!popup)
-        co_return GenCommand::token(GenCommand::updateControls);
-    qDebug().noquote() << QStringLiteral("validate popupModulesBegin: ") + genValueText(popup->initialValue);
-    if (popup->initialValue.toInt() == 1) {
-        QStringList ticked;
-        QStringList offered;
-        for (const GenControlPtr &control : std::as_const(controls)) {
-            if (control->type != GenControlType::checkBox || !control->fieldName.startsWith(kModulePrefix))
-                continue;
-            const QString code = control->fieldName.mid(kModulePrefix.size());
-            offered << code;
-            if (control->value.toBool())
-                ticked << code;
-        }
-        // Codes the pop-up offers no box for (a database's e-commerce link, say) stay as they were.
-        const QString before = popup->value.isValid() ? popup->value.toString() : QString();
-        for (const QString &code : before.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            if (!offered.contains(code) && !ticked.contains(code))
-                ticked << code;
-        popup->value = ticked.join(QLatin1Char(','));
-    }
-    co_return GenCommand::token(GenCommand::updateControls);
-}
-
 QSet<qint64> UiGenUser::databasesOf(qint64 userId) {
     QSet<qint64> granted;
     if (userId == 0)
@@ -211,7 +168,7 @@ void UiGenUser::updateUserDatabase(const AdminUser &user, const AdminDatabase &d
     qDebug().noquote() << QStringLiteral("User '") + user.login + QStringLiteral("' has") +
                               (link->deleted ? QStringLiteral(" no") : QString()) +
                               QStringLiteral(" access to ") + database.name;
-    stampRecord(*link);
+    RecordStamp::stamp(*link);
     links.put(*link);
 }
 
@@ -287,11 +244,7 @@ AdminUser UiGenUser::newRecord(qint64 parentId) const {
 GenControls UiGenUser::controlsOf(const AdminUser &r, qint64 parentId, const QString &) {
     GenControls c;
     if (parentId == 0) {
-        auto company = GenControl::dropdown(std::nullopt, QStringLiteral("companyId"), QVariant(r.companyId),
-                                            TS::l(QStringLiteral("Company")) + QStringLiteral(" *"),
-                                            {.isNotEmpty = true});
-        company->childTableName = QStringLiteral("AdminCompany");
-        c << company;
+        c << UiGenCompany::companyDropdown(r.companyId);
     }
     Field::beginStick(c);
     c << GenControl::textField(QStringLiteral("email"), r.email,
@@ -330,7 +283,7 @@ GenControls UiGenUser::controlsOf(const AdminUser &r, qint64 parentId, const QSt
     language->widthPercentage = 40;
     c << language;
     Field::finishRow(c, false);
-    c << modulesControls(r.modules);
+    c << ModulesPopup::controls(r.modules);
     Field::finishStick(c);
 
     auto credentials = GenControl::buttonFunction(TS::l(QStringLiteral("Email the credentials")),
@@ -374,12 +327,7 @@ GenControls UiGenUser::controlsOf(const AdminUser &r, qint64 parentId, const QSt
 QString UiGenUser::linkParent(const GenControls &c, AdminUser &r, qint64 parentId) const {
     const qint64 companyId =
         parentId != 0 ? parentId : Field::getControlValue(c, QStringLiteral("companyId")).toLongLong();
-    const std::optional<AdminCompany> company = UiGenCompany::findRecord(companyId);
-    if (!company)
-        return TS::l(QStringLiteral("company not defined"));
-    r.companyId = companyId;
-    r.resellerId = company->resellerId;
-    return {};
+    return UiGenCompany::linkTo(r, companyId);
 }
 
 void UiGenUser::copyControls(const GenControls &c, AdminUser &r) {
@@ -390,7 +338,7 @@ void UiGenUser::copyControls(const GenControls &c, AdminUser &r) {
     const qint64 role = Field::dropdownGet(c, QStringLiteral("role")).toLongLong(&parsed);
     r.role = parsed ? role : 0;
     r.language = Field::dropdownGet(c, QStringLiteral("language"));
-    r.modules = Field::getControlValue(c, QStringLiteral("popupModules")).toString();
+    r.modules = ModulesPopup::value(c);
     r.firstName = Field::stringGet(c, QStringLiteral("firstName"));
     r.lastName = Field::stringGet(c, QStringLiteral("lastName"));
     r.mobile = Field::stringGet(c, QStringLiteral("mobile"));

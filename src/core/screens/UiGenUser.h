@@ -19,10 +19,6 @@ public:
     // small letter, one digit and one symbol, none of the look-alikes I, O, l, 0 and 1.
     static QString generateStrongPassword();
 
-    // The pop-up of check boxes over the modules offered, ending in the comma-separated codes.
-    static GenControls modulesControls(const QString &modules);
-    static QCoro::Task<QString> _validateModules(GenControls controls, ScreenContext context);
-
     // Grants (access true) or takes back the user's access to the database, keeping one link per
     // pair; the link waits for the next export.
     static void updateUserDatabase(const AdminUser &user, const AdminDatabase &database, bool access);

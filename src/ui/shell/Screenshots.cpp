@@ -1,6 +1,8 @@
 #include "shell/Screenshots.h"
 
+#include "base/TaskWait.h"
 #include "controls/SearchInput.h"
+#include "form/ControlsColumn.h"
 #include "form/GenFormPage.h"
 #include "form/GenListPage.h"
 #include "form/GenListWidget.h"
@@ -168,9 +170,42 @@ bool listShown(MainPage &window, int cards) {
     });
 }
 
+// The new-customer form, partly filled in, tall enough to show all of it.
+bool shootNewCustomer(MainPage &window, const QString &file) {
+    const QSize size = window.size();
+    window.resize(1000, 1560);
+    GenFormArguments form;
+    form.title = QStringLiteral("Add Company, User and Database");
+    form.tableName = QStringLiteral("AddCompanyUserDatabase");
+    form.showTitleBar = true;
+    window.navigator()->push({kRouteGenForm, form});
+    const bool built = waitFor([&window] {
+        auto *page = qobject_cast<GenFormPage *>(window.navigator()->top());
+        return page && !page->isLoading() && page->column();
+    });
+    if (built) {
+        auto *page = qobject_cast<GenFormPage *>(window.navigator()->top());
+        for (auto [field, text] : {std::pair{"code", "PEETERS-01"}, std::pair{"name", "Peeters Bakery"},
+                                   std::pair{"vatNumber", "0401234567"},
+                                   std::pair{"email", "an@peeters.example"}, std::pair{"login", "an.peeters"},
+                                   std::pair{"password", "Kq7#pLm2!xVa"}, std::pair{"firstName", "An"},
+                                   std::pair{"lastName", "Peeters"}, std::pair{"db.name", "peeters"}})
+            if (QWidget *view = page->column()->viewFor(QLatin1String(field)))
+                if (auto *editor = view->findChild<QLineEdit *>())
+                    editor->setText(QLatin1String(text));
+    }
+    const bool ok = built && shoot(window, file);
+    window.navigator()->pop(window.navigator()->top());
+    window.resize(size);
+    return ok;
+}
+
 // The reseller list, a reseller's companies searched, and a company's form.
 bool shootRecordScreens(MainPage &window, const QString &directory) {
     QTemporaryDir data;
+    // The login screen has opened the user's own store by now: the samples go into a store of their own.
+    const QString previousDirectory = LocalStoreService::dataDirectory();
+    waitForTask(LocalStoreService::close());
     LocalStoreService::setDataDirectory(data.path());
     fillSampleStore();
     RegisterGenListForm::registerAll();
@@ -210,9 +245,13 @@ bool shootRecordScreens(MainPage &window, const QString &directory) {
     window.navigator()->push({kRouteGenForm, form});
     if (!shoot(window, QDir(directory).filePath(QStringLiteral("company-form.png"))))
         return false;
+    if (!shootNewCustomer(window, QDir(directory).filePath(QStringLiteral("new-customer-form.png"))))
+        return false;
     window.navigator()->pushAndRemoveAll({QStringLiteral("/"), {}});
     QCoreApplication::processEvents();
     SessionService::setCurrentUser(std::nullopt);
+    waitForTask(LocalStoreService::close());
+    LocalStoreService::setDataDirectory(previousDirectory);
     return true;
 }
 

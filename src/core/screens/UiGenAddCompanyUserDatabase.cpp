@@ -1,0 +1,308 @@
+#include "UiGenAddCompanyUserDatabase.h"
+
+#include "DatabaseConnection.h"
+#include "ModulesPopup.h"
+#include "RecordStamp.h"
+#include "base/Failure.h"
+#include "base/StringTools.h"
+#include "cloud/AdminDAOs.h"
+#include "cloud/BaseDAO.h"
+#include "forms/FieldCommon.h"
+#include "forms/GenCommand.h"
+#include "forms/GenFieldError.h"
+#include "forms/Items.h"
+#include "session/SessionService.h"
+#include "store/LocalStoreService.h"
+
+#include <QDebug>
+
+namespace {
+QString required(const char *label) {
+    return TS::l(QLatin1String(label)) + QStringLiteral(" *");
+}
+
+qint64 currentResellerId() {
+    const std::optional<AdminUser> user = SessionService::currentUser();
+    return user ? user->resellerId : 0;
+}
+
+// Creates the record in the cloud, takes its SQL id and stores it; answers the failure's text, or "".
+// A record the cloud has created keeps its SQL id even when storing it fails, so that it is never
+// created twice; the next import brings it into the store.
+//
+// An earlier try that failed may still have created the record: the answer can be lost after the
+// cloud has done the work. Such a step first looks for what it created since `tried` (an hour of
+// leeway for the clocks) among the records that `where` selects, and takes that one instead.
+template <class DAO>
+QCoro::Task<QString> create(typename DAO::Record *record, DateTime tried, QString where,
+                            std::function<bool(const typename DAO::Record &)> same) {
+    using Record = typename DAO::Record;
+    RecordStamp::stamp(*record);
+    try {
+        std::optional<Record> earlier;
+        if (tried.isValid()) {
+            auto listing =
+                DAO::getList(ApiParam::current(), std::nullopt,
+                             BaseDAO::filterAnd(where, BaseDAO::filterModDateGT(tried.addSecs(-3600))));
+            const QList<Record> found = co_await listing;
+            for (const Record &candidate : found)
+                if (!candidate.deleted && same(candidate))
+                    earlier = candidate;
+        }
+        if (earlier) {
+            *record = *earlier;
+        } else {
+            auto inserting = DAO::insertOne(*record);
+            record->externalIntId = co_await inserting;
+        }
+        record->isToSynchronize = false;
+        LocalStoreService::get().collection<Record>().put(*record);
+    } catch (const Failure &error) {
+        co_return error.message();
+    }
+    co_return QString();
+}
+
+QString equalId(const char *column, qint64 id) {
+    return QLatin1Char('[') + QLatin1String(column) + QStringLiteral("] = ") + QString::number(id);
+}
+} // namespace
+
+UiGenAddCompanyUserDatabase::UiGenAddCompanyUserDatabase()
+    : GenListForm(QStringLiteral("AddCompanyUserDatabase")) {
+    canSave = false;
+    canDelete = false;
+}
+
+QCoro::Task<QString> UiGenAddCompanyUserDatabase::genFormGetTitle(qint64, qint64, QString) {
+    co_return TS::l(QStringLiteral("Add Company, User and Database"));
+}
+
+QCoro::Task<GenControls> UiGenAddCompanyUserDatabase::genFormGetControls(qint64, qint64, QString) {
+    GenControls c;
+    c << Field::separator(TS::l(QStringLiteral("Company")), QStringLiteral("sepCompany"));
+    c << GenControl::textField(QStringLiteral("code"), QString(), required("Code"),
+                               {.isNotEmpty = true, .maxLength = 30});
+    c << Field::explanations(
+        TS::l(QStringLiteral("Code should not be modified (it is used as the Azure directory name)")));
+    Field::beginStick(c);
+    c << FieldCommon::name(QString()) << FieldCommon::address(QString());
+    Field::beginRow(c);
+    c << FieldCommon::vatCountry(QString()) << FieldCommon::vatNumber(QString());
+    Field::finishRow(c);
+    auto item = Field::dropdownNameControl(QStringLiteral("OV.DBF"), QStringLiteral("billItemId"),
+                                           Items::names(), required("Billing item"));
+    item->isNotEmpty = true;
+    item->validate = &UiGenAddCompanyUserDatabase::_validateBillItemId;
+    c << item;
+    Field::beginRow(c);
+    c << Field::booleanControl(false, QStringLiteral("billFree"), TS::l(QStringLiteral("Free")));
+    c << Field::floatControl(QStringLiteral("billDiscount"), TS::l(QStringLiteral("Discount %")), 0);
+    Field::finishRow(c);
+    c << FieldCommon::companyComment(std::nullopt);
+    Field::finishStick(c);
+
+    c << Field::separator(TS::l(QStringLiteral("User")), QStringLiteral("sepUser"));
+    Field::beginStick(c);
+    c << FieldCommon::email(QString());
+    c << GenControl::textField(QStringLiteral("login"), QString(), required("User name (login)"),
+                               {.isNotEmpty = true, .maxLength = 50});
+    // No password is proposed here: the administrator types the first one.
+    auto password = GenControl::textField(QStringLiteral("password"), QString(), required("Password"),
+                                          {.isNotEmpty = true, .maxLength = 100});
+    password->isPassword = true;
+    c << password;
+    Field::beginRow(c);
+    c << Field::stringControl(QStringLiteral("firstName"), TS::l(QStringLiteral("First name")), 50,
+                              QString());
+    c << Field::stringControl(QStringLiteral("lastName"), TS::l(QStringLiteral("Last name")), 50, QString());
+    Field::finishRow(c);
+    Field::beginRow(c);
+    c << Field::stringControl(QStringLiteral("mobile"), TS::l(QStringLiteral("Phone number")), 20, QString());
+    c << FieldCommon::language(QString());
+    Field::finishRow(c);
+    c << Field::stringControl(QStringLiteral("comment"), TS::l(QStringLiteral("Note")), 100, QString());
+    Field::finishStick(c);
+
+    c << Field::separator(TS::l(QStringLiteral("Database")), QStringLiteral("sepDatabase"));
+    Field::beginStick(c);
+    c << DatabaseConnection::typeControl(QStringLiteral("peppol"));
+    c << GenControl::textField(QStringLiteral("db.name"), QString(), required("Name of the local database"),
+                               {.isNotEmpty = true, .maxLength = 50});
+    c << ModulesPopup::controls(QStringLiteral("IL"));
+    Field::finishStick(c);
+    AdminDatabase database;
+    database.resellerId = currentResellerId();
+    database.type = QStringLiteral("peppol");
+    c << DatabaseConnection::connectionControls(database);
+
+    auto save = GenControl::buttonSave();
+    save->showLoadingForValidate = true;
+    c << save;
+    co_return c;
+}
+
+QCoro::Task<QString> UiGenAddCompanyUserDatabase::_validateBillItemId(GenControls c, ScreenContext) {
+    const QString item = Field::getControlValue(c, QStringLiteral("billItemId")).toString();
+    if (item.isEmpty())
+        co_return QString();
+    if (const GenControlPtr modules = Field::getControl(c, QStringLiteral("popupModules")))
+        modules->value = item == QLatin1String("OV.DBF") || item == QLatin1String("OV.LIGHT")
+                             ? QStringLiteral("IL")
+                             : QString();
+    co_return GenCommand::token(GenCommand::updateControls);
+}
+
+std::shared_ptr<UiGenAddCompanyUserDatabase::Progress>
+UiGenAddCompanyUserDatabase::progressOf(const GenControls &controls) {
+    // Forms whose page has gone are forgotten.
+    m_progress.removeIf([](const std::shared_ptr<Progress> &p) { return p->form.expired(); });
+    const GenControlPtr first = controls.isEmpty() ? nullptr : controls.first();
+    for (const std::shared_ptr<Progress> &p : m_progress)
+        if (p->form.lock() == first)
+            return p;
+    auto fresh = std::make_shared<Progress>();
+    fresh->form = first;
+    if (first)
+        m_progress.append(fresh);
+    return fresh;
+}
+
+qint64 UiGenAddCompanyUserDatabase::failStep(const char *step, const QString &text) {
+    lastError = TS::l(QLatin1String(step)) + QStringLiteral(": ") + text;
+    qDebug().noquote() << lastError;
+    return 0;
+}
+
+QCoro::Task<qint64> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, qint64, qint64) {
+    const std::shared_ptr<Progress> done = progressOf(c);
+    AdminCompany company = done->company;
+    AdminUser user = done->user;
+    AdminDatabase database = done->database;
+    try {
+        if (company.externalIntId == 0) {
+            company = AdminCompany{};
+            company.resellerId = currentResellerId();
+            company.code = Field::stringGet(c, QStringLiteral("code"));
+            company.name = Field::stringGet(c, QStringLiteral("name"));
+            company.address = Field::stringGet(c, QStringLiteral("address"));
+            company.vatCountry = Field::stringGet(c, QStringLiteral("vatCountry"));
+            company.vatNumber = Field::stringGet(c, QStringLiteral("vatNumber"));
+            company.comment = Field::stringGet(c, QStringLiteral("companyComment"));
+            company.billItemId = Field::dropdownGet(c, QStringLiteral("billItemId"));
+            company.billFree = Field::booleanGet(c, QStringLiteral("billFree"));
+            company.billDiscount = float(Field::floatGet(c, QStringLiteral("billDiscount")));
+            company.email = Field::stringGet(c, QStringLiteral("email"));
+            company.contact = StringTools::concatenate({Field::stringGet(c, QStringLiteral("firstName")),
+                                                        Field::stringGet(c, QStringLiteral("lastName"))},
+                                                       QStringLiteral(" "));
+            company.phone = Field::stringGet(c, QStringLiteral("mobile"));
+            company.language = Field::dropdownGet(c, QStringLiteral("language"));
+        }
+        if (user.externalIntId == 0) {
+            user = AdminUser{};
+            user.email = Field::stringGet(c, QStringLiteral("email"));
+            user.login = Field::stringGet(c, QStringLiteral("login"));
+            user.password = Field::stringGet(c, QStringLiteral("password"));
+            user.firstName = Field::stringGet(c, QStringLiteral("firstName"));
+            user.lastName = Field::stringGet(c, QStringLiteral("lastName"));
+            user.mobile = Field::stringGet(c, QStringLiteral("mobile"));
+            user.language = Field::dropdownGet(c, QStringLiteral("language"));
+            user.comment = Field::stringGet(c, QStringLiteral("comment"));
+            user.role = kApplicationAdministrator;
+            user.start = DateTime::currentDateTime();
+            user.stop = DateTime::fromQDateTime(QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59)));
+        }
+        if (database.externalIntId == 0) {
+            database = AdminDatabase{};
+            database.name = Field::stringGet(c, QStringLiteral("db.name"));
+            database.vatCountry = Field::stringGet(c, QStringLiteral("vatCountry"));
+            database.vatNumber = Field::stringGet(c, QStringLiteral("vatNumber"));
+            database.modules = ModulesPopup::value(c);
+            // Checked before anything is created: a missing connection detail is the form's to mend.
+            if (const QString missing = DatabaseConnection::copyConnection(c, database); !missing.isEmpty()) {
+                lastError = missing;
+                co_return 0;
+            }
+        }
+    } catch (const GenFieldError &error) {
+        lastError = error.message();
+        co_return 0;
+    }
+
+    const DateTime now = DateTime::currentDateTime();
+    if (company.externalIntId == 0 && !done->tried[0].isValid()) {
+        const bool taken = LocalStoreService::get()
+                               .collection<AdminCompany>()
+                               .query()
+                               .equal("code", company.code)
+                               .equal("deleted", false)
+                               .findFirst()
+                               .has_value();
+        if (taken) {
+            lastError = TS::l(QStringLiteral("There is already a company with the code '")) + company.code +
+                        QLatin1Char('\'');
+            co_return 0;
+        }
+    }
+    if (company.externalIntId == 0) {
+        company.cloudStorageProvider.clear();
+        company.cloudStorageJson = QString();
+        company.emailProvider.clear();
+        company.emailJson = QString();
+        company.peppolReasonBlocked.clear();
+        const QString code = company.code;
+        auto creating = create<AdminCompanyDAO>(&company, std::exchange(done->tried[0], now),
+                                                equalId("reseller_Id", company.resellerId),
+                                                [code](const AdminCompany &r) { return r.code == code; });
+        const QString failure = co_await creating;
+        if (company.externalIntId != 0)
+            done->company = company;
+        if (!failure.isEmpty())
+            co_return failStep("Error when saving the company", failure);
+    }
+    if (user.externalIntId == 0) {
+        user.resellerId = company.resellerId;
+        user.companyId = company.externalIntId;
+        const QString login = user.login;
+        auto creating = create<AdminUserDAO>(&user, std::exchange(done->tried[1], now),
+                                             equalId("company_Id", user.companyId),
+                                             [login](const AdminUser &r) { return r.login == login; });
+        const QString failure = co_await creating;
+        if (user.externalIntId != 0)
+            done->user = user;
+        if (!failure.isEmpty())
+            co_return failStep("Error when saving the user", failure);
+    }
+    if (database.externalIntId == 0) {
+        database.resellerId = company.resellerId;
+        database.companyId = company.externalIntId;
+        const QString name = database.name;
+        auto creating = create<AdminDatabaseDAO>(&database, std::exchange(done->tried[2], now),
+                                                 equalId("company_Id", database.companyId),
+                                                 [name](const AdminDatabase &r) { return r.name == name; });
+        const QString failure = co_await creating;
+        if (database.externalIntId != 0)
+            done->database = database;
+        if (!failure.isEmpty())
+            co_return failStep("Error when saving the database", failure);
+    }
+    if (done->access.externalIntId == 0) {
+        AdminUserDatabase access;
+        access.resellerId = company.resellerId;
+        access.userId = user.externalIntId;
+        access.databaseId = database.externalIntId;
+        const std::pair ids{access.userId, access.databaseId};
+        auto creating = create<AdminUserDatabaseDAO>(&access, std::exchange(done->tried[3], now),
+                                                     equalId("reseller_Id", access.resellerId),
+                                                     [ids](const AdminUserDatabase &r) {
+                                                         return std::pair{r.userId, r.databaseId} == ids;
+                                                     });
+        const QString failure = co_await creating;
+        if (access.externalIntId != 0)
+            done->access = access;
+        if (!failure.isEmpty())
+            co_return failStep("Error when linking the user to the database", failure);
+    }
+    co_return company.externalIntId;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "RecordScreen.h"
+#include "cloud/AdminDAOs.h"
+
+// The machines that use a company's databases. Devices create themselves in the cloud when they
+// first obtain access; here they are only listed per company, renamed, and followed to the logs and
+// statistics of each database they hold a token for.
+class UiGenDevice : public RecordScreen<AdminDevice, AdminDeviceDAO> {
+public:
+    UiGenDevice();
+
+    static QString genNameSingular() { return TS::l(QStringLiteral("device")); }
+    static QString genNamePlural() { return TS::l(QStringLiteral("devices")); }
+
+    QCoro::Task<GenControls> genFormGetControls(qint64 objectId, qint64 parentId,
+                                                QString parentTableName) override;
+    QCoro::Task<qint64> genFormSave(GenControls controls, qint64 objectId, qint64 parentId) override;
+    QCoro::Task<qint64> genFormDelete(qint64 objectId) override;
+    QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName) override;
+    QCoro::Task<QString> genListGetTitle(qint64 parentId, QString parentTableName) override;
+
+    QCoro::Task<QString> genGetDropdownDisplay(qint64 objectId) override;
+    QString getDropdownDisplay(qint64 objectId) const;
+
+    // " of " + the company's name, or "" for none.
+    static QString of(qint64 companyId);
+    // The database tokens of a device whose database is in the store, in stored order.
+    static QList<std::pair<AdminDatabaseToken, AdminDatabase>> tokensOf(qint64 deviceId);
+
+protected:
+    const RecordScreenTexts &texts() const override;
+    AdminDevice newRecord(qint64 parentId) const override;
+    GenControls controlsOf(const AdminDevice &record, qint64 parentId,
+                           const QString &parentTableName) override;
+    void copyControls(const GenControls &controls, AdminDevice &record) override;
+    QString checkRecord(const AdminDevice &record) const override;
+    GenCard cardOf(const AdminDevice &record) const override;
+    QString displayOf(const AdminDevice &record) const override;
+    void listFilter(Query<AdminDevice> &query, const GenControls &firstControls, qint64 parentId,
+                    const QString &parentTableName) const override;
+    void search(Query<AdminDevice> &query, const QString &text) const override;
+};
