@@ -81,6 +81,7 @@ private slots:
     void initialFocus();
     void focusOrderNumbers();
     void invisibleControlKeepsItsBoxAndPlace();
+    void invisibleControlsLeaveNoGap();
     void popupInnerControlsProduceNoViews();
     void pageWidthAndPadding();
     void controlsViewRoutesCommands_data();
@@ -278,6 +279,32 @@ void TestLayout::invisibleControlKeepsItsBoxAndPlace() {
     column.applyWidths(1000);
     QCOMPARE(column.placed().first().view->objectName(), QStringLiteral("emptyBox"));
     QCOMPARE(column.placed().first().padded->width(), 500);
+}
+
+// Controls shown on demand (a database type's connection fields) take no height while hidden.
+void TestLayout::invisibleControlsLeaveNoGap() {
+    const auto topOfLast = [](bool withHidden) {
+        GenControls list;
+        list << field("first");
+        for (int i = 0; withHidden && i < 4; ++i) {
+            auto hidden = field(QStringLiteral("hidden%1").arg(i));
+            hidden->isVisible = false;
+            list << hidden;
+        }
+        list << field("last");
+        LayoutContext context;
+        context.controls = list;
+        ControlsColumn column(context, QString());
+        column.applyWidths(1000);
+        column.resize(1000, column.sizeHint().height());
+        column.show();
+        if (!QTest::qWaitForWindowExposed(&column))
+            return -1;
+        return column.placed().constLast().padded->mapTo(&column, QPoint()).y();
+    };
+    const int without = topOfLast(false);
+    QVERIFY(without > 0);
+    QCOMPARE(topOfLast(true), without);
 }
 
 void TestLayout::popupInnerControlsProduceNoViews() {

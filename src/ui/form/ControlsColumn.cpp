@@ -28,6 +28,12 @@ ControlInputs ControlsColumn::inputsFor(const LayoutItem &item) const {
     return inputs;
 }
 
+namespace {
+bool isShown(const GenControl &control) {
+    return control.isVisible || control.isAlwaysShown;
+}
+} // namespace
+
 ControlsColumn::ControlsColumn(LayoutContext layoutContext, const QString &focusFieldName, QWidget *parent)
     : QWidget(parent), m_context(std::move(layoutContext)), m_focusFieldName(focusFieldName) {
     m_layoutPlan = planLayout(m_context.controls, focusFieldName, m_context.isCompact);
@@ -41,7 +47,7 @@ ControlsColumn::ControlsColumn(LayoutContext layoutContext, const QString &focus
         placed.padded = new QWidget;
         placed.padded->setObjectName(QStringLiteral("padded_") + item.control->fieldName);
         auto *box = new QVBoxLayout(placed.padded);
-        box->setContentsMargins(item.padding);
+        box->setContentsMargins(isShown(*item.control) ? item.padding : QMargins());
         box->setSpacing(0);
         box->addWidget(placed.view);
         m_placedControls << placed;
@@ -148,6 +154,9 @@ void ControlsColumn::orderFocus() {
 // The side padding gives way before the control does: a narrow place (the 22-pixel column of a
 // card's synchronization icon) still shows its control whole, centred in what is left.
 QMargins ControlsColumn::paddingWithin(const PlacedControl &placed, int boxWidth) {
+    // A hidden control takes no room at all: a form with controls shown on demand has no gaps.
+    if (!isShown(*placed.item.control))
+        return {};
     QMargins padding = placed.item.padding;
     const int room = boxWidth - placed.view->minimumSizeHint().width();
     if (room >= padding.left() + padding.right())
