@@ -3,8 +3,10 @@
 // 10,000, each next to the plain LIKE scan of the same query in the same run. Then, in widgets on
 // the offscreen platform: opening the company form until it is painted (warm), and the list's
 // first page of 20 cards shown; the synchronization screen on a journal of 10,000 runs until its
-// first 20 runs are shown. The device list on 100,000 devices of 2,000 companies: its card query,
-// unfiltered and for one company, for the same kinds of terms.
+// first 20 runs are shown. With 100,000 users added: the user list's card query (searched by
+// login, names and e-mail) for the same kinds of terms, next to its plain LIKE scan. The device
+// list on 100,000 devices of 2,000 companies: its card query, unfiltered and for one company, for
+// the same kinds of terms.
 //
 //   build/bench/list_bench [--benchmark_filter=...]
 #include "base/TaskWait.h"
@@ -78,6 +80,79 @@ Store &filledStore() {
         filled = true;
     }
     return LocalStoreService::get();
+}
+
+constexpr int kUsers = 100000;
+const std::pair<const char *, const char *> kUserTerms[] = {{"frequent", "peeters"}, {"rare", "u012345"},
+                                                            {"none", "zzq"},         {"one", "a"},
+                                                            {"two", "ma"},           {"twoNone", "qz"}};
+
+// The company store with 100,000 users of its companies added.
+Store &filledUsers() {
+    static bool filled = false;
+    Store &store = filledStore();
+    if (!filled) {
+        QList<AdminUser> users;
+        users.reserve(kUsers);
+        quint32 seed = 54321;
+        const auto pick = [&seed](int n) {
+            seed = seed * 1664525u + 1013904223u;
+            return int((seed >> 8) % quint32(n));
+        };
+        for (int i = 0; i < kUsers; ++i) {
+            AdminUser u;
+            u.externalIntId = i + 1;
+            u.login = QStringLiteral("u%1").arg(i, 6, 10, QLatin1Char('0'));
+            u.firstName = QString::fromUtf8(kFirst[pick(15)]);
+            u.lastName = QString::fromUtf8(kLast[pick(14)]);
+            u.email = QStringLiteral("%1@company%2.example").arg(u.login).arg(pick(kCompanies));
+            u.companyId = 1 + pick(kCompanies);
+            u.role = 1001;
+            u.created = DateTime::currentDateTime();
+            u.modified = u.created;
+            users.append(u);
+        }
+        store.collection<AdminUser>().putMany(users);
+        filled = true;
+    }
+    return store;
+}
+
+// What the list of all users asks for, as cards.
+void userCardQuery(benchmark::State &state, const char *text) {
+    filledUsers();
+    auto definition = GenListForm::get(QStringLiteral("AdminUser"));
+    const int offset = int(state.range(0));
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const QList<GenCard> cards =
+            waitForTask(definition->genListGetCards({}, QString::fromUtf8(text), offset, 0, QString()));
+        found = cards.size();
+    }
+    state.counters["cards"] = double(found);
+}
+
+// The same query scanning the user table with LIKE.
+void userLikeScan(benchmark::State &state, const char *text) {
+    Store &store = filledUsers();
+    const int offset = int(state.range(0));
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const QList<AdminUser> page =
+            store.collection<AdminUser>()
+                .query()
+                .equal("deleted", false)
+                .notEqual("login", QString())
+                .containsAny({"login", "firstName", "email", "lastName"}, QString::fromUtf8(text))
+                .withoutSearchIndex()
+                .orderBy("login", QueryCore::Ascending, true)
+                .orderBy("id")
+                .offset(offset)
+                .limit(20)
+                .find();
+        found = page.size();
+    }
+    state.counters["cards"] = double(found);
 }
 
 // What the company list asks for, as cards.
@@ -298,6 +373,15 @@ void registerAll() {
             ->Arg(1000)
             ->Arg(10000)
             ->Unit(benchmark::kMillisecond);
+    }
+    for (const auto &[label, text] : kUserTerms) {
+        for (const auto &[name, run] :
+             {std::pair{"userCardQuery/", &userCardQuery}, std::pair{"userLikeScan/", &userLikeScan}})
+            benchmark::RegisterBenchmark((std::string(name) + label).c_str(), run, text)
+                ->Arg(0)
+                ->Arg(1000)
+                ->Arg(10000)
+                ->Unit(benchmark::kMillisecond);
     }
     for (const auto &[label, text] : kDeviceTerms)
         benchmark::RegisterBenchmark((std::string("deviceCardQuery/") + label).c_str(), deviceCardQuery, text)

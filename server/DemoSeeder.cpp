@@ -144,6 +144,9 @@ private:
         r.insert(QStringLiteral("vatNumber"), vat());
         r.insert(QStringLiteral("contact"), person());
         r.insert(QStringLiteral("discount"), 5 * m_rng.below(5));
+        // A reseller's reseller_Id is its own SQL id: resellers are the first records, numbered
+        // from 1, as the companies' reseller_Id already assumes.
+        r.insert(QStringLiteral("reseller_Id"), i);
         put(QStringLiteral("adminreseller"), r);
     }
 

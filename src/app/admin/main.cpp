@@ -5,6 +5,7 @@
 #include "shell/MainPage.h"
 #include "shell/Screenshots.h"
 #include "shell/SessionScreenshots.h"
+#include "shell/UserDatabaseScreenshots.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 
@@ -37,7 +38,9 @@ int main(int argc, char *argv[]) {
     AppVersion::appBuild = QStringLiteral("5");
 
     if (!options.screenshotDir.isEmpty())
-        return Screenshots::render(options.screenshotDir) && SessionScreenshots::render(options.screenshotDir)
+        return Screenshots::render(options.screenshotDir) &&
+                       SessionScreenshots::render(options.screenshotDir) &&
+                       UserDatabaseScreenshots::render(options.screenshotDir)
                    ? 0
                    : 1;
 

@@ -9,7 +9,7 @@ class UiHost;
 // A message prepared for the user's own mail program.
 struct EmailMessage {
     QStringList recipients;    // only the first one is used
-    QStringList ccRecipients;  // carried, not used
+    QStringList ccRecipients;  // the first one gets a copy
     QStringList bccRecipients; // carried, not used
     QString subject;
     QString body;
@@ -22,7 +22,9 @@ class EmailService {
 public:
     static QCoro::Task<> sendEmailMessage(UiHost &host, EmailMessage message);
     static QCoro::Task<> sendEmailMacOSWindowsLinux(UiHost &host, QString body, QStringList recipients,
-                                                    QString subject);
-    // "mailto:" + first recipient + "?subject=" + subject + "&body=" + body, each value encoded.
-    static QUrl mailtoLink(const QString &recipient, const QString &subject, const QString &body);
+                                                    QString subject, QStringList ccRecipients = {});
+    // "mailto:" + first recipient + "?subject=" + subject + "&body=" + body, each value encoded,
+    // followed by "&cc=" + the copy's recipient when there is one.
+    static QUrl mailtoLink(const QString &recipient, const QString &subject, const QString &body,
+                           const QString &cc = QString());
 };

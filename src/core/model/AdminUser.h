@@ -30,4 +30,7 @@ struct AdminUser : AdminRecord, RecordConversions<AdminUser> {
     static constexpr std::array<const char *, 4> indexes{"externalIntId", "companyId", "login",
                                                          "isToSynchronize"};
     static constexpr std::array<const char *, 1> textForm{"login"};
+    // The fields a list search looks in, served by a substring index (store/SearchIndex.h).
+    static constexpr std::array<const char *, 4> searchFields{"login", "firstName", "email", "lastName"};
+    static constexpr std::array<const char *, 2> listFields{"deleted", "companyId"};
 };

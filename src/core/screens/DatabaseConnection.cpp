@@ -124,6 +124,15 @@ QString DatabaseConnection::copyConnection(const GenControls &c, AdminDatabase &
     } else if (d.initialCatalog.isEmpty()) {
         return TS::l(
             QStringLiteral("The \"database name in the cloud\" has to be defined if server is defined"));
+    } else if (!LocalStoreService::get()
+                    .collection<AdminServer>()
+                    .query()
+                    .equal("externalIntId", d.serverId)
+                    .equal("deleted", false)
+                    .findFirst()) {
+        // A server deleted since it was chosen reaches nothing.
+        return TS::l(QStringLiteral(
+            "The server of the database does not exist any more: choose another server or none"));
     }
     return {};
 }

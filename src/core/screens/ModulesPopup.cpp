@@ -32,12 +32,22 @@ QCoro::Task<QString> ModulesPopup::validate(GenControls controls, ScreenContext)
     const GenControlPtr popup = Field::getControl(controls, kPopup);
     if (!popup)
         co_return GenCommand::token(GenCommand::updateControls);
-    qDebug().noquote() << QStringLiteral("validate popupModulesBegin: ") + popup->initialValue.toString();
+    qDebug().noquote() << QStringLiteral("validate popupModulesBegin: ") + genValueText(popup->initialValue);
     if (popup->initialValue.toInt() == 1) {
         QStringList ticked;
-        for (const GenControlPtr &control : controls)
-            if (control->fieldName.startsWith(kPrefix) && control->value.toBool())
-                ticked << control->fieldName.mid(kPrefix.size());
+        QStringList boxed;
+        for (const GenControlPtr &control : controls) {
+            if (!control->fieldName.startsWith(kPrefix))
+                continue;
+            boxed << control->fieldName.mid(kPrefix.size());
+            if (control->value.toBool())
+                ticked << boxed.last();
+        }
+        // Codes the pop-up offers no box for (a database's e-commerce link, say) stay as they were.
+        const QString before = popup->value.isValid() ? popup->value.toString() : QString();
+        for (const QString &code : before.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (!boxed.contains(code) && !ticked.contains(code))
+                ticked << code;
         popup->value = ticked.join(QLatin1Char(','));
     }
     co_return GenCommand::token(GenCommand::updateControls);

@@ -15,19 +15,26 @@
 
 // The texts a record screen answers with when a record is missing or cannot be deleted.
 struct RecordScreenTexts {
-    QString controlsNotFound; // followed by the id: a form asked for a record that is not there
-    QString saveNotFound;     // followed by the id
+    QString controlsNotFound; // followed by the id and " does not exist": a form asked for a missing record
+    QString saveNotFound;     // followed by the id and " not found", as the three below
     QString deleteWithoutId;
-    QString deleteNotFound;  // followed by the id
-    QString cardNotFound;    // followed by the id
-    QString displayNotFound; // followed by the id
+    QString deleteNotFound;
+    QString cardNotFound;
+    QString displayNotFound;
 };
+
+// The end of a title naming the parent record by its display text: " of " + text, "" for none.
+inline QString ofSuffix(const QString &displayText) {
+    return displayText.isEmpty() ? QString() : QLatin1Char(' ') + TS::l(QStringLiteral("of ") + displayText);
+}
 
 // What every record screen shares: saving (copy the controls into the record, stamp it, check it,
 // create it in the cloud when it is new, store it in one write transaction, export what is
 // pending), soft deletion, a page of cards, one card and the dropdown display. A screen says only
 // its controls, how the controls go into the record, what it requires and its card.
 template <class R, class DAO> class RecordScreen : public GenListForm {
+    static inline const QString notFound = QStringLiteral(" not found");
+
 public:
     using GenListForm::GenListForm;
 
@@ -46,10 +53,10 @@ public:
 
     QCoro::Task<GenControls> genFormGetControls(qint64 objectId, qint64 parentId,
                                                 QString parentTableName) override {
-        std::optional<R> record =
-            objectId == 0 ? std::optional<R>(newRecord(parentId)) : findRecord(objectId);
+        std::optional<R> record = objectId == 0 ? std::optional<R>(newRecord(parentId)) : lookUp(objectId);
         if (!record) {
-            lastError = texts().controlsNotFound + QString::number(objectId);
+            lastError =
+                texts().controlsNotFound + QString::number(objectId) + QStringLiteral(" does not exist");
             qDebug().noquote() << lastError;
             co_return GenControls{GenControl::text(lastError)};
         }
@@ -57,11 +64,14 @@ public:
     }
 
     QCoro::Task<qint64> genFormSave(GenControls controls, qint64 objectId, qint64 parentId) override {
-        std::optional<R> found = objectId == 0 ? std::optional<R>(newRecord(parentId)) : findRecord(objectId);
+        saving(objectId);
+        std::optional<R> found = objectId == 0 ? std::optional<R>(newRecord(parentId)) : lookUp(objectId);
         if (!found) {
-            co_return fail(texts().saveNotFound + QString::number(objectId));
+            co_return fail(texts().saveNotFound + QString::number(objectId) + notFound);
         }
         R record = *found;
+        if (const QString refused = linkParent(controls, record, parentId); !refused.isEmpty())
+            co_return fail(refused);
         try {
             copyControls(controls, record);
         } catch (const GenFieldError &error) {
@@ -99,6 +109,7 @@ public:
         } catch (const Failure &error) {
             co_return fail(error.message());
         }
+        afterStore(controls, record);
         if (record.isToSynchronize) {
             auto exporting = LocalStoreExport::exportAll();
             co_await exporting;
@@ -109,9 +120,9 @@ public:
     QCoro::Task<qint64> genFormDelete(qint64 objectId) override {
         if (objectId == 0)
             co_return fail(texts().deleteWithoutId);
-        std::optional<R> record = findRecord(objectId);
+        std::optional<R> record = lookUp(objectId);
         if (!record)
-            co_return fail(texts().deleteNotFound + QString::number(objectId));
+            co_return fail(texts().deleteNotFound + QString::number(objectId) + notFound);
         record->deleted = true;
         stamp(*record);
         LocalStoreService::get().collection<R>().put(*record);
@@ -130,13 +141,14 @@ public:
         query.orderBy(sortField(), QueryCore::Ascending, true).orderBy("id").offset(offset).limit(kPageSize);
         QList<GenCard> cards;
         for (const R &record : query.find())
-            cards.append(cardOf(record));
+            cards.append(cardInList(record, parentId));
         co_return cards;
     }
 
-    QCoro::Task<GenCard> genListGetCard(qint64 objectId, qint64) override {
-        const std::optional<R> record = findRecord(objectId);
-        co_return record ? cardOf(*record) : getErrorCard(texts().cardNotFound + QString::number(objectId));
+    QCoro::Task<GenCard> genListGetCard(qint64 objectId, qint64 parentId) override {
+        const std::optional<R> record = lookUp(objectId);
+        co_return record ? cardInList(*record, parentId)
+                         : getErrorCard(texts().cardNotFound + QString::number(objectId) + notFound);
     }
 
     QCoro::Task<QString> genGetDropdownDisplay(qint64 objectId) override {
@@ -144,15 +156,23 @@ public:
     }
 
     QString getDropdownDisplay(qint64 objectId) const {
-        const std::optional<R> record = findRecord(objectId);
-        return record ? displayOf(*record) : texts().displayNotFound + QString::number(objectId);
+        const std::optional<R> record = lookUp(objectId);
+        return record ? displayOf(*record) : texts().displayNotFound + QString::number(objectId) + notFound;
     }
 
 protected:
     // What each screen says.
     virtual const RecordScreenTexts &texts() const = 0;
+    // The record a form, a save, a deletion, a card or a dropdown asks for: by default any with
+    // that SQL id, deleted ones included.
+    virtual std::optional<R> lookUp(qint64 externalIntId) const { return findRecord(externalIntId); }
     virtual R newRecord(qint64 parentId) const = 0;
     virtual GenControls controlsOf(const R &record, qint64 parentId, const QString &parentTableName) = 0;
+    // A save begins (a screen may note it in the debug output).
+    virtual void saving(qint64) const {}
+    // Ties the record to the parent it is saved under (the form's parent, or the form's own
+    // dropdown when it has none): "" to go on, else the message.
+    virtual QString linkParent(const GenControls &, R &, qint64 /*parentId*/) const { return {}; }
     // Copies the controls into the record; a control of the wrong kind raises GenFieldError.
     virtual void copyControls(const GenControls &controls, R &record) = 0;
     // The message for the first required value that is missing, "" when all are there.
@@ -161,7 +181,11 @@ protected:
     virtual QString checkNew(const R &) const { return {}; }
     // The cloud has just created the record and given it its SQL id.
     virtual void created(R &) const {}
+    // The record is stored: what hangs on it (access links) follows, and waits for the export.
+    virtual void afterStore(const GenControls &, const R &) {}
     virtual GenCard cardOf(const R &record) const = 0;
+    // The card in the list of that parent (0: the list of all).
+    virtual GenCard cardInList(const R &record, qint64 /*parentId*/) const { return cardOf(record); }
     virtual QString displayOf(const R &record) const = 0;
     // The list's own conditions (a parent, a filter) besides "not deleted".
     virtual void listFilter(Query<R> &query, const GenControls &firstControls, qint64 parentId,
@@ -169,6 +193,22 @@ protected:
     virtual void search(Query<R> &query, const QString &text) const = 0;
     virtual const char *sortField() const { return "name"; }
 
+    // The reseller of the user signed in, 0 when nobody is.
+    static qint64 currentResellerId() {
+        const std::optional<AdminUser> user = SessionService::currentUser();
+        return user ? user->resellerId : 0;
+    }
+
+    // A stored date as a date picker shows it, `otherwise` when there is none.
+    static QDateTime dateShown(const DateTime &date, const QDateTime &otherwise = QDateTime()) {
+        return date.isValid() ? date.toQDateTime() : otherwise;
+    }
+    // A date picker's value as stored: none stays none.
+    static DateTime dateStored(const std::optional<QDateTime> &date) {
+        return date && date->isValid() ? DateTime::fromQDateTime(*date) : DateTime();
+    }
+
+    // modified and created now, the user's login, and still to export.
     static void stamp(R &record) { RecordStamp::stamp(record); }
 
     qint64 fail(const QString &message) {

@@ -13,24 +13,11 @@ bool isProductAdministrator() {
     return user && user->role == UiGenCompany::kProductAdministrator;
 }
 
-qint64 currentResellerId() {
-    const std::optional<AdminUser> user = SessionService::currentUser();
-    return user ? user->resellerId : 0;
-}
-
 QString dropdownName(const GenDropdownItems &items, const QString &code) {
     for (const auto &[key, name] : items)
         if (key == code)
             return name;
     return {};
-}
-
-QDateTime shown(const DateTime &date) {
-    return date.isValid() ? date.toQDateTime() : QDateTime();
-}
-
-DateTime stored(const std::optional<QDateTime> &date) {
-    return date && date->isValid() ? DateTime::fromQDateTime(*date) : DateTime();
 }
 
 QString userLogin(qint64 externalIntId) {
@@ -72,6 +59,14 @@ QString UiGenCompany::of(qint64 resellerId) {
     if (!reseller || reseller->name.isEmpty())
         return {};
     return QLatin1Char(' ') + TS::l(QStringLiteral("of ") + reseller->name);
+}
+
+GenControlPtr UiGenCompany::companyDropdown(qint64 companyId) {
+    auto company =
+        GenControl::dropdown(std::nullopt, QStringLiteral("companyId"), QVariant(companyId),
+                             TS::l(QStringLiteral("Company")) + QStringLiteral(" *"), {.isNotEmpty = true});
+    company->childTableName = QStringLiteral("AdminCompany");
+    return company;
 }
 
 QCoro::Task<QString> UiGenCompany::genFormGetTitle(qint64 objectId, qint64 parentId, QString) {
@@ -147,9 +142,9 @@ GenControls UiGenCompany::controlsOf(const AdminCompany &r, qint64, const QStrin
                                TS::l(QStringLiteral("Comment")),
                                {.isMultiline = true, .maxLength = 200, .maxLines = 3});
     Field::beginRow(c);
-    c << Field::dateControl(shown(r.billStart), QStringLiteral("billStart"),
+    c << Field::dateControl(dateShown(r.billStart), QStringLiteral("billStart"),
                             TS::l(QStringLiteral("Start billing")));
-    c << Field::dateControl(shown(r.billStop), QStringLiteral("billStop"),
+    c << Field::dateControl(dateShown(r.billStop), QStringLiteral("billStop"),
                             TS::l(QStringLiteral("End billing")));
     Field::finishRow(c);
     Field::finishStick(c);
@@ -157,7 +152,7 @@ GenControls UiGenCompany::controlsOf(const AdminCompany &r, qint64, const QStrin
     Field::addSeparator(c, TS::l(QStringLiteral("Peppol")));
     Field::beginStick(c);
     Field::beginRow(c);
-    auto start = Field::dateControl(shown(r.peppolStart), QStringLiteral("peppolStart"),
+    auto start = Field::dateControl(dateShown(r.peppolStart), QStringLiteral("peppolStart"),
                                     TS::l(QStringLiteral("Start date")));
     start->isReadOnly = true;
     c << start;
@@ -253,9 +248,9 @@ void UiGenCompany::copyControls(const GenControls &c, AdminCompany &r) {
     r.billDiscount = float(Field::floatGet(c, QStringLiteral("billDiscount")));
     r.billFree = Field::booleanGet(c, QStringLiteral("billFree"));
     r.billComment = Field::stringGet(c, QStringLiteral("billComment"));
-    r.billStart = stored(Field::dateGet(c, QStringLiteral("billStart")));
-    r.billStop = stored(Field::dateGet(c, QStringLiteral("billStop")));
-    r.peppolStart = stored(Field::dateGet(c, QStringLiteral("peppolStart")));
+    r.billStart = dateStored(Field::dateGet(c, QStringLiteral("billStart")));
+    r.billStop = dateStored(Field::dateGet(c, QStringLiteral("billStop")));
+    r.peppolStart = dateStored(Field::dateGet(c, QStringLiteral("peppolStart")));
     r.peppolVatId = Field::stringGet(c, QStringLiteral("peppolVatId"));
     r.peppolNameId = Field::stringGet(c, QStringLiteral("peppolNameId"));
     r.peppolIBANs = Field::stringGet(c, QStringLiteral("peppolIbans"));

@@ -22,6 +22,17 @@ public:
     static QCoro::Task<QString> _validateBillItemId(GenControls controls, ScreenContext context);
     // " of " + the reseller's name, or "" for none.
     static QString of(qint64 resellerId);
+    // The required dropdown "companyId" over the companies, for a form opened without one.
+    static GenControlPtr companyDropdown(qint64 companyId);
+    // Ties a record to that company and the company's reseller; the message when there is none.
+    template <class R> static QString linkTo(R &record, qint64 companyId) {
+        const std::optional<AdminCompany> company = findRecord(companyId);
+        if (!company)
+            return TS::l(QStringLiteral("company not defined"));
+        record.companyId = companyId;
+        record.resellerId = company->resellerId;
+        return {};
+    }
 
 protected:
     const RecordScreenTexts &texts() const override;

@@ -3,6 +3,7 @@
 #include "SearchIndex.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -20,6 +21,8 @@ QString likePattern(const QString &text) {
 // (stepped over and checked). Measured with bench/list_bench.
 constexpr double kCandidateCost = 6.0;
 constexpr double kOrderedRowCost = 1.0;
+// The most matches a term of several trigrams is counted up to before choosing the way.
+constexpr double kMaxCounted = 256;
 } // namespace
 
 void QueryCore::addCondition(const QByteArray &column, const char *op,
@@ -111,9 +114,25 @@ QList<qint64> QueryCore::searchIds(SqliteConnection &connection, const char *tab
     const double wanted = double(m_offset) + double(m_limit < 0 ? rows : m_limit);
     const double walked =
         matches <= 0 ? double(rows) : std::min(double(rows), wanted * double(rows) / double(matches));
-    if (double(matches) * kCandidateCost > walked * kOrderedRowCost)
-        return collect(idSql(tableName), QString());
     const QByteArray text = '"' + SearchIndex::textTable(table) + '"';
+    if (double(matches) * kCandidateCost > walked * kOrderedRowCost) {
+        // The rarest trigram only bounds the matches: a term of several trigrams often matches far
+        // fewer rows (a login's digits are each frequent, together rare), and walking the list
+        // order for them visits the whole table. The index counts the rows that hold all of them,
+        // up to the number past which the walk is the cheaper way anyway, and at most a few hundred
+        // so that counting never costs more than it can save.
+        const double worthIt =
+            std::min(kMaxCounted, std::sqrt(wanted * double(rows) * kOrderedRowCost / kCandidateCost));
+        if (trigrams.size() < 2 || worthIt < 1)
+            return collect(idSql(tableName), QString());
+        SqlRow row(connection.prepare("SELECT count(*) FROM (SELECT rowid FROM " + text + " WHERE " + text +
+                                      " MATCH ? LIMIT ?)"));
+        row.bindText(1, expression);
+        row.bindInt(2, qint64(worthIt) + 1);
+        StatementScope scope(row.statement());
+        if (!row.step() || row.integer(0) > qint64(worthIt))
+            return collect(idSql(tableName), QString());
+    }
     return collect(idSql("(SELECT rowid AS searchRowId FROM " + text + " WHERE " + text +
                          " MATCH ?) CROSS JOIN " + tableName + " ON id = searchRowId"),
                    expression);

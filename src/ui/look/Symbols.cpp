@@ -70,6 +70,10 @@ void paintSymbol(QPainter &painter, const QRectF &box, const QString &name, cons
     } else if (name == QLatin1String("add")) {
         painter.drawLine(at(0.5, 0.25), at(0.5, 0.75));
         painter.drawLine(at(0.25, 0.5), at(0.75, 0.5));
+    } else if (name == QLatin1String("refresh")) {
+        // A circle open at the top right, its arrow head pointing on around it.
+        painter.drawArc(QRectF(at(0.2, 0.2), at(0.8, 0.8)), 60 * 16, 300 * 16);
+        painter.drawPolyline(QPolygonF{at(0.55, 0.12), at(0.66, 0.26), at(0.5, 0.34)});
     } else if (name == QLatin1String("check")) {
         painter.drawPolyline(QPolygonF{at(0.22, 0.52), at(0.42, 0.72), at(0.78, 0.3)});
     } else {

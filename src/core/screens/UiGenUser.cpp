@@ -1,0 +1,414 @@
+#include "UiGenUser.h"
+
+#include "ModulesPopup.h"
+#include "UiGenCompany.h"
+#include "base/StringTools.h"
+#include "forms/EmailService.h"
+#include "forms/FieldCommon.h"
+#include "forms/GenCommand.h"
+#include "forms/UiHost.h"
+
+#include <QRandomGenerator>
+
+namespace {
+struct Role {
+    qint64 value;
+    const char *text;
+};
+constexpr Role kRoles[] = {{0, "None"},
+                           {1001, "Application user"},
+                           {1002, "Application administrator"},
+                           {UiGenUser::kReseller, "Reseller"},
+                           {UiGenCompany::kProductAdministrator, "Orvane administrator"}};
+
+const QString kDatabasePrefix = QStringLiteral("db_");
+
+std::optional<AdminUser> signedIn() {
+    return SessionService::currentUser();
+}
+
+// The databases not deleted, by name, of one company or of a reseller's other companies.
+QList<AdminDatabase> databases(qint64 companyId, qint64 resellerId) {
+    Query<AdminDatabase> query = LocalStoreService::get().collection<AdminDatabase>().query();
+    query.equal("deleted", false);
+    if (resellerId != 0)
+        query.equal("resellerId", resellerId).notEqual("companyId", companyId);
+    else
+        query.equal("companyId", companyId);
+    return query.orderBy("name", QueryCore::Ascending, true).orderBy("id").find();
+}
+
+QCoro::Task<QString> noteAccess(QString fieldName, QString databaseName, GenControls controls) {
+    const GenControlPtr control = Field::getControl(controls, fieldName);
+    qDebug().noquote() << QStringLiteral("Field ") + fieldName + QStringLiteral(" DB ") + databaseName +
+                              QStringLiteral(" access = ") +
+                              genValueText(control ? control->value : QVariant());
+    co_return QString();
+}
+
+// One switch per database, on where the user has access.
+void addAccessSwitches(GenControls &c, const QList<AdminDatabase> &all, const QSet<qint64> &granted) {
+    Field::beginStick(c);
+    for (const AdminDatabase &database : all) {
+        const QString field = kDatabasePrefix + QString::number(database.externalIntId);
+        auto control = Field::booleanControl(granted.contains(database.externalIntId), field, database.name);
+        const QString name = database.name;
+        control->validate = [field, name](GenControls controls, ScreenContext) {
+            return noteAccess(field, name, std::move(controls));
+        };
+        c << control;
+    }
+    Field::finishStick(c);
+}
+
+QString credentialsBody(const QString &name, const QString &login, const QString &password, bool reseller,
+                        bool dutch, const QString &sender) {
+    const QString credentials = QStringLiteral("user name: ") + login + QStringLiteral("\npassword: ") +
+                                password + QStringLiteral("\n\n");
+    if (!reseller && dutch)
+        return name +
+               QStringLiteral(",\n\nGelieve hieronder uw gegevens te vinden om toegang te krijgen tot de "
+                              "Orvane-applicatie::\n\n") +
+               credentials + QStringLiteral("Met vriendelijke groet,\n") + sender + QLatin1Char('\n');
+    if (!reseller)
+        return name +
+               QStringLiteral(
+                   ",\n\nVeuillez trouver ci-dessous vos identifiants pour accéder à l'application "
+                   "Orvane:\n\n") +
+               credentials + QStringLiteral("Cordialement,\n") + sender + QLatin1Char('\n');
+    if (dutch)
+        return name +
+               QStringLiteral(",\n\nHieronder vind je jouw gegevens om toegang te krijgen tot de Orvane "
+                              "Admin-applicatie:\n\n") +
+               credentials +
+               QStringLiteral(
+                   "Je ontvangt begin volgende week een e-mail met de link om de Windows-applicatie "
+                   "te downloaden,\nsamen met een korte handleiding voor:\n\n- Orvane for Dravel "
+                   "DBF\n- Orvane local only\n\nTot gauw,\nHet Orvane-team\n");
+    return name +
+           QStringLiteral(",\n\nCi-dessous tes identifiants pour accéder à l'application Orvane Admin:\n\n") +
+           credentials +
+           QStringLiteral(
+               "Tu recevras début de semaine prochaine un email avec le lien pour downloader "
+               "l'application Windows,\nainsi qu'un guide de démarrage rapide pour:\n- le Orvane for "
+               "Dravel DBF\n- le Orvane local only\n\nA bientôt,\nL'équipe Orvane\n");
+}
+// " of " + the company's name, "" for none.
+QString companySuffix(qint64 companyId) {
+    const std::optional<AdminCompany> company = UiGenCompany::findRecord(companyId);
+    return ofSuffix(company ? company->name : QString());
+}
+} // namespace
+
+UiGenUser::UiGenUser() : RecordScreen(QStringLiteral("AdminUser")) {}
+
+const RecordScreenTexts &UiGenUser::texts() const {
+    static const RecordScreenTexts texts{
+        QStringLiteral("ERROR UiGenUser.genFormGetControls: the user externalIntId "),
+        QStringLiteral("ERROR: user externalIntId "),
+        QStringLiteral("ERROR: UiGenUser.genFormDelete requires externalIntId != 0"),
+        QStringLiteral("ERROR: UiGenUser.genFormDelete user externalIntId "),
+        QStringLiteral("AdminUser.genListGetCard: user id "),
+        QStringLiteral("user externalIntId "),
+    };
+    return texts;
+}
+
+QString UiGenUser::generateStrongPassword() {
+    static const QString alphabets[] = {QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ"),
+                                        QStringLiteral("abcdefghijkmnopqrstuvwxyz"),
+                                        QStringLiteral("23456789"), QStringLiteral("!@#$%^&*()-_+=<>?")};
+    static const QString all = alphabets[0] + alphabets[1] + alphabets[2] + alphabets[3];
+    QRandomGenerator *random = QRandomGenerator::system();
+    const auto draw = [random](const QString &from) { return from.at(random->bounded(int(from.size()))); };
+    QString password;
+    for (const QString &alphabet : alphabets)
+        password += draw(alphabet);
+    while (password.size() < 12)
+        password += draw(all);
+    // Fisher-Yates, so that the four required kinds do not always lead.
+    for (qsizetype i = password.size() - 1; i > 0; --i)
+        std::swap(password[i], password[random->bounded(int(i + 1))]);
+    return password;
+}
+
+QSet<qint64> UiGenUser::databasesOf(qint64 userId) {
+    QSet<qint64> granted;
+    if (userId == 0)
+        return granted;
+    for (const AdminUserDatabase &link : LocalStoreService::get()
+                                             .collection<AdminUserDatabase>()
+                                             .query()
+                                             .equal("userId", userId)
+                                             .equal("deleted", false)
+                                             .find())
+        granted.insert(link.databaseId);
+    return granted;
+}
+
+void UiGenUser::updateUserDatabase(const AdminUser &user, const AdminDatabase &database, bool access) {
+    auto links = LocalStoreService::get().collection<AdminUserDatabase>();
+    std::optional<AdminUserDatabase> link = links.query()
+                                                .equal("userId", user.externalIntId)
+                                                .equal("databaseId", database.externalIntId)
+                                                .orderBy("id")
+                                                .findFirst();
+    if (!link) {
+        if (!access)
+            return;
+        link = AdminUserDatabase{};
+        link->resellerId = user.resellerId;
+        link->databaseId = database.externalIntId;
+        link->userId = user.externalIntId;
+    } else if (link->deleted != access) {
+        return;
+    } else {
+        link->deleted = !access;
+    }
+    qDebug().noquote() << QStringLiteral("User '") + user.login + QStringLiteral("' has") +
+                              (link->deleted ? QStringLiteral(" no") : QString()) +
+                              QStringLiteral(" access to ") + database.name;
+    RecordStamp::stamp(*link);
+    links.put(*link);
+}
+
+QCoro::Task<QString> UiGenUser::_generatePassword(GenControls controls, ScreenContext context) {
+    Field::stringSet(controls, generateStrongPassword(), QStringLiteral("password"));
+    if (context)
+        context->toast(TS::l(QStringLiteral("New password generated")));
+    co_return GenCommand::token(GenCommand::updateControls);
+}
+
+QCoro::Task<QString> UiGenUser::_sendCredentials(GenControls c, ScreenContext context) {
+    const QString email = Field::getControlValue(c, QStringLiteral("email")).toString();
+    const QString login = Field::getControlValue(c, QStringLiteral("login")).toString();
+    const QString password = Field::getControlValue(c, QStringLiteral("password")).toString();
+    const qint64 role = Field::getControlValue(c, QStringLiteral("role")).toString().toLongLong();
+    const QString language = Field::getControlValue(c, QStringLiteral("language")).toString();
+    for (const auto &[missing, message] : {std::pair{email.isEmpty(), "The email is not defined"},
+                                           std::pair{login.isEmpty(), "The user name (login) is not defined"},
+                                           std::pair{password.isEmpty(), "The password is not defined"},
+                                           std::pair{role == 0, "The role is not defined"},
+                                           std::pair{language.isEmpty(), "The language is not defined"}})
+        if (missing)
+            co_return TS::l(QLatin1String(message));
+    const bool dutch = language == QLatin1String("nl");
+    QString name = Field::getControlValue(c, QStringLiteral("firstName")).toString();
+    if (name.isEmpty())
+        name = Field::getControlValue(c, QStringLiteral("lastName")).toString();
+    if (name.isEmpty())
+        name = dutch ? QStringLiteral("Dag") : QStringLiteral("Bonjour");
+    const std::optional<AdminUser> sender = signedIn();
+    const bool reseller = role == kReseller;
+    EmailMessage message;
+    message.recipients = QStringList{email};
+    if (sender && !sender->email.isEmpty())
+        message.ccRecipients = QStringList{sender->email};
+    message.subject = TS::l(reseller ? QStringLiteral("Your access to Orvane Admin")
+                                     : QStringLiteral("Your access to Orvane"));
+    message.body =
+        credentialsBody(name, login, password, reseller, dutch, sender ? sender->firstName : QString());
+    if (!context)
+        co_return QString();
+    auto sending = EmailService::sendEmailMessage(*context, message);
+    co_await sending;
+    co_return QString();
+}
+
+QCoro::Task<GenControls> UiGenUser::genFormGetControls(qint64 objectId, qint64 parentId,
+                                                       QString parentTableName) {
+    if (objectId == 0 && parentId == 0)
+        co_return GenControls{GenControl::text(
+            TS::l(QStringLiteral("You cannot add a user if you don't come from the company record")))};
+    auto building = RecordScreen::genFormGetControls(objectId, parentId, parentTableName);
+    co_return co_await building;
+}
+
+QCoro::Task<QString> UiGenUser::genFormGetTitle(qint64 objectId, qint64 parentId, QString) {
+    co_return TS::l(objectId != 0 ? QStringLiteral("modify") : QStringLiteral("add")) + QLatin1Char(' ') +
+        genNameSingular() + companySuffix(parentId);
+}
+
+QCoro::Task<QString> UiGenUser::genListGetTitle(qint64 parentId, QString) {
+    co_return genNamePlural() + companySuffix(parentId);
+}
+
+AdminUser UiGenUser::newRecord(qint64 parentId) const {
+    AdminUser user;
+    user.resellerId = currentResellerId();
+    user.companyId = parentId;
+    user.password = generateStrongPassword();
+    return user;
+}
+
+GenControls UiGenUser::controlsOf(const AdminUser &r, qint64 parentId, const QString &) {
+    GenControls c;
+    if (parentId == 0) {
+        c << UiGenCompany::companyDropdown(r.companyId);
+    }
+    Field::beginStick(c);
+    c << GenControl::textField(QStringLiteral("email"), r.email,
+                               TS::l(QStringLiteral("Email")) + QStringLiteral(" *"),
+                               {.isEmail = true, .isNotEmpty = true, .maxLength = 100});
+    c << GenControl::textField(QStringLiteral("login"), r.login,
+                               TS::l(QStringLiteral("User name (login)")) + QStringLiteral(" *"),
+                               {.isNotEmpty = true, .maxLength = 50});
+    Field::beginRow(c);
+    auto password = GenControl::textField(QStringLiteral("password"), r.password,
+                                          TS::l(QStringLiteral("Password")) + QStringLiteral(" *"),
+                                          {.isNotEmpty = true, .maxLength = 100});
+    password->isPassword = true;
+    password->widthPercentage = 90;
+    c << password;
+    c << GenControl::iconFunction(GenIcon{QStringLiteral("refresh"), 0xFF0079CC, 24},
+                                  &UiGenUser::_generatePassword, QStringLiteral("btnGeneratePassword"));
+    Field::finishRow(c, false);
+    Field::beginRow(c);
+    const bool administrator = signedIn() && signedIn()->role == UiGenCompany::kProductAdministrator;
+    GenDropdownItems roles;
+    for (const Role &role : kRoles)
+        if (role.value != UiGenCompany::kProductAdministrator || administrator)
+            roles << std::pair{QString::number(role.value), TS::l(QLatin1String(role.text))};
+    auto role =
+        GenControl::dropdown(roles, QStringLiteral("role"), QString::number(r.role == 0 ? 1001 : r.role),
+                             TS::l(QStringLiteral("Role")) + QStringLiteral(" *"),
+                             {.dropdownDisplayControl = GenDropdownDisplay::name,
+                              .dropdownDisplayList = GenDropdownDisplay::name,
+                              .isNotEmpty = true});
+    role->widthPercentage = 60;
+    c << role;
+    auto language = FieldCommon::language(r.language);
+    language->dropdownDisplayControl = GenDropdownDisplay::name;
+    language->dropdownDisplayList = GenDropdownDisplay::name;
+    language->widthPercentage = 40;
+    c << language;
+    Field::finishRow(c, false);
+    c << ModulesPopup::controls(r.modules);
+    Field::finishStick(c);
+
+    auto credentials = GenControl::buttonFunction(TS::l(QStringLiteral("Email the credentials")),
+                                                  &UiGenUser::_sendCredentials,
+                                                  {.fieldName = QStringLiteral("btnSendCredentials")});
+    credentials->isSmall = true;
+    credentials->buttonStyle = ButtonStyles::mainStyles();
+    c << credentials;
+
+    Field::beginStick(c);
+    c << Field::stringControl(QStringLiteral("firstName"), TS::l(QStringLiteral("First name")), 50,
+                              r.firstName);
+    c << Field::stringControl(QStringLiteral("lastName"), TS::l(QStringLiteral("Last name")), 50, r.lastName);
+    c << Field::stringControl(QStringLiteral("mobile"), TS::l(QStringLiteral("Phone number")), 20, r.mobile);
+    Field::beginRow(c);
+    c << Field::dateControl(dateShown(r.start, QDateTime::currentDateTime()), QStringLiteral("start"),
+                            TS::l(QStringLiteral("Start with orvane")));
+    c << Field::dateControl(dateShown(r.stop, QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59))),
+                            QStringLiteral("stop"), TS::l(QStringLiteral("Stop with orvane")));
+    Field::finishRow(c);
+    const QString comment = r.comment.value_or(QString());
+    c << Field::stringControl(QStringLiteral("comment"), TS::l(QStringLiteral("Note")), 100,
+                              comment == QLatin1String("null") ? QString() : comment);
+    Field::finishStick(c);
+
+    Field::addSeparator(c, TS::l(QStringLiteral("Access to databases")));
+    if (r.companyId != 0 && r.externalIntId != 0) {
+        const QSet<qint64> granted = databasesOf(r.externalIntId);
+        c << Field::textControl(TS::l(QStringLiteral("Select the databases that the user can access")));
+        addAccessSwitches(c, databases(r.companyId, 0), granted);
+        Field::addSeparator(c, TS::l(QStringLiteral("Access to other companies' databases")));
+        c << Field::textControl(
+            TS::l(QStringLiteral("Select the databases of other companies that the user can access")));
+        addAccessSwitches(c, databases(r.companyId, r.resellerId), granted);
+    } else {
+        c << Field::textControl(TS::l(QStringLiteral("Save to add access to the databases")));
+    }
+    return c;
+}
+
+QString UiGenUser::linkParent(const GenControls &c, AdminUser &r, qint64 parentId) const {
+    const qint64 companyId =
+        parentId != 0 ? parentId : Field::getControlValue(c, QStringLiteral("companyId")).toLongLong();
+    return UiGenCompany::linkTo(r, companyId);
+}
+
+void UiGenUser::copyControls(const GenControls &c, AdminUser &r) {
+    r.email = Field::stringGet(c, QStringLiteral("email"));
+    r.login = Field::stringGet(c, QStringLiteral("login"));
+    r.password = Field::stringGet(c, QStringLiteral("password"));
+    bool parsed = false;
+    const qint64 role = Field::dropdownGet(c, QStringLiteral("role")).toLongLong(&parsed);
+    r.role = parsed ? role : 0;
+    r.language = Field::dropdownGet(c, QStringLiteral("language"));
+    r.modules = ModulesPopup::value(c);
+    r.firstName = Field::stringGet(c, QStringLiteral("firstName"));
+    r.lastName = Field::stringGet(c, QStringLiteral("lastName"));
+    r.mobile = Field::stringGet(c, QStringLiteral("mobile"));
+    r.start = dateStored(Field::dateGet(c, QStringLiteral("start")));
+    r.stop = dateStored(Field::dateGet(c, QStringLiteral("stop")));
+    r.comment = Field::stringGet(c, QStringLiteral("comment"));
+}
+
+QString UiGenUser::checkRecord(const AdminUser &r) const {
+    for (const auto &[missing, message] : {std::pair{r.companyId == 0, "The company is not defined"},
+                                           std::pair{r.resellerId == 0, "The reseller is not defined"},
+                                           std::pair{r.email.isEmpty(), "The email is required"},
+                                           std::pair{r.login.isEmpty(), "The user name (login) is required"},
+                                           std::pair{r.password.isEmpty(), "The password is required"},
+                                           std::pair{r.role == 0, "The role is required"},
+                                           std::pair{r.language.isEmpty(), "The language is required"}})
+        if (missing)
+            return TS::l(QLatin1String(message));
+    // A reversed period would lock the user out from the start; say so rather than store it.
+    if (r.start.isValid() && r.stop.isValid() && r.stop < r.start)
+        return TS::l(
+            QStringLiteral("The date \"Stop with orvane\" lies before the date \"Start with orvane\""));
+    // The login names the account at sign-in: two accounts cannot share one.
+    const std::optional<AdminUser> other = LocalStoreService::get()
+                                               .collection<AdminUser>()
+                                               .query()
+                                               .equal("login", r.login)
+                                               .equal("deleted", false)
+                                               .notEqual("externalIntId", r.externalIntId)
+                                               .findFirst();
+    if (other)
+        return TS::l(QStringLiteral("There is already a user with the login '")) + r.login +
+               QLatin1Char('\'');
+    return {};
+}
+
+void UiGenUser::afterStore(const GenControls &c, const AdminUser &r) {
+    for (qint64 resellerId : {qint64(0), r.resellerId})
+        for (const AdminDatabase &database : databases(r.companyId, resellerId))
+            if (const GenControlPtr control =
+                    Field::getControl(c, kDatabasePrefix + QString::number(database.externalIntId)))
+                updateUserDatabase(r, database, control->value.toBool());
+}
+
+GenCard UiGenUser::cardOf(const AdminUser &r) const {
+    return cardInList(r, r.companyId);
+}
+
+GenCard UiGenUser::cardInList(const AdminUser &r, qint64 parentId) const {
+    QString company;
+    if (parentId == 0) {
+        const std::optional<AdminCompany> found = UiGenCompany::findRecord(r.companyId);
+        company = found ? found->name : QString();
+    }
+    return Field::card(StringTools::concatenate({r.login, company}),
+                       StringTools::concatenate({r.firstName, r.lastName, r.email}), r);
+}
+
+QString UiGenUser::displayOf(const AdminUser &r) const {
+    return r.login;
+}
+
+void UiGenUser::listFilter(Query<AdminUser> &query, const GenControls &, qint64 parentId,
+                           const QString &) const {
+    if (parentId != 0)
+        query.equal("companyId", parentId);
+    else
+        query.notEqual("login", QString());
+}
+
+void UiGenUser::search(Query<AdminUser> &query, const QString &text) const {
+    query.containsAny({"login", "firstName", "email", "lastName"}, text);
+}
