@@ -118,20 +118,6 @@ Store &filledUsers() {
     return store;
 }
 
-// What the list of all users asks for, as cards.
-void userCardQuery(benchmark::State &state, const char *text) {
-    filledUsers();
-    auto definition = GenListForm::get(QStringLiteral("AdminUser"));
-    const int offset = int(state.range(0));
-    qsizetype found = 0;
-    for (auto _ : state) {
-        const QList<GenCard> cards =
-            waitForTask(definition->genListGetCards({}, QString::fromUtf8(text), offset, 0, QString()));
-        found = cards.size();
-    }
-    state.counters["cards"] = double(found);
-}
-
 // The same query scanning the user table with LIKE.
 void userLikeScan(benchmark::State &state, const char *text) {
     Store &store = filledUsers();
@@ -155,15 +141,18 @@ void userLikeScan(benchmark::State &state, const char *text) {
     state.counters["cards"] = double(found);
 }
 
-// What the company list asks for, as cards.
-void cardQuery(benchmark::State &state, const char *text) {
-    filledStore();
-    auto definition = GenListForm::get(QStringLiteral("AdminCompany"));
+// What a list page asks for, as cards: the first 20 from offset range(0), after filling the store
+// with `fill`; with a `parentTable`, below the parent range(1) of that table (0: the whole list).
+void cardQuery(benchmark::State &state, Store &(*fill)(), const char *table, const char *parentTable,
+               const char *text) {
+    fill();
+    auto definition = GenListForm::get(QLatin1String(table));
     const int offset = int(state.range(0));
+    const qint64 parent = *parentTable ? state.range(1) : 0;
     qsizetype found = 0;
     for (auto _ : state) {
-        const QList<GenCard> cards =
-            waitForTask(definition->genListGetCards({}, QString::fromUtf8(text), offset, 0, QString()));
+        const QList<GenCard> cards = waitForTask(definition->genListGetCards(
+            {}, QString::fromUtf8(text), offset, parent, QLatin1String(parentTable)));
         found = cards.size();
     }
     state.counters["cards"] = double(found);
@@ -346,24 +335,10 @@ const std::pair<const char *, const char *> kDeviceTerms[] = {{"frequent", "till
                                                               {"none", "zzq"},      {"one", "a"},
                                                               {"two", "ta"},        {"twoNone", "qz"}};
 
-// What the device list asks for, as cards: all devices (range 1 = 0) or one company's.
-void deviceCardQuery(benchmark::State &state, const char *text) {
-    filledDevices();
-    auto definition = GenListForm::get(QStringLiteral("AdminDevice"));
-    const int offset = int(state.range(0));
-    const qint64 company = state.range(1);
-    qsizetype found = 0;
-    for (auto _ : state) {
-        const QList<GenCard> cards = waitForTask(definition->genListGetCards(
-            {}, QString::fromUtf8(text), offset, company, QStringLiteral("AdminCompany")));
-        found = cards.size();
-    }
-    state.counters["cards"] = double(found);
-}
-
 void registerAll() {
     for (const auto &[label, text] : kTerms) {
-        benchmark::RegisterBenchmark((std::string("cardQuery/") + label).c_str(), cardQuery, text)
+        benchmark::RegisterBenchmark((std::string("cardQuery/") + label).c_str(), cardQuery, &filledStore,
+                                     "AdminCompany", "", text)
             ->Arg(0)
             ->Arg(1000)
             ->Arg(10000)
@@ -375,16 +350,22 @@ void registerAll() {
             ->Unit(benchmark::kMillisecond);
     }
     for (const auto &[label, text] : kUserTerms) {
-        for (const auto &[name, run] :
-             {std::pair{"userCardQuery/", &userCardQuery}, std::pair{"userLikeScan/", &userLikeScan}})
-            benchmark::RegisterBenchmark((std::string(name) + label).c_str(), run, text)
-                ->Arg(0)
-                ->Arg(1000)
-                ->Arg(10000)
-                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("userCardQuery/") + label).c_str(), cardQuery, &filledUsers,
+                                     "AdminUser", "", text)
+            ->Arg(0)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("userLikeScan/") + label).c_str(), userLikeScan, text)
+            ->Arg(0)
+            ->Arg(1000)
+            ->Arg(10000)
+            ->Unit(benchmark::kMillisecond);
     }
+    // All devices (parent 0) or one company's.
     for (const auto &[label, text] : kDeviceTerms)
-        benchmark::RegisterBenchmark((std::string("deviceCardQuery/") + label).c_str(), deviceCardQuery, text)
+        benchmark::RegisterBenchmark((std::string("deviceCardQuery/") + label).c_str(), cardQuery,
+                                     &filledDevices, "AdminDevice", "AdminCompany", text)
             ->Args({0, 0})
             ->Args({1000, 0})
             ->Args({10000, 0})

@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 
 namespace {
 constexpr int kTickMs = 5;
@@ -117,15 +118,7 @@ bool signInThroughTheWindow(MainPage &window, const QString &password) {
     return waitUntil([&] { return window.navigator()->top() && window.navigator()->top() != login; }, 600000);
 }
 
-int runWindow(int companies) {
-    BenchCloud cloud;
-    if (!cloud.start(companies)) {
-        std::fprintf(stderr, "orvane-cloud did not come up\n");
-        return 1;
-    }
-    QTemporaryDir dataDir;
-    LocalStoreService::setDataDirectory(dataDir.path());
-    SessionService::setBaseUrl(cloud.baseUrl());
+int runWindow(const BenchCloud &cloud) {
     AppStart::registerScreens();
     MainPage window(InitAppData{QStringLiteral("/login")});
     window.resize(1000, 720);
@@ -162,11 +155,8 @@ int main(int argc, char **argv) {
             companies = QByteArray(argv[i] + 12).toInt();
         withWindow = withWindow || qstrcmp(argv[i], "--window") == 0;
     }
-    if (withWindow) {
-        QApplication app(argc, argv);
-        return runWindow(companies);
-    }
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = withWindow ? std::make_unique<QApplication>(argc, argv)
+                                                             : std::make_unique<QCoreApplication>(argc, argv);
     BenchCloud cloud;
     if (!cloud.start(companies)) {
         std::fprintf(stderr, "orvane-cloud did not come up\n");
@@ -175,6 +165,8 @@ int main(int argc, char **argv) {
     QTemporaryDir dataDir;
     LocalStoreService::setDataDirectory(dataDir.path());
     SessionService::setBaseUrl(cloud.baseUrl());
+    if (withWindow)
+        return runWindow(cloud);
 
     LatenessProbe probe;
     QElapsedTimer clock;

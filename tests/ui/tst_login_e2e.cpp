@@ -31,19 +31,10 @@ class TestLoginEndToEnd : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dataDir.isValid());
-        LocalStoreService::setDataDirectory(m_dataDir.path());
-        CloudServerProcess::Options options;
-        options.seed = 20;
-        m_server = std::make_unique<CloudServerProcess>(options);
-        QVERIFY2(m_server->start(), qPrintable(m_server->lastError()));
-        SessionService::setBaseUrl(m_server->baseUrl());
-        AppStart::registerScreens();
+        const QString failure = uitest::startCloud(m_server, m_dataDir.path(), 20);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
-    void cleanup() {
-        m_window.reset();
-        QVERIFY(BackgroundWorker::waitForAll());
-        waitForTask(SessionService::logout());
-    }
+    void cleanup() { QVERIFY(uitest::endSession(m_window)); }
 
     void wrongPasswordShowsTheMessage() {
         GenFormPage *page = signIn(QStringLiteral("not the password"));

@@ -56,13 +56,8 @@ class TestSyncScreenEndToEnd : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dataDir.isValid());
-        LocalStoreService::setDataDirectory(m_dataDir.path());
-        CloudServerProcess::Options options;
-        options.seed = 40;
-        m_server = std::make_unique<CloudServerProcess>(options);
-        QVERIFY2(m_server->start(), qPrintable(m_server->lastError()));
-        SessionService::setBaseUrl(m_server->baseUrl());
-        AppStart::registerScreens();
+        const QString failure = uitest::startCloud(m_server, m_dataDir.path(), 40);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
     void cleanupTestCase() {
         QVERIFY(BackgroundWorker::waitForAll());

@@ -103,20 +103,10 @@ class TestUserDatabaseEndToEnd : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dataDir.isValid());
-        LocalStoreService::setDataDirectory(m_dataDir.path());
-        CloudServerProcess::Options options;
-        options.seed = 60;
-        m_server = std::make_unique<CloudServerProcess>(options);
-        QVERIFY2(m_server->start(), qPrintable(m_server->lastError()));
-        SessionService::setBaseUrl(m_server->baseUrl());
-        AppStart::registerScreens();
+        const QString failure = uitest::startCloud(m_server, m_dataDir.path(), 60);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
-    void cleanup() {
-        m_window.reset();
-        QVERIFY(BackgroundWorker::waitForAll());
-        LocalStoreExport::cancelPendingRetry();
-        waitForTask(SessionService::logout());
-    }
+    void cleanup() { QVERIFY(uitest::endSession(m_window)); }
 
     void aNewUserWithItsModules() {
         GenCardWidget *company = firstCompanyCard();

@@ -1,5 +1,13 @@
 #include "UiTestSupport.h"
 
+#include "CloudServerProcess.h"
+#include "base/TaskWait.h"
+#include "session/SessionService.h"
+#include "shell/AppStart.h"
+#include "store/LocalStoreService.h"
+#include "sync/BackgroundWorker.h"
+#include "sync/LocalStoreExport.h"
+
 #include "controls/ControlView.h"
 #include "form/ControlsColumn.h"
 
@@ -61,6 +69,26 @@ bool signIn(GenFormPage *login, const QString &userName, const QString &password
     return typeInto(login, QStringLiteral("userName"), userName) &&
            typeInto(login, QStringLiteral("password"), password) &&
            click(login->findChild<Button *>(QStringLiteral("login_button")));
+}
+
+QString startCloud(std::unique_ptr<CloudServerProcess> &server, const QString &dataDirectory, int seed) {
+    LocalStoreService::setDataDirectory(dataDirectory);
+    CloudServerProcess::Options options;
+    options.seed = seed;
+    server = std::make_unique<CloudServerProcess>(options);
+    if (!server->start())
+        return server->lastError();
+    SessionService::setBaseUrl(server->baseUrl());
+    AppStart::registerScreens();
+    return {};
+}
+
+bool endSession(std::unique_ptr<MainPage> &window) {
+    window.reset();
+    const bool finished = BackgroundWorker::waitForAll();
+    LocalStoreExport::cancelPendingRetry();
+    waitForTask(SessionService::logout());
+    return finished;
 }
 
 bool pickDropdownItem(QComboBox *dropdown, const QString &text) {

@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <functional>
 
+class CloudServerProcess;
 class QAbstractScrollArea;
 class QCalendarWidget;
 class QComboBox;
@@ -65,6 +66,13 @@ bool typeInto(QWidget *root, const QString &fieldName, const QString &text);
 // Signs in on the login form as a user does: replaces the user name, types the password and clicks
 // the sign-in button; false when one of them is not on the form.
 bool signIn(GenFormPage *login, const QString &userName, const QString &password);
+// What a window test against the reference cloud starts with: the store in `dataDirectory`,
+// orvane-cloud seeded with `seed` companies on a loopback port, the session pointed at it and the
+// screens registered. Answers the reason when the cloud does not come up, else "".
+QString startCloud(std::unique_ptr<CloudServerProcess> &server, const QString &dataDirectory, int seed);
+// What such a test ends with: the window closed, the workers finished, a pending export retry
+// dropped and the session signed out; false when a worker did not finish.
+bool endSession(std::unique_ptr<MainPage> &window);
 // Picks the entry with that text in an open or closed drop-down list, as a click in its popup
 // would; false when no entry has that text.
 bool pickDropdownItem(QComboBox *dropdown, const QString &text);
