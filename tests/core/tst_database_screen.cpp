@@ -53,15 +53,6 @@ class TestDatabaseScreen : public QObject {
     std::shared_ptr<UiGenServer> m_servers;
     std::shared_ptr<UiGenDatabase> m_databases;
 
-    QJsonObject cloudRecord(const QString &table, qint64 sqlId) {
-        const QJsonArray records =
-            QJsonDocument::fromJson(m_server->request("GET", table, {}, m_server->login()).body).array();
-        for (const QJsonValue &value : records)
-            if (value.toObject().value(QStringLiteral("sqlId")).toInteger() == sqlId)
-                return value.toObject();
-        return {};
-    }
-
     // A new server's form from the list of all servers, filled with valid values.
     GenControls newServerForm(const QString &name) {
         const GenControls c = waitForTask(m_servers->genFormGetControls(0, 0, QString()));
@@ -83,11 +74,8 @@ class TestDatabaseScreen : public QObject {
 
 private slots:
     void initTestCase() {
-        CloudServerProcess::Options options;
-        options.seed = 6;
-        m_server = std::make_unique<CloudServerProcess>(options);
-        QVERIFY2(m_server->start(), qPrintable(m_server->lastError()));
-        SessionService::setBaseUrl(m_server->baseUrl());
+        const QString failure = CloudServerProcess::startForSession(m_server, 6);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         m_temp = std::make_unique<TempStore>();
         QCOMPARE(waitForTask(SessionService::login(m_server->adminLogin(), m_server->adminPassword(), false)),
                  QString());
@@ -145,8 +133,9 @@ private slots:
         const AdminServer server = *UiGenServer::getAdminServer(sqlId);
         QCOMPARE(server.resellerId, reseller.resellerId);
         QCOMPARE(server.password, QStringLiteral("s3cret-server"));
-        QCOMPARE(cloudRecord(QStringLiteral("adminserver"), sqlId).value(QStringLiteral("name")).toString(),
-                 QStringLiteral("sql-new"));
+        QCOMPARE(
+            m_server->record(QStringLiteral("adminserver"), sqlId).value(QStringLiteral("name")).toString(),
+            QStringLiteral("sql-new"));
         // From its reseller: no reseller dropdown, and the card shows the name alone.
         const GenControls below =
             waitForTask(m_servers->genFormGetControls(sqlId, reseller.externalIntId, QString()));
@@ -311,7 +300,7 @@ private slots:
         QCOMPARE(database.companyId, company.externalIntId);
         QCOMPARE(database.resellerId, company.resellerId);
         QCOMPARE(database.modules, QStringLiteral("K,Z"));
-        const QJsonObject cloud = cloudRecord(QStringLiteral("admindatabase"), sqlId);
+        const QJsonObject cloud = m_server->record(QStringLiteral("admindatabase"), sqlId);
         QCOMPARE(cloud.value(QStringLiteral("type")).toString(), QStringLiteral("local-only"));
         QCOMPARE(cloud.value(QStringLiteral("initialCatalog")).toString(), QStringLiteral("Shop till"));
     }

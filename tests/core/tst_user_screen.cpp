@@ -65,22 +65,10 @@ class TestUserScreen : public QObject {
         return c;
     }
 
-    QJsonObject cloudRecord(const QString &table, qint64 sqlId) {
-        const QJsonArray all =
-            QJsonDocument::fromJson(m_server->request("GET", table, {}, m_server->login()).body).array();
-        for (const QJsonValue &value : all)
-            if (value.toObject().value(QStringLiteral("sqlId")).toInteger() == sqlId)
-                return value.toObject();
-        return {};
-    }
-
 private slots:
     void initTestCase() {
-        CloudServerProcess::Options options;
-        options.seed = 6;
-        m_server = std::make_unique<CloudServerProcess>(options);
-        QVERIFY2(m_server->start(), qPrintable(m_server->lastError()));
-        SessionService::setBaseUrl(m_server->baseUrl());
+        const QString failure = CloudServerProcess::startForSession(m_server, 6);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         m_temp = std::make_unique<TempStore>();
         QCOMPARE(waitForTask(SessionService::login(m_server->adminLogin(), m_server->adminPassword(), false)),
                  QString());
@@ -194,7 +182,7 @@ private slots:
         QCOMPARE(user.role, 1002);
         QCOMPARE(user.password, password);
         QVERIFY(!user.isToSynchronize);
-        const QJsonObject cloud = cloudRecord(QStringLiteral("adminuser"), sqlId);
+        const QJsonObject cloud = m_server->record(QStringLiteral("adminuser"), sqlId);
         QCOMPARE(cloud.value(QStringLiteral("login")).toString(), QStringLiteral("zoe.new"));
         QCOMPARE(cloud.value(QStringLiteral("firstName")).toString(), QStringLiteral("Zoë"));
         // An edit goes out through the export; neither it nor the creation wrote the password anywhere.
@@ -204,7 +192,7 @@ private slots:
         QCOMPARE(waitForTask(m_screen->genFormSave(edit, sqlId, company.externalIntId)), sqlId);
         QVERIFY(BackgroundWorker::waitForAll());
         QTRY_COMPARE_WITH_TIMEOUT(
-            cloudRecord(QStringLiteral("adminuser"), sqlId).value(QStringLiteral("mobile")).toString(),
+            m_server->record(QStringLiteral("adminuser"), sqlId).value(QStringLiteral("mobile")).toString(),
             QStringLiteral("+32 470 00 00 01"), 10000);
         QVERIFY(!log.lines().isEmpty());
         QVERIFY(!log.contains(password));

@@ -61,11 +61,8 @@ class TestWizard : public QObject {
 
 private slots:
     void initTestCase() {
-        CloudServerProcess::Options options;
-        options.seed = 5;
-        server = std::make_unique<CloudServerProcess>(options);
-        QVERIFY2(server->start(), qPrintable(server->lastError()));
-        SessionService::setBaseUrl(server->baseUrl());
+        const QString failure = CloudServerProcess::startForSession(server, 5);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
     void init() {
         temp = std::make_unique<TempStore>();

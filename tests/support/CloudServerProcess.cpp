@@ -1,7 +1,10 @@
 #include "CloudServerProcess.h"
 
+#include "session/SessionService.h"
+
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -147,4 +150,22 @@ bool CloudServerProcess::setFaults(const QJsonObject &switches) {
     }
     return request("POST", QStringLiteral("_control"), QJsonDocument(switches).toJson(), m_controlToken)
                .status == 200;
+}
+
+QJsonObject CloudServerProcess::record(const QString &table, qint64 sqlId) {
+    const QJsonArray all = QJsonDocument::fromJson(request("GET", table, {}, login()).body).array();
+    for (const QJsonValue &value : all)
+        if (value.toObject().value(QStringLiteral("sqlId")).toInteger() == sqlId)
+            return value.toObject();
+    return {};
+}
+
+QString CloudServerProcess::startForSession(std::unique_ptr<CloudServerProcess> &server, int seed) {
+    Options options;
+    options.seed = seed;
+    server = std::make_unique<CloudServerProcess>(options);
+    if (!server->start())
+        return server->lastError();
+    SessionService::setBaseUrl(server->baseUrl());
+    return {};
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 // Runs the built orvane-cloud on 127.0.0.1 with an ephemeral port and a database in a temporary
 // directory, for tests that need a real cloud peer. The process is stopped by the destructor.
@@ -51,6 +52,14 @@ public:
     // `transferTimeoutMs` 0 waits up to 60 seconds.
     Reply request(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body = {},
                   const QString &token = {}, int transferTimeoutMs = 0);
+
+    // The cloud's record of that table with that SQL id, read with a fresh administrator token;
+    // empty when there is none.
+    QJsonObject record(const QString &table, qint64 sqlId);
+
+    // Starts a cloud seeded with `seed` companies into `server` and points the session at it;
+    // answers the reason when it does not come up, else "".
+    static QString startForSession(std::unique_ptr<CloudServerProcess> &server, int seed);
 
     // POST _control with the administrator's token; true on 200.
     bool setFaults(const QJsonObject &switches);

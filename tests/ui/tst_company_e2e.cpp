@@ -31,17 +31,6 @@ class TestCompanyEndToEnd : public QObject {
     std::unique_ptr<CloudServerProcess> m_server;
     std::unique_ptr<MainPage> m_window;
 
-    QJsonObject cloudCompany(qint64 sqlId) {
-        const QJsonArray all =
-            QJsonDocument::fromJson(
-                m_server->request("GET", QStringLiteral("admincompany"), {}, m_server->login()).body)
-                .array();
-        for (const QJsonValue &value : all)
-            if (value.toObject().value(QStringLiteral("sqlId")).toInteger() == sqlId)
-                return value.toObject();
-        return {};
-    }
-
     GenListPage *topList() { return qobject_cast<GenListPage *>(m_window->navigator()->top()); }
 
     bool listShown(const QString &table) {
@@ -122,7 +111,9 @@ private slots:
         QCOMPARE(contact->text(), QStringLiteral("Zoë Tester"));
         QVERIFY(save(form));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->navigator()->top(), companies, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(cloudCompany(sqlId).value(QStringLiteral("contact")).toString(),
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->record(QStringLiteral("admincompany"), sqlId)
+                                      .value(QStringLiteral("contact"))
+                                      .toString(),
                                   QStringLiteral("Zoë Tester"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!UiGenCompany::findRecord(sqlId)->isToSynchronize, 20000);
     }
@@ -154,7 +145,9 @@ private slots:
         QVERIFY(created->externalIntId > 0);
         QVERIFY(!created->isToSynchronize);
         QCOMPARE(created->resellerId, resellerId);
-        QCOMPARE(cloudCompany(created->externalIntId).value(QStringLiteral("name")).toString(),
+        QCOMPARE(m_server->record(QStringLiteral("admincompany"), created->externalIntId)
+                     .value(QStringLiteral("name"))
+                     .toString(),
                  QStringLiteral("Atelier NEW-1"));
         // The list shows it after the save.
         QTRY_VERIFY(uitest::cardTitles(companies).contains(QStringLiteral("Atelier NEW-1")));
@@ -238,8 +231,9 @@ private slots:
         QVERIFY(BackgroundWorker::waitForAll());
         LocalStoreExport::cancelPendingRetry();
         waitForTask(LocalStoreExport::exportAll(true));
-        QTRY_COMPARE_WITH_TIMEOUT(cloudCompany(sqlId).value(QStringLiteral("phone")).toString(),
-                                  QStringLiteral("+32 2 555 01 01"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_server->record(QStringLiteral("admincompany"), sqlId).value(QStringLiteral("phone")).toString(),
+            QStringLiteral("+32 2 555 01 01"), 20000);
     }
 };
 

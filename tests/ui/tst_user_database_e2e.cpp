@@ -39,15 +39,6 @@ class TestUserDatabaseEndToEnd : public QObject {
     std::unique_ptr<CloudServerProcess> m_server;
     std::unique_ptr<MainPage> m_window;
 
-    QJsonObject cloudRecord(const QString &table, qint64 sqlId) {
-        const QJsonArray all =
-            QJsonDocument::fromJson(m_server->request("GET", table, {}, m_server->login()).body).array();
-        for (const QJsonValue &value : all)
-            if (value.toObject().value(QStringLiteral("sqlId")).toInteger() == sqlId)
-                return value.toObject();
-        return {};
-    }
-
     GenListPage *topList() { return qobject_cast<GenListPage *>(m_window->navigator()->top()); }
 
     bool listShown(const QString &table) {
@@ -179,7 +170,7 @@ private slots:
                                        .equal("login", QStringLiteral("claire.e2e"))
                                        .findFirst();
         QCOMPARE(created.companyId, companyId);
-        const QJsonObject cloud = cloudRecord(QStringLiteral("adminuser"), created.externalIntId);
+        const QJsonObject cloud = m_server->record(QStringLiteral("adminuser"), created.externalIntId);
         QCOMPARE(cloud.value(QStringLiteral("modules")).toString(), QStringLiteral("I,K"));
         QCOMPARE(cloud.value(QStringLiteral("password")).toString(), generated);
         QCOMPARE(cloud.value(QStringLiteral("email")).toString(), QStringLiteral("claire@atelier.example"));
@@ -230,7 +221,7 @@ private slots:
                                            .equal("name", QStringLiteral("Warehouse"))
                                            .findFirst();
         QVERIFY(UiGenServer::getAdminServer(created.serverId));
-        const QJsonObject cloud = cloudRecord(QStringLiteral("admindatabase"), created.externalIntId);
+        const QJsonObject cloud = m_server->record(QStringLiteral("admindatabase"), created.externalIntId);
         QCOMPARE(cloud.value(QStringLiteral("type")).toString(), QStringLiteral("sql-server"));
         QCOMPARE(cloud.value(QStringLiteral("initialCatalog")).toString(), QStringLiteral("WAREHOUSE_01"));
         QCOMPARE(cloud.value(QStringLiteral("server_Id")).toInteger(), created.serverId);

@@ -73,14 +73,10 @@ bool signIn(GenFormPage *login, const QString &userName, const QString &password
 
 QString startCloud(std::unique_ptr<CloudServerProcess> &server, const QString &dataDirectory, int seed) {
     LocalStoreService::setDataDirectory(dataDirectory);
-    CloudServerProcess::Options options;
-    options.seed = seed;
-    server = std::make_unique<CloudServerProcess>(options);
-    if (!server->start())
-        return server->lastError();
-    SessionService::setBaseUrl(server->baseUrl());
-    AppStart::registerScreens();
-    return {};
+    const QString failure = CloudServerProcess::startForSession(server, seed);
+    if (failure.isEmpty())
+        AppStart::registerScreens();
+    return failure;
 }
 
 bool endSession(std::unique_ptr<MainPage> &window) {
