@@ -131,13 +131,22 @@ private slots:
         fromCloud.externalIntId = 5000;
         fromCloud.name = QStringLiteral("Yodel Imports");
         AdminCompany changed = *companies.query().equal("externalIntId", qint64(1008)).findFirst();
+        const QString formerName = changed.name;
         changed.id = kNewKey;
         changed.name = QStringLiteral("Yodel Renamed");
+        // Moved to another reseller, its texts unchanged.
+        AdminCompany moved = *companies.query().equal("externalIntId", qint64(1010)).findFirst();
+        const qint64 movedId = std::exchange(moved.id, kNewKey);
+        moved.resellerId = 3;
         Synchronization sync = SynchronizationLDAO::newImport();
-        waitForTask(AdminCompanyDAO::_insertInStore(store, sync, {fromCloud, changed}, DateTime(), false));
+        waitForTask(
+            AdminCompanyDAO::_insertInStore(store, sync, {fromCloud, changed, moved}, DateTime(), false));
         QCOMPARE(listQuery(store, QStringLiteral("yodel"), 0, 0).find().size(), 2);
         compareWithScan(store, QStringLiteral("yodel"));
         compareWithScan(store, QStringLiteral("C0008"));
+        compareWithScan(store, formerName);
+        QCOMPARE(ids(listQuery(store, QStringLiteral("C0010"), 0, 3).find()), QList<qint64>{movedId});
+        compareWithScan(store, QStringLiteral("garage"), 0, 3);
 
         store.clearAll();
         QVERIFY(listQuery(store, QStringLiteral("yodel"), 0, 0).find().isEmpty());

@@ -106,6 +106,37 @@ private slots:
         QVERIFY(!companies.remove(alpha.id));
     }
 
+    // Only the fields that differ are written: the record reads back as given, an unchanged one
+    // writes and announces nothing, and a record no longer there is not brought back.
+    void putChangesWritesWhatDiffers() {
+        TempStore temp;
+        ChangeLog log;
+        auto companies = temp.store().collection<AdminCompany>();
+        AdminCompany stored = company(QStringLiteral("Alpha"), 12);
+        stored.code = QStringLiteral("A1");
+        companies.put(stored);
+        log.take();
+
+        AdminCompany edited = stored;
+        edited.name = QStringLiteral("Alpha Renamed");
+        edited.resellerId = 7;
+        edited.modified = DateTime::fromUsecsSinceEpoch(1'700'000'000'000'000, true);
+        QVERIFY(companies.putChanges(stored, edited));
+        const AdminCompany read = *companies.get(stored.id);
+        QVERIFY(RecordBinding::changedFields(read, edited).isEmpty());
+        QCOMPARE(read.code, QStringLiteral("A1"));
+        QCOMPARE(log.take(), QStringList{QStringLiteral("AdminCompany")});
+
+        QVERIFY(companies.putChanges(read, edited));
+        QCOMPARE(log.take(), QStringList());
+
+        QVERIFY(companies.remove(stored.id));
+        log.take();
+        QVERIFY(!companies.putChanges(stored, edited));
+        QCOMPARE(companies.count(), 0);
+        QCOMPARE(log.take(), QStringList());
+    }
+
     void everyKindOfFieldReadsBack() {
         TempStore temp;
         AdminCompany c = company(QStringLiteral("  Alpha "), 5);

@@ -32,14 +32,6 @@ QString className(const char *collection) {
     return QLatin1String(collection);
 }
 
-// Same content as the store keeps it (instants compare whatever zone they are held in).
-template <class R> bool sameStoredFields(const R &a, const R &b) {
-    for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
-        if (RecordBinding::fieldValue(*field, a) != RecordBinding::fieldValue(*field, b))
-            return false;
-    return true;
-}
-
 qint64 monotonicMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -299,24 +291,26 @@ template <class Traits> void AdminDAO<Traits>::StoreRun::write(QList<Record> &re
             found = collection.query().equal("externalIntId", record.externalIntId).findFirst();
         if (found)
             record.id = found->id;
+        // Each record shown whole, before and after: only when verbose messages go somewhere.
+        const bool described = !initial && LogService::isLogged(LogService::Verbose);
         if (found && found->isToSynchronize) {
             // Edited here since the cloud sent this copy: the user's edit stays and the export
             // sends it, instead of being overwritten by what was read before it.
             LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" kept local edit ") +
                                 found->toString());
         } else if (!record.deleted) {
-            if (!initial) {
-                if (found)
-                    LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" update ") +
-                                        found->toString() + QStringLiteral(" >>>>> ") + record.toString());
-                else
-                    LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" insert ") +
-                                        record.toString() + QStringLiteral(" (sqlid=") +
-                                        QString::number(record.externalIntId) + QLatin1Char(')'));
-            }
-            collection.put(record);
+            if (described && found)
+                LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" update ") +
+                                    found->toString() + QStringLiteral(" >>>>> ") + record.toString());
+            else if (described)
+                LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" insert ") +
+                                    record.toString() + QStringLiteral(" (sqlid=") +
+                                    QString::number(record.externalIntId) + QLatin1Char(')'));
+            // A change import mostly edits a few fields of records held: only those are written.
+            if (!found || !collection.putChanges(*found, record))
+                collection.put(record);
         } else if (found) {
-            if (!initial)
+            if (described)
                 LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" delete ") +
                                     found->toString() + QStringLiteral(" (sqlid=") +
                                     QString::number(record.externalIntId) + QLatin1Char(')'));
@@ -410,7 +404,7 @@ AdminDAO<Traits>::_updateListInStore(Store &store, QList<Record> sent, QByteArra
         // marked for the next export instead of being overwritten by the copy that was sent.
         WriteTransaction transaction(store);
         if (std::optional<Record> current = collection.get(local.id)) {
-            if (sameStoredFields(*current, local)) {
+            if (RecordBinding::changedFields(*current, local).isEmpty()) {
                 if (!isUpdate)
                     local.externalIntId = answer.externalIntId;
                 local.isToSynchronize = false;

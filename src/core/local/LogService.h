@@ -20,6 +20,9 @@ public:
     static void setUserId(const QString &login);
     static QString userId();
 
+    // Whether a message of that level goes anywhere: a costly text is then worth building.
+    static bool isLogged(int level) { return level >= logLevelConsole || level >= logLevel; }
+
     static void verbose(const QString &message);
     static void info(const QString &message);
     static void warning(const QString &message);

@@ -3,6 +3,7 @@
 #include "SynchronizationRunningStream.h"
 #include "base/ConvertDateTime.h"
 #include "base/TS.h"
+#include "store/Collection.h"
 #include "store/LocalStoreService.h"
 
 #include <QMutex>
@@ -20,6 +21,20 @@ Synchronization newEntry(SynchronizationType type) {
     entry.start = DateTime::currentDateTime();
     entry.lastUpdate = entry.start;
     return entry;
+}
+
+// What a step of progress changes in an entry: written alone, the rest of the entry and its
+// index stay as they are.
+const QList<const FieldDescriptor<Synchronization> *> &progressFields() {
+    static const QList<const FieldDescriptor<Synchronization> *> fields = [] {
+        QList<const FieldDescriptor<Synchronization> *> result;
+        for (const FieldDescriptor<Synchronization> &field : Synchronization::fields())
+            for (const char *name : {"countSynced", "lastUpdate", "tables"})
+                if (qstrcmp(field.name, name) == 0)
+                    result.append(&field);
+        return result;
+    }();
+    return fields;
 }
 
 QString unit(qint64 count, const char *one, const char *many) {
@@ -92,7 +107,9 @@ bool SynchronizationLDAO::updateSync(Store &store, Synchronization &entry, int i
     ++table.countSynced;
     if (table.countSynced % kProgressStep != 0)
         return false;
-    saveSync(store, entry);
+    entry.lastUpdate = DateTime::currentDateTime();
+    if (entry.id == kNewKey || !store.collection<Synchronization>().putFields(entry, progressFields()))
+        saveSync(store, entry);
     return true;
 }
 

@@ -23,6 +23,35 @@ public:
             write(record);
         transaction.commit();
     }
+    // Writes only the fields in which `record` differs from `stored`, the same record as the store
+    // holds it now (read in the open transaction): the indexes and the search index of unchanged
+    // fields are left alone, and an unchanged record costs no write at all. Answers false, writing
+    // nothing, when the record is not in the store.
+    bool putChanges(const R &stored, const R &record) {
+        const QList<const FieldDescriptor<R> *> changed = RecordBinding::changedFields(stored, record);
+        return changed.isEmpty() || putFields(record, changed);
+    }
+    // Writes these fields of a record already in the store; false when it is not there.
+    bool putFields(const R &record, const QList<const FieldDescriptor<R> *> &fields) {
+        QByteArray sql = "UPDATE \"" + QByteArray(R::collection) + "\" SET ";
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            sql += QByteArray(i == 0 ? "\"" : ", \"") + fields[i]->name + "\" = ?";
+        sql += " WHERE id = ?";
+        WriteTransaction transaction(m_store);
+        SqlRow row(m_store.connection().prepare(sql));
+        QVarLengthArray<QByteArray, 64> texts;
+        int index = 1;
+        for (const FieldDescriptor<R> *field : fields)
+            bindField(row, index++, *field, record, texts);
+        row.bindInt(index, record.id);
+        StatementScope scope(row.statement());
+        row.step();
+        const bool written = sqlite3Changes() > 0;
+        if (written)
+            m_store.touch(R::collection);
+        transaction.commit();
+        return written;
+    }
     bool remove(qint64 id) {
         WriteTransaction transaction(m_store);
         SqlRow row(
@@ -80,6 +109,21 @@ public:
     }
 
 private:
+    // Texts are bound in place: their UTF-8 stays in `texts` until the statement is reset.
+    static void bindField(SqlRow &row, int index, const FieldDescriptor<R> &field, const R &record,
+                          QVarLengthArray<QByteArray, 64> &texts) {
+        StoreValue value = RecordBinding::fieldValue(field, record);
+        if (const QString *text = std::get_if<QString>(&value)) {
+            texts.append(text->toUtf8());
+            row.bindStaticText(index, texts.last());
+        } else if (QByteArray *utf8 = std::get_if<QByteArray>(&value)) {
+            texts.append(std::move(*utf8));
+            row.bindStaticText(index, texts.last());
+        } else {
+            row.bind(index, value);
+        }
+    }
+
     static QByteArray insertSql(bool withId) {
         QByteArray columns = withId ? "id" : "";
         QByteArray marks = withId ? "?" : "";
@@ -99,20 +143,9 @@ private:
         int index = 1;
         if (!isNew)
             row.bindInt(index++, record.id);
-        // Texts are bound in place; their UTF-8 stays here until the statement is reset.
         QVarLengthArray<QByteArray, 64> texts;
-        for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>()) {
-            StoreValue value = RecordBinding::fieldValue(*field, record);
-            if (const QString *text = std::get_if<QString>(&value)) {
-                texts.append(text->toUtf8());
-                row.bindStaticText(index++, texts.last());
-            } else if (QByteArray *utf8 = std::get_if<QByteArray>(&value)) {
-                texts.append(std::move(*utf8));
-                row.bindStaticText(index++, texts.last());
-            } else {
-                row.bind(index++, value);
-            }
-        }
+        for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
+            bindField(row, index++, *field, record, texts);
         StatementScope scope(row.statement());
         row.step();
         if (isNew)

@@ -82,6 +82,16 @@ template <class R> StoreValue fieldValue(const FieldDescriptor<R> &field, const 
         field.member);
 }
 
+// The stored fields in which two records differ, as the store would hold them (instants compare
+// whatever zone they are held in).
+template <class R> QList<const FieldDescriptor<R> *> changedFields(const R &a, const R &b) {
+    QList<const FieldDescriptor<R> *> changed;
+    for (const FieldDescriptor<R> *field : storedFields<R>())
+        if (fieldValue(*field, a) != fieldValue(*field, b))
+            changed.append(field);
+    return changed;
+}
+
 template <class R> void readField(const FieldDescriptor<R> &field, R &record, const SqlRow &row, int column) {
     std::visit(
         [&](auto member) {
