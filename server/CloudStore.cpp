@@ -357,7 +357,13 @@ CloudStore::WriteResult CloudStore::write(const TableDef &table, QJsonObject rec
 std::shared_ptr<BodySource> CloudStore::list(const TableDef &table, const SqlCondition &condition,
                                              std::optional<qint64> afterVersion) {
     Reader db = reader();
-    Statement stmt(db.get(), QLatin1String("SELECT json FROM ") + quoted(table.name) +
+    // Changes since a version are few rows of a big table: the planner, left alone, walks the whole
+    // table in SQL-id order to spare itself a sort.
+    const QString source = afterVersion && condition.sql.isEmpty()
+                               ? quoted(table.name) + QLatin1String(" INDEXED BY ") +
+                                     quoted(table.name + QLatin1String("_ctversion"))
+                               : quoted(table.name);
+    Statement stmt(db.get(), QLatin1String("SELECT json FROM ") + source +
                                  whereClause(condition, afterVersion, std::nullopt) +
                                  QLatin1String(" ORDER BY sqlid"));
     bindWhere(*stmt, condition, afterVersion, std::nullopt);
