@@ -1,8 +1,8 @@
 #include "PasswordHasher.h"
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <openssl/evp.h>
+#include <stdexcept>
 
 namespace {
 
@@ -10,6 +10,19 @@ QByteArray randomBytes(int count) {
     QByteArray bytes(count, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), count / 4);
     return bytes;
+}
+
+// PBKDF2 with HMAC-SHA-256, 32 bytes.
+QByteArray pbkdf2(const QString &password, const QByteArray &salt, int iterations) {
+    const QByteArray utf8 = password.toUtf8();
+    QByteArray key(32, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(utf8.constData(), int(utf8.size()),
+                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
+                          iterations, EVP_sha256(), int(key.size()),
+                          reinterpret_cast<unsigned char *>(key.data())) != 1) {
+        throw std::runtime_error("password hashing failed");
+    }
+    return key;
 }
 
 bool constantTimeEqual(const QByteArray &a, const QByteArray &b) {
@@ -29,8 +42,7 @@ StoredCredential PasswordHasher::hash(const QString &password, int iterations) {
     StoredCredential c;
     c.salt = randomBytes(16);
     c.iterations = iterations;
-    c.hash = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), c.salt,
-                                                iterations, 32);
+    c.hash = pbkdf2(password, c.salt, iterations);
     return c;
 }
 
@@ -38,9 +50,7 @@ bool PasswordHasher::verify(const QString &password, const StoredCredential &cre
     if (credential.iterations <= 0) {
         return false;
     }
-    const QByteArray derived = QPasswordDigestor::deriveKeyPbkdf2(
-        QCryptographicHash::Sha256, password.toUtf8(), credential.salt, credential.iterations, 32);
-    return constantTimeEqual(derived, credential.hash);
+    return constantTimeEqual(pbkdf2(password, credential.salt, credential.iterations), credential.hash);
 }
 
 QString PasswordHasher::randomToken() {
