@@ -236,7 +236,7 @@ private slots:
     // A page several chunks long that breaks after some of them were stored: they go again, the
     // secondary indexes dropped for the load are back, and the next run brings every record once.
     void brokenPageOfALoadLeavesNothing() {
-        CloudServerProcess big(CloudServerProcess::Options{5000, QStringLiteral("admin"), false, {}});
+        CloudServerProcess big(CloudServerProcess::Options{8000, QStringLiteral("admin"), false, {}});
         QVERIFY2(big.start(), qPrintable(big.lastError()));
         ApiParam bigApi = api;
         bigApi.baseUrl = big.baseUrl();
@@ -275,7 +275,7 @@ private slots:
         for (const AdminCompany &company : waitForTask(AdminCompanyDAO::getList(bigApi)))
             cloudIds.append(company.externalIntId);
         std::sort(cloudIds.begin(), cloudIds.end());
-        QCOMPARE(cloudIds.size(), qsizetype(5000));
+        QCOMPARE(cloudIds.size(), qsizetype(8000));
         QCOMPARE(store.collection<AdminCompany>()
                      .query()
                      .orderBy("externalIntId")

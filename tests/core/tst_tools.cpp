@@ -1,11 +1,15 @@
 #include "base/Clock.h"
 #include "base/ConvertDateTime.h"
 #include "base/NumericTools.h"
+#include "base/SerialThread.h"
 #include "base/StringTools.h"
 #include "base/TS.h"
 #include "model/Module.h"
 
 #include <QTest>
+#include <numeric>
+#include <stdexcept>
+#include <thread>
 
 class TestTools : public QObject {
     Q_OBJECT
@@ -62,6 +66,30 @@ private slots:
         QCOMPARE(TS::l(QStringLiteral("Save¨the button")), QStringLiteral("Save"));
         QCOMPARE(TS::l(QStringLiteral("key^rest")), QStringLiteral("key^"));
         QCOMPARE(TS::l(QStringLiteral("¨only a comment")), QStringLiteral("¨only a comment"));
+    }
+
+    // Jobs run one after the other in the order given, all on one thread that is not the caller's;
+    // a job's exception reaches its own future only.
+    void serialThreadRunsJobsInOrder() {
+        SerialThread thread;
+        std::vector<int> order;
+        std::vector<std::future<std::thread::id>> ran;
+        for (int i = 0; i < 50; ++i)
+            ran.push_back(thread.run([&order, i] {
+                order.push_back(i);
+                return std::this_thread::get_id();
+            }));
+        std::future<int> failing = thread.run([]() -> int { throw std::runtime_error("bad chunk"); });
+        std::future<int> after = thread.run([] { return 7; });
+        const std::thread::id first = ran.front().get();
+        QVERIFY(first != std::this_thread::get_id());
+        for (std::size_t i = 1; i < ran.size(); ++i)
+            QVERIFY(ran[i].get() == first);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, failing.get());
+        QCOMPARE(after.get(), 7);
+        std::vector<int> expected(50);
+        std::iota(expected.begin(), expected.end(), 0);
+        QVERIFY(order == expected);
     }
 
     void moduleCatalogue() {

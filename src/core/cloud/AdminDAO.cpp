@@ -2,6 +2,7 @@
 
 #include "AdminDAOs.h"
 #include "InternetService.h"
+#include "base/SerialThread.h"
 #include "local/LogService.h"
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
@@ -30,6 +31,12 @@ QString ms(qint64 milliseconds) {
 
 QString className(const char *collection) {
     return QLatin1String(collection);
+}
+
+// Decodes the chunks of answers, one after the other, keeping its parser from chunk to chunk.
+SerialThread &decoder() {
+    static SerialThread thread;
+    return thread;
 }
 
 qint64 monotonicMs() {
@@ -69,22 +76,41 @@ QCoro::Task<qsizetype> AdminDAO<Traits>::_readList(ApiParam apiParam, std::optio
             LogService::info(QStringLiteral("Status=") + QString::number(status) + QStringLiteral(" (") +
                              ms(timer.elapsed()) + QStringLiteral(" ms)"));
     };
+    // A chunk is decoded on the decoder's thread while this one stores the chunk before it.
+    std::future<Decoded> decoding;
+    std::optional<QList<Record>> decoded; // waiting to be stored
+    const auto collect = [&] {
+        if (!decoding.valid())
+            return;
+        Decoded result = decoding.get();
+        if (!result.records)
+            throw Failure(result.error);
+        for (const qsizetype position : std::as_const(result.replaced))
+            LogService::warning(tableName() + QStringLiteral(" sqlId ") +
+                                QString::number((*result.records)[position].externalIntId) +
+                                QStringLiteral(": a text that is not valid Unicode was read with U+FFFD"));
+        count += result.records->size();
+        decoded = std::move(result.records);
+    };
+    const auto store = [&] {
+        if (!decoded)
+            return;
+        taking = true;
+        take(*decoded);
+        taking = false;
+        decoded.reset();
+    };
     JsonArrayChunks chunks(kChunkBytes, [&](QByteArray chunk, qint64 offset) {
         logStatus(200); // only the body of a 200 answer comes here
-        QString error;
-        QList<qsizetype> replaced;
-        std::optional<QList<Record>> records =
-            Record::listFromJson(std::move(chunk), &error, &replaced, ListPosition{count, offset});
-        if (!records)
-            throw Failure(error);
-        for (const qsizetype position : std::as_const(replaced))
-            LogService::warning(tableName() + QStringLiteral(" sqlId ") +
-                                QString::number((*records)[position].externalIntId) +
-                                QStringLiteral(": a text that is not valid Unicode was read with U+FFFD"));
-        count += records->size();
-        taking = true;
-        take(*records);
-        taking = false;
+        collect();
+        decoding =
+            decoder().run([chunk = std::move(chunk), position = ListPosition{count, offset}]() mutable {
+                Decoded result;
+                result.records =
+                    Record::listFromJson(std::move(chunk), &result.error, &result.replaced, position);
+                return result;
+            });
+        store();
     });
     request.bodySink = [&chunks](QByteArrayView piece) { chunks.append(piece); };
     QString failure;
@@ -94,6 +120,8 @@ QCoro::Task<qsizetype> AdminDAO<Traits>::_readList(ApiParam apiParam, std::optio
         if (answer.status != 200)
             throw Failure(InternetService::responseErrorMessage(answer));
         chunks.finish();
+        collect();
+        store();
         LogService::info(className(Record::collection) + QStringLiteral("DAO.getList() -> ") +
                          QString::number(count) + QLatin1Char(' ') + plural());
         co_return count;
