@@ -291,6 +291,9 @@ void TestLayout::invisibleControlsLeaveNoGap() {
             hidden->isVisible = false;
             list << hidden;
         }
+        if (withHidden) // a timer has nothing to show either
+            list << GenControl::timer(
+                [](GenControls, ScreenContext) -> QCoro::Task<QString> { co_return QString(); });
         list << field("last");
         LayoutContext context;
         context.controls = list;

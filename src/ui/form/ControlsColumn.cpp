@@ -29,8 +29,9 @@ ControlInputs ControlsColumn::inputsFor(const LayoutItem &item) const {
 }
 
 namespace {
+// Whether the control has something on screen: a hidden one, or a timer, takes no room at all.
 bool isShown(const GenControl &control) {
-    return control.isVisible || control.isAlwaysShown;
+    return (control.isVisible || control.isAlwaysShown) && control.type != GenControlType::timer;
 }
 } // namespace
 
@@ -154,7 +155,7 @@ void ControlsColumn::orderFocus() {
 // The side padding gives way before the control does: a narrow place (the 22-pixel column of a
 // card's synchronization icon) still shows its control whole, centred in what is left.
 QMargins ControlsColumn::paddingWithin(const PlacedControl &placed, int boxWidth) {
-    // A hidden control takes no room at all: a form with controls shown on demand has no gaps.
+    // A form with controls shown on demand has no gaps.
     if (!isShown(*placed.item.control))
         return {};
     QMargins padding = placed.item.padding;
