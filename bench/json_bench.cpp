@@ -1,5 +1,6 @@
 // Reading and writing the cloud's record lists: 100,000 companies as one JSON array.
 #include "model/AdminCompany.h"
+#include "model/JsonArrayChunks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,26 @@ void readCompanyList(benchmark::State &state) {
     state.SetBytesProcessed(state.iterations() * json.size());
 }
 BENCHMARK(readCompanyList)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Cutting the list into chunks of whole records as it arrives in 64 KiB pieces, as an import does
+// before decoding them.
+void cutCompanyList(benchmark::State &state) {
+    const QByteArray json = companiesJson(int(state.range(0)));
+    constexpr qsizetype kPiece = 64 * 1024;
+    for (auto _ : state) {
+        qsizetype chunkCount = 0;
+        JsonArrayChunks chunks(1 << 20, [&chunkCount](QByteArray chunk, qint64) {
+            benchmark::DoNotOptimize(chunk.data());
+            ++chunkCount;
+        });
+        for (qsizetype at = 0; at < json.size(); at += kPiece)
+            chunks.append(QByteArrayView(json).sliced(at, std::min(kPiece, json.size() - at)));
+        chunks.finish();
+        benchmark::DoNotOptimize(chunkCount);
+    }
+    state.SetBytesProcessed(state.iterations() * json.size());
+}
+BENCHMARK(cutCompanyList)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void writeCompanyList(benchmark::State &state) {
     QList<AdminCompany> companies = *AdminCompany::listFromJson(companiesJson(int(state.range(0))));

@@ -1,5 +1,7 @@
 #include "JsonArrayChunks.h"
 
+#include <cstring>
+
 namespace {
 bool isJsonSpace(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
@@ -30,6 +32,7 @@ void JsonArrayChunks::append(QByteArrayView piece) {
             m_depth = 1;
             ++at;
             m_bufferStart += at;
+            m_buffer = QByteArray(1, '['); // the bracket of the first chunk
         } else {
             // Whatever it is, the decoder names the fault, at the right place: the blanks that
             // led up to it are put back.
@@ -53,17 +56,21 @@ void JsonArrayChunks::scan(qsizetype from) {
     const char *data = m_buffer.constData();
     const qsizetype size = m_buffer.size();
     for (qsizetype i = from; i < size; ++i) {
-        const char c = data[i];
         if (m_inString) {
-            if (m_escape)
-                m_escape = false;
-            else if (c == '\\')
-                m_escape = true;
-            else if (c == '"')
+            // Most of a list is text: jump to the next quote that no backslash escapes. The run of
+            // backslashes before a quote lies within its string, so within the buffer.
+            const auto *quote = static_cast<const char *>(std::memchr(data + i, '"', size_t(size - i)));
+            if (!quote)
+                break;
+            i = quote - data;
+            qsizetype backslashes = 0;
+            while (data[i - 1 - backslashes] == '\\')
+                ++backslashes;
+            if (backslashes % 2 == 0)
                 m_inString = false;
             continue;
         }
-        switch (c) {
+        switch (data[i]) {
         case '"':
             m_inString = true;
             break;
@@ -90,23 +97,28 @@ void JsonArrayChunks::scan(qsizetype from) {
         emitChunk(m_lastCut, false);
 }
 
-// Hands over the elements before `end` (a separator, or the closing bracket when `closed`).
+// Hands over the elements before `end` (a separator, or the closing bracket when `closed`): the
+// buffer itself becomes the chunk, its separator the closing bracket, and only what follows is
+// copied into the next buffer.
 void JsonArrayChunks::emitChunk(qsizetype end, bool closed) {
-    QByteArray chunk;
-    if (!closed || !onlySpaces(m_buffer.constData(), m_buffer.constData() + end)) {
-        chunk.reserve(end + 2);
-        chunk += '[';
-        chunk.append(m_buffer.constData(), end);
-        chunk += ']';
-    }
+    const bool empty = closed && onlySpaces(m_buffer.constData() + 1, m_buffer.constData() + end);
     const qint64 offset = m_bufferStart - 1; // the chunk's own bracket comes first
-    m_buffer.remove(0, end + 1);
-    m_bufferStart += end + 1;
+    QByteArrayView rest = QByteArrayView(m_buffer).sliced(end + 1);
+    QByteArray next;
+    next.reserve(closed ? rest.size() : std::max(m_chunkBytes + m_chunkBytes / 4, rest.size() + 1));
+    if (!closed)
+        next += '[';
+    next += rest;
+    QByteArray chunk = std::exchange(m_buffer, std::move(next));
+    m_bufferStart += end;
     m_lastCut = -1;
     if (closed)
         m_state = State::afterArray; // what follows the array stays for finish() to judge
-    if (!chunk.isEmpty())
-        m_sink(std::move(chunk), offset);
+    if (empty)
+        return;
+    chunk.truncate(end + 1);
+    chunk[end] = ']';
+    m_sink(std::move(chunk), offset);
 }
 
 void JsonArrayChunks::finish() {
@@ -118,7 +130,7 @@ void JsonArrayChunks::finish() {
         m_sink(std::move(m_buffer), 0);
         break;
     case State::inArray:
-        m_sink(QByteArray("[") + m_buffer, m_bufferStart - 1);
+        m_sink(std::move(m_buffer), m_bufferStart - 1);
         break;
     case State::afterArray:
         if (!onlySpaces(m_buffer.constData(), m_buffer.constData() + m_buffer.size()))

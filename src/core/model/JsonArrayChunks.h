@@ -32,10 +32,13 @@ private:
     qsizetype m_chunkBytes;
     Sink m_sink;
     State m_state = State::beforeArray;
-    QByteArray m_buffer;      // elements not handed over yet (or everything, in State::whole)
-    qint64 m_bufferStart = 0; // position of m_buffer's first byte in the whole text
+    // In State::inArray "[" and the elements not handed over yet; everything in State::whole;
+    // what followed the array in State::afterArray.
+    QByteArray m_buffer;
+    // Position in the whole text of the byte after that "[" in State::inArray, else of the
+    // buffer's first byte (of the next byte in State::beforeArray).
+    qint64 m_bufferStart = 0;
     qsizetype m_lastCut = -1; // the last separator between elements in m_buffer
     int m_depth = 0;
     bool m_inString = false;
-    bool m_escape = false;
 };
