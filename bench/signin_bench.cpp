@@ -5,8 +5,9 @@
 // memory once the import is over.
 //
 // With --window it is orvane-admin itself: the main window on the login screen (offscreen), the
-// credentials typed into the form and its button pressed; once the import is over and the window
-// has idled for a few seconds it prints the resident memory of the whole window.
+// credentials typed into the form and its button pressed, the same probe on the window's thread;
+// once the import is over and the window has idled for a few seconds it prints the resident
+// memory of the whole window.
 //
 //   build/bench/signin_bench [--companies=N] [--window]   N seeded companies (default 100000)
 #include "BenchCloud.h"
@@ -125,6 +126,7 @@ int runWindow(const BenchCloud &cloud) {
     window.show();
     std::printf("window on the login screen                           %7.1f MiB\n",
                 double(residentKiB()) / 1024);
+    LatenessProbe probe;
     QElapsedTimer clock;
     clock.start();
     if (!signInThroughTheWindow(window, cloud.password())) {
@@ -132,14 +134,19 @@ int runWindow(const BenchCloud &cloud) {
         return 1;
     }
     const qint64 signInMs = clock.elapsed();
+    const double signInWorst = probe.worstMs();
+    probe.reset();
     if (!BackgroundWorker::waitForAll(600000)) {
         std::fprintf(stderr, "the import did not end\n");
         return 1;
     }
     const qint64 importMs = clock.elapsed();
+    const double importWorst = probe.worstMs();
     idle(5000);
-    std::printf("signed in after %.2f s, import over after %.2f s\n", double(signInMs) / 1000,
-                double(importMs) / 1000);
+    std::printf("signed in, first list shown              %7.2f s   GUI thread late by at most %6.1f ms\n",
+                double(signInMs) / 1000, signInWorst);
+    std::printf("rest of the import, in the background    %7.2f s   GUI thread late by at most %6.1f ms\n",
+                double(importMs - signInMs) / 1000, importWorst);
     std::printf("window idle after the import (first list shown)      %7.1f MiB\n",
                 double(residentKiB()) / 1024);
     waitForTask(SessionService::logout());
