@@ -109,12 +109,36 @@ private slots:
         QTest::sendKeyEvent(QTest::Click, contact, Qt::Key_unknown, QStringLiteral("ë"), Qt::NoModifier);
         QTest::keyClicks(contact, QStringLiteral(" Tester"));
         QCOMPARE(contact->text(), QStringLiteral("Zoë Tester"));
+        // Ten digits fit the field but not the record's 32 bits: refused under the field, nothing stored.
+        const AdminCompany before = *UiGenCompany::findRecord(sqlId);
+        QLineEdit *devices = uitest::lineEditor(form, QStringLiteral("billDeviceCount"));
+        QVERIFY(devices);
+        // Guarded: a save that goes through closes the form and its views.
+        const QPointer<ControlView> devicesView =
+            qobject_cast<ControlView *>(uitest::viewOf(form, QStringLiteral("billDeviceCount")));
+        QVERIFY(devicesView);
+        devices->selectAll();
+        QTest::keyClicks(devices, QStringLiteral("9999999999"));
+        QVERIFY(save(form));
+        const auto devicesError = [&] {
+            return devicesView ? devicesView->errorText() : QStringLiteral("(form closed)");
+        };
+        QTRY_COMPARE(devicesError(), QStringLiteral("Value must be less than or equal to 2147483647."));
+        QCOMPARE(m_window->navigator()->top(), form);
+        QCOMPARE(UiGenCompany::findRecord(sqlId)->billDeviceCount, before.billDeviceCount);
+        QCOMPARE(UiGenCompany::findRecord(sqlId)->contact, before.contact);
+        devices->selectAll();
+        QTest::keyClicks(devices, QStringLiteral("12"));
         QVERIFY(save(form));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->navigator()->top(), companies, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_server->record(QStringLiteral("admincompany"), sqlId)
                                       .value(QStringLiteral("contact"))
                                       .toString(),
                                   QStringLiteral("Zoë Tester"), 20000);
+        QCOMPARE(m_server->record(QStringLiteral("admincompany"), sqlId)
+                     .value(QStringLiteral("billDeviceCount"))
+                     .toInt(),
+                 12);
         QTRY_VERIFY_WITH_TIMEOUT(!UiGenCompany::findRecord(sqlId)->isToSynchronize, 20000);
     }
 

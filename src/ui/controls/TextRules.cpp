@@ -1,10 +1,14 @@
 #include "controls/TextRules.h"
 
 #include <QRegularExpression>
+#include <limits>
 
 namespace {
 const QString kRequired = QStringLiteral("This field cannot be empty.");
 const QString kEmail = QStringLiteral("This field requires a valid email address.");
+constexpr qint64 kMaxWholeNumber = std::numeric_limits<qint32>::max();
+const QString kTooLarge = QStringLiteral("Value must be less than or equal to ") +
+                          QString::number(kMaxWholeNumber) + QStringLiteral(".");
 
 QString wordCountError(int max) {
     return QStringLiteral("Value must have a words count less than or equal to ") + QString::number(max) +
@@ -34,9 +38,15 @@ TextRules::Validator TextRules::validators(const GenControl &control) {
     const bool required = control.isNotEmpty;
     const bool email = control.isEmail;
     const int maxWords = control.maxLength;
-    if (!required && !email)
+    // Whole numbers are kept in 32 bits, and ten digits may be typed: a larger one would wrap.
+    const bool wholeNumber = control.isInt;
+    if (!required && !email && !wholeNumber)
         return {};
-    return [required, email, maxWords](const QString &text) -> std::optional<QString> {
+    return [required, email, maxWords, wholeNumber](const QString &text) -> std::optional<QString> {
+        if (wholeNumber && text.trimmed().toLongLong() > kMaxWholeNumber)
+            return kTooLarge;
+        if (!required && !email)
+            return std::nullopt;
         if (required) {
             if (text.trimmed().isEmpty())
                 return kRequired;
