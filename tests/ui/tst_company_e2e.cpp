@@ -129,6 +129,12 @@ private slots:
         QCOMPARE(UiGenCompany::findRecord(sqlId)->contact, before.contact);
         devices->selectAll();
         QTest::keyClicks(devices, QStringLiteral("12"));
+        // A decimal comma is a decimal separator, not a keystroke to drop (7,5 is not 75).
+        QLineEdit *discount = uitest::lineEditor(form, QStringLiteral("billDiscount"));
+        QVERIFY(discount);
+        discount->selectAll();
+        QTest::keyClicks(discount, QStringLiteral("7,5"));
+        QCOMPARE(discount->text(), QStringLiteral("7,5"));
         QVERIFY(save(form));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->navigator()->top(), companies, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_server->record(QStringLiteral("admincompany"), sqlId)
@@ -139,6 +145,10 @@ private slots:
                      .value(QStringLiteral("billDeviceCount"))
                      .toInt(),
                  12);
+        QCOMPARE(m_server->record(QStringLiteral("admincompany"), sqlId)
+                     .value(QStringLiteral("billDiscount"))
+                     .toDouble(),
+                 7.5);
         QTRY_VERIFY_WITH_TIMEOUT(!UiGenCompany::findRecord(sqlId)->isToSynchronize, 20000);
     }
 

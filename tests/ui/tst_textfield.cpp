@@ -149,37 +149,54 @@ void TestTextField::builtInRules_data() {
     QTest::addColumn<int>("maxLength");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("error");
-    QTest::addColumn<bool>("isInt");
+    QTest::addColumn<QString>("number"); // "whole", "decimal" or "" for a text
     const QString required = QStringLiteral("This field cannot be empty.");
     const QString badEmail = QStringLiteral("This field requires a valid email address.");
-    QTest::newRow("required blank") << true << false << 0 << "   " << required << false;
+    QTest::newRow("required blank") << true << false << 0 << "   " << required << "";
     QTest::newRow("required given") << true << false << 0 << "x"
-                                    << "" << false;
-    QTest::newRow("domain without a dot") << true << true << 0 << "ann@example" << badEmail << false;
+                                    << ""
+                                    << "";
+    QTest::newRow("domain without a dot") << true << true << 0 << "ann@example" << badEmail << "";
     QTest::newRow("domain with one dot") << true << true << 0 << "ann@example.be"
-                                         << "" << false;
+                                         << ""
+                                         << "";
     QTest::newRow("upper case and plus") << true << true << 0 << "Ann.Lee+x@Mail.Example.com"
-                                         << "" << false;
+                                         << ""
+                                         << "";
     QTest::newRow("non-ASCII letters") << true << true << 0 << "zoë@café.be"
-                                       << "" << false;
-    QTest::newRow("two at signs") << true << true << 0 << "a@b@c.be" << badEmail << false;
-    QTest::newRow("last label with a digit at its end") << true << true << 0 << "a@b.c1" << badEmail << false;
+                                       << ""
+                                       << "";
+    QTest::newRow("two at signs") << true << true << 0 << "a@b@c.be" << badEmail << "";
+    QTest::newRow("last label with a digit at its end") << true << true << 0 << "a@b.c1" << badEmail << "";
     QTest::newRow("optional e-mail left empty") << false << true << 0 << ""
-                                                << "" << false;
-    QTest::newRow("optional e-mail wrong") << false << true << 0 << "nope" << badEmail << false;
-    QTest::newRow("word count over the limit")
-        << true << false << 2 << " one two  three "
-        << "Value must have a words count less than or equal to 2." << false;
+                                                << ""
+                                                << "";
+    QTest::newRow("optional e-mail wrong") << false << true << 0 << "nope" << badEmail << "";
+    QTest::newRow("word count over the limit") << true << false << 2 << " one two  three "
+                                               << "Value must have a words count less than or equal to 2."
+                                               << "";
     QTest::newRow("word count at the limit") << true << false << 2 << "one two"
-                                             << "" << false;
+                                             << ""
+                                             << "";
     const QString tooLarge = QStringLiteral("Value must be less than or equal to 2147483647.");
+    const QString tooLargeReal = QStringLiteral("Value must be less than or equal to 3.4e+38.");
     QTest::newRow("whole number that fits 32 bits") << false << false << 10 << "2147483647"
-                                                    << "" << true;
-    QTest::newRow("ten digits beyond 32 bits") << false << false << 10 << "9999999999" << tooLarge << true;
+                                                    << ""
+                                                    << "whole";
+    QTest::newRow("ten digits beyond 32 bits") << false << false << 10 << "9999999999" << tooLarge << "whole";
+    QTest::newRow("digits beyond 64 bits")
+        << false << false << 10 << "99999999999999999999" << tooLarge << "whole";
     QTest::newRow("whole number left empty") << false << false << 10 << ""
-                                             << "" << true;
+                                             << ""
+                                             << "whole";
+    QTest::newRow("decimal with a comma") << false << false << 13 << "12,50"
+                                          << ""
+                                          << "decimal";
+    QTest::newRow("decimal beyond 32-bit reals")
+        << false << false << 13 << QString(40, u'9') << tooLargeReal << "decimal";
     QTest::newRow("no rule") << false << false << 3 << ""
-                             << "" << false;
+                             << ""
+                             << "";
 }
 
 void TestTextField::builtInRules() {
@@ -188,15 +205,15 @@ void TestTextField::builtInRules() {
     QFETCH(int, maxLength);
     QFETCH(QString, text);
     QFETCH(QString, error);
-    QFETCH(bool, isInt);
+    QFETCH(QString, number);
     GenControl control(GenControlType::textField);
     control.isNotEmpty = required;
     control.isEmail = email;
     control.maxLength = maxLength;
-    control.isInt = isInt;
-    control.isNumeric = isInt;
+    control.isNumeric = !number.isEmpty();
+    control.isInt = number == QLatin1String("whole");
     const TextRules::Validator validator = TextRules::validators(control);
-    QCOMPARE(bool(validator), required || email || isInt);
+    QCOMPARE(bool(validator), required || email || control.isNumeric);
     const QString actual = validator ? validator(text).value_or(QString()) : QString();
     QCOMPARE(actual, error);
 }
@@ -224,6 +241,10 @@ void TestTextField::inputFilters_data() {
                                                       << "12345";
     QTest::newRow("text stops at its length limit") << false << -3 << "" << 0 << "abcdef"
                                                     << "abc";
+    QTest::newRow("decimal typed with a comma") << false << 0 << "" << 0 << "12,50"
+                                                << "12,50";
+    QTest::newRow("full text refuses an insertion inside") << false << -5 << "abcde" << 2 << "XY"
+                                                           << "abcde";
 }
 
 void TestTextField::inputFilters() {

@@ -55,13 +55,14 @@ TextFieldControl::TextFieldControl(ControlInputs given, QWidget *parent)
         m_multi->setReadOnly(c.isReadOnly);
         m_multi->setFocusPolicy(focusPolicy);
         m_multi->setPlainText(valueText(c.value));
+        m_bufferText = m_multi->toPlainText();
         m_multi->setTabChangesFocus(true);
         m_multi->installEventFilter(this);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
             if (m_filtering)
                 return;
-            onBufferChanged();
             onUserEdit();
+            onBufferChanged();
         });
         row->addWidget(m_multi, 1);
     } else {
@@ -75,6 +76,7 @@ TextFieldControl::TextFieldControl(ControlInputs given, QWidget *parent)
         m_line->setFocusPolicy(focusPolicy);
         m_line->setEchoMode(m_obscure ? QLineEdit::Password : QLineEdit::Normal);
         m_line->setText(valueText(c.value));
+        m_bufferText = m_line->text();
         m_line->installEventFilter(this);
         if (c.isNumeric)
             m_line->setInputMethodHints(c.isInt ? Qt::ImhDigitsOnly : Qt::ImhFormattedNumbersOnly);
@@ -147,20 +149,28 @@ void TextFieldControl::setBufferText(const QString &value) {
 }
 
 void TextFieldControl::onBufferChanged() {
-    control().value = text();
+    m_bufferText = text();
+    control().value = m_bufferText;
 }
 
 void TextFieldControl::onUserEdit() {
     GenControl &c = control();
     const QString edited = text();
-    const QString filtered = TextRules::filter(c, edited);
+    // The editors report an edit before its change: the text before the edit is still at hand.
+    const QString filtered = TextRules::filter(c, m_bufferText, edited);
     if (filtered != edited) {
+        int cursor = m_line ? m_line->cursorPosition() : m_multi->textCursor().position();
+        if (filtered == m_bufferText) // refused: the cursor goes back to where the edit began
+            cursor -= static_cast<int>(edited.size() - filtered.size());
+        cursor = std::clamp(cursor, 0, static_cast<int>(filtered.size()));
         if (m_line) {
-            const int cursor = std::min(m_line->cursorPosition(), static_cast<int>(filtered.size()));
             m_line->setText(filtered);
             m_line->setCursorPosition(cursor);
         } else {
             setBufferText(filtered);
+            QTextCursor place = m_multi->textCursor();
+            place.setPosition(cursor);
+            m_multi->setTextCursor(place);
         }
     }
     const QString now = text();

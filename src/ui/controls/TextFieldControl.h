@@ -56,4 +56,5 @@ private:
     Button *m_plus = nullptr;
     bool m_obscure = false;
     bool m_filtering = false;
+    QString m_bufferText; // the editor's text as of its last change: what an input filter may go back to
 };

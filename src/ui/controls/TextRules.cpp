@@ -1,14 +1,35 @@
 #include "controls/TextRules.h"
 
+#include "base/NumericTools.h"
+
 #include <QRegularExpression>
+#include <cmath>
 #include <limits>
 
 namespace {
 const QString kRequired = QStringLiteral("This field cannot be empty.");
 const QString kEmail = QStringLiteral("This field requires a valid email address.");
-constexpr qint64 kMaxWholeNumber = std::numeric_limits<qint32>::max();
-const QString kTooLarge = QStringLiteral("Value must be less than or equal to ") +
-                          QString::number(kMaxWholeNumber) + QStringLiteral(".");
+
+// The error of a number beyond what its record keeps (32-bit whole numbers and reals).
+std::optional<QString> numberTooLarge(const QString &text, bool whole) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const QString tooLarge = QStringLiteral("Value must be less than or equal to %1.");
+    bool ok = false;
+    if (whole) {
+        constexpr qint32 kMax = std::numeric_limits<qint32>::max();
+        const qint64 value = trimmed.toLongLong(&ok);
+        if (!ok || value > kMax) // not ok: beyond 64 bits (the field takes digits only)
+            return tooLarge.arg(kMax);
+        return std::nullopt;
+    }
+    constexpr float kMax = std::numeric_limits<float>::max();
+    const double value = NumericTools::formatToDouble(trimmed).toDouble(&ok);
+    if (ok && std::abs(value) > double(kMax))
+        return tooLarge.arg(double(kMax), 0, 'g', 3);
+    return std::nullopt;
+}
 
 QString wordCountError(int max) {
     return QStringLiteral("Value must have a words count less than or equal to ") + QString::number(max) +
@@ -38,13 +59,18 @@ TextRules::Validator TextRules::validators(const GenControl &control) {
     const bool required = control.isNotEmpty;
     const bool email = control.isEmail;
     const int maxWords = control.maxLength;
-    // Whole numbers are kept in 32 bits, and ten digits may be typed: a larger one would wrap.
+    // Numbers are kept in 32 bits and numeric fields take any number of digits: a larger number
+    // would be stored wrapped, as 0 or as infinity.
     const bool wholeNumber = control.isInt;
-    if (!required && !email && !wholeNumber)
+    const bool decimalNumber = control.isNumeric && !control.isInt;
+    if (!required && !email && !wholeNumber && !decimalNumber)
         return {};
-    return [required, email, maxWords, wholeNumber](const QString &text) -> std::optional<QString> {
-        if (wholeNumber && text.trimmed().toLongLong() > kMaxWholeNumber)
-            return kTooLarge;
+    return [required, email, maxWords, wholeNumber,
+            decimalNumber](const QString &text) -> std::optional<QString> {
+        if (wholeNumber || decimalNumber) {
+            if (const std::optional<QString> tooLarge = numberTooLarge(text, wholeNumber))
+                return tooLarge;
+        }
         if (!required && !email)
             return std::nullopt;
         if (required) {
@@ -62,7 +88,7 @@ TextRules::Validator TextRules::validators(const GenControl &control) {
     };
 }
 
-QString TextRules::filter(const GenControl &control, const QString &text) {
+QString TextRules::filter(const GenControl &control, const QString &before, const QString &text) {
     if (control.isNumeric && control.isInt) {
         QString digits;
         for (const QChar c : text) {
@@ -72,12 +98,20 @@ QString TextRules::filter(const GenControl &control, const QString &text) {
         return digits;
     }
     if (control.isNumeric) {
-        static const QRegularExpression leading(QStringLiteral("^[0-9]*\\.?[0-9]*"));
+        // The decimal separator may be typed either way: "12,50" is read as 12.5, where dropping
+        // the comma would have made it 1250.
+        static const QRegularExpression leading(QStringLiteral("^[0-9]*[.,]?[0-9]*"));
         return leading.match(text).captured(0);
     }
-    if (control.maxLength != 0 && text.size() > control.maxLength)
-        return text.left(control.maxLength);
-    return text;
+    if (control.maxLength == 0 || text.size() <= control.maxLength)
+        return text;
+    // A full field refuses what is typed into it rather than pushing its last characters out.
+    if (before.size() >= control.maxLength)
+        return before;
+    qsizetype kept = control.maxLength;
+    if (text.at(kept - 1).isHighSurrogate())
+        --kept; // never half a character
+    return text.left(kept);
 }
 
 QString TextRules::step(const GenControl &control, int direction) {
@@ -88,7 +122,7 @@ QString TextRules::step(const GenControl &control, int direction) {
         return QString::number((ok ? value : 0) + direction);
     }
     bool ok = false;
-    const double value = current.toDouble(&ok);
+    const double value = NumericTools::formatToDouble(current).toDouble(&ok);
     const double result = (ok ? value : 0) + direction;
     QString textResult = QString::number(result, 'g', 15);
     if (!textResult.contains(u'.') && !textResult.contains(u'e'))

@@ -14,8 +14,8 @@ public:
     // The composed validator of a control; empty when the control has no built-in rule.
     static Validator validators(const GenControl &control);
     static bool isValidEmail(const QString &text);
-    // What remains of an edit after the control's input filter.
-    static QString filter(const GenControl &control, const QString &text);
+    // What remains of an edit (the text `before` it, `text` after it) after the control's input filter.
+    static QString filter(const GenControl &control, const QString &before, const QString &text);
     // One step of a step button on the control's value ("+" or "-").
     static QString step(const GenControl &control, int direction);
 };
