@@ -43,6 +43,7 @@ private slots:
     void readOnlyIgnoresClicksAndKeys();
     void keysOpenTheDialogs_data();
     void keysOpenTheDialogs();
+    void aTimeTheClocksSkipMovesForward();
 
 private:
     DateTimePicker *open(GenControlPtr control);
@@ -206,4 +207,17 @@ void TestDateTimePicker::keysOpenTheDialogs() {
 }
 
 QTEST_MAIN(TestDateTimePicker)
+// Tests run in Europe/Brussels, where 30 March 2025 goes from 02:00 straight to 03:00: a time
+// picked in between still gives a date, not an empty value that would erase the field.
+void TestDateTimePicker::aTimeTheClocksSkipMovesForward() {
+    const QDate springForward(2025, 3, 30);
+    const QDateTime skipped = DateTimePickerField::combine(springForward, QTime(2, 30));
+    QVERIFY(skipped.isValid());
+    QCOMPARE(skipped.date(), springForward);
+    QCOMPARE(skipped.time(), QTime(3, 30));
+    QCOMPARE(DateTimePickerField::combine(springForward, QTime(1, 45)).time(), QTime(1, 45));
+    QCOMPARE(DateTimePickerField::combine(springForward, QTime(3, 0)).time(), QTime(3, 0));
+    QCOMPARE(DateTimePickerField::combine(QDate(2025, 10, 26), QTime(2, 30)).time(), QTime(2, 30));
+}
+
 #include "tst_datetimepicker.moc"

@@ -141,7 +141,12 @@ QCoro::Task<std::optional<QTime>> DateTimePickerField::_showTimePicker(QPointer<
 
 QDateTime DateTimePickerField::combine(QDate date, std::optional<QTime> time) {
     const QTime t = time.value_or(QTime(0, 0));
-    return QDateTime(date, QTime(t.hour(), t.minute()), Qt::LocalTime);
+    const QDateTime chosen(date, QTime(t.hour(), t.minute()), Qt::LocalTime);
+    if (chosen.isValid())
+        return chosen;
+    // A time the clocks skip on that day (spring forward): the same time elapsed since the day's
+    // start, as the clock then reads it (02:30 becomes 03:30), rather than no date at all.
+    return date.startOfDay(Qt::LocalTime).addSecs(t.hour() * 3600 + t.minute() * 60);
 }
 
 std::optional<QDateTime> DateTimePickerField::convert(std::optional<QTime> time) {
