@@ -224,6 +224,34 @@ private slots:
         QVERIFY(local<AdminUserDatabase>(links.first().value(QStringLiteral("sqlId")).toInteger()));
     }
 
+    // A correction made after a failed step reaches the records already created, not only the
+    // ones still to come.
+    void aCorrectionAfterAFailedStepIsKept() {
+        const GenControls controls = filled(QStringLiteral("W-C1"));
+        QVERIFY(
+            server->setFaults({{QStringLiteral("fail"), QJsonObject{{QStringLiteral("target"), "adminuser"},
+                                                                    {QStringLiteral("status"), 503}}}}));
+        QCOMPARE(waitForTask(wizard.genFormSave(controls, 0, 0)), 0);
+        set(controls, QStringLiteral("name"), QStringLiteral("Bakery Corrected"));
+        set(controls, QStringLiteral("lastName"), QStringLiteral("Maes"));
+        const qint64 companyId = waitForTask(wizard.genFormSave(controls, 0, 0));
+        QVERIFY2(companyId > 0, qPrintable(wizard.lastError));
+        QCOMPARE(local<AdminCompany>(companyId)->name, QStringLiteral("Bakery Corrected"));
+        QCOMPARE(local<AdminCompany>(companyId)->contact, QStringLiteral("Ann Maes"));
+        QVERIFY(BackgroundWorker::waitForAll());
+        QVERIFY(!local<AdminCompany>(companyId)->isToSynchronize);
+        const QList<QJsonObject> inCloud =
+            cloud(QStringLiteral("admincompany"), QStringLiteral("code"), QStringLiteral("W-C1"));
+        QCOMPARE(inCloud.size(), 1);
+        QCOMPARE(inCloud.first().value(QStringLiteral("name")).toString(),
+                 QStringLiteral("Bakery Corrected"));
+        QCOMPARE(inCloud.first().value(QStringLiteral("contact")).toString(), QStringLiteral("Ann Maes"));
+        const QList<QJsonObject> users =
+            cloud(QStringLiteral("adminuser"), QStringLiteral("company_Id"), companyId);
+        QCOMPARE(users.size(), 1);
+        QCOMPARE(users.first().value(QStringLiteral("lastName")).toString(), QStringLiteral("Maes"));
+    }
+
     // Another form is another customer: it does not continue the first one's records.
     void aNewFormStartsAfresh() {
         const GenControls first = filled(QStringLiteral("W-A1"));

@@ -13,6 +13,8 @@
 #include "forms/Items.h"
 #include "session/SessionService.h"
 #include "store/LocalStoreService.h"
+#include "store/RecordBinding.h"
+#include "sync/LocalStoreExport.h"
 
 #include <QDebug>
 
@@ -65,6 +67,57 @@ QCoro::Task<QString> create(typename DAO::Record *record, DateTime tried, QStrin
 
 QString equalId(const char *column, qint64 id) {
     return QLatin1Char('[') + QLatin1String(column) + QStringLiteral("] = ") + QString::number(id);
+}
+
+// The form's fields of each record, read onto a new record or onto one an earlier save created.
+void readCompany(const GenControls &c, AdminCompany &company) {
+    company.code = Field::stringGet(c, QStringLiteral("code"));
+    company.name = Field::stringGet(c, QStringLiteral("name"));
+    company.address = Field::stringGet(c, QStringLiteral("address"));
+    company.vatCountry = Field::stringGet(c, QStringLiteral("vatCountry"));
+    company.vatNumber = Field::stringGet(c, QStringLiteral("vatNumber"));
+    company.comment = Field::stringGet(c, QStringLiteral("companyComment"));
+    company.billItemId = Field::dropdownGet(c, QStringLiteral("billItemId"));
+    company.billFree = Field::booleanGet(c, QStringLiteral("billFree"));
+    company.billDiscount = float(Field::floatGet(c, QStringLiteral("billDiscount")));
+    company.email = Field::stringGet(c, QStringLiteral("email"));
+    company.contact = StringTools::concatenate(
+        {Field::stringGet(c, QStringLiteral("firstName")), Field::stringGet(c, QStringLiteral("lastName"))},
+        QStringLiteral(" "));
+    company.phone = Field::stringGet(c, QStringLiteral("mobile"));
+    company.language = Field::dropdownGet(c, QStringLiteral("language"));
+}
+
+void readUser(const GenControls &c, AdminUser &user) {
+    user.email = Field::stringGet(c, QStringLiteral("email"));
+    user.login = Field::stringGet(c, QStringLiteral("login"));
+    user.password = Field::stringGet(c, QStringLiteral("password"));
+    user.firstName = Field::stringGet(c, QStringLiteral("firstName"));
+    user.lastName = Field::stringGet(c, QStringLiteral("lastName"));
+    user.mobile = Field::stringGet(c, QStringLiteral("mobile"));
+    user.language = Field::dropdownGet(c, QStringLiteral("language"));
+    user.comment = Field::stringGet(c, QStringLiteral("comment"));
+}
+
+// Answers what is missing in the connection details, or "".
+QString readDatabase(const GenControls &c, AdminDatabase &database) {
+    database.name = Field::stringGet(c, QStringLiteral("db.name"));
+    database.vatCountry = Field::stringGet(c, QStringLiteral("vatCountry"));
+    database.vatNumber = Field::stringGet(c, QStringLiteral("vatNumber"));
+    database.modules = ModulesPopup::value(c);
+    return DatabaseConnection::copyConnection(c, database);
+}
+
+// A record an earlier save created, changed in the form since: stored locally as an edit, for the
+// export to send. Answers whether there was a change.
+template <class R> bool storeEdits(R &created, const R &edited) {
+    if (created.externalIntId == 0 || RecordBinding::changedFields(created, edited).isEmpty())
+        return false;
+    R record = edited;
+    RecordStamp::stamp(record);
+    LocalStoreService::get().collection<R>().put(record);
+    created = record;
+    return true;
 }
 } // namespace
 
@@ -176,56 +229,39 @@ qint64 UiGenAddCompanyUserDatabase::failStep(const char *step, const QString &te
 
 QCoro::Task<qint64> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, qint64, qint64) {
     const std::shared_ptr<Progress> done = progressOf(c);
+    // Records an earlier save created take the form's fields again: a correction made after a
+    // failed step is kept, not silently dropped.
     AdminCompany company = done->company;
     AdminUser user = done->user;
     AdminDatabase database = done->database;
+    bool edited = false;
     try {
         if (company.externalIntId == 0) {
             company = AdminCompany{};
             company.resellerId = currentResellerId();
-            company.code = Field::stringGet(c, QStringLiteral("code"));
-            company.name = Field::stringGet(c, QStringLiteral("name"));
-            company.address = Field::stringGet(c, QStringLiteral("address"));
-            company.vatCountry = Field::stringGet(c, QStringLiteral("vatCountry"));
-            company.vatNumber = Field::stringGet(c, QStringLiteral("vatNumber"));
-            company.comment = Field::stringGet(c, QStringLiteral("companyComment"));
-            company.billItemId = Field::dropdownGet(c, QStringLiteral("billItemId"));
-            company.billFree = Field::booleanGet(c, QStringLiteral("billFree"));
-            company.billDiscount = float(Field::floatGet(c, QStringLiteral("billDiscount")));
-            company.email = Field::stringGet(c, QStringLiteral("email"));
-            company.contact = StringTools::concatenate({Field::stringGet(c, QStringLiteral("firstName")),
-                                                        Field::stringGet(c, QStringLiteral("lastName"))},
-                                                       QStringLiteral(" "));
-            company.phone = Field::stringGet(c, QStringLiteral("mobile"));
-            company.language = Field::dropdownGet(c, QStringLiteral("language"));
         }
+        readCompany(c, company);
         if (user.externalIntId == 0) {
             user = AdminUser{};
-            user.email = Field::stringGet(c, QStringLiteral("email"));
-            user.login = Field::stringGet(c, QStringLiteral("login"));
-            user.password = Field::stringGet(c, QStringLiteral("password"));
-            user.firstName = Field::stringGet(c, QStringLiteral("firstName"));
-            user.lastName = Field::stringGet(c, QStringLiteral("lastName"));
-            user.mobile = Field::stringGet(c, QStringLiteral("mobile"));
-            user.language = Field::dropdownGet(c, QStringLiteral("language"));
-            user.comment = Field::stringGet(c, QStringLiteral("comment"));
             user.role = kApplicationAdministrator;
             user.start = DateTime::currentDateTime();
             user.stop = DateTime::fromQDateTime(QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59)));
         }
-        if (database.externalIntId == 0) {
+        readUser(c, user);
+        if (database.externalIntId == 0)
             database = AdminDatabase{};
-            database.name = Field::stringGet(c, QStringLiteral("db.name"));
-            database.vatCountry = Field::stringGet(c, QStringLiteral("vatCountry"));
-            database.vatNumber = Field::stringGet(c, QStringLiteral("vatNumber"));
-            database.modules = ModulesPopup::value(c);
-            // Checked before anything is created: a missing connection detail is the form's to mend.
-            if (const QString missing = DatabaseConnection::copyConnection(c, database); !missing.isEmpty()) {
-                lastError = missing;
-                co_return 0;
-            }
+        // Checked before anything is created: a missing connection detail is the form's to mend.
+        if (const QString missing = readDatabase(c, database); !missing.isEmpty()) {
+            lastError = missing;
+            co_return 0;
         }
+        edited = storeEdits(done->company, company);
+        edited = storeEdits(done->user, user) || edited;
+        edited = storeEdits(done->database, database) || edited;
     } catch (const GenFieldError &error) {
+        lastError = error.message();
+        co_return 0;
+    } catch (const Failure &error) {
         lastError = error.message();
         co_return 0;
     }
@@ -303,6 +339,10 @@ QCoro::Task<qint64> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, qint
             done->access = access;
         if (!failure.isEmpty())
             co_return failStep("Error when linking the user to the database", failure);
+    }
+    if (edited) {
+        auto exporting = LocalStoreExport::exportAll();
+        co_await exporting;
     }
     co_return company.externalIntId;
 }

@@ -10,7 +10,8 @@
 // A new customer in one form: its company, first user (an application administrator), first
 // database and the user's access to it, created in the cloud in that order. Each record is stored
 // locally as soon as the cloud has given it its SQL id. A step that fails leaves the earlier ones
-// created; saving the same form again goes on from the failed step, so nothing is created twice.
+// created; saving the same form again goes on from the failed step, so nothing is created twice,
+// and what was corrected meanwhile in the records already created is stored and exported as edits.
 class UiGenAddCompanyUserDatabase : public GenListForm {
 public:
     UiGenAddCompanyUserDatabase();
