@@ -20,9 +20,10 @@ namespace {
 
 const char *const kPasswordVariable = "ORVANE_CLOUD_ADMIN_PASSWORD";
 
+// Longer than 30 characters, as a user's password may be (up to 100).
 QString randomSecret() {
     QString s;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         s += QString::number(QRandomGenerator::system()->generate(), 36);
     }
     return s;

@@ -38,8 +38,9 @@ QCoro::Task<GenControls> UiGenLogin::genFormGetControls(qint64, qint64, QString)
     controls << GenControl::textField(QStringLiteral("userName"), remembered.value_or(QString()),
                                       TS::l(QStringLiteral("user name")),
                                       {.isNotEmpty = true, .maxLength = 50});
+    // As long as a user's password may be: a longer one cut to fit could never sign in.
     auto password = GenControl::textField(QStringLiteral("password"), QString(),
-                                          TS::l(QStringLiteral("password")), {.maxLength = 30});
+                                          TS::l(QStringLiteral("password")), {.maxLength = 100});
     password->isPassword = true;
     controls << password;
     controls << Field::booleanControl(false, QStringLiteral("reset"),
