@@ -188,7 +188,9 @@ private slots:
         QTest::newRow("with a filter")
             << qint64(251) << QStringLiteral("[deleted] = 0")
             << QStringList{QStringLiteral("[SQLID] BETWEEN 251 AND 100250 AND ([deleted] = 0)")};
-        QTest::newRow("nothing beyond the local records") << qint64(249) << QString() << QStringList{};
+        // A record held past maxSqlId was created here after the load began: it is not the load's.
+        QTest::newRow("a record created here meanwhile")
+            << qint64(249) << QString() << QStringList{QStringLiteral("[SQLID] BETWEEN 1 AND 100000")};
     }
     void pagesOfAFullImport() {
         QFETCH(qint64, maxSqlId);
@@ -233,9 +235,43 @@ private slots:
         QCOMPARE(temp.store().collection<AdminCompany>().count(), 0);
     }
 
+    // A company created on a screen while its table still waits for its first load: the cloud gives
+    // it the next SQL id, which must not pass for the end of the load, and the load's last page,
+    // which brings it too, must not store it twice.
+    void aRecordCreatedDuringTheFirstLoadStopsNothing() {
+        TempStore temp;
+        Store &store = temp.store();
+        const qint64 loadEnd = maxSqlId();
+        AdminCompany created = company(0, QStringLiteral("Created during the load"));
+        created.externalIntId = waitForTask(AdminCompanyDAO::insertOne(created));
+        QVERIFY(created.externalIntId > loadEnd);
+        store.collection<AdminCompany>().put(created);
+        SettingsService::saveSettingInWorkerSync(store, BaseDAO::keyIsInitialImport(kCompanies), true);
+        Synchronization sync = SynchronizationLDAO::newImport();
+        waitForTask(AdminCompanyDAO::_importAllInStore(store, api, sync, loadEnd, {}));
+        QList<qint64> cloudIds;
+        for (const AdminCompany &c : waitForTask(AdminCompanyDAO::getList(api)))
+            if (!c.deleted) // a load stores no deleted record
+                cloudIds.append(c.externalIntId);
+        std::sort(cloudIds.begin(), cloudIds.end());
+        QVERIFY(cloudIds.size() > 20);
+        QCOMPARE(store.collection<AdminCompany>()
+                     .query()
+                     .orderBy("externalIntId")
+                     .integerProperty("externalIntId"),
+                 cloudIds);
+    }
+
     // A page several chunks long that breaks after some of them were stored: they go again, the
     // secondary indexes dropped for the load are back, and the next run brings every record once.
+    // An edit made here and not yet exported stays through both, neither lost nor doubled.
+    void brokenPageOfALoadLeavesNothing_data() {
+        QTest::addColumn<bool>("withEdit");
+        QTest::newRow("empty store") << false;
+        QTest::newRow("an edit waiting for export") << true;
+    }
     void brokenPageOfALoadLeavesNothing() {
+        QFETCH(bool, withEdit);
         CloudServerProcess big(CloudServerProcess::Options{8000, QStringLiteral("admin"), false, {}});
         QVERIFY2(big.start(), qPrintable(big.lastError()));
         ApiParam bigApi = api;
@@ -249,6 +285,10 @@ private slots:
             return row.step() ? row.integer(0) : -1;
         };
         const qint64 indexes = indexCount();
+        AdminCompany edit = company(5, QStringLiteral("Edited here"));
+        edit.isToSynchronize = true;
+        if (withEdit)
+            store.collection<AdminCompany>().put(edit);
         TableLastSync table;
         table.tableName = kCompanies;
         table.isUpdatedOnly = false;
@@ -266,7 +306,7 @@ private slots:
         }
         QVERIFY(failed);
         QVERIFY2(sync.tables.value(0).countSynced > 0, "no chunk was stored before the break");
-        QCOMPARE(store.collection<AdminCompany>().count(), qint64(0));
+        QCOMPARE(store.collection<AdminCompany>().count(), qint64(withEdit ? 1 : 0));
         QCOMPARE(indexCount(), indexes);
 
         QVERIFY(big.setFaults({{QStringLiteral("reset"), true}}));
@@ -282,6 +322,12 @@ private slots:
                      .integerProperty("externalIntId"),
                  cloudIds);
         QCOMPARE(indexCount(), indexes);
+        if (withEdit) {
+            const std::optional<AdminCompany> kept =
+                store.collection<AdminCompany>().query().equal("externalIntId", qint64(5)).findFirst();
+            QCOMPARE(kept->name, QStringLiteral("Edited here"));
+            QVERIFY(kept->isToSynchronize);
+        }
     }
 
     // The high-water mark only moves forward; while it is absent the first record sets it.

@@ -201,8 +201,12 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_importAllInStore(Store &store, ApiParam
                                                           Synchronization &sync, qint64 maxSqlId,
                                                           QString filter) {
     Collection<Record> collection = store.collection<Record>();
+    // A load goes on after the greatest SQL id it has stored. Records the screens created meanwhile
+    // (the cloud gives them ids past maxSqlId) and edits not yet exported are not the load's: they
+    // neither move the start nor are written over (see StoreRun::held).
     const QList<qint64> greatest = collection.query()
-                                       .greater("externalIntId", qint64(0))
+                                       .between("externalIntId", qint64(1), maxSqlId)
+                                       .equal("isToSynchronize", false)
                                        .orderBy("externalIntId", QueryCore::Descending)
                                        .limit(1)
                                        .integerProperty("externalIntId");
@@ -224,14 +228,21 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_importAllInStore(Store &store, ApiParam
             timer.start();
             run.index = -1; // each answer starts the table's journal line again
             run.storeMs = 0;
+            const QList<qint64> held =
+                collection.query().greaterOrEqual("externalIntId", first).integerProperty("externalIntId");
+            run.held = QSet<qint64>(held.begin(), held.end());
             qsizetype count = 0;
             try {
                 count = co_await _readList(apiParam, std::nullopt, condition, run.taker());
             } catch (const std::exception &) {
                 // The next run goes on after the greatest SQL id held: what this page stored
                 // goes, so that the next run asks for all of it again in whatever order it comes.
+                // An edit made meanwhile stays for the export.
                 try {
-                    collection.removeFrom("externalIntId", first);
+                    collection.query()
+                        .greaterOrEqual("externalIntId", first)
+                        .equal("isToSynchronize", false)
+                        .remove();
                 } catch (const std::exception &) {
                 }
                 throw;
@@ -315,7 +326,7 @@ template <class Traits> void AdminDAO<Traits>::StoreRun::write(QList<Record> &re
         if (!transaction)
             transaction.emplace(store);
         std::optional<Record> found;
-        if (!initial || record.deleted)
+        if (!initial || record.deleted || held.contains(record.externalIntId))
             found = collection.query().equal("externalIntId", record.externalIntId).findFirst();
         if (found)
             record.id = found->id;

@@ -6,6 +6,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QSet>
 #include <functional>
 #include <optional>
 
@@ -65,6 +66,9 @@ public:
         bool initial = false;
         int index = -1;     // the table's place in the journal entry once started
         qint64 storeMs = 0; // spent writing
+        // SQL ids held in the store before a load's page was read: an initial write looks these
+        // up (a record created or edited here meanwhile), all others are new.
+        QSet<qint64> held = {};
 
         void take(QList<Record> &records);
         ChunkTaker taker() {

@@ -65,20 +65,6 @@ public:
         transaction.commit();
         return removed;
     }
-    // Removes the records whose integer `property` is `value` or more; answers how many.
-    qint64 removeFrom(const char *property, qint64 value) {
-        WriteTransaction transaction(m_store);
-        SqlRow row(m_store.connection().prepare("DELETE FROM \"" + QByteArray(R::collection) + "\" WHERE \"" +
-                                                QByteArray(property) + "\" >= ?"));
-        row.bindInt(1, value);
-        StatementScope scope(row.statement());
-        row.step();
-        const qint64 removed = sqlite3Changes();
-        if (removed > 0)
-            m_store.touch(R::collection);
-        transaction.commit();
-        return removed;
-    }
     std::optional<R> get(qint64 id) { return query().equal("id", id).findFirst(); }
     qint64 count() { return query().count(); }
     // Cheaper than count() == 0: stops at the first row.
@@ -225,6 +211,20 @@ template <class R> qint64 Query<R>::count() {
     bindAll(row);
     StatementScope scope(row.statement());
     return row.step() ? row.integer(0) : 0;
+}
+
+template <class R> qint64 Query<R>::remove() {
+    WriteTransaction transaction(m_store);
+    SqlRow row(m_store.connection().prepare("DELETE FROM \"" + QByteArray(R::collection) + '"' +
+                                            whereAndOrder(false)));
+    bindAll(row);
+    StatementScope scope(row.statement());
+    row.step();
+    const qint64 removed = storeChanges(m_store);
+    if (removed > 0)
+        m_store.touch(R::collection);
+    transaction.commit();
+    return removed;
 }
 
 template <class R> QList<qint64> Query<R>::integerProperty(const char *property) {

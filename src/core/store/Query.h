@@ -107,6 +107,8 @@ public:
     // The records of these ids, in this order (ids without a record are left out).
     QList<R> findByIds(const QList<qint64> &ids);
     qint64 count();
+    // Removes the matches (whatever the order, offset or limit); answers how many.
+    qint64 remove();
     QList<qint64> findIds();
     // The values of one integer property of the matches, in order.
     QList<qint64> integerProperty(const char *property);

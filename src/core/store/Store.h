@@ -50,6 +50,7 @@ public:
 private:
     friend class WriteTransaction;
     template <class R> friend class Collection;
+    template <class R> friend class Query;
 
     void createSchema();
     void touch(const char *collection) { m_touched.insert(QLatin1String(collection)); }
