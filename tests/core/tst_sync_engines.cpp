@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/DateTime.h"
 #include "base/TaskWait.h"
+#include "cloud/AdminDAOs.h"
 #include "cloud/BaseDAO.h"
 #include "cloud/TableLastSyncLDAO.h"
 #include "local/RunLock.h"
@@ -202,11 +203,25 @@ private slots:
         stray.externalIntId = 999999;
         stray.login = QStringLiteral("stray");
         temp.store().collection<AdminUser>().put(stray);
+        // A cloud user edited here and not yet exported (a first import that failed half-way
+        // left it, say): the edit stays, once, for the export to send.
+        const QList<AdminUser> cloudUsers = waitForTask(AdminUserDAO::getList(SessionService::apiParam()));
+        QVERIFY(!cloudUsers.isEmpty());
+        AdminUser edited = cloudUsers.last();
+        edited.id = 0;
+        edited.lastName = QStringLiteral("Edited here");
+        edited.isToSynchronize = true;
+        temp.store().collection<AdminUser>().put(edited);
         QVERIFY(waitForTask(LocalStoreImport::importAll(true)));
         QVERIFY(BackgroundWorker::waitForAll());
         QCOMPARE(temp.store().collection<AdminUser>().query().equal("login", QStringLiteral("stray")).count(),
                  qint64(0));
-        QVERIFY(temp.store().collection<AdminUser>().count() > 0);
+        QCOMPARE(temp.store().collection<AdminUser>().count(), qint64(cloudUsers.size()));
+        const QList<AdminUser> kept =
+            temp.store().collection<AdminUser>().query().equal("externalIntId", edited.externalIntId).find();
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(kept.first().lastName, QStringLiteral("Edited here"));
+        QVERIFY(kept.first().isToSynchronize);
     }
 
     // With nothing marked the export starts no run of its own and hands over to the import.

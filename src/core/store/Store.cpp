@@ -169,10 +169,14 @@ void Store::runAfterTransaction() {
     }
 }
 
-void Store::clearAll() {
+void Store::clearAll(bool keepEdits) {
     WriteTransaction transaction(*this);
-    forEachCollection([this]<class R>() {
-        connection().exec("DELETE FROM \"" + QByteArray(R::collection) + '"');
+    forEachCollection([this, keepEdits]<class R>() {
+        QByteArray sql = "DELETE FROM \"" + QByteArray(R::collection) + '"';
+        if constexpr (requires(R r) { r.isToSynchronize; })
+            if (keepEdits)
+                sql += " WHERE \"isToSynchronize\" = 0";
+        connection().exec(sql);
         touch(R::collection);
     });
     transaction.commit();

@@ -34,8 +34,9 @@ public:
 
     template <class R> Collection<R> collection() { return Collection<R>(*this); }
 
-    // Empties every collection in one write transaction.
-    void clearAll();
+    // Empties every collection in one write transaction; with `keepEdits`, records edited here and
+    // not yet exported stay.
+    void clearAll(bool keepEdits = false);
 
     // A whole table loads several times faster into a collection without its secondary indexes
     // (all but the one on the cloud's SQL id, which the load looks records up by):

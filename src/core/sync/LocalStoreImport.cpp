@@ -163,7 +163,8 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreImport::importAll(bool isF
         Synchronization entry = SynchronizationLDAO::newImport();
         bool failed = false;
         try {
-            store->clearAll();
+            // Edits not yet exported stay: the load finds them and leaves them for the export.
+            store->clearAll(true);
             AdminLogLDAO::forgetStoreState();
             for (const TableToImport &table : std::as_const(tables))
                 if (!table.importFirst)
