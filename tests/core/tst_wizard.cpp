@@ -325,33 +325,49 @@ private slots:
         QCOMPARE(cloud(QStringLiteral("admincompany"), QStringLiteral("code"), "W-T").size(), 1);
     }
 
+    // A new billing item chooses the modules; the check runs again at every save, and then leaves
+    // the modules ticked since as they are.
     void theBillingItemChoosesTheModules_data() {
+        QTest::addColumn<QString>("before"); // an item chosen (and checked) first
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("modules");
         QTest::addColumn<QString>("answer");
-        QTest::newRow("mono") << "OV.MONO"
-                              << ""
-                              << "{CMD:UPDATE_CONTROLS}";
-        QTest::newRow("multi") << "OV.MULTI"
-                               << ""
-                               << "{CMD:UPDATE_CONTROLS}";
-        QTest::newRow("light") << "OV.LIGHT"
-                               << "IL"
-                               << "{CMD:UPDATE_CONTROLS}";
-        QTest::newRow("peppol dbf") << "OV.DBF"
-                                    << "IL"
-                                    << "{CMD:UPDATE_CONTROLS}";
+        const QString update = QStringLiteral("{CMD:UPDATE_CONTROLS}");
+        QTest::newRow("mono") << ""
+                              << "OV.MONO"
+                              << "" << update;
+        QTest::newRow("multi") << ""
+                               << "OV.MULTI"
+                               << "" << update;
+        QTest::newRow("light") << ""
+                               << "OV.LIGHT"
+                               << "IL" << update;
+        QTest::newRow("peppol dbf") << "OV.MONO"
+                                    << "OV.DBF"
+                                    << "IL" << update;
         QTest::newRow("none keeps them") << ""
+                                         << ""
                                          << "L"
                                          << "";
+        QTest::newRow("the same item at save keeps them") << "OV.MONO"
+                                                          << "OV.MONO"
+                                                          << "L" << update;
+        QTest::newRow("the first item at save keeps them") << ""
+                                                           << "OV.DBF"
+                                                           << "L" << update;
     }
     void theBillingItemChoosesTheModules() {
+        QFETCH(QString, before);
         QFETCH(QString, item);
         const GenControls c = form();
         QCOMPARE(Field::getControlValue(c, QStringLiteral("popupModules")).toString(), QStringLiteral("IL"));
+        const GenControlPtr control = Field::getControl(c, QStringLiteral("billItemId"));
+        if (!before.isEmpty()) {
+            set(c, QStringLiteral("billItemId"), before);
+            waitForTask(control->validate(c, nullptr));
+        }
         set(c, QStringLiteral("popupModules"), QStringLiteral("L"));
         set(c, QStringLiteral("billItemId"), item);
-        const GenControlPtr control = Field::getControl(c, QStringLiteral("billItemId"));
         QTEST(waitForTask(control->validate(c, nullptr)), "answer");
         QTEST(Field::getControlValue(c, QStringLiteral("popupModules")).toString(), "modules");
     }

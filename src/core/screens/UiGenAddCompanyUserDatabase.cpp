@@ -199,6 +199,12 @@ QCoro::Task<QString> UiGenAddCompanyUserDatabase::_validateBillItemId(GenControl
     const QString item = Field::getControlValue(c, QStringLiteral("billItemId")).toString();
     if (item.isEmpty())
         co_return QString();
+    // The check runs again at every save: only a new item chooses the modules, so that the ones
+    // ticked since stay.
+    const GenControlPtr itemControl = Field::getControl(c, QStringLiteral("billItemId"));
+    if (itemControl->value == itemControl->previousValue)
+        co_return GenCommand::token(GenCommand::updateControls);
+    itemControl->previousValue = itemControl->value;
     if (const GenControlPtr modules = Field::getControl(c, QStringLiteral("popupModules")))
         modules->value = item == QLatin1String("OV.DBF") || item == QLatin1String("OV.LIGHT")
                              ? QStringLiteral("IL")
