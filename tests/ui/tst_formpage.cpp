@@ -87,6 +87,7 @@ private slots:
     void functionButtonShowsItsMessage();
     void saveClosesWithRefreshOrShowsTheError();
     void saveWithAnEmptyRequiredFieldSendsNothing();
+    void aSecondSaveWhileOneIsOnItsWaySavesNothing();
     void failedDeleteLeavesTheFormOpen();
     void closeFormCommandClosesThePage();
     void messageDialogShowsItsWholeCaptionReadably();
@@ -273,6 +274,20 @@ void TestFormPage::saveWithAnEmptyRequiredFieldSendsNothing() {
     QTRY_COMPARE(name->getLabel(), QStringLiteral("Name *: This field cannot be empty."));
     QCOMPARE(m_form->saveCalls, 0);
     QCOMPARE(uitest::topForm(*m_window), page);
+}
+
+// A double click on Save, or Save again while a slow cloud answers: one save, one record.
+void TestFormPage::aSecondSaveWhileOneIsOnItsWaySavesNothing() {
+    m_form->saveAnswer = 7;
+    m_form->saveDelayMs = 300;
+    auto closing = m_window->navigator()->push({kRouteGenForm, uitest::formArguments("Sample", 0)});
+    QVERIFY(uitest::waitForForm(*m_window));
+    GenFormPage *page = uitest::topForm(*m_window);
+    QVERIFY(uitest::click(page->titleBar()->action("actionSave")));
+    QVERIFY(uitest::click(page->titleBar()->action("actionSave")));
+    QCOMPARE(waitForTask(std::move(closing)).toString(), QStringLiteral("REFRESH"));
+    QCOMPARE(m_form->saveCalls, 1);
+    QCOMPARE(m_window->navigator()->pages().size(), 1);
 }
 
 void TestFormPage::failedDeleteLeavesTheFormOpen() {

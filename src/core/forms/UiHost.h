@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVariant>
 #include <functional>
+#include <utility>
 
 // What a screen definition and the form actions may ask of the page they run for. The widget side
 // implements it per page; tests use a recording fake. A host outlives its page: once the page is
@@ -30,4 +31,13 @@ public:
     virtual void openLink(const QUrl &url) = 0;
     // Closes this page, handing the result to the page below.
     virtual void close(const QVariant &result) = 0;
+
+    // One save of the page's record at a time: a save asked for while one is on its way (a double
+    // click, Enter, a button that saves before opening a list) is refused, so that nothing is
+    // created twice. beginSave answers whether this one may go; endSave ends it.
+    bool beginSave() { return !std::exchange(m_saving, true); }
+    void endSave() { m_saving = false; }
+
+private:
+    bool m_saving = false;
 };

@@ -8,6 +8,26 @@ bool shown(const ScreenContext &context) {
     return context && context->isShown();
 }
 
+// The page's save for as long as it lives; `granted` is false when another save of the page was
+// already on its way (a page without a host saves unguarded).
+class SaveTurn {
+public:
+    explicit SaveTurn(ScreenContext context) : m_context(std::move(context)) {
+        granted = !m_context || m_context->beginSave();
+    }
+    ~SaveTurn() {
+        if (granted && m_context)
+            m_context->endSave();
+    }
+    SaveTurn(const SaveTurn &) = delete;
+    SaveTurn &operator=(const SaveTurn &) = delete;
+
+    bool granted = false;
+
+private:
+    ScreenContext m_context;
+};
+
 void showRemainder(const ScreenContext &context, const QString &message) {
     if (!message.isEmpty() && shown(context))
         context->showMessage(message);
@@ -48,6 +68,9 @@ QCoro::Task<bool> FormActions::validate(ScreenContext context, GenControlPtr con
 
 QCoro::Task<qint64> FormActions::save(ScreenContext context, GenFormArguments arguments, GenControls controls,
                                       FormKey formKey, bool goBackToList) {
+    const SaveTurn turn(context);
+    if (!turn.granted)
+        co_return 0; // the page's save already on its way answers for both
     if (formKey) {
         formKey->save();
         if (!formKey->validate())
@@ -111,6 +134,9 @@ QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls cont
     if (control->buttonType == GenButtonType::subForm) {
         qint64 id = objectId;
         if (objectId == 0 || GenCommand::hasChanges(controls)) {
+            const SaveTurn turn(context);
+            if (!turn.granted)
+                co_return;
             auto saving = controller.genFormSave(controls, objectId, arguments.parentId, arguments.tableName);
             id = co_await saving;
         }

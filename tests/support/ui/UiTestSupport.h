@@ -9,9 +9,11 @@
 #include "shell/Navigator.h"
 
 #include <QApplication>
+#include <QCoro/QCoroTimer>
 #include <QDate>
 #include <QImage>
 #include <QtTest>
+#include <chrono>
 #include <functional>
 
 class CloudServerProcess;
@@ -36,8 +38,13 @@ public:
         ++getControlsCalls;
         co_return makeControls ? makeControls() : GenControls{};
     }
+    int saveDelayMs = 0; // a cloud that takes its time
     QCoro::Task<qint64> genFormSave(GenControls, qint64, qint64) override {
         ++saveCalls;
+        if (saveDelayMs > 0) {
+            auto waiting = QCoro::sleepFor(std::chrono::milliseconds(saveDelayMs));
+            co_await waiting;
+        }
         lastError = saveAnswer == 0 ? failure : QString();
         co_return saveAnswer;
     }
