@@ -344,6 +344,11 @@ private slots:
         AdminLog log;
         log.message = QStringLiteral("m");
         QCOMPARE(log.toString(true), QString());
+        // A device's database token is a key: the log lines never show it.
+        AdminDatabaseToken token;
+        token.uuid = QStringLiteral("6f1c0b6e-93a2-4c55-8d1e-2b7a9e0c4f11");
+        token.externalIntId = 3;
+        QCOMPARE(token.toString(true), QStringLiteral("uuid = ******** externalIntId = 3 "));
     }
 
     void tableLastSyncNumbersMustBePresent() {

@@ -19,4 +19,6 @@ struct AdminDatabaseToken : AdminRecord, RecordConversions<AdminDatabaseToken> {
     // fields with a store index; fields of the log lines' short text
     static constexpr std::array<const char *, 2> indexes{"externalIntId", "isToSynchronize"};
     static constexpr std::array<const char *, 1> textForm{"uuid"};
+    // The UUID is the device's key to the database: log lines show that it is there, never what it is.
+    static constexpr std::array<const char *, 1> credentials{"uuid"};
 };
