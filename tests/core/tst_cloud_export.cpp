@@ -159,6 +159,29 @@ private slots:
         QCOMPARE(sync.tables[0].errorMessage.isEmpty(), !failed);
     }
 
+    // Updates answered for other records (the answer's order is not the one sent): nothing is
+    // marked as exported, the table fails.
+    void updatesAnsweredForOtherRecordsMarkNothing() {
+        TempStore temp;
+        Store &store = temp.store();
+        QList<AdminCompany> records{company(601, QStringLiteral("First")),
+                                    company(602, QStringLiteral("Second"))};
+        for (AdminCompany &record : records)
+            record.isToSynchronize = true;
+        store.collection<AdminCompany>().putMany(records);
+        QList<AdminCompany> answer{company(602, QStringLiteral("Second")),
+                                   company(601, QStringLiteral("First"))};
+        for (AdminCompany &record : answer)
+            record.modified = DateTime::currentDateTime();
+        QVERIFY(failOnceWith(200, RecordJson::listToJson(answer)));
+        Synchronization sync = SynchronizationLDAO::newExport();
+        QVERIFY(!waitForTask(AdminCompanyDAO::postList(api, false, store, records, sync)));
+        for (const AdminCompany &after : reread(store, records))
+            QVERIFY(after.isToSynchronize);
+        QCOMPARE(sync.tables[0].errorMessage,
+                 QStringLiteral("The cloud answered AdminCompany 602 where 601 was sent"));
+    }
+
     void failedPostIsRecordedInTheJournal() {
         TempStore temp;
         QList<AdminCompany> records{company(0, QStringLiteral("Pending"))};

@@ -422,6 +422,17 @@ AdminDAO<Traits>::_updateListInStore(Store &store, QList<Record> sent, QByteArra
                           .arg(returned->size())
                           .arg(name)
                           .arg(sent.size()));
+    // An update's answer carries the SQL id of the record it is for: one for another record says
+    // the positions are off just the same.
+    for (qsizetype d = 0; d < returned->size(); ++d) {
+        const qint64 sentId = sent[d].externalIntId;
+        const qint64 answeredId = (*returned)[d].externalIntId;
+        if (sentId != 0 && answeredId != 0 && answeredId != sentId)
+            throw Failure(QStringLiteral("The cloud answered %1 %2 where %3 was sent")
+                              .arg(name)
+                              .arg(answeredId)
+                              .arg(sentId));
+    }
     Collection<Record> collection = store.collection<Record>();
     for (qsizetype d = 0; d < returned->size(); ++d) {
         Record &local = sent[d];
