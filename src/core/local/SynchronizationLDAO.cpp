@@ -26,14 +26,9 @@ Synchronization newEntry(SynchronizationType type) {
 // What a step of progress changes in an entry: written alone, the rest of the entry and its
 // index stay as they are.
 const QList<const FieldDescriptor<Synchronization> *> &progressFields() {
-    static const QList<const FieldDescriptor<Synchronization> *> fields = [] {
-        QList<const FieldDescriptor<Synchronization> *> result;
-        for (const FieldDescriptor<Synchronization> &field : Synchronization::fields())
-            for (const char *name : {"countSynced", "lastUpdate", "tables"})
-                if (qstrcmp(field.name, name) == 0)
-                    result.append(&field);
-        return result;
-    }();
+    static const QList<const FieldDescriptor<Synchronization> *> fields{
+        findField<Synchronization>("countSynced"), findField<Synchronization>("lastUpdate"),
+        findField<Synchronization>("tables")};
     return fields;
 }
 

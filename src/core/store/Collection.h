@@ -5,6 +5,9 @@
 #include "Store.h"
 #include "WriteTransaction.h"
 
+// Rows the store's last statement changed.
+int storeChanges(Store &store);
+
 // The records of one type in the local store, keyed by `id`.
 template <class R> class Collection {
 public:
@@ -46,25 +49,13 @@ public:
         row.bindInt(index, record.id);
         StatementScope scope(row.statement());
         row.step();
-        const bool written = sqlite3Changes() > 0;
+        const bool written = storeChanges(m_store) > 0;
         if (written)
             m_store.touch(R::collection);
         transaction.commit();
         return written;
     }
-    bool remove(qint64 id) {
-        WriteTransaction transaction(m_store);
-        SqlRow row(
-            m_store.connection().prepare("DELETE FROM \"" + QByteArray(R::collection) + "\" WHERE id = ?"));
-        row.bindInt(1, id);
-        StatementScope scope(row.statement());
-        row.step();
-        const bool removed = sqlite3Changes() > 0;
-        if (removed)
-            m_store.touch(R::collection);
-        transaction.commit();
-        return removed;
-    }
+    bool remove(qint64 id) { return query().equal("id", id).remove() > 0; }
     std::optional<R> get(qint64 id) { return query().equal("id", id).findFirst(); }
     qint64 count() { return query().count(); }
     // Cheaper than count() == 0: stops at the first row.
@@ -139,16 +130,8 @@ private:
         m_store.touch(R::collection);
     }
 
-    int sqlite3Changes();
-
     Store &m_store;
 };
-
-int storeChanges(Store &store);
-
-template <class R> int Collection<R>::sqlite3Changes() {
-    return storeChanges(m_store);
-}
 
 template <class R> QList<R> Query<R>::find() {
     if constexpr (HasSearchIndex<R>) {

@@ -61,14 +61,13 @@ TextRules::Validator TextRules::validators(const GenControl &control) {
     const int maxWords = control.maxLength;
     // Numbers are kept in 32 bits and numeric fields take any number of digits: a larger number
     // would be stored wrapped, as 0 or as infinity.
-    const bool wholeNumber = control.isInt;
-    const bool decimalNumber = control.isNumeric && !control.isInt;
-    if (!required && !email && !wholeNumber && !decimalNumber)
+    const bool number = control.isNumeric || control.isInt;
+    const bool whole = control.isInt;
+    if (!required && !email && !number)
         return {};
-    return [required, email, maxWords, wholeNumber,
-            decimalNumber](const QString &text) -> std::optional<QString> {
-        if (wholeNumber || decimalNumber) {
-            if (const std::optional<QString> tooLarge = numberTooLarge(text, wholeNumber))
+    return [required, email, maxWords, number, whole](const QString &text) -> std::optional<QString> {
+        if (number) {
+            if (const std::optional<QString> tooLarge = numberTooLarge(text, whole))
                 return tooLarge;
         }
         if (!required && !email)

@@ -29,9 +29,10 @@ ControlInputs ControlsColumn::inputsFor(const LayoutItem &item) const {
 }
 
 namespace {
-// Whether the control has something on screen: a hidden one, or a timer, takes no room at all.
-bool isShown(const GenControl &control) {
-    return (control.isVisible || control.isAlwaysShown) && control.type != GenControlType::timer;
+// A view of no height (the empty box of a hidden control, a timer) takes no room at all: no
+// padding either, so that a form with controls shown on demand has no gaps.
+bool takesRoom(const QWidget *view) {
+    return view->maximumHeight() > 0;
 }
 } // namespace
 
@@ -48,7 +49,7 @@ ControlsColumn::ControlsColumn(LayoutContext layoutContext, const QString &focus
         placed.padded = new QWidget;
         placed.padded->setObjectName(QStringLiteral("padded_") + item.control->fieldName);
         auto *box = new QVBoxLayout(placed.padded);
-        box->setContentsMargins(isShown(*item.control) ? item.padding : QMargins());
+        box->setContentsMargins(takesRoom(placed.view) ? item.padding : QMargins());
         box->setSpacing(0);
         box->addWidget(placed.view);
         m_placedControls << placed;
@@ -155,8 +156,7 @@ void ControlsColumn::orderFocus() {
 // The side padding gives way before the control does: a narrow place (the 22-pixel column of a
 // card's synchronization icon) still shows its control whole, centred in what is left.
 QMargins ControlsColumn::paddingWithin(const PlacedControl &placed, int boxWidth) {
-    // A form with controls shown on demand has no gaps.
-    if (!isShown(*placed.item.control))
+    if (!takesRoom(placed.view))
         return {};
     QMargins padding = placed.item.padding;
     const int room = boxWidth - placed.view->minimumSizeHint().width();
