@@ -123,7 +123,7 @@ private slots:
         const auto devicesError = [&] {
             return devicesView ? devicesView->errorText() : QStringLiteral("(form closed)");
         };
-        QTRY_COMPARE(devicesError(), QStringLiteral("Value must be less than or equal to 2147483647."));
+        QTRY_COMPARE(devicesError(), QStringLiteral("Value must be at most 2147483647."));
         QCOMPARE(m_window->navigator()->top(), form);
         QCOMPARE(UiGenCompany::findRecord(sqlId)->billDeviceCount, before.billDeviceCount);
         QCOMPARE(UiGenCompany::findRecord(sqlId)->contact, before.contact);

@@ -178,8 +178,8 @@ void TestTextField::builtInRules_data() {
     QTest::newRow("word count at the limit") << true << false << 2 << "one two"
                                              << ""
                                              << "";
-    const QString tooLarge = QStringLiteral("Value must be less than or equal to 2147483647.");
-    const QString tooLargeReal = QStringLiteral("Value must be less than or equal to 3.4e+38.");
+    const QString tooLarge = QStringLiteral("Value must be at most 2147483647.");
+    const QString tooLargeReal = QStringLiteral("Value must be at most 3.4e+38.");
     QTest::newRow("whole number that fits 32 bits") << false << false << 10 << "2147483647"
                                                     << ""
                                                     << "whole";

@@ -15,7 +15,7 @@ std::optional<QString> numberTooLarge(const QString &text, bool whole) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    const QString tooLarge = QStringLiteral("Value must be less than or equal to %1.");
+    const QString tooLarge = QStringLiteral("Value must be at most %1.");
     bool ok = false;
     if (whole) {
         constexpr qint32 kMax = std::numeric_limits<qint32>::max();
