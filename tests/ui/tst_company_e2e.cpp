@@ -96,29 +96,25 @@ private slots:
 
         GenCardWidget *card = companies->list()->cardViews().first();
         const qint64 sqlId = card->cardId();
-        QVERIFY(uitest::click(card->clickable()));
+        QVERIFY(uitest::click(card));
         QVERIFY(uitest::waitForForm(*m_window));
         GenFormPage *form = uitest::topForm(*m_window);
         QCOMPARE(form->arguments()->objectId, sqlId);
         // The product administrator chooses the reseller.
         QVERIFY(uitest::viewOf(form, QStringLiteral("resellerId")));
-        QLineEdit *contact = uitest::lineEditor(form, QStringLiteral("contact"));
-        contact->selectAll();
-        // A letter beyond ASCII goes to the cloud and back unchanged (keyClicks takes ASCII only).
-        QTest::keyClicks(contact, QStringLiteral("Zo"));
-        QTest::sendKeyEvent(QTest::Click, contact, Qt::Key_unknown, QStringLiteral("ë"), Qt::NoModifier);
-        QTest::keyClicks(contact, QStringLiteral(" Tester"));
-        QCOMPARE(contact->text(), QStringLiteral("Zoë Tester"));
+        const auto retype = [&form](const QString &field, const QString &text) {
+            return uitest::clearField(form, field) && uitest::typeInto(form, field, text);
+        };
+        // A letter beyond ASCII goes to the cloud and back unchanged.
+        QVERIFY(retype(QStringLiteral("contact"), QStringLiteral("Zoë Tester")));
+        QCOMPARE(uitest::lineEditor(form, QStringLiteral("contact"))->text(), QStringLiteral("Zoë Tester"));
         // Ten digits fit the field but not the record's 32 bits: refused under the field, nothing stored.
         const AdminCompany before = *UiGenCompany::findRecord(sqlId);
-        QLineEdit *devices = uitest::lineEditor(form, QStringLiteral("billDeviceCount"));
-        QVERIFY(devices);
         // Guarded: a save that goes through closes the form and its views.
         const QPointer<ControlView> devicesView =
             qobject_cast<ControlView *>(uitest::viewOf(form, QStringLiteral("billDeviceCount")));
         QVERIFY(devicesView);
-        devices->selectAll();
-        QTest::keyClicks(devices, QStringLiteral("9999999999"));
+        QVERIFY(retype(QStringLiteral("billDeviceCount"), QStringLiteral("9999999999")));
         QVERIFY(save(form));
         const auto devicesError = [&] {
             return devicesView ? devicesView->errorText() : QStringLiteral("(form closed)");
@@ -127,14 +123,10 @@ private slots:
         QCOMPARE(m_window->navigator()->top(), form);
         QCOMPARE(UiGenCompany::findRecord(sqlId)->billDeviceCount, before.billDeviceCount);
         QCOMPARE(UiGenCompany::findRecord(sqlId)->contact, before.contact);
-        devices->selectAll();
-        QTest::keyClicks(devices, QStringLiteral("12"));
+        QVERIFY(retype(QStringLiteral("billDeviceCount"), QStringLiteral("12")));
         // A decimal comma is a decimal separator, not a keystroke to drop (7,5 is not 75).
-        QLineEdit *discount = uitest::lineEditor(form, QStringLiteral("billDiscount"));
-        QVERIFY(discount);
-        discount->selectAll();
-        QTest::keyClicks(discount, QStringLiteral("7,5"));
-        QCOMPARE(discount->text(), QStringLiteral("7,5"));
+        QVERIFY(retype(QStringLiteral("billDiscount"), QStringLiteral("7,5")));
+        QCOMPARE(uitest::lineEditor(form, QStringLiteral("billDiscount"))->text(), QStringLiteral("7,5"));
         QVERIFY(save(form));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->navigator()->top(), companies, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_server->record(QStringLiteral("admincompany"), sqlId)
@@ -242,15 +234,15 @@ private slots:
         QVERIFY(!dialog->message().isEmpty());
         QCOMPARE(companies.count(), before);
         QCOMPARE(m_window->navigator()->top(), form);
-        form->titleBar()->inputs().onBack();
+        QVERIFY(uitest::click(dialog->findChild<Button *>(QStringLiteral("btnOk"))));
+        QVERIFY(uitest::click(form->titleBar()->action(QStringLiteral("backArrow"))));
         QTRY_VERIFY(topList());
 
-        QVERIFY(uitest::click(topList()->list()->cardViews().first()->clickable()));
+        QVERIFY(uitest::click(topList()->list()->cardViews().first()));
         QVERIFY(uitest::waitForForm(*m_window));
         form = uitest::topForm(*m_window);
-        QLineEdit *phone = uitest::lineEditor(form, QStringLiteral("phone"));
-        phone->selectAll();
-        QTest::keyClicks(phone, QStringLiteral("+32 2 555 01 01"));
+        QVERIFY(uitest::clearField(form, QStringLiteral("phone")));
+        QVERIFY(uitest::typeInto(form, QStringLiteral("phone"), QStringLiteral("+32 2 555 01 01")));
         QVERIFY(save(form));
         QTRY_VERIFY(topList());
         const AdminCompany flagged = *UiGenCompany::findRecord(sqlId);

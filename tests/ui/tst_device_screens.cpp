@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(list->titleBar()->inputs().title, QStringLiteral("devices of Peeters Bakery"));
         QTRY_COMPARE(uitest::cardTitles(list), (QStringList{"Till 1", "Till 2"}));
 
-        QVERIFY(uitest::click(list->list()->cardViews().first()->clickable()));
+        QVERIFY(uitest::click(list->list()->cardViews().first()));
         QVERIFY(uitest::waitForForm(*m_window));
         GenFormPage *form = uitest::topForm(*m_window);
         QCOMPARE(uitest::lineEditor(form, QStringLiteral("name"))->text(), QStringLiteral("Till 1"));

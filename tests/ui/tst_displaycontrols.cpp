@@ -16,6 +16,7 @@
 
 #include <QBuffer>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -170,11 +171,18 @@ void TestDisplayControls::textStyles() {
     const QFont font = view->text()->getStyle().font;
     QCOMPARE(font.pointSizeF(), 11.0);
     QCOMPARE(font.weight(), QFont::Bold);
-    QVERIFY(QFontInfo(font).fixedPitch());
+    // Fixed width as the eye sees it: fontconfig leaves the pitch of some mono fonts unset, so
+    // QFontInfo::fixedPitch() would say no for them.
+    const auto fixedWidth = [](const QFont &shown) {
+        const QFontMetricsF metrics(shown);
+        return metrics.horizontalAdvance(QStringLiteral("iiii")) ==
+               metrics.horizontalAdvance(QStringLiteral("WWWW"));
+    };
+    QVERIFY(fixedWidth(font));
     QCOMPARE(view->text()->getStyle().color, QColor(Qt::black));
     auto *plainView = qobject_cast<TextControl *>(uitest::viewOf(uitest::topForm(*m_window), "plain"));
     QCOMPARE(plainView->text()->getStyle().font.pointSizeF(), 16.0);
-    QVERIFY(!QFontInfo(plainView->text()->getStyle().font).fixedPitch());
+    QVERIFY(!fixedWidth(plainView->text()->getStyle().font));
 }
 
 void TestDisplayControls::separatorDrawsLineAndTag_data() {

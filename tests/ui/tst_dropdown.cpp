@@ -180,7 +180,7 @@ private slots:
         if (how == QLatin1String("clear"))
             QVERIFY(uitest::click(list->titleBar()->action(QStringLiteral("actionClear"))));
         else
-            QVERIFY(uitest::click(list->list()->cardViews().at(3)->clickable()));
+            QVERIFY(uitest::click(list->list()->cardViews().at(3)));
         QTRY_COMPARE(m_window->navigator()->top(), form);
         QTRY_COMPARE(control->value.toLongLong(), chosen);
         // Back on the form, which rebuilt its views.

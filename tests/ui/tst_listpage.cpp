@@ -32,7 +32,9 @@ public:
         QList<GenCard> cards;
         for (int i = offset; i < std::min(total, offset + 20); ++i) {
             GenControls controls{GenControl::text(QStringLiteral("Card %1").arg(i),
-                                                  {.fieldName = QStringLiteral("cardTitle")})};
+                                                  {.fieldName = QStringLiteral("cardTitle")}),
+                                 GenControl::text(QStringLiteral("subtitle %1").arg(i),
+                                                  {.fieldName = QStringLiteral("cardSubtitle")})};
             cards << GenCard({GenCardColumn::variableWidth(controls, 100)}, 100 + i);
         }
         co_return cards;
@@ -93,8 +95,8 @@ private slots:
         QVERIFY(page);
         QCOMPARE(m_list->requests.size(), 1);
         QCOMPARE(uitest::cardTitles(page).size(), 20);
-        QLineEdit *search = page->list()->searchInput()->editor();
-        QTest::keyClicks(search, QStringLiteral("ab"));
+        QVERIFY(uitest::click(page->list()->searchInput()->editor()));
+        uitest::typeText(page, QStringLiteral("ab"));
         QVERIFY(page->list()->searchInput()->isDebouncing());
         QTRY_COMPARE(m_list->requests.size(), 2);
         QCOMPARE(m_list->requests.last().search, QStringLiteral("ab"));
@@ -150,7 +152,7 @@ private slots:
         GenListPage *page = nullptr;
         QTRY_VERIFY((page = qobject_cast<GenListPage *>(m_window->navigator()->top())) && page->list() &&
                     page->list()->cardViews().size() == 20);
-        QVERIFY(uitest::click(page->list()->cardViews().at(3)->clickable()));
+        QVERIFY(uitest::click(page->list()->cardViews().at(3)));
         QTRY_VERIFY(result.has_value());
         QCOMPARE(result->toLongLong(), 103);
     }
@@ -158,17 +160,52 @@ private slots:
     void aCardOpensItsRecordsForm() {
         GenListPage *page = openList();
         QVERIFY(page);
-        QVERIFY(uitest::click(page->list()->cardViews().at(2)->clickable()));
+        QVERIFY(uitest::click(page->list()->cardViews().at(2)));
         QTRY_VERIFY(uitest::topForm(*m_window));
         QCOMPARE(uitest::topForm(*m_window)->arguments()->objectId, 102);
         QCOMPARE(uitest::topForm(*m_window)->arguments()->title, QStringLiteral("card 102"));
+    }
+
+    // A click anywhere on a card opens it, also on its texts, and in the phone layout where a tap is
+    // the only way in.
+    void aClickAnywhereOnACardOpensIt_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("where");
+        for (const QSize size : {QSize(1280, 800), QSize(400, 760)}) {
+            const QByteArray layout = size.width() < 600 ? "phone, " : "wide, ";
+            for (const char *where : {"title", "subtitle", "right of the texts", "bottom edge"})
+                QTest::newRow(QByteArray(layout + where).constData()) << size << QString::fromLatin1(where);
+        }
+    }
+    void aClickAnywhereOnACardOpensIt() {
+        QFETCH(QSize, window);
+        QFETCH(QString, where);
+        m_window->resize(window);
+        GenListPage *page = openList();
+        QVERIFY(page);
+        GenCardWidget *card = page->list()->cardViews().at(1);
+        QTRY_VERIFY(card->isVisible());
+        QWidget *title = card->findChild<QWidget *>(QStringLiteral("cardTitle"));
+        QWidget *subtitle = card->findChild<QWidget *>(QStringLiteral("cardSubtitle"));
+        QVERIFY(title && subtitle);
+        if (where == QLatin1String("title"))
+            QVERIFY(uitest::click(title, QPoint(10, title->height() / 2)));
+        else if (where == QLatin1String("subtitle"))
+            QVERIFY(uitest::click(subtitle, QPoint(10, subtitle->height() / 2)));
+        else if (where == QLatin1String("right of the texts")) // left of the scroll bar over the list
+            QVERIFY(uitest::click(card, QPoint(card->width() - 40, card->height() / 2)));
+        else
+            QVERIFY(uitest::click(card, QPoint(card->width() / 2, card->height() - 2)));
+        QTRY_VERIFY(uitest::topForm(*m_window));
+        QCOMPARE(uitest::topForm(*m_window)->arguments()->objectId, 101);
     }
 
     // A first control answering "REFRESH_ALL" drops the cards and the search and starts again.
     void refreshAllStartsTheListAgain() {
         GenListPage *page = openList();
         QVERIFY(page);
-        QTest::keyClicks(page->list()->searchInput()->editor(), QStringLiteral("x"));
+        QVERIFY(uitest::click(page->list()->searchInput()->editor()));
+        uitest::typeText(page, QStringLiteral("x"));
         QTRY_COMPARE(m_list->requests.size(), 2);
         QTRY_VERIFY(!page->list()->isLoading());
         const int key = page->listKey();

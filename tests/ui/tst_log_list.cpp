@@ -61,7 +61,7 @@ private slots:
         QTRY_VERIFY(!page->list()->isLoading());
 
         GenCardWidget *newest = page->list()->cardViews().first();
-        QVERIFY(uitest::click(newest->clickable()));
+        QVERIFY(uitest::click(newest));
         QVERIFY(uitest::waitForForm(*m_window));
         GenFormPage *form = uitest::topForm(*m_window);
         QLineEdit *levelText = uitest::lineEditor(form, QStringLiteral("level"));

@@ -107,7 +107,7 @@ void TestScreens::signInWithoutPasswordNeedsNoCloud() {
     open(QStringLiteral("/login"));
     QVERIFY(uitest::waitForForm(*m_window));
     GenFormPage *page = uitest::topForm(*m_window);
-    QTest::keyClicks(uitest::lineEditor(page, "userName"), "ann");
+    QVERIFY(uitest::typeInto(page, "userName", "ann"));
     QVERIFY(uitest::click(page->findChild<Button *>("login_button")));
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
@@ -120,9 +120,9 @@ void TestScreens::failedSignInShowsTheSessionMessage() {
     open(QStringLiteral("/login"));
     QVERIFY(uitest::waitForForm(*m_window));
     GenFormPage *page = uitest::topForm(*m_window);
-    uitest::lineEditor(page, "userName")->clear();
-    QTest::keyClicks(uitest::lineEditor(page, "userName"), "ann");
-    QTest::keyClicks(uitest::lineEditor(page, "password"), "wrong password");
+    QVERIFY(uitest::clearField(page, "userName"));
+    QVERIFY(uitest::typeInto(page, "userName", "ann"));
+    QVERIFY(uitest::typeInto(page, "password", "wrong password"));
     QVERIFY(uitest::click(qobject_cast<BoolControl *>(page->column()->viewFor("reset"))->indicator()));
     QVERIFY(uitest::click(page->findChild<Button *>("login_button")));
     MessageDialog *dialog = uitest::waitForDialog(page);

@@ -158,9 +158,8 @@ private slots:
         QCOMPARE(m_window->navigator()->top(), form);
         QCOMPARE(LocalStoreService::get().collection<AdminUser>().count(), before);
 
-        QLineEdit *email = uitest::lineEditor(form, QStringLiteral("email"));
-        email->selectAll();
-        QTest::keyClicks(email, QStringLiteral("claire@atelier.example"));
+        QVERIFY(uitest::clearField(form, QStringLiteral("email")));
+        QVERIFY(uitest::typeInto(form, QStringLiteral("email"), QStringLiteral("claire@atelier.example")));
         QVERIFY(save(form));
         QTRY_COMPARE_WITH_TIMEOUT(m_window->navigator()->top(), users, 10000);
         QTRY_VERIFY(uitest::cardTitles(users).contains(QStringLiteral("claire.e2e")));

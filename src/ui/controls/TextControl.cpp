@@ -41,7 +41,13 @@ TextControl::TextControl(ControlInputs given, QWidget *parent) : DisplayControl(
 }
 
 void TextControl::mouseReleaseEvent(QMouseEvent *event) {
-    if (control().validate && rect().contains(event->position().toPoint()))
+    // The release goes to the widget under the press: a text that does nothing with a click hands
+    // it on to what holds it (a card, a menu tile).
+    if (!control().validate) {
+        event->ignore();
+        return;
+    }
+    if (rect().contains(event->position().toPoint()))
         startTask(validate());
 }
 

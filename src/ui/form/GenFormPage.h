@@ -30,6 +30,8 @@ public:
     ControlsColumn *column() const { return m_controlsColumn; }
     // True until the first controls have arrived and been laid out.
     bool isLoading() const { return m_loading; }
+    // A rebuild of the views is scheduled and has not run yet.
+    bool isBuildPending() const { return m_buildPending; }
 
     void onEnvironmentChanged() override;
     // The callback handed to the layout and the buttons.

@@ -75,7 +75,7 @@ AppText::Style AppText::roleStyle(TextType role, std::optional<double> size) {
         defaultSize = 14;
         break;
     case TextType::fixedFont:
-        family = QStringLiteral("Consolas");
+        family = Theme::fixedFamily;
         defaultSize = 14;
         break;
     case TextType::error:

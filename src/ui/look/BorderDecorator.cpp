@@ -107,7 +107,11 @@ void BorderDecorator::resizeEvent(QResizeEvent *event) {
 }
 
 void BorderDecorator::mouseReleaseEvent(QMouseEvent *event) {
-    if (m_onTap && rect().contains(event->position().toPoint()))
+    if (!m_onTap) {
+        event->ignore();
+        return;
+    }
+    if (rect().contains(event->position().toPoint()))
         m_onTap();
 }
 

@@ -1,12 +1,17 @@
 #include "look/Theme.h"
 
+#include <QFontDatabase>
 #include <algorithm>
 #include <cmath>
 
 QFont Theme::font(double pointSize, int weight, const QString &family) {
     QFont f;
-    if (!family.isEmpty())
-        f.setFamilies({family, QStringLiteral("monospace")});
+    if (!family.isEmpty() && QFontDatabase::hasFamily(family))
+        f.setFamily(family);
+    else if (family == fixedFamily)
+        // Where the journal's family is missing, the platform's own fixed-width font: asking for
+        // "monospace" by name lets some font set-ups answer a proportional one.
+        f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setPointSizeF(pointSize);
     f.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));
     return f;

@@ -34,6 +34,8 @@ public:
     static QColor color(GenColor argb) { return QColor::fromRgba(argb); }
     // Whether white text would be hard to read on the gradient (its mean lightness is high).
     static bool isLight(const std::pair<GenColor, GenColor> &gradient);
+    // The family the fixed-width texts name (the synchronization journal).
+    static inline const QString fixedFamily = QStringLiteral("Consolas");
     // A font of the given point size and CSS-like weight (100..900).
     static QFont font(double pointSize, int weight, const QString &family = QString());
     // Black 16 points, the style of inputs without a text style of their own.

@@ -16,7 +16,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 
 namespace uitest {
 
@@ -44,29 +46,114 @@ QLineEdit *lineEditor(QWidget *root, const QString &fieldName) {
     return qobject_cast<QLineEdit *>(fieldEditor(root, fieldName));
 }
 
-bool click(QWidget *widget) {
+namespace {
+// The window that a person's keys reach: the one with the focus, else the widget's own.
+QWindow *keyWindow(QWidget *anyInWindow) {
+    if (QWindow *focused = QGuiApplication::focusWindow())
+        return focused;
+    return anyInWindow ? anyInWindow->window()->windowHandle() : nullptr;
+}
+
+// Scrolls every scroll area around the widget so that the whole widget is in view, innermost first
+// (ensureWidgetVisible would settle for an editor's cursor).
+void scrollIntoView(QWidget *widget) {
+    for (QWidget *outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(outer);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
+            continue;
+        const QRect box(widget->mapTo(area->widget(), QPoint()), widget->size());
+        area->ensureVisible(box.center().x(), box.center().y(), box.width() / 2, box.height() / 2);
+    }
+    QCoreApplication::processEvents();
+}
+
+// Where in its window a click at `at` of the widget lands, once the widget can be clicked there.
+std::optional<QPoint> clickPoint(QWidget *widget, std::optional<QPoint> at) {
     // A widget added to a shown window appears with the next turn of the event loop.
-    if (!widget || !QTest::qWaitFor([widget] { return widget->isVisible(); }))
+    const QPointer<QWidget> shown(widget);
+    if (!shown || !QTest::qWaitFor([shown] { return !shown || shown->isVisible(); }) || !shown)
+        return std::nullopt;
+    scrollIntoView(widget);
+    QWidget *window = widget->window();
+    if (!window->windowHandle())
+        return std::nullopt;
+    const QPoint point = widget->mapTo(window, at.value_or(widget->rect().center()));
+    QWidget *hit = window->childAt(point);
+    // A widget that lets clicks through (a text on a card) is clicked where it lies: its holder gets
+    // the click, as a person's would.
+    const bool reached = hit == widget || widget->isAncestorOf(hit) || (hit && hit->isAncestorOf(widget));
+    if (!window->rect().contains(point) || !reached) {
+        qWarning("click: %s at (%d, %d) of its window is covered by %s", qPrintable(widget->objectName()),
+                 point.x(), point.y(), hit ? hit->metaObject()->className() : "nothing (outside the window)");
+        return std::nullopt;
+    }
+    return point;
+}
+
+Qt::Key keyOf(QChar c) {
+    if (c.unicode() < 128 && c.isPrint())
+        return QTest::asciiToKey(char(c.toUpper().unicode()));
+    return Qt::Key_unknown;
+}
+} // namespace
+
+bool click(QWidget *widget, std::optional<QPoint> at) {
+    const std::optional<QPoint> point = clickPoint(widget, at);
+    if (!point)
         return false;
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {}, *point);
     return true;
 }
 
-bool typeInto(QWidget *root, const QString &fieldName, const QString &text) {
-    QWidget *editor = fieldEditor(root, fieldName);
-    if (!editor)
+bool doubleClick(QWidget *widget, std::optional<QPoint> at) {
+    const std::optional<QPoint> point = clickPoint(widget, at);
+    if (!point)
         return false;
-    editor->setFocus(Qt::OtherFocusReason);
-    QTest::keyClicks(editor, text);
+    QTest::mouseDClick(widget->window()->windowHandle(), Qt::LeftButton, {}, *point);
+    return true;
+}
+
+void typeText(QWidget *anyInWindow, const QString &text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, keyWindow(anyInWindow), keyOf(c), QString(c), Qt::NoModifier);
+}
+
+void pressKey(QWidget *anyInWindow, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(keyWindow(anyInWindow), key, modifiers);
+}
+
+// A form whose views are about to be replaced is left to rebuild first, as a person sees only the
+// views on screen.
+static void settle(QWidget *root) {
+    QPointer<GenFormPage> page = qobject_cast<GenFormPage *>(root);
+    for (QWidget *up = root; up && !page; up = up->parentWidget())
+        page = qobject_cast<GenFormPage *>(up);
+    if (page)
+        (void)QTest::qWaitFor([page] { return !page || !page->isBuildPending(); });
+}
+
+bool typeInto(QWidget *root, const QString &fieldName, const QString &text) {
+    settle(root);
+    QWidget *editor = fieldEditor(root, fieldName);
+    if (!click(editor))
+        return false;
+    typeText(editor, text);
+    return true;
+}
+
+bool clearField(QWidget *root, const QString &fieldName) {
+    settle(root);
+    QWidget *editor = fieldEditor(root, fieldName);
+    if (!click(editor))
+        return false;
+    pressKey(editor, Qt::Key_A, Qt::ControlModifier);
+    pressKey(editor, Qt::Key_Delete);
     return true;
 }
 
 bool signIn(GenFormPage *login, const QString &userName, const QString &password) {
-    QLineEdit *name = lineEditor(login, QStringLiteral("userName"));
-    if (!name)
-        return false;
-    name->clear();
-    return typeInto(login, QStringLiteral("userName"), userName) &&
+    return clearField(login, QStringLiteral("userName")) &&
+           typeInto(login, QStringLiteral("userName"), userName) &&
            typeInto(login, QStringLiteral("password"), password) &&
            click(login->findChild<Button *>(QStringLiteral("login_button")));
 }

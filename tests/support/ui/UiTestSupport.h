@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class CloudServerProcess;
 class QAbstractScrollArea;
@@ -66,10 +67,23 @@ QWidget *viewOf(QWidget *root, const QString &fieldName);
 // box or switch, the view itself for the other kinds; null when the field is not shown.
 QWidget *fieldEditor(QWidget *root, const QString &fieldName);
 QLineEdit *lineEditor(QWidget *root, const QString &fieldName);
-// A left click in the middle of the widget once it is shown; false when it is null or stays hidden.
-bool click(QWidget *widget);
-// Gives the field's editor the focus and types the text into it; false when there is no editor.
+// Input goes through the top-level window at a point, as the platform delivers a person's: the
+// window finds the widget under the pointer, the press moves the focus, the release goes to the
+// widget that took the press, and keys go to the window's focus widget through its shortcuts.
+
+// A left click at `at` (the middle when absent) of the widget once it is shown, scrolled into view
+// as a person would; false when it is null, stays hidden, or another widget covers that point.
+bool click(QWidget *widget, std::optional<QPoint> at = std::nullopt);
+// The same with two clicks in quick succession.
+bool doubleClick(QWidget *widget, std::optional<QPoint> at = std::nullopt);
+// Types the text into whatever has the keyboard focus, key by key.
+void typeText(QWidget *anyInWindow, const QString &text);
+// One key press and release, to the window that has the focus.
+void pressKey(QWidget *anyInWindow, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Clicks the field's editor and types the text into it; false when there is no editor to click.
 bool typeInto(QWidget *root, const QString &fieldName, const QString &text);
+// Empties a line editor as a person does: click, select all, delete.
+bool clearField(QWidget *root, const QString &fieldName);
 // Signs in on the login form as a user does: replaces the user name, types the password and clicks
 // the sign-in button; false when one of them is not on the form.
 bool signIn(GenFormPage *login, const QString &userName, const QString &password);
@@ -102,7 +116,7 @@ inline GenFormPage *topForm(MainPage &window) {
 inline bool waitForForm(MainPage &window) {
     return QTest::qWaitFor([&window] {
         GenFormPage *page = topForm(window);
-        return page && !page->isLoading() && page->column();
+        return page && !page->isLoading() && page->column() && !page->isBuildPending();
     });
 }
 
