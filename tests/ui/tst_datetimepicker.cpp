@@ -193,7 +193,7 @@ void TestDateTimePicker::keysOpenTheDialogs() {
     DateTimePicker *picker = open(GenControl::dateTimePicker("when", QDateTime(), "When"));
     picker->cell()->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(picker->cell()->hasFocus());
-    QTest::keyClick(picker->cell(), Qt::Key(key));
+    uitest::pressKey(picker->cell(), Qt::Key(key));
     QDialog *dates = shownDialog(m_window.get(), "datePicker");
     QVERIFY(dates);
     // The calendar is operable from the keyboard: Enter chooses the selected day.

@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QFileDialog>
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -84,6 +85,7 @@ private slots:
     void textStyles();
     void separatorDrawsLineAndTag_data();
     void separatorDrawsLineAndTag();
+    void assetPicturesAreShipped();
     void progressBarCaption_data();
     void progressBarCaption();
     void progressBarFillWidth();
@@ -189,6 +191,20 @@ void TestDisplayControls::separatorDrawsLineAndTag_data() {
     QTest::addColumn<QString>("label");
     QTest::newRow("titled") << "Billing";
     QTest::newRow("untitled") << "";
+}
+
+// The pictures the screens name are in the program's resources: the asset image shows whole, and
+// a dropdown draws its open-list symbol in the label grey.
+void TestDisplayControls::assetPicturesAreShipped() {
+    open({GenControl::make(GenControlType::assetImage)}, QString());
+    QTRY_VERIFY(uitest::topForm(*m_window));
+    auto *asset = uitest::topForm(*m_window)->findChild<QLabel *>(QStringLiteral("assetImage"));
+    QVERIFY(asset);
+    QCOMPARE(asset->pixmap().size(), QSize(320, 200));
+    const QImage arrow(QStringLiteral(":/images/dropdown.png"));
+    QCOMPARE(arrow.size(), QSize(48, 48));
+    QCOMPARE(arrow.pixelColor(24, 22).alpha(), 255);
+    QCOMPARE(arrow.pixelColor(2, 2).alpha(), 0);
 }
 
 void TestDisplayControls::separatorDrawsLineAndTag() {

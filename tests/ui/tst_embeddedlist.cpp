@@ -73,10 +73,58 @@ private slots:
         QVERIFY(!arguments.isSelect);
     }
 
+    // Adding below a form's record saves the form first (a new record gets its id there); a save that
+    // fails opens nothing.
+    void addingSavesTheOwnerFirst_data() {
+        QTest::addColumn<qint64>("savedAs");
+        QTest::newRow("saved") << qint64(31);
+        QTest::newRow("refused") << qint64(0);
+    }
+    void addingSavesTheOwnerFirst() {
+        QFETCH(qint64, savedAs);
+        auto child = std::make_shared<ChildForm>();
+        GenListForm::registerForm(child);
+        auto owner = std::make_shared<ScriptedForm>(QStringLiteral("Owner"));
+        owner->saveAnswer = savedAs;
+        owner->failure = QStringLiteral("A title is needed");
+        owner->makeControls = [] {
+            return GenControls{
+                GenControl::make(GenControlType::genList, {.childTableName = QStringLiteral("Child"),
+                                                           .fieldName = QStringLiteral("children")})};
+        };
+        GenListForm::registerForm(owner);
+        MainPage window(InitAppData{QStringLiteral("/")});
+        window.resize(900, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.navigator()->pushAndRemoveAll(
+            {kRouteGenForm, uitest::formArguments(QStringLiteral("Owner"), 0)});
+        QVERIFY(uitest::waitForForm(window));
+        GenFormPage *form = uitest::topForm(window);
+        auto *embedded = form->findChild<EmbeddedList *>(QStringLiteral("children"));
+        QVERIFY(embedded);
+        QTRY_VERIFY(!embedded->list()->isLoading());
+        QVERIFY(uitest::click(embedded->list()->addButton()));
+        QTRY_COMPARE(owner->saveCalls, 1);
+        if (savedAs == 0) {
+            QVERIFY(uitest::waitForDialog(&window));
+            QCOMPARE(window.navigator()->pages().size(), 1);
+        } else {
+            QTRY_COMPARE(window.navigator()->pages().size(), 2);
+            QCOMPARE(form->arguments()->objectId, savedAs); // the owner form now edits its new record
+            QVERIFY(uitest::waitForForm(window));
+            GenFormPage *added = uitest::topForm(window);
+            QCOMPARE(added->arguments()->tableName, QStringLiteral("Child"));
+            QCOMPARE(added->arguments()->parentId, savedAs);
+        }
+        GenListForm::clearRegisteredAll();
+    }
+
     void addsThroughItsOwnerForm() {
         auto child = std::make_shared<ChildForm>();
         GenListForm::registerForm(child);
         auto owner = std::make_shared<ScriptedForm>(QStringLiteral("Owner"));
+        owner->saveAnswer = 7; // the form's record, saved again before a child is added
         owner->makeControls = [] {
             return GenControls{
                 GenControl::textField(QStringLiteral("title"), QStringLiteral("Owner"),

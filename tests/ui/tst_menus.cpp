@@ -47,6 +47,8 @@ private slots:
     void mainMenuPageShowsTwoGroups();
     void unknownMenuShowsOneInertTile();
     void tileOpensItsListOnTop();
+    void dragFromTheLeftEdgeOpensTheSideMenuOnlyOnTheFirstPage_data();
+    void dragFromTheLeftEdgeOpensTheSideMenuOnlyOnTheFirstPage();
     void sideMenuShowsTheSessionAndNavigates();
     void signOutLeavesOnlyTheLoginForm();
     void signOutWhileAnImportRunsLeavesNoRunRunning();
@@ -110,6 +112,31 @@ void TestMenus::tileOpensItsListOnTop() {
     QVERIFY(uitest::click(page->tile("Users")));
     QTRY_COMPARE(m_window->navigator()->pages().size(), 2);
     QCOMPARE(topRouteTable(*m_window), QStringLiteral("/gen_list AdminUser"));
+}
+
+void TestMenus::dragFromTheLeftEdgeOpensTheSideMenuOnlyOnTheFirstPage_data() {
+    QTest::addColumn<bool>("pushed");
+    QTest::newRow("first page") << false;
+    QTest::newRow("a page pushed over another") << true;
+}
+
+void TestMenus::dragFromTheLeftEdgeOpensTheSideMenuOnlyOnTheFirstPage() {
+    QFETCH(bool, pushed);
+    const RouteSettings menu{kRouteGenMenu, GenMenuArguments{QStringLiteral("Menu"), QStringLiteral("Main")}};
+    openAlone(menu);
+    if (pushed) {
+        m_window->navigator()->push(menu);
+        QTRY_COMPARE(m_window->navigator()->pages().size(), 2);
+    }
+    GenMenuPage *page = topMenu(*m_window);
+    QTRY_VERIFY(page && page->isVisible() && page->scaffold());
+    QTRY_VERIFY(page->scaffold()->isAncestorOf(m_window->childAt(5, 300)));
+    QWindow *window = m_window->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(5, 300));
+    QTest::mouseMove(window, QPoint(40, 300));
+    QTest::mouseMove(window, QPoint(120, 300));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(120, 300));
+    QCOMPARE(page->scaffold()->isDrawerOpen(), !pushed);
 }
 
 void TestMenus::sideMenuShowsTheSessionAndNavigates() {

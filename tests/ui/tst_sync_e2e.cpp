@@ -9,6 +9,7 @@
 #include "shell/AppStart.h"
 #include "shell/SynchronizationStatusWidget.h"
 #include "shell/TitleBar.h"
+#include "shell/Toast.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 
@@ -53,6 +54,27 @@ class TestSyncScreenEndToEnd : public QObject {
         return QString();
     }
 
+    static GenListPage *openScreen(MainPage &window) {
+        window.resize(1000, 760);
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return nullptr;
+        GenListArguments arguments;
+        arguments.tableName = QStringLiteral("Synchronization");
+        window.navigator()->pushAndRemoveAll({kRouteGenList, arguments});
+        GenListPage *page = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            return (page = qobject_cast<GenListPage *>(window.navigator()->top())) && page->list() &&
+                   !page->list()->isLoading();
+        });
+        return shown ? page : nullptr;
+    }
+
+    static QString toastShown() {
+        const auto *view = qobject_cast<ToastView *>(Toast::currentView());
+        return view ? view->message() : QString();
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(m_dataDir.isValid());
@@ -73,15 +95,9 @@ private slots:
         QVERIFY(editCompaniesInTheCloud());
 
         MainPage window(InitAppData{QStringLiteral("/")});
-        window.resize(1000, 760);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        GenListArguments arguments;
-        arguments.tableName = QStringLiteral("Synchronization");
-        window.navigator()->pushAndRemoveAll({kRouteGenList, arguments});
-        GenListPage *page = nullptr;
-        QTRY_VERIFY((page = qobject_cast<GenListPage *>(window.navigator()->top())) && page->list() &&
-                    !page->list()->isLoading() && page->list()->cardViews().size() == runsBefore);
+        GenListPage *page = openScreen(window);
+        QVERIFY(page);
+        QTRY_COMPARE(page->list()->cardViews().size(), runsBefore);
         // On its own screen the indicator shows no synchronization icon.
         auto *status = page->titleBar()->findChild<SynchronizationStatusWidget *>();
         QVERIFY(status);
@@ -95,6 +111,20 @@ private slots:
         QCOMPARE(page->list()->cards().first().id, runs.first().id);
         QCOMPARE(toString(runs.first().type), toString(SynchronizationType::import));
         QVERIFY(runs.first().countSynced >= 40);
+    }
+
+    // A button that finds nothing to do says so instead of seeming dead.
+    void nothingToDoIsSaid() {
+        QVERIFY(BackgroundWorker::waitForAll());
+        MainPage window(InitAppData{QStringLiteral("/")});
+        GenListPage *page = openScreen(window);
+        QVERIFY(page);
+        QVERIFY(uitest::click(page->findChild<Button *>(QStringLiteral("importNow"))));
+        QTRY_COMPARE_WITH_TIMEOUT(toastShown(), QStringLiteral("Nothing new in the cloud."), 20000);
+        QVERIFY(BackgroundWorker::waitForAll());
+        QVERIFY(uitest::click(page->findChild<Button *>(QStringLiteral("exportNow"))));
+        QTRY_COMPARE_WITH_TIMEOUT(toastShown(), QStringLiteral("Nothing to export."), 20000);
+        QVERIFY(BackgroundWorker::waitForAll());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "forms/GenAction.h"
 #include "forms/GenCommand.h"
 #include "forms/Maps.h"
+#include "forms/UiHost.h"
 #include "forms/UiTools.h"
 #include "local/LogService.h"
 #include "local/SettingsService.h"
@@ -129,20 +130,38 @@ QString UiGenSync::afterRunStarted(const GenControls &controls, bool started) {
     return refreshCommands();
 }
 
-QCoro::Task<QString> UiGenSync::exportNow(GenControls controls, ScreenContext) {
+QCoro::Task<QString> UiGenSync::exportNow(GenControls controls, ScreenContext context) {
     if (Field::booleanGet(controls, kFixIssues)) {
         auto saving = SettingsService::saveSetting(QStringLiteral("synchronization_fix_issues"), true);
         co_await saving;
     }
     auto exporting = LocalStoreExport::exportAll(true);
     const std::optional<Synchronization> run = co_await exporting;
+    // With nothing to send the export hands over to an import at once.
+    if (run && run->type == SynchronizationType::import) {
+        if (context && context->isShown())
+            context->toast(TS::l(QStringLiteral("Nothing to export.")));
+        watchedImport = run->id;
+    }
     co_return afterRunStarted(controls, run.has_value());
 }
 
 QCoro::Task<QString> UiGenSync::importNow(GenControls controls, ScreenContext) {
     auto importing = LocalStoreImport::importAll(true);
     const std::optional<Synchronization> run = co_await importing;
+    if (run)
+        watchedImport = run->id;
     co_return afterRunStarted(controls, run.has_value());
+}
+
+void UiGenSync::reportNothingImported(const ScreenContext &context) {
+    if (watchedImport == 0 || SynchronizationLDAO::isAnySynchronizationRunningSync())
+        return;
+    // A run that brought nothing leaves no entry in the journal: say so, or the button seems dead.
+    const bool empty = !SynchronizationLDAO::getSync(watchedImport);
+    watchedImport = 0;
+    if (empty && context && context->isShown())
+        context->toast(TS::l(QStringLiteral("Nothing new in the cloud.")));
 }
 
 void UiGenSync::_refreshTimer(const GenControls &controls, const QString &word) {
@@ -154,7 +173,8 @@ void UiGenSync::_refreshTimer(const GenControls &controls, const QString &word) 
     LogService::info(QStringLiteral("Refresh timer ") + word);
 }
 
-QCoro::Task<QString> UiGenSync::timerTick(GenControls controls, ScreenContext) {
+QCoro::Task<QString> UiGenSync::timerTick(GenControls controls, ScreenContext context) {
+    reportNothingImported(context);
     const GenControlPtr timer = Field::getControl(controls, kTimer);
     if (!timer) {
         LogService::error(

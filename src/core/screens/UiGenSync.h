@@ -34,8 +34,12 @@ public:
     static constexpr int kCardLinesMax = 12;
 
     int tickCount = 0;
+    // The import started by a button, until the timer has seen it end.
+    qint64 watchedImport = 0;
 
 private:
     static GenCard card(const Synchronization &entry);
     QString afterRunStarted(const GenControls &controls, bool started);
+    // Once the watched import has ended: a toast when it found nothing to bring.
+    void reportNothingImported(const ScreenContext &context);
 };

@@ -50,6 +50,10 @@ void BoolIndicator::flip() {
     emit toggled(*m_current);
 }
 
+void BoolIndicator::accessiblePress() {
+    flip();
+}
+
 void BoolIndicator::mouseReleaseEvent(QMouseEvent *) {
     flip();
 }
@@ -99,6 +103,7 @@ BoolControl::BoolControl(ControlInputs given, bool switchLook, QWidget *parent)
     m_box->setObjectName(QStringLiteral("indicator"));
     m_box->setValue(boolOf(c.value));
     m_box->setInteractive(!c.isReadOnly);
+    m_box->setAccessibleName(c.label);
     connect(m_box, &BoolIndicator::toggled, this, &BoolControl::onUserChange);
     m_text = new AppText(c.label + u' ', TextType::primary);
     m_text->setObjectName(QStringLiteral("caption"));

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "controls/ControlView.h"
+#include "look/AccessibleControl.h"
 
 class AppText;
 class BorderDecorator;
 
 // The box that is ticked, or the sliding switch: a yes/no indicator that reacts to clicks and Space.
-class BoolIndicator : public QWidget {
+class BoolIndicator : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     BoolIndicator(bool isSwitch, QWidget *parent = nullptr);
@@ -14,6 +15,12 @@ public:
     std::optional<bool> value() const { return m_current; }
     void setInteractive(bool interactive);
     QSize sizeHint() const override;
+
+    // Named after the control's caption, which its owner sets as the accessible name.
+    QAccessible::Role accessibleRole() const override { return QAccessible::CheckBox; }
+    QString accessibleText() const override { return accessibleName(); }
+    std::optional<bool> accessibleChecked() const override { return m_current.value_or(false); }
+    void accessiblePress() override;
 
 signals:
     void toggled(bool value);

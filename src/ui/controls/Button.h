@@ -2,6 +2,7 @@
 
 #include "form/FormState.h"
 #include "forms/GenControl.h"
+#include "look/AccessibleControl.h"
 #include "look/GradientBox.h"
 
 #include <QCoro/QCoroTask>
@@ -19,7 +20,7 @@ using TapHandler = std::function<QCoro::Task<>()>;
 QCoro::Task<> readyTask();
 
 // The full button: a rounded gradient box that changes colour on hover, press, focus and selection.
-class Button : public QWidget, public FormField {
+class Button : public QWidget, public FormField, public AccessibleControl {
     Q_OBJECT
 public:
     enum class Type { main, other };
@@ -41,6 +42,11 @@ public:
     void setFontSize(std::optional<double> size);
     void setPadding(std::optional<QMargins> padding);
     void setFormState(FormState *state);
+    // Pressed from elsewhere (Enter in a field of the form): runs as a click does.
+    void press() {
+        if (m_enabled)
+            activate(true);
+    }
 
     QString name() const { return m_buttonName; }
     QString text() const { return m_caption; }
@@ -69,6 +75,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleText() const override { return m_caption; }
+    void accessiblePress() override { press(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

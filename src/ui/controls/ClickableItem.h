@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/AccessibleControl.h"
+
 #include <QColor>
 #include <QElapsedTimer>
 #include <QWidget>
@@ -7,7 +9,7 @@
 #include <optional>
 
 // A plain clickable area with hover and press colours and double-tap detection (cards, menu tiles).
-class ClickableItem : public QWidget {
+class ClickableItem : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     ClickableItem(QWidget *content, QColor baseColor, QWidget *parent = nullptr);
@@ -22,6 +24,13 @@ public:
     void setDoubleTapHandler(std::function<void()> handler) { m_onDoubleTap = std::move(handler); }
 
     QColor darker(double factor) const;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleText() const override { return textsBelow(this); }
+    void accessiblePress() override {
+        if (m_onTap)
+            m_onTap();
+    }
     QColor currentColor() const;
 
 protected:

@@ -5,6 +5,9 @@
 #include "forms/GenCommand.h"
 #include "forms/GenLayoutRecords.h"
 
+#include <QCoro/QCoroTask>
+#include <functional>
+
 // Everything the layout engine hands to the view of one control. One record for every kind, so a
 // new control takes what it needs from it and the dispatch stays one table.
 struct ControlInputs {
@@ -20,6 +23,9 @@ struct ControlInputs {
     ScreenContext screen;
     GenFormArguments arguments;
     GenOnCommand onCommand;
+    // The form's own save, awaited for the saved record's id (0 when nothing was saved): what a list
+    // inside the form asks before it adds a record below the form's record.
+    std::function<QCoro::Task<qint64>()> saveForm;
     Stick stick = Stick::none();
     int focusOrder = 0;
     bool autofocus = false;

@@ -28,6 +28,7 @@ DateTimePicker::DateTimePicker(ControlInputs given, QWidget *parent) : ControlVi
     m_cell->setTextColor(Theme::colorOf(c.textStyle, kColorBlack));
     m_cell->setEnabledForUser(!c.isReadOnly);
     m_cell->setEscapeOpens(true);
+    m_cell->setAccessibleName(c.label);
     DateTimePickerField::Settings settings;
     settings.initialValue = dateTimeOf(c.value);
     settings.enabled = !c.isReadOnly;

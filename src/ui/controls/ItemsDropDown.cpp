@@ -1,6 +1,7 @@
 #include "controls/ItemsDropDown.h"
 
 #include "base/Clock.h"
+#include "look/AccessibleControl.h"
 #include "look/BorderDecorator.h"
 #include "look/Theme.h"
 
@@ -18,9 +19,15 @@ QString valueText(const QVariant &value) {
 }
 
 // The closed box shows the chosen item as the control wants it, which may differ from the list.
-class ItemsBox : public QComboBox {
+class ItemsBox : public QComboBox, public AccessibleControl {
 public:
     using QComboBox::QComboBox;
+
+    // Qt's own description names a box after its current entry; ours after the field's label.
+    QAccessible::Role accessibleRole() const override { return QAccessible::ComboBox; }
+    QString accessibleText() const override { return accessibleName(); }
+    QString accessibleValue() const override { return currentData(kDisplayRole).toString(); }
+    void accessiblePress() override { showPopup(); }
 
 protected:
     void paintEvent(QPaintEvent *) override {
@@ -31,11 +38,23 @@ protected:
         option.frame = false;
         painter.drawControl(QStyle::CE_ComboBoxLabel, option);
         QPainter arrow(this);
-        arrow.setRenderHint(QPainter::Antialiasing);
-        arrow.setPen(Qt::NoPen);
-        arrow.setBrush(Theme::color(Theme::labelColor));
-        const QPointF c(width() - 14, height() / 2.0 + 6);
-        arrow.drawPolygon(QPolygonF{c + QPointF(-5, -3), c + QPointF(5, -3), c + QPointF(0, 3)});
+        arrow.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF symbol(width() - 22, height() / 2.0 - 2, 16, 16);
+        arrow.drawImage(symbol, openListSymbol());
+    }
+
+private:
+    // The open-list symbol: the "images/dropdown.png" asset tinted grey.
+    static const QImage &openListSymbol() {
+        static const QImage tinted = [] {
+            QImage image = QImage(QStringLiteral(":/images/dropdown.png"))
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QPainter tint(&image);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(image.rect(), Theme::color(Theme::labelColor));
+            return image;
+        }();
+        return tinted;
     }
 };
 } // namespace
@@ -64,6 +83,7 @@ ItemsDropDown::ItemsDropDown(ControlInputs given, QWidget *parent) : ControlView
 
     m_box = new ItemsBox;
     m_box->setObjectName(QStringLiteral("dropdownBox"));
+    m_box->setAccessibleName(c.label);
     m_box->setFont(Theme::fontOf(c.textStyle, 16, 400));
     m_box->setStyleSheet(
         QStringLiteral("QComboBox { background: transparent; border: none; padding: 24px 13px 8px 13px; }"));

@@ -1,5 +1,6 @@
 #include "controls/LinkedRecordDropDown.h"
 
+#include "base/TS.h"
 #include "forms/GenControllerImpl.h"
 #include "forms/UiHost.h"
 #include "look/AppText.h"
@@ -32,6 +33,7 @@ LinkedRecordDropDown::LinkedRecordDropDown(ControlInputs given, QWidget *parent)
     row->addWidget(m_text, 1);
     auto *arrow = new SymbolButton(QStringLiteral("arrow_drop_down"), Theme::color(Theme::labelColor), 34);
     arrow->setObjectName(QStringLiteral("pickArrow"));
+    arrow->setAccessibleName(TS::l(QStringLiteral("Choose")) + u' ' + c.label);
     connect(arrow, &SymbolButton::clicked, this, [this] { tapped(); });
     row->addWidget(arrow);
     row->addSpacing(2);

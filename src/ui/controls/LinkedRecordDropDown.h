@@ -1,13 +1,14 @@
 #pragma once
 
 #include "controls/ControlView.h"
+#include "look/AccessibleControl.h"
 
 class AppText;
 class BorderDecorator;
 
 // A dropdown over the records of another definition: shows the chosen record's display text, and
 // a tap (or Space, Enter) opens that definition's list to pick another; the value is the id.
-class LinkedRecordDropDown : public ControlView {
+class LinkedRecordDropDown : public ControlView, public AccessibleControl {
     Q_OBJECT
 public:
     explicit LinkedRecordDropDown(ControlInputs inputs, QWidget *parent = nullptr);
@@ -20,6 +21,11 @@ public:
     QWidget *focusTarget() const override;
     std::pair<bool, QString> validateField(bool) override { return {true, QString()}; }
     QVariant formFieldValue() const override { return control().value; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::ComboBox; }
+    QString accessibleText() const override { return control().label; }
+    QString accessibleValue() const override { return displayText(); }
+    void accessiblePress() override { tapped(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

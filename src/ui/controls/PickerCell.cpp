@@ -59,6 +59,16 @@ QSize PickerCell::sizeHint() const {
             height};
 }
 
+bool PickerCell::event(QEvent *event) {
+    // The date cell's own Escape opens the dialog, before the window's Escape (back) can take it.
+    if (event->type() == QEvent::ShortcutOverride && m_escapeOpens && m_enabled &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void PickerCell::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);

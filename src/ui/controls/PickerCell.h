@@ -1,12 +1,13 @@
 #pragma once
 
+#include "look/AccessibleControl.h"
 #include <QFont>
 #include <QMargins>
 #include <QWidget>
 
 // The inside of a framed cell that is not typed into: a one-line text cut off with an ellipsis,
 // optionally the drop-down arrow, a key or a click opens what the cell picks with.
-class PickerCell : public QWidget {
+class PickerCell : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     PickerCell(const QFont &font, Qt::Alignment align, QMargins padding, bool withArrow,
@@ -23,11 +24,21 @@ public:
 
     QSize sizeHint() const override;
 
+    // Named after the field's label, which its owner sets as the accessible name; the text is its value.
+    QAccessible::Role accessibleRole() const override { return QAccessible::ComboBox; }
+    QString accessibleText() const override { return accessibleName(); }
+    QString accessibleValue() const override { return m_text; }
+    void accessiblePress() override {
+        if (m_enabled)
+            emit activated();
+    }
+
 signals:
     void activated();
     void focusChanged(bool focused);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

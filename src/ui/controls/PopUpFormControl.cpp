@@ -33,6 +33,7 @@ PopUpFormControl::PopUpFormControl(ControlInputs given, QWidget *parent)
                             QMargins(13, 24, 24, 0), true);
     m_cell->setTextColor(Theme::colorOf(c.textStyle, kColorBlack));
     m_cell->setText(summary());
+    m_cell->setAccessibleName(c.label);
     connect(m_cell, &PickerCell::activated, this, &PopUpFormControl::showPop);
     connect(m_cell, &PickerCell::focusChanged, this, [this](bool focused) {
         if (focused && !control().isVisible) {

@@ -1,5 +1,6 @@
 #include "controls/TextFieldControl.h"
 
+#include "base/TS.h"
 #include "controls/Button.h"
 #include "controls/TextRules.h"
 #include "forms/GenControllerImpl.h"
@@ -47,6 +48,7 @@ TextFieldControl::TextFieldControl(ControlInputs given, QWidget *parent)
         auto *editor = new MultiLineEditor;
         m_multi = editor;
         m_multi->setObjectName(QStringLiteral("editor"));
+        m_multi->setAccessibleName(c.label);
         m_multi->setStyleSheet(transparent);
         m_multi->setFont(font);
         editor->setViewportMargins(kPadLeft - 4, kPadTop - 4, kPadLeft - 4, kPadBottom - 4);
@@ -68,6 +70,7 @@ TextFieldControl::TextFieldControl(ControlInputs given, QWidget *parent)
     } else {
         m_line = new QLineEdit;
         m_line->setObjectName(QStringLiteral("editor"));
+        m_line->setAccessibleName(c.label);
         m_line->setStyleSheet(transparent);
         m_line->setFont(font);
         m_line->setTextMargins(kPadLeft, kPadTop, kPadLeft, kPadBottom);
@@ -87,6 +90,7 @@ TextFieldControl::TextFieldControl(ControlInputs given, QWidget *parent)
     if (c.isPassword) {
         m_eye = new SymbolButton(QStringLiteral("visibility"), Theme::color(Theme::labelColor), 28);
         m_eye->setObjectName(QStringLiteral("eyeToggle"));
+        m_eye->setAccessibleName(TS::l(QStringLiteral("Show the password")));
         connect(m_eye, &SymbolButton::clicked, this, [this] { setObscure(!m_obscure); });
         row->addWidget(m_eye);
         row->addSpacing(6);
@@ -94,6 +98,7 @@ TextFieldControl::TextFieldControl(ControlInputs given, QWidget *parent)
     if (!c.childTableName.isEmpty()) {
         m_arrow = new SymbolButton(QStringLiteral("arrow_drop_down"), Theme::color(Theme::labelColor), 36);
         m_arrow->setObjectName(QStringLiteral("pickArrow"));
+        m_arrow->setAccessibleName(TS::l(QStringLiteral("Choose")) + u' ' + c.label);
         connect(m_arrow, &SymbolButton::clicked, this, [this] { startTask(goToCards(this)); });
         row->addWidget(m_arrow);
         row->addSpacing(6);

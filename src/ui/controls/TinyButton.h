@@ -1,9 +1,10 @@
 #pragma once
 
 #include "controls/Button.h"
+#include "look/AccessibleControl.h"
 
 // A compact selectable button: one per choice of a dropdown shown as a row of buttons.
-class TinyButton : public QWidget, public FormField {
+class TinyButton : public QWidget, public FormField, public AccessibleControl {
     Q_OBJECT
 public:
     TinyButton(const QString &name, const QString &text, QWidget *parent = nullptr);
@@ -26,6 +27,10 @@ public:
     QVariant formFieldValue() const override { return QVariant::fromValue(ButtonValue(false)); }
 
     QSize sizeHint() const override;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleText() const override { return m_caption; }
+    void accessiblePress() override { tap(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -18,6 +18,7 @@ ControlInputs ControlsColumn::inputsFor(const LayoutItem &item) const {
     inputs.screen = m_context.screen;
     inputs.arguments = m_context.arguments;
     inputs.onCommand = m_context.onCommand;
+    inputs.saveForm = m_context.saveForm;
     inputs.stick = item.stick;
     inputs.focusOrder = item.focusOrder;
     inputs.autofocus = item.autofocus;

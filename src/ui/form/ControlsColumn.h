@@ -18,6 +18,7 @@ struct LayoutContext {
     GenControls controls;
     GenControls extraControls; // handed to the controls instead of controls when not empty
     GenOnCommand onCommand;
+    std::function<QCoro::Task<qint64>()> saveForm; // absent outside a form page
     bool isListContext = false;
     bool isCompact = false;
     double maxWidth = 1000;

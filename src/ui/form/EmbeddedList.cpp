@@ -32,6 +32,7 @@ EmbeddedList::EmbeddedList(const ControlInputs &inputs, QWidget *parent) : QWidg
             onCommand(id, command, control);
     };
     in.ownerControl = control;
+    in.saveOwner = inputs.saveForm;
     in.isEmbedded = true;
     in.maxWidth = inputs.maxWidth;
     m_list = new GenListWidget(std::move(in));

@@ -91,8 +91,9 @@ GenCardWidget::GenCardWidget(Inputs inputs, QWidget *parent) : QWidget(parent), 
     row->addStretch();
     column->addLayout(row);
     m_bottomLine = line();
-    m_bottomLine->setVisible(m_inputs.isLast);
+    // In the card before it is shown or hidden: shown without a parent it would be a window of its own.
     column->addWidget(m_bottomLine);
+    m_bottomLine->setVisible(m_inputs.isLast);
     m_item = new ClickableItem(content, Qt::white);
     m_item->setHoverColor(Theme::color(kFocusColor));
     m_item->setPressedColor(Theme::color(kPressedColor));

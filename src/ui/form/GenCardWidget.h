@@ -10,11 +10,12 @@
 #include <functional>
 
 #include "controls/ClickableItem.h"
+#include "look/AccessibleControl.h"
 class ControlsToWidget;
 
 // One card of a list: its columns side by side, each a small form, between thin lines. A tap opens
 // the record's form, or hands the record's id back when the list was opened to pick one.
-class GenCardWidget : public QWidget {
+class GenCardWidget : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
     struct Inputs {
@@ -54,6 +55,11 @@ public:
 
     void onTap();
     bool onSelect();
+
+    // A card reads as its texts; pressing it opens it as a tap does.
+    QAccessible::Role accessibleRole() const override { return QAccessible::ListItem; }
+    QString accessibleText() const override { return textsBelow(this); }
+    void accessiblePress() override { onTap(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,5 +1,7 @@
 #include "form/GenFormPage.h"
 
+#include "base/TS.h"
+#include "controls/Button.h"
 #include "form/ControlsColumn.h"
 #include "form/FormActions.h"
 #include "forms/GenControllerImpl.h"
@@ -15,6 +17,8 @@
 #include "shell/SideMenu.h"
 #include "shell/TitleBar.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -206,6 +210,8 @@ QWidget *GenFormPage::makeContent(const GenFormArguments &a, const GenProperty &
     context.arguments = a;
     context.controls = m_formControls;
     context.onCommand = onCommand();
+    QPointer<GenFormPage> self(this);
+    context.saveForm = [self] { return updateObjectId(self, -1, GenCommand::save, nullptr); };
     context.maxWidth = property.maxWidth;
     m_controlsColumn = new ControlsColumn(context, m_focusField, content);
     column->addWidget(m_controlsColumn);
@@ -304,4 +310,45 @@ bool GenFormPage::eventFilter(QObject *watched, QEvent *event) {
 void GenFormPage::resizeEvent(QResizeEvent *event) {
     Page::resizeEvent(event);
     applyWidths();
+}
+
+bool GenFormPage::onKey(PageKey key) {
+    const bool leaving = key == PageKey::back && m_bar && m_bar->inputs().canPop && m_bar->inputs().onBack &&
+                         !(m_scaffold && m_scaffold->isDrawerOpen());
+    if (leaving && GenCommand::hasChanges(m_formControls)) {
+        QPointer<GenFormPage> self(this);
+        host()->showQuestion(TS::l(QStringLiteral("Leave this form without saving the changes?")), [self] {
+            if (self && self->m_bar && !self->isClosed())
+                self->m_bar->inputs().onBack();
+        });
+        return true;
+    }
+    return Page::onKey(key);
+}
+
+Button *GenFormPage::defaultButton() const {
+    // A form saved from its title bar has none: Enter in one of its fields must not save it.
+    if (!m_controlsColumn || (m_bar && m_bar->inputs().onSave))
+        return nullptr;
+    Button *found = nullptr;
+    for (const GenControlPtr &control : m_formControls) {
+        if (control->type != GenControlType::button || control->buttonType != GenButtonType::function ||
+            !control->isVisible)
+            continue;
+        if (found)
+            return nullptr; // several actions: none is the obvious one
+        found = qobject_cast<Button *>(m_controlsColumn->viewFor(control->fieldName));
+    }
+    return found && found->isButtonEnabled() ? found : nullptr;
+}
+
+void GenFormPage::keyPressEvent(QKeyEvent *event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && qobject_cast<QLineEdit *>(focusWidget())) {
+        if (Button *button = defaultButton()) {
+            button->press();
+            return;
+        }
+    }
+    Page::keyPressEvent(event);
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class AppScaffold;
+class Button;
 class ControlsColumn;
 class TitleBar;
 class QScrollArea;
@@ -26,7 +27,10 @@ public:
     const GenControls &controls() const { return m_formControls; }
     QString focusFieldName() const { return m_focusField; }
     FormState *formKey() const { return m_formState; }
-    TitleBar *titleBar() const { return m_bar; }
+    TitleBar *titleBar() const override { return m_bar; }
+    AppScaffold *scaffold() const override { return m_scaffold; }
+    // Escape on a form with changes not saved asks before they are dropped: a key is easily hit.
+    bool onKey(PageKey key) override;
     ControlsColumn *column() const { return m_controlsColumn; }
     // True until the first controls have arrived and been laid out.
     bool isLoading() const { return m_loading; }
@@ -50,6 +54,8 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Enter in a one-line field, passed up by the field, presses the form's default button.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // A rebuild keeps the scroll position, the focused field and the error states. reload drops
@@ -62,6 +68,7 @@ private:
     QWidget *makeContent(const GenFormArguments &arguments, const GenProperty &property, bool noTitleBar);
     void applyWidths();
     void leave();
+    Button *defaultButton() const;
 
     std::optional<GenFormArguments> m_args;
     QString m_focusField;

@@ -1,5 +1,6 @@
 #include "form/GenListPage.h"
 
+#include "controls/SearchInput.h"
 #include "form/GenListWidget.h"
 #include "forms/GenCommand.h"
 #include "forms/GenControllerImpl.h"
@@ -11,6 +12,7 @@
 #include "shell/SideMenu.h"
 #include "shell/TitleBar.h"
 
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 GenListPage::GenListPage(RouteSettings settings, QWidget *parent) : Page(std::move(settings), parent) {
@@ -132,6 +134,20 @@ void GenListPage::listCommand(qint64, const QString &command) {
                 UiTask::start(self->host(), fetchTitle(self));
         },
         Qt::QueuedConnection);
+}
+
+bool GenListPage::onKey(PageKey key) {
+    if (key == PageKey::search && m_list && m_list->searchInput()) {
+        QLineEdit *editor = m_list->searchInput()->editor();
+        editor->setFocus(Qt::ShortcutFocusReason);
+        editor->selectAll();
+        return true;
+    }
+    if (key == PageKey::refresh && m_list) {
+        restartList();
+        return true;
+    }
+    return Page::onKey(key);
 }
 
 void GenListPage::applyWidths() {

@@ -21,7 +21,10 @@ public:
 
     const GenListArguments &arguments() const { return m_args; }
     GenListWidget *list() const { return m_list; }
-    TitleBar *titleBar() const { return m_bar; }
+    TitleBar *titleBar() const override { return m_bar; }
+    AppScaffold *scaffold() const override { return m_scaffold; }
+    // Besides the page's keys: Ctrl+F or "/" goes to the search field, F5 loads the list anew.
+    bool onKey(PageKey key) override;
     // How many times the list was started afresh.
     int listKey() const { return m_listKey; }
 

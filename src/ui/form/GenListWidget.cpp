@@ -7,6 +7,7 @@
 #include "forms/GenControllerImpl.h"
 #include "forms/UiHost.h"
 #include "forms/UiTask.h"
+#include "look/AccessibleControl.h"
 #include "look/DropShadow.h"
 #include "look/GradientBox.h"
 #include "look/ScrollLook.h"
@@ -26,7 +27,7 @@ constexpr int kAddSize = 40;
 constexpr int kAddMargin = 16;
 
 // The round add button: a gradient disc with a white plus.
-class AddButton : public QWidget {
+class AddButton : public QWidget, public AccessibleControl {
 public:
     explicit AddButton(QWidget *parent) : QWidget(parent) {
         setObjectName(QStringLiteral("addButton"));
@@ -34,6 +35,13 @@ public:
         setCursor(Qt::PointingHandCursor);
     }
     std::function<void()> onTap;
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleText() const override { return TS::l(QStringLiteral("Add")); }
+    void accessiblePress() override {
+        if (onTap)
+            onTap();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override {
@@ -297,13 +305,23 @@ QCoro::Task<> GenListWidget::addRecord(QPointer<GenListWidget> self) {
     const GenControlPtr owner = in.ownerControl;
     qint64 parentId = a.parentId;
     if (in.isEmbedded && owner) {
-        // The owning form saves itself first: its new record is the parent.
-        parentId = owner->parentId;
+        // The owning form saves itself first: a new owner gets its id, which the added record needs.
+        qint64 saved = 0;
+        if (in.saveOwner) {
+            auto saving = in.saveOwner();
+            saved = co_await saving;
+        }
+        if (saved == 0)
+            co_return;
+        // The form now edits that record (it may lay this list out anew: only the page is used below).
+        if (in.onCommand)
+            in.onCommand(saved, QString());
+        parentId = owner->parentId != 0 ? owner->parentId : saved;
     }
     const GenControllerImpl controller;
     auto titling = controller.genFormGetTitle(0, parentId, a.parentTableName, a.tableName);
     const QString title = co_await titling;
-    if (!self || !in.screen || !in.screen->isShown())
+    if (!in.screen || !in.screen->isShown())
         co_return;
     GenFormArguments form;
     form.objectId = 0;
@@ -311,7 +329,7 @@ QCoro::Task<> GenListWidget::addRecord(QPointer<GenListWidget> self) {
     form.tableName = owner ? owner->childTableName : a.tableName;
     form.parentTableName = owner && owner->parentId == 0 ? a.tableName : a.parentTableName;
     form.parentId = parentId;
-    form.firstControls = self->m_firstControls;
+    form.firstControls = self ? self->m_firstControls : GenControls{};
     form.isSelect = a.isSelect;
     form.showTitleBar = true;
     auto pushed = in.screen->push(QString(kRouteGenForm), RouteArguments(form));

@@ -28,6 +28,8 @@ public:
         // The owner's command handler (CLOSE_FORM, restarts): the id and the command.
         std::function<void(qint64 id, const QString &command)> onCommand;
         GenControlPtr ownerControl; // the list control of a form that embeds the list; may be null
+        // The owning form's save, which an embedded list asks for before it adds a record.
+        std::function<QCoro::Task<qint64>()> saveOwner;
         bool isEmbedded = false;
         double maxWidth = 1000;
         qint64 selectedId = -1;

@@ -20,8 +20,8 @@ public:
     explicit GenMenuPage(RouteSettings settings, QWidget *parent = nullptr);
 
     const std::optional<GenMenuArguments> &arguments() const { return m_args; }
-    TitleBar *titleBar() const { return m_bar; }
-    AppScaffold *scaffold() const { return m_scaffold; }
+    TitleBar *titleBar() const override { return m_bar; }
+    AppScaffold *scaffold() const override { return m_scaffold; }
     // The groups shown, each a list of tile titles; empty until the items have arrived.
     QList<QStringList> groupTitles() const;
     QWidget *tile(const QString &title) const;

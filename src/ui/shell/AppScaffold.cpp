@@ -1,6 +1,8 @@
 #include "shell/AppScaffold.h"
 
 #include "look/Theme.h"
+#include "shell/Navigator.h"
+#include "shell/Page.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -140,7 +142,17 @@ void AppScaffold::mousePressEvent(QMouseEvent *event) {
         closeDrawer();
         return;
     }
-    m_dragging = m_dragEnabled && m_drawer && event->position().x() < 20;
+    m_dragging = dragMayOpen() && event->position().x() < 20;
+}
+
+bool AppScaffold::dragMayOpen() const {
+    if (!m_dragEnabled || !m_drawer)
+        return false;
+    // Only on the first page: over a pushed page the left edge belongs to going back.
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget())
+        if (auto *page = qobject_cast<Page *>(up))
+            return !(page->navigator() && page->navigator()->canPop(page));
+    return true;
 }
 
 void AppScaffold::mouseMoveEvent(QMouseEvent *event) {

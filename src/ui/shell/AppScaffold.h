@@ -29,6 +29,8 @@ protected:
 
 private:
     void place();
+    // Dragging from the left edge opens the side menu: only where no page lies below.
+    bool dragMayOpen() const;
 
     QWidget *m_bar;
     QWidget *m_content;

@@ -3,10 +3,13 @@
 #include "form/GenFormPage.h"
 #include "form/GenListPage.h"
 #include "form/GenMenuPage.h"
+#include "look/AccessibleControl.h"
 #include "screens/FirstFormNavigation.h"
 #include "shell/Navigator.h"
 #include "shell/PlaceholderPage.h"
 
+#include <QKeySequence>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,12 +46,29 @@ MainPage::MainPage(const InitAppData &data, QWidget *parent)
     : QWidget(parent), m_stack(new Navigator(&MainPage::generateRoute, this)),
       m_navigatorKey(std::make_shared<NavigatorKey>()) {
     setObjectName(QStringLiteral("mainPage"));
+    AccessibleControl::install();
     setWindowTitle(QStringLiteral("Orvane"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
     AppNavigator::setNavigatorKey(m_navigatorKey);
+    addPageKeys();
     m_stack->push({data.initialRoute, {}});
+}
+
+void MainPage::addPageKeys() {
+    const QList<std::pair<QKeySequence, PageKey>> keys{
+        {QKeySequence(Qt::Key_Escape), PageKey::back}, {QKeySequence::Save, PageKey::save},
+        {QKeySequence::Find, PageKey::search},         {QKeySequence(Qt::Key_Slash), PageKey::search},
+        {QKeySequence(Qt::Key_F5), PageKey::refresh},
+    };
+    for (const auto &[sequence, key] : keys) {
+        auto *shortcut = new QShortcut(sequence, this);
+        connect(shortcut, &QShortcut::activated, this, [this, key = key] {
+            if (Page *top = m_stack->top())
+                top->onKey(key);
+        });
+    }
 }
 
 MainPage::~MainPage() {

@@ -21,6 +21,9 @@ public:
     static Page *generateRoute(const RouteSettings &settings);
 
 private:
+    // Escape, Ctrl+S, Ctrl+F or "/", F5: for the page on top.
+    void addPageKeys();
+
     Navigator *m_stack;
     std::shared_ptr<class AppNavigator> m_navigatorKey;
 };

@@ -1,7 +1,9 @@
 #include "shell/Page.h"
 
+#include "shell/AppScaffold.h"
 #include "shell/Navigator.h"
 #include "shell/PageHost.h"
+#include "shell/TitleBar.h"
 
 Page::Page(RouteSettings settings, QWidget *parent) : QWidget(parent), m_routeSettings(std::move(settings)) {}
 
@@ -19,4 +21,31 @@ Navigator *Page::navigator() const {
             return navigator;
     }
     return nullptr;
+}
+
+bool Page::onKey(PageKey key) {
+    AppScaffold *frame = scaffold();
+    const TitleBar *bar = titleBar();
+    switch (key) {
+    case PageKey::back:
+        if (frame && frame->isDrawerOpen()) {
+            frame->closeDrawer();
+            return true;
+        }
+        if (bar && bar->inputs().canPop && bar->inputs().onBack) {
+            bar->inputs().onBack();
+            return true;
+        }
+        return false;
+    case PageKey::save:
+        if (bar && bar->inputs().onSave) {
+            bar->inputs().onSave();
+            return true;
+        }
+        return false;
+    case PageKey::search:
+    case PageKey::refresh:
+        return false;
+    }
+    return false;
 }

@@ -6,8 +6,13 @@
 #include <QWidget>
 #include <memory>
 
+class AppScaffold;
 class Navigator;
 class PageHost;
+class TitleBar;
+
+// What the window's keys ask of the page on top: Escape, Ctrl+S, Ctrl+F or "/", F5.
+enum class PageKey { back, save, search, refresh };
 
 // One screen on the navigation stack. A page keeps the settings it was pushed with and hands out
 // the UiHost through which definitions and form actions reach it.
@@ -27,6 +32,11 @@ public:
     void markClosed() { m_closed = true; }
     // First display, and every later change of the page's place on the stack.
     virtual void onEnvironmentChanged() {}
+    // A key of the window for this page; false when the page has nothing to do with it. Escape
+    // closes an open side menu, else does what the back arrow does; Ctrl+S what the save action does.
+    virtual bool onKey(PageKey key);
+    virtual AppScaffold *scaffold() const { return nullptr; }
+    virtual TitleBar *titleBar() const { return nullptr; }
 
 private:
     RouteSettings m_routeSettings;

@@ -3,6 +3,7 @@
 #include "base/TS.h"
 #include "controls/Button.h"
 #include "forms/UiTask.h"
+#include "look/AccessibleControl.h"
 #include "look/AppText.h"
 #include "look/ScrollLook.h"
 #include "look/Symbols.h"
@@ -56,7 +57,7 @@ protected:
 };
 
 // One entry: its title, grey under the mouse, highlighted while it is the selected one.
-class DrawerItem : public QWidget {
+class DrawerItem : public QWidget, public AccessibleControl {
 public:
     DrawerItem(const QString &title, std::function<void()> onClick) : m_onClick(std::move(onClick)) {
         setObjectName(QStringLiteral("drawerItem"));
@@ -75,6 +76,13 @@ public:
         update();
     }
     bool isSelected() const { return m_selected; }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::MenuItem; }
+    QString accessibleText() const override { return title(); }
+    void accessiblePress() override {
+        if (m_onClick)
+            m_onClick();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override {
@@ -105,12 +113,16 @@ private:
 };
 
 // The white menu icon turned a quarter; a press closes the drawer.
-class TurnedIcon : public QWidget {
+class TurnedIcon : public QWidget, public AccessibleControl {
 public:
     explicit TurnedIcon(std::function<void()> onPress) : m_onPress(std::move(onPress)) {
         setFixedSize(kSize, kSize);
         setCursor(Qt::PointingHandCursor);
     }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleText() const override { return TS::l(QStringLiteral("Close the menu")); }
+    void accessiblePress() override { m_onPress(); }
 
 protected:
     void paintEvent(QPaintEvent *) override {

@@ -1,6 +1,7 @@
 #include "shell/TitleBar.h"
 
 #include "base/TS.h"
+#include "look/AccessibleControl.h"
 #include "look/AppText.h"
 #include "look/SymbolButton.h"
 #include "look/Theme.h"
@@ -13,13 +14,20 @@
 
 namespace {
 // An action text: clicking it runs the action.
-class ActionText : public AppText {
+class ActionText : public AppText, public AccessibleControl {
 public:
     ActionText(const QString &text, std::function<void()> action)
         : AppText(text, TextType::secondary), m_onClick(std::move(action)) {
         setCursor(Qt::PointingHandCursor);
         setMaxLines(2);
         setTextAlign(GenTextAlign::center);
+    }
+
+    QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
+    QString accessibleText() const override { return text(); }
+    void accessiblePress() override {
+        if (m_onClick)
+            m_onClick();
     }
 
 protected:
@@ -32,9 +40,11 @@ private:
     std::function<void()> m_onClick;
 };
 
-SymbolButton *icon(const QString &symbol, const QString &name, const std::function<void()> &action) {
+SymbolButton *icon(const QString &symbol, const QString &name, const QString &spoken,
+                   const std::function<void()> &action) {
     auto *button = new SymbolButton(symbol, Qt::white, 28);
     button->setObjectName(name);
+    button->setAccessibleName(TS::l(spoken));
     QObject::connect(button, &SymbolButton::clicked, button, [action] {
         if (action)
             action();
@@ -52,9 +62,11 @@ TitleBar::TitleBar(Inputs inputs, QWidget *parent) : QWidget(parent), m_given(st
 
     m_left = new QHBoxLayout;
     if (m_given.canPop)
-        m_left->addWidget(icon(QStringLiteral("arrow_back"), QStringLiteral("backArrow"), m_given.onBack));
+        m_left->addWidget(icon(QStringLiteral("arrow_back"), QStringLiteral("backArrow"),
+                               QStringLiteral("Back"), m_given.onBack));
     else if (m_given.showMenu)
-        m_left->addWidget(icon(QStringLiteral("menu"), QStringLiteral("menuIcon"), m_given.onMenu));
+        m_left->addWidget(
+            icon(QStringLiteral("menu"), QStringLiteral("menuIcon"), QStringLiteral("Menu"), m_given.onMenu));
     bar->addLayout(m_left);
     bar->addStretch(1);
 
@@ -82,13 +94,14 @@ TitleBar::TitleBar(Inputs inputs, QWidget *parent) : QWidget(parent), m_given(st
     if (m_given.onSave)
         addText(saveText, QStringLiteral("actionSave"), m_given.onSave, 10);
     if (m_given.onClear)
-        m_right->addWidget(icon(QStringLiteral("clear"), QStringLiteral("actionClear"), m_given.onClear));
+        m_right->addWidget(icon(QStringLiteral("clear"), QStringLiteral("actionClear"),
+                                QStringLiteral("Clear"), m_given.onClear));
     m_status = new SynchronizationStatusWidget(
         {.hideSynchronization = m_given.isSynchronization, .hideWarning = m_given.isAdminLog});
     m_right->addWidget(m_status);
     if (m_given.isDeveloperMode)
-        m_right->addWidget(
-            icon(QStringLiteral("developer_mode"), QStringLiteral("actionDeveloper"), m_given.onDeveloper));
+        m_right->addWidget(icon(QStringLiteral("developer_mode"), QStringLiteral("actionDeveloper"),
+                                QStringLiteral("Developer mode"), m_given.onDeveloper));
     bar->addLayout(m_right);
 }
 
