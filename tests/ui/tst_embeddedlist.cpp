@@ -45,6 +45,17 @@ public:
 class TestEmbeddedList : public QObject {
     Q_OBJECT
 
+    // The owner's form of that record, shown alone in the window; null when it did not come.
+    static GenFormPage *openOwner(MainPage &window, qint64 objectId) {
+        window.resize(900, 900);
+        window.show();
+        if (!QTest::qWaitForWindowActive(&window))
+            return nullptr;
+        window.navigator()->pushAndRemoveAll(
+            {kRouteGenForm, uitest::formArguments(QStringLiteral("Owner"), objectId)});
+        return uitest::waitForForm(window) ? uitest::topForm(window) : nullptr;
+    }
+
 private slots:
     void listArguments_data() {
         QTest::addColumn<qint64>("controlParent");
@@ -94,13 +105,8 @@ private slots:
         };
         GenListForm::registerForm(owner);
         MainPage window(InitAppData{QStringLiteral("/")});
-        window.resize(900, 900);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.navigator()->pushAndRemoveAll(
-            {kRouteGenForm, uitest::formArguments(QStringLiteral("Owner"), 0)});
-        QVERIFY(uitest::waitForForm(window));
-        GenFormPage *form = uitest::topForm(window);
+        GenFormPage *form = openOwner(window, 0);
+        QVERIFY(form);
         auto *embedded = form->findChild<EmbeddedList *>(QStringLiteral("children"));
         QVERIFY(embedded);
         QTRY_VERIFY(!embedded->list()->isLoading());
@@ -134,13 +140,8 @@ private slots:
         };
         GenListForm::registerForm(owner);
         MainPage window(InitAppData{QStringLiteral("/")});
-        window.resize(900, 900);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        window.navigator()->pushAndRemoveAll(
-            {kRouteGenForm, uitest::formArguments(QStringLiteral("Owner"), 7)});
-        QVERIFY(uitest::waitForForm(window));
-        GenFormPage *form = uitest::topForm(window);
+        GenFormPage *form = openOwner(window, 7);
+        QVERIFY(form);
         auto *embedded = form->findChild<EmbeddedList *>(QStringLiteral("children"));
         QVERIFY(embedded);
         QCOMPARE(embedded->height(), EmbeddedList::kHeight);

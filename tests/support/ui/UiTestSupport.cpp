@@ -54,19 +54,6 @@ QWindow *keyWindow(QWidget *anyInWindow) {
     return anyInWindow ? anyInWindow->window()->windowHandle() : nullptr;
 }
 
-// Scrolls every scroll area around the widget so that the whole widget is in view, innermost first
-// (ensureWidgetVisible would settle for an editor's cursor).
-void scrollIntoView(QWidget *widget) {
-    for (QWidget *outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
-        auto *area = qobject_cast<QScrollArea *>(outer);
-        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
-            continue;
-        const QRect box(widget->mapTo(area->widget(), QPoint()), widget->size());
-        area->ensureVisible(box.center().x(), box.center().y(), box.width() / 2, box.height() / 2);
-    }
-    QCoreApplication::processEvents();
-}
-
 // Where in its window a click at `at` of the widget lands, once the widget can be clicked there.
 std::optional<QPoint> clickPoint(QWidget *widget, std::optional<QPoint> at) {
     // A widget added to a shown window appears with the next turn of the event loop.
@@ -96,6 +83,18 @@ Qt::Key keyOf(QChar c) {
     return Qt::Key_unknown;
 }
 } // namespace
+
+// ensureWidgetVisible would settle for an editor's cursor: the whole widget is wanted.
+void scrollIntoView(QWidget *widget) {
+    for (QWidget *outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(outer);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
+            continue;
+        const QRect box(widget->mapTo(area->widget(), QPoint()), widget->size());
+        area->ensureVisible(box.center().x(), box.center().y(), box.width() / 2, box.height() / 2);
+    }
+    QCoreApplication::processEvents();
+}
 
 bool click(QWidget *widget, std::optional<QPoint> at) {
     const std::optional<QPoint> point = clickPoint(widget, at);

@@ -71,6 +71,9 @@ QLineEdit *lineEditor(QWidget *root, const QString &fieldName);
 // window finds the widget under the pointer, the press moves the focus, the release goes to the
 // widget that took the press, and keys go to the window's focus widget through its shortcuts.
 
+// Scrolls every scroll area around the widget so that the whole widget is in view, innermost
+// first, as a person scrolls to what they want to click.
+void scrollIntoView(QWidget *widget);
 // A left click at `at` (the middle when absent) of the widget once it is shown, scrolled into view
 // as a person would; false when it is null, stays hidden, or another widget covers that point.
 bool click(QWidget *widget, std::optional<QPoint> at = std::nullopt);
