@@ -6,6 +6,7 @@
 #include "model/AdminUser.h"
 #include "store/LocalStoreService.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -97,12 +98,19 @@ QStringList openRuns(const QString &dataDir) {
     return open;
 }
 
-QProcess *startSync(const CloudServerProcess &server, const QString &dataDir, QObject *parent) {
+// An import started as a script starts it; with a password file, it is under way as soon as started.
+QProcess *startSync(const CloudServerProcess &server, const QString &dataDir, QObject *parent,
+                    const QString &passwordFile = {}) {
     auto *process = new QProcess(parent);
-    process->start(kSync, {QStringLiteral("--api-url"), server.baseUrl(), QStringLiteral("--data-dir"),
-                           dataDir, QStringLiteral("--user"), server.adminLogin(),
-                           QStringLiteral("--password-stdin"), QStringLiteral("import")});
-    process->write(server.adminPassword().toUtf8() + '\n');
+    const QStringList password = passwordFile.isEmpty()
+                                     ? QStringList{QStringLiteral("--password-stdin")}
+                                     : QStringList{QStringLiteral("--password-file"), passwordFile};
+    process->start(kSync,
+                   QStringList{QStringLiteral("--api-url"), server.baseUrl(), QStringLiteral("--data-dir"),
+                               dataDir, QStringLiteral("--user"), server.adminLogin()} +
+                       password + QStringList{QStringLiteral("import")});
+    if (passwordFile.isEmpty())
+        process->write(server.adminPassword().toUtf8() + '\n');
     process->closeWriteChannel();
     return process;
 }
@@ -327,35 +335,55 @@ private slots:
         QVERIFY(openRuns(dir.path()).isEmpty());
     }
 
-    // Many imports started at once on one empty data directory: one at a time runs, the others
-    // are refused with exit code 4 and their own text, and every record is there once.
+    // Many imports started at once on one empty data directory, round after round: the owner of
+    // the directory always succeeds (the others neither open nor touch its store), the others are
+    // refused with exit code 4 and their own text, and every record is there once.
+    void simultaneousImports_data() {
+        QTest::addColumn<int>("processes");
+        QTest::newRow("two") << 2;
+        QTest::newRow("six") << 6;
+    }
     void simultaneousImports() {
-        CloudServerProcess server(CloudServerProcess::Options{30, QStringLiteral("admin"), false, {}});
+        QFETCH(int, processes);
+        CloudServerProcess server(CloudServerProcess::Options{2000, QStringLiteral("admin"), false, {}});
         QVERIFY2(server.start(), qPrintable(server.lastError()));
-        QTemporaryDir dir;
-        QList<QProcess *> runs;
-        for (int i = 0; i < 6; ++i)
-            runs << startSync(server, dir.path(), this);
-        int succeeded = 0;
-        for (QProcess *process : std::as_const(runs)) {
-            QVERIFY(process->waitForFinished(120000));
-            const QString err = QString::fromUtf8(process->readAllStandardError());
-            const QString out = QString::fromUtf8(process->readAllStandardOutput());
-            QVERIFY2(process->exitCode() == 0 || process->exitCode() == 4, qPrintable(out + err));
-            if (process->exitCode() == 4) {
-                QVERIFY2(err.contains(
-                             QStringLiteral("the import was refused: another process is running an import "
-                                            "or export in this data directory")),
-                         qPrintable(err));
-                QVERIFY2(!out.contains(QStringLiteral(" import ")),
-                         qPrintable(out)); // no run of another as its own
+        QMap<QString, qint64> inTheCloud;
+        for (qsizetype i = 0; i < kTables.size(); ++i)
+            inTheCloud.insert(kCollections[i], cloudRecords(server, kTables[i]).size());
+        QTemporaryDir secrets;
+        QFile password(secrets.filePath(QStringLiteral("password")));
+        QVERIFY(password.open(QIODevice::WriteOnly));
+        password.write(server.adminPassword().toUtf8() + '\n');
+        password.close();
+        for (int round = 0; round < 20; ++round) {
+            QTemporaryDir dir;
+            QList<QProcess *> runs;
+            for (int i = 0; i < processes; ++i)
+                runs << startSync(server, dir.path(), this, password.fileName());
+            int succeeded = 0;
+            for (QProcess *process : std::as_const(runs)) {
+                QVERIFY(process->waitForFinished(120000));
+                const QString err = QString::fromUtf8(process->readAllStandardError());
+                const QString out = QString::fromUtf8(process->readAllStandardOutput());
+                QVERIFY2(process->exitCode() == 0 || process->exitCode() == 4,
+                         qPrintable(QStringLiteral("round %1: ").arg(round) + out + err));
+                if (process->exitCode() == 4) {
+                    QVERIFY2(err.contains(QStringLiteral(
+                                 "the import was refused: another process is running an import "
+                                 "or export in this data directory")),
+                             qPrintable(err));
+                    QVERIFY2(!out.contains(QStringLiteral(" import ")),
+                             qPrintable(out)); // no run of another as its own
+                }
+                succeeded += process->exitCode() == 0;
+                delete process;
             }
-            succeeded += process->exitCode() == 0;
-            delete process;
+            QVERIFY(succeeded >= 1);
+            const auto local = localStatus(dir.path());
+            for (const QString &collection : kCollections)
+                QCOMPARE(local.value(collection).first, inTheCloud.value(collection));
+            QVERIFY(openRuns(dir.path()).isEmpty());
         }
-        QVERIFY(succeeded >= 1);
-        verifyLikeTheCloud(server, dir.path());
-        QVERIFY(openRuns(dir.path()).isEmpty());
     }
 
     // A run killed in its middle: while it lives a second one is refused; once it is gone the

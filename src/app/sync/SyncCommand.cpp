@@ -89,12 +89,21 @@ QCoro::Task<int> SyncCommand::run() {
     co_return int(SyncExit::runFailed);
 }
 
-QCoro::Task<SyncExit> SyncCommand::signIn() {
+QCoro::Task<SyncExit> SyncCommand::signIn(const char *command) {
     QString error;
     QString password = readPassword(m_options, &error);
     if (!error.isEmpty()) {
         printError(error.mid(QStringLiteral("orvane-sync: ").size()));
         co_return SyncExit::usage;
+    }
+    // One owner per data directory, taken before its store is opened: a process that is refused
+    // leaves the directory exactly as it found it, and cannot disturb the owner's store.
+    m_owner = RunLock::acquire(LocalStoreService::dataDirectory());
+    if (!m_owner) {
+        password.fill(QLatin1Char('\0'));
+        LocalStoreImport::_setRefusal(LocalStoreImport::Refusal::otherProcess);
+        printError(refusalText(command));
+        co_return SyncExit::notStarted;
     }
     m_progressTimer.start(); // the first import of an empty store runs inside the sign-in
     const QString message = co_await SessionService::login(m_options.user, password, false);
@@ -107,7 +116,7 @@ QCoro::Task<SyncExit> SyncCommand::signIn() {
 }
 
 QCoro::Task<int> SyncCommand::importCommand() {
-    if (const SyncExit signedIn = co_await signIn(); signedIn != SyncExit::ok)
+    if (const SyncExit signedIn = co_await signIn("import"); signedIn != SyncExit::ok)
         co_return int(signedIn);
     // The sign-in imports by itself unless it was refused (synchronization switched off, a run
     // going on, the API gone): then the import is asked for explicitly, with force.
@@ -124,7 +133,7 @@ QCoro::Task<int> SyncCommand::importCommand() {
 }
 
 QCoro::Task<int> SyncCommand::exportCommand() {
-    if (const SyncExit signedIn = co_await signIn(); signedIn != SyncExit::ok)
+    if (const SyncExit signedIn = co_await signIn("export"); signedIn != SyncExit::ok)
         co_return int(signedIn);
     // The sign-in's import would make the export wait 30 seconds for a retry: let it end first.
     co_await waitForRuns();

@@ -8,6 +8,9 @@
 #include <QList>
 #include <QObject>
 #include <QTimer>
+#include <memory>
+
+class RunLock;
 
 // One run of orvane-sync: the command of `options`, its output and its exit code. Every wait
 // goes through the event loop, which the background workers post their notifications to.
@@ -25,8 +28,9 @@ private:
     QCoro::Task<int> journalCommand();
     int statusCommand();
 
-    // SyncExit::ok when signed in, else the exit code; the message is on standard error.
-    QCoro::Task<SyncExit> signIn();
+    // SyncExit::ok when this process owns the data directory and is signed in, else the exit code;
+    // the message is on standard error.
+    QCoro::Task<SyncExit> signIn(const char *command);
     // Until no worker of this process runs and no import handed over by an export is pending.
     QCoro::Task<> waitForRuns();
     // The journal entries of the runs started since the command began, oldest first.
@@ -40,4 +44,6 @@ private:
     QTimer m_progressTimer;
     QString m_lastProgress;
     bool m_reporting = false;
+    // This process's hold on the data directory, taken before anything in it is opened.
+    std::shared_ptr<RunLock> m_owner;
 };

@@ -11,6 +11,7 @@ namespace {
 struct Hold {
     std::unique_ptr<QLockFile> file;
     int shares = 0;
+    bool reconciled = false; // the runs left by a holder that died have been looked at
 };
 
 QMutex holdsMutex;
@@ -37,8 +38,10 @@ std::shared_ptr<RunLock> RunLock::acquire(const QString &directory, bool *fresh)
         hold.file = std::move(file);
     }
     ++hold.shares;
-    if (fresh)
-        *fresh = takeOver;
+    if (fresh) {
+        *fresh = !hold.reconciled;
+        hold.reconciled = true;
+    }
     return std::shared_ptr<RunLock>(new RunLock(directory));
 }
 

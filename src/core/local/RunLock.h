@@ -11,8 +11,10 @@
 class RunLock {
 public:
     // A share of this process's hold on the lock of `directory`; nothing when another live
-    // process holds it. `fresh` tells whether this process has just taken it over (no run of its
-    // own was holding it before).
+    // process holds it. `fresh` tells the first caller that asks for it, since this process took
+    // the lock over, that the runs a holder that died left open are still to be ended (a share
+    // taken without asking, to own the directory before its store is opened, leaves that to the
+    // first run).
     static std::shared_ptr<RunLock> acquire(const QString &directory, bool *fresh = nullptr);
 
     ~RunLock();

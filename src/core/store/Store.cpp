@@ -52,12 +52,16 @@ Store::Store(const QString &directory) : m_directory(directory) {
         if (!PrivateFiles::makeDirectory(directory))
             throw StoreError(QStringLiteral("the directory cannot be created"));
         const QString path = filePath(directory);
-        if (!PrivateFiles::makeFile(path))
-            throw StoreError(QStringLiteral("the file cannot be created"));
-        // SQLite gives the journal files the mode of the store file; older ones are tightened.
-        PrivateFiles::restrictFile(path + QStringLiteral("-wal"));
-        PrivateFiles::restrictFile(path + QStringLiteral("-shm"));
+        // SQLite creates the file inside the private directory; its mode is narrowed by name, never
+        // through a descriptor of our own: closing one would drop every lock SQLite holds on the
+        // file in this process (POSIX locks are per process), and another process could then
+        // delete the journal files under this one. SQLite gives the journal files the mode of
+        // the store file; those an older version left looser are narrowed too.
         m_connection = std::make_unique<SqliteConnection>(path);
+        for (const QString &file :
+             QStringList{path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+            if (!PrivateFiles::restrictFile(file))
+                throw StoreError(QStringLiteral("its files cannot be made private"));
         createSchema();
         buildIndexes();
     } catch (const StoreError &error) {
