@@ -182,14 +182,28 @@ private slots:
                  QStringLiteral("The cloud answered AdminCompany 602 where 601 was sent"));
     }
 
+    // A refused post is told in the journal; only a failure a later try may pass (5xx, 408, 429, the
+    // network) is one the export tries again by itself.
+    void failedPostIsRecordedInTheJournal_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("transient");
+        QTest::newRow("refused") << 400 << false;
+        QTest::newRow("server error") << 503 << true;
+        QTest::newRow("too many requests") << 429 << true;
+    }
     void failedPostIsRecordedInTheJournal() {
+        QFETCH(int, status);
+        QFETCH(bool, transient);
         TempStore temp;
         QList<AdminCompany> records{company(0, QStringLiteral("Pending"))};
         temp.store().collection<AdminCompany>().putMany(records);
-        QVERIFY(failOnceWith(400, "Exception: record 1: \"name\" is too long"));
+        QVERIFY(failOnceWith(status, "Exception: record 1: \"name\" is too long"));
         Synchronization sync = SynchronizationLDAO::newExport();
         SynchronizationLDAO::saveSync(temp.store(), sync);
         QVERIFY(!waitForTask(AdminCompanyDAO::postList(api, true, temp.store(), records, sync)));
+        QCOMPARE(sync.transientFailure, transient);
+        if (status != 400)
+            return;
         QCOMPARE(sync.tables[0].errorMessage, QStringLiteral("Bad request: record 1: \"name\" is too long"));
         QVERIFY(sync.tables[0].done);
         QCOMPARE(SynchronizationLDAO::getSync(sync.id)->tables[0].errorMessage, sync.tables[0].errorMessage);

@@ -293,18 +293,25 @@ private slots:
         table.tableName = kCompanies;
         table.isUpdatedOnly = false;
         const qint64 maxSqlId = waitForTask(TableLastSyncLDAO::getList({table}, bigApi)).first().maxSqlId;
-        QVERIFY(
-            big.setFaults({{QStringLiteral("drop"), QJsonObject{{QStringLiteral("nth"), 1},
-                                                                {QStringLiteral("target"), kCompanies}}}}));
         LogCapture log;
         Synchronization sync = SynchronizationLDAO::newImport();
-        bool failed = false;
-        try {
-            waitForTask(AdminCompanyDAO::_importAllInStore(store, bigApi, sync, maxSqlId, {}));
-        } catch (const std::exception &) {
-            failed = true;
+        // The answer breaks half-way; how much of it the client reads before it sees the break
+        // depends on timing, and the case needs a chunk stored first: a break seen earlier is tried
+        // again (it must leave nothing as well).
+        for (int attempt = 0; attempt < 5 && sync.tables.value(0).countSynced == 0; ++attempt) {
+            QVERIFY(big.setFaults(
+                {{QStringLiteral("drop"),
+                  QJsonObject{{QStringLiteral("nth"), 1}, {QStringLiteral("target"), kCompanies}}}}));
+            sync = SynchronizationLDAO::newImport();
+            bool failed = false;
+            try {
+                waitForTask(AdminCompanyDAO::_importAllInStore(store, bigApi, sync, maxSqlId, {}));
+            } catch (const std::exception &) {
+                failed = true;
+            }
+            QVERIFY(failed);
+            QCOMPARE(store.collection<AdminCompany>().count(), qint64(withEdit ? 1 : 0));
         }
-        QVERIFY(failed);
         QVERIFY2(sync.tables.value(0).countSynced > 0, "no chunk was stored before the break");
         QCOMPARE(store.collection<AdminCompany>().count(), qint64(withEdit ? 1 : 0));
         QCOMPARE(indexCount(), indexes);

@@ -106,6 +106,76 @@ private slots:
         QVERIFY(!companies.remove(alpha.id));
     }
 
+    // A cloud record is one row: a new record with a SQL id the store holds updates that row, but
+    // never an edit waiting for export with an unflagged copy; a row written by its key with the
+    // SQL id of another row takes that row's place.
+    void oneRowPerSqlId() {
+        TempStore temp;
+        auto companies = temp.store().collection<AdminCompany>();
+        AdminCompany imported = company(QStringLiteral("Imported"), 7);
+        companies.put(imported);
+        AdminCompany again = company(QStringLiteral("Created on a screen"), 7);
+        companies.put(again);
+        QCOMPARE(again.id, imported.id);
+        QCOMPARE(companies.count(), 1);
+        QCOMPARE(companies.get(imported.id)->name, QStringLiteral("Created on a screen"));
+
+        AdminCompany edited = *companies.get(imported.id);
+        edited.name = QStringLiteral("Edited here");
+        edited.isToSynchronize = true;
+        companies.put(edited);
+        AdminCompany cloudCopy = company(QStringLiteral("The cloud's copy"), 7);
+        companies.put(cloudCopy);
+        QCOMPARE(cloudCopy.id, imported.id);
+        QCOMPARE(companies.get(imported.id)->name, QStringLiteral("Edited here"));
+
+        AdminCompany local = company(QStringLiteral("Not yet in the cloud"));
+        companies.put(local);
+        QCOMPARE(companies.count(), 2);
+        local.externalIntId = 7; // the cloud's answer names the record the store holds as another row
+        companies.put(local);
+        QCOMPARE(companies.count(), 1);
+        QCOMPARE(companies.query().equal("externalIntId", qint64(7)).findFirst()->id, local.id);
+        // Records the cloud does not know yet are many with SQL id 0.
+        AdminCompany first = company(QStringLiteral("First"));
+        AdminCompany second = company(QStringLiteral("Second"));
+        companies.put(first);
+        companies.put(second);
+        QCOMPARE(companies.query().equal("externalIntId", qint64(0)).count(), 2);
+    }
+
+    // A store an older version wrote with two rows of one cloud record is mended when opened: the
+    // row with an edit waiting for export stays, else the newest; what was folded is told.
+    void duplicateSqlIdsAreFoldedWhenOpened() {
+        TempStore temp;
+        temp.store().connection().exec("DROP INDEX \"AdminCompany_sqlId\"");
+        const auto insert = [&temp](const char *name, qint64 sqlId, bool edited, qint64 modified) {
+            SqlRow row(temp.store().connection().prepare(
+                "INSERT INTO \"AdminCompany\" (name, \"externalIntId\", \"isToSynchronize\", modified) "
+                "VALUES (?, ?, ?, ?)"));
+            row.bindText(1, QString::fromLatin1(name));
+            row.bindInt(2, sqlId);
+            row.bindInt(3, edited ? 1 : 0);
+            row.bindInt(4, modified);
+            StatementScope scope(row.statement());
+            row.step();
+        };
+        insert("edited, older", 5, true, 100);
+        insert("newer", 5, false, 300);
+        insert("older", 6, false, 100);
+        insert("newest", 6, false, 200);
+        insert("alone", 8, false, 100);
+        waitForTask(LocalStoreService::close());
+        Store &reopened = temp.store();
+        QCOMPARE(names(reopened.collection<AdminCompany>().query().orderBy("externalIntId").find()),
+                 (QStringList{"edited, older", "newest", "alone"}));
+        QCOMPARE(reopened.takeNotes().size(), 2);
+        // And it stays one row per SQL id from now on.
+        AdminCompany copy = company(QStringLiteral("copy"), 6);
+        reopened.collection<AdminCompany>().put(copy);
+        QCOMPARE(reopened.collection<AdminCompany>().query().equal("externalIntId", qint64(6)).count(), 1);
+    }
+
     // Only the fields that differ are written: the record reads back as given, an unchanged one
     // writes and announces nothing, and a record no longer there is not brought back.
     void putChangesWritesWhatDiffers() {
@@ -355,7 +425,8 @@ private slots:
         const QStringList users = indexes("AdminUser");
         QVERIFY(companies.contains(QStringLiteral("AdminCompany_name_nocase")));
         temp.store().dropIndexesForLoad("AdminCompany");
-        QCOMPARE(indexes("AdminCompany"), QStringList{QStringLiteral("AdminCompany_externalIntId")});
+        // The load looks records up and writes them by their SQL id: that index stays.
+        QCOMPARE(indexes("AdminCompany"), QStringList{QStringLiteral("AdminCompany_sqlId")});
         QCOMPARE(indexes("AdminUser"), users);
         QCOMPARE(searchable(), qint64(0));
         temp.store().buildIndexes();

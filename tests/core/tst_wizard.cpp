@@ -5,6 +5,7 @@
 #include "screens/UiGenAddCompanyUserDatabase.h"
 #include "session/SessionService.h"
 #include "sync/BackgroundWorker.h"
+#include "sync/LocalStoreImport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -250,6 +251,72 @@ private slots:
             cloud(QStringLiteral("adminuser"), QStringLiteral("company_Id"), companyId);
         QCOMPARE(users.size(), 1);
         QCOMPARE(users.first().value(QStringLiteral("lastName")).toString(), QStringLiteral("Maes"));
+    }
+
+    // A lost answer, an import that brings the cloud's copy meanwhile, then a correction of the very
+    // field the look-up once matched on: one record in the cloud, one row here, the correction in both.
+    void aLostAnswerWithAnImportBetweenAndACorrection_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("cloudField");
+        QTest::newRow("company") << "admincompany"
+                                 << "code"
+                                 << "code";
+        QTest::newRow("user") << "adminuser"
+                              << "login"
+                              << "login";
+        QTest::newRow("database") << "admindatabase"
+                                  << "db.name"
+                                  << "name";
+    }
+    void aLostAnswerWithAnImportBetweenAndACorrection() {
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(QString, cloudField);
+        const QString code = QStringLiteral("W-L-") + table;
+        const GenControls controls = filled(code);
+        QVERIFY(
+            server->setFaults({{QStringLiteral("drop"), QJsonObject{{QStringLiteral("target"), table}}}}));
+        QCOMPARE(waitForTask(wizard.genFormSave(controls, 0, 0)), 0);
+        QVERIFY(server->setFaults({{QStringLiteral("reset"), true}}));
+        waitForTask(LocalStoreImport::importAll(true));
+        QVERIFY(BackgroundWorker::waitForAll());
+        const QString corrected = Field::getControl(controls, field)->value.toString() + QStringLiteral("-2");
+        set(controls, field, corrected);
+
+        const qint64 companyId = waitForTask(wizard.genFormSave(controls, 0, 0));
+        QVERIFY2(companyId > 0, qPrintable(wizard.lastError));
+        QVERIFY(BackgroundWorker::waitForAll());
+        const QString parentKey = table == QLatin1String("admincompany") ? QStringLiteral("reseller_Id")
+                                                                         : QStringLiteral("company_Id");
+        const qint64 parent =
+            table == QLatin1String("admincompany") ? local<AdminCompany>(companyId)->resellerId : companyId;
+        QList<QJsonObject> ours;
+        for (const QJsonObject &record : cloud(table, parentKey, parent))
+            if (table != QLatin1String("admincompany") ||
+                QStringList{code, corrected}.contains(record.value(cloudField).toString()))
+                ours << record;
+        QCOMPARE(ours.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            cloud(table, QStringLiteral("sqlId"), ours.first().value(QStringLiteral("sqlId")))
+                .value(0)
+                .value(cloudField)
+                .toString(),
+            corrected, 20000);
+        const qint64 sqlId = ours.first().value(QStringLiteral("sqlId")).toInteger();
+        const auto rows = [sqlId, &table]() -> qint64 {
+            Store &store = LocalStoreService::get();
+            if (table == QLatin1String("admincompany"))
+                return store.collection<AdminCompany>().query().equal("externalIntId", sqlId).count();
+            if (table == QLatin1String("adminuser"))
+                return store.collection<AdminUser>().query().equal("externalIntId", sqlId).count();
+            return store.collection<AdminDatabase>().query().equal("externalIntId", sqlId).count();
+        };
+        QCOMPARE(rows(), qint64(1));
+        const QString stored = table == QLatin1String("admincompany") ? local<AdminCompany>(sqlId)->code
+                               : table == QLatin1String("adminuser")  ? local<AdminUser>(sqlId)->login
+                                                                      : local<AdminDatabase>(sqlId)->name;
+        QCOMPARE(stored, corrected);
     }
 
     // Another form is another customer: it does not continue the first one's records.

@@ -7,12 +7,15 @@
 #include "form/GenListPage.h"
 #include "form/GenListWidget.h"
 #include "forms/Field.h"
+#include "local/SettingsService.h"
 #include "screens/UiGenCompany.h"
 #include "session/SessionService.h"
 #include "shell/AppStart.h"
+#include "shell/SynchronizationStatusWidget.h"
 #include "shell/TitleBar.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
+#include "sync/ExportRetry.h"
 #include "sync/LocalStoreExport.h"
 
 #include <QJsonArray>
@@ -210,6 +213,36 @@ private slots:
         item = qobject_cast<ItemsDropDown *>(uitest::viewOf(form, QStringLiteral("billItemId")));
         QVERIFY(uitest::pickDropdownItem(item->box(), QStringLiteral("Multi Devices")));
         QTRY_VERIFY(cloudSectionShown(form));
+    }
+
+    // An edit saved while the cloud is away waits, shown by the title bar's indicator, and leaves
+    // by itself once the cloud answers again: no click, no new sign-in.
+    void anEditMadeWhileTheCloudIsAwayLeavesByItself() {
+        QVERIFY(signIn());
+        SettingsService::saveSettingSync(QStringLiteral("export_retry_seconds"), 1);
+        QVERIFY(openFirstResellersCompanies());
+        const qint64 sqlId = topList()->list()->cardViews().first()->cardId();
+        QVERIFY(m_server->setFaults({{QStringLiteral("stopped"), true}}));
+        QVERIFY(uitest::click(topList()->list()->cardViews().first()));
+        QVERIFY(uitest::waitForForm(*m_window));
+        GenFormPage *form = uitest::topForm(*m_window);
+        QVERIFY(uitest::clearField(form, QStringLiteral("phone")));
+        QVERIFY(uitest::typeInto(form, QStringLiteral("phone"), QStringLiteral("+32 2 555 02 02")));
+        QVERIFY(save(form));
+        QTRY_VERIFY(topList());
+        QVERIFY(UiGenCompany::findRecord(sqlId)->isToSynchronize);
+        auto *indicator = topList()->titleBar()->findChild<SynchronizationStatusWidget *>();
+        QVERIFY(indicator);
+        QTRY_COMPARE(indicator->waitingEdits(), qint64(1));
+        QTRY_COMPARE(indicator->toolTip(), QStringLiteral("Edits waiting for export: 1"));
+        QTRY_VERIFY_WITH_TIMEOUT(ExportRetry::instance().pendingSeconds() >= 2, 10000); // tried, and again
+
+        QVERIFY(m_server->setFaults({{QStringLiteral("reset"), true}}));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_server->record(QStringLiteral("admincompany"), sqlId).value(QStringLiteral("phone")).toString(),
+            QStringLiteral("+32 2 555 02 02"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!UiGenCompany::findRecord(sqlId)->isToSynchronize, 10000);
+        QTRY_COMPARE(indicator->waitingEdits(), qint64(0));
     }
 
     // Creating needs the cloud; an edit waits for it and goes out once it is back.

@@ -381,12 +381,14 @@ AdminDAO<Traits>::postList(ApiParam apiParam, bool isTransaction, Store &store, 
     request.headers = headers(apiParam);
     const QString urlText = QString::fromUtf8(request.url.toEncoded());
     QString failure;
+    int status = 0;
     try {
         request.body = "[";
         for (qsizetype i = 0; i < records.size(); ++i)
             request.body += QByteArray(i == 0 ? " " : ", ") + records[i].toJson().toJson();
         request.body += ']';
         const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
+        status = answer.status;
         LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) +
                             QStringLiteral(" in ") + ms(timer.elapsed()) + QStringLiteral(" ms"));
         if (answer.status != 200)
@@ -398,6 +400,8 @@ AdminDAO<Traits>::postList(ApiParam apiParam, bool isTransaction, Store &store, 
         co_return returned;
     } catch (const std::exception &error) {
         failure = InternetService::exceptionErrorMessage(error, urlText, timer.elapsed());
+        sync.transientFailure =
+            dynamic_cast<const NetworkFailure *>(&error) || status >= 500 || status == 408 || status == 429;
     }
     sync.tables[index].errorMessage = failure;
     co_await SynchronizationLDAO::endTable(store, sync, index);

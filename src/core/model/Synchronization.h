@@ -17,6 +17,9 @@ struct Synchronization {
     QString errorMessage;
     QString synchronizingTable; // cloud table being processed, "" between tables
     QList<SyncTable> tables;    // in the order they were added
+    // Not stored: the run failed in a way a later try may pass (the cloud out of reach, an answer
+    // of 5xx, 408 or 429), not because the cloud refused what was sent.
+    bool transientFailure = false;
 
     static constexpr const char *collection = "Synchronization";
     static const FieldTable<Synchronization> &fields();

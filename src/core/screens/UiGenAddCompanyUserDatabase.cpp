@@ -34,10 +34,13 @@ qint64 currentResellerId() {
 //
 // An earlier try that failed may still have created the record: the answer can be lost after the
 // cloud has done the work. Such a step first looks for what it created since `tried` (an hour of
-// leeway for the clocks) among the records that `where` selects, and takes that one instead.
+// leeway for the clocks) among the records that `where` selects, and takes that record over with
+// what the form says now: a correction typed since wins over the cloud's copy and goes out with the
+// export (`adopted` says so). Stored by its SQL id, it is one row also when an import brought the
+// cloud's copy meanwhile.
 template <class DAO>
 QCoro::Task<QString> create(typename DAO::Record *record, DateTime tried, QString where,
-                            std::function<bool(const typename DAO::Record &)> same) {
+                            std::function<bool(const typename DAO::Record &)> same, bool *adopted) {
     using Record = typename DAO::Record;
     RecordStamp::stamp(*record);
     try {
@@ -52,12 +55,15 @@ QCoro::Task<QString> create(typename DAO::Record *record, DateTime tried, QStrin
                     earlier = candidate;
         }
         if (earlier) {
-            *record = *earlier;
+            record->externalIntId = earlier->externalIntId;
+            record->created = earlier->created;
+            record->createdBy = earlier->createdBy;
+            *adopted = true;
         } else {
             auto inserting = DAO::insertOne(*record);
             record->externalIntId = co_await inserting;
         }
-        record->isToSynchronize = false;
+        record->isToSynchronize = earlier.has_value();
         LocalStoreService::get().collection<Record>().put(*record);
     } catch (const Failure &error) {
         co_return error.message();
@@ -293,10 +299,11 @@ QCoro::Task<qint64> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, qint
         company.emailProvider.clear();
         company.emailJson = QString();
         company.peppolReasonBlocked.clear();
-        const QString code = company.code;
-        auto creating = create<AdminCompanyDAO>(&company, std::exchange(done->tried[0], now),
-                                                equalId("reseller_Id", company.resellerId),
-                                                [code](const AdminCompany &r) { return r.code == code; });
+        // Looked for by the code the earlier try sent: the form's code may have been corrected since.
+        const QString code = std::exchange(done->triedCode, company.code);
+        auto creating = create<AdminCompanyDAO>(
+            &company, std::exchange(done->tried[0], now), equalId("reseller_Id", company.resellerId),
+            [code](const AdminCompany &r) { return r.code == code; }, &edited);
         const QString failure = co_await creating;
         if (company.externalIntId != 0)
             done->company = company;
@@ -306,10 +313,11 @@ QCoro::Task<qint64> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, qint
     if (user.externalIntId == 0) {
         user.resellerId = company.resellerId;
         user.companyId = company.externalIntId;
-        const QString login = user.login;
-        auto creating = create<AdminUserDAO>(&user, std::exchange(done->tried[1], now),
-                                             equalId("company_Id", user.companyId),
-                                             [login](const AdminUser &r) { return r.login == login; });
+        // The company is new: a user of it created since the earlier try is that try's, whatever
+        // its login is now.
+        auto creating = create<AdminUserDAO>(
+            &user, std::exchange(done->tried[1], now), equalId("company_Id", user.companyId),
+            [](const AdminUser &) { return true; }, &edited);
         const QString failure = co_await creating;
         if (user.externalIntId != 0)
             done->user = user;
@@ -319,10 +327,9 @@ QCoro::Task<qint64> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, qint
     if (database.externalIntId == 0) {
         database.resellerId = company.resellerId;
         database.companyId = company.externalIntId;
-        const QString name = database.name;
-        auto creating = create<AdminDatabaseDAO>(&database, std::exchange(done->tried[2], now),
-                                                 equalId("company_Id", database.companyId),
-                                                 [name](const AdminDatabase &r) { return r.name == name; });
+        auto creating = create<AdminDatabaseDAO>(
+            &database, std::exchange(done->tried[2], now), equalId("company_Id", database.companyId),
+            [](const AdminDatabase &) { return true; }, &edited);
         const QString failure = co_await creating;
         if (database.externalIntId != 0)
             done->database = database;
@@ -335,11 +342,12 @@ QCoro::Task<qint64> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, qint
         access.userId = user.externalIntId;
         access.databaseId = database.externalIntId;
         const std::pair ids{access.userId, access.databaseId};
-        auto creating = create<AdminUserDatabaseDAO>(&access, std::exchange(done->tried[3], now),
-                                                     equalId("reseller_Id", access.resellerId),
-                                                     [ids](const AdminUserDatabase &r) {
-                                                         return std::pair{r.userId, r.databaseId} == ids;
-                                                     });
+        auto creating = create<AdminUserDatabaseDAO>(
+            &access, std::exchange(done->tried[3], now), equalId("reseller_Id", access.resellerId),
+            [ids](const AdminUserDatabase &r) {
+                return std::pair{r.userId, r.databaseId} == ids;
+            },
+            &edited);
         const QString failure = co_await creating;
         if (access.externalIntId != 0)
             done->access = access;

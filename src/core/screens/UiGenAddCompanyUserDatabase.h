@@ -38,6 +38,7 @@ private:
         AdminUserDatabase access;
         // When each step was last tried without an answer: its record may exist in the cloud.
         std::array<DateTime, 4> tried;
+        QString triedCode; // the company code that try sent
     };
     QList<std::shared_ptr<Progress>> m_progress;
 

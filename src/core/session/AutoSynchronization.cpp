@@ -5,6 +5,7 @@
 #include "local/SynchronizationLDAO.h"
 #include "model/Setting.h"
 #include "store/StoreNotifier.h"
+#include "sync/ExportRetry.h"
 #include "sync/LocalStoreExport.h"
 #include "sync/RunDetached.h"
 
@@ -24,6 +25,7 @@ AutoSynchronization::AutoSynchronization() {
 
 void AutoSynchronization::start() {
     m_active = true;
+    ExportRetry::instance().start();
     if (!m_settings) {
         m_settings = new StoreWatcher(QLatin1String(Setting::collection), this);
         connect(m_settings, &StoreWatcher::changed, this, &AutoSynchronization::readFrequency);
@@ -33,6 +35,7 @@ void AutoSynchronization::start() {
 
 void AutoSynchronization::stop() {
     m_active = false;
+    ExportRetry::instance().stop();
     m_timer.stop();
     delete m_settings;
     m_settings = nullptr;

@@ -7,7 +7,8 @@ class StoreWatcher;
 
 // The periodic synchronization of a signed-in session: every "synchronize_frequency" seconds
 // (0: none) it exports the pending edits, which hands over to an import. A tick that finds a run
-// going on is skipped. A new frequency takes effect as soon as the setting is saved.
+// going on is skipped. A new frequency takes effect as soon as the setting is saved. The session
+// also brings edits left by an export that failed out by themselves (ExportRetry).
 class AutoSynchronization : public QObject {
     Q_OBJECT
 public:

@@ -117,6 +117,9 @@ QCoro::Task<QString> SessionService::_signIn(QString userName, QString password,
         LogService::logLevel = 5;
         LogService::resetFloodCount();
         AdminLogLDAO::forgetStoreState();
+        // What opening the store mended (rows of one cloud record folded into one) is told once.
+        for (const QString &note : store->takeNotes())
+            LogService::warning(note);
 
         if (reset) {
             step = QStringLiteral("clear database");

@@ -101,6 +101,20 @@ private:
         }
     }
 
+    // A new record whose SQL id the store holds already updates that row instead of adding a
+    // second one, unless that row holds an edit waiting for export and the record does not: a
+    // cloud copy never writes over such an edit unseen. RETURNING answers the row's key (none
+    // when the held edit stayed).
+    static QByteArray upsertSql() {
+        QByteArray update;
+        for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
+            update += QByteArray(update.isEmpty() ? "" : ", ") + '"' + field->name + "\" = excluded.\"" +
+                      field->name + '"';
+        return insertSql(false).replace("INSERT OR REPLACE", "INSERT") +
+               " ON CONFLICT (\"externalIntId\") WHERE \"externalIntId\" > 0 DO UPDATE SET " + update +
+               " WHERE NOT (\"isToSynchronize\" = 1 AND excluded.\"isToSynchronize\" = 0) RETURNING id";
+    }
+
     static QByteArray insertSql(bool withId) {
         QByteArray columns = withId ? "id" : "";
         QByteArray marks = withId ? "?" : "";
@@ -114,6 +128,23 @@ private:
 
     void write(R &record) {
         const bool isNew = record.id == kNewKey;
+        if constexpr (HasSqlId<R>) {
+            if (record.externalIntId > 0) {
+                if (isNew) {
+                    writeBySqlId(record);
+                    return;
+                }
+                // Another row of the same cloud record (left by an older version) goes: this one
+                // stands for it from now on.
+                static const QByteArray others = "DELETE FROM \"" + QByteArray(R::collection) +
+                                                 "\" WHERE \"externalIntId\" = ? AND id <> ?";
+                SqlRow other(m_store.connection().prepareStatic(others));
+                other.bindInt(1, record.externalIntId);
+                other.bindInt(2, record.id);
+                StatementScope scope(other.statement());
+                other.step();
+            }
+        }
         static const QByteArray withId = insertSql(true);
         static const QByteArray withoutId = insertSql(false);
         SqlRow row(m_store.connection().prepareStatic(isNew ? withoutId : withId));
@@ -128,6 +159,29 @@ private:
         if (isNew)
             record.id = m_store.connection().lastInsertRowId();
         m_store.touch(R::collection);
+    }
+
+    void writeBySqlId(R &record) {
+        static const QByteArray upsert = upsertSql();
+        SqlRow row(m_store.connection().prepareStatic(upsert));
+        QVarLengthArray<QByteArray, 64> texts;
+        int index = 1;
+        for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
+            bindField(row, index++, *field, record, texts);
+        StatementScope scope(row.statement());
+        if (row.step()) {
+            record.id = row.integer(0);
+            m_store.touch(R::collection);
+            return;
+        }
+        // The held edit stayed: the record is that row.
+        static const QByteArray holder = "SELECT id FROM \"" + QByteArray(R::collection) +
+                                         "\" WHERE \"externalIntId\" = ? AND \"externalIntId\" > 0";
+        SqlRow held(m_store.connection().prepareStatic(holder));
+        held.bindInt(1, record.externalIntId);
+        StatementScope heldScope(held.statement());
+        if (held.step())
+            record.id = held.integer(0);
     }
 
     Store &m_store;

@@ -32,6 +32,14 @@ void QueryCore::addCondition(const QByteArray &column, const char *op,
     m_conditions.append(condition);
     for (const StoreValue &value : values)
         m_values.append(value);
+    // The SQL id's index holds the records the cloud knows (SQL id above 0); SQLite uses it only
+    // when the query says that in so many words, which a bound value cannot.
+    const qint64 *low = std::get_if<qint64>(values.begin());
+    const bool positive = low && (*low > 0 || (*low == 0 && qstrcmp(op, ">") == 0));
+    const bool upward = qstrcmp(op, "=") == 0 || qstrcmp(op, ">") == 0 || qstrcmp(op, ">=") == 0 ||
+                        qstrcmp(op, "BETWEEN") == 0;
+    if (column == "\"externalIntId\"" && upward && positive)
+        m_conditions.append("\"externalIntId\" > 0");
 }
 
 void QueryCore::addContains(const QByteArray &column, const QString &text, bool caseSensitive) {

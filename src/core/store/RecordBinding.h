@@ -7,6 +7,14 @@
 #include <QJsonDocument>
 #include <limits>
 
+// A record the cloud knows by its SQL id (`externalIntId`, 0 while it does not), with the mark of an
+// edit waiting for export. The store holds one row per SQL id.
+template <class R>
+concept HasSqlId = requires(R record) {
+    record.externalIntId;
+    record.isToSynchronize;
+};
+
 // Store columns of a record, driven by its field table: one column per stored field, under the
 // field's name. Date-times are microseconds since the epoch (UTC) and read back in local time.
 namespace RecordBinding {

@@ -11,11 +11,18 @@
 namespace {
 constexpr int kSchemaVersion = 2;
 
+template <class R> QByteArray sqlIdIndex() {
+    return QByteArray(R::collection) + "_sqlId";
+}
+
 // The collection's secondary indexes as (name, statement that builds it when missing).
 template <class R> QList<QPair<QByteArray, QByteArray>> indexDefinitions() {
     const QByteArray table = '"' + QByteArray(R::collection) + '"';
     QList<QPair<QByteArray, QByteArray>> definitions;
     for (const char *property : R::indexes) {
+        // The unique index of the SQL id below serves its look-ups.
+        if (HasSqlId<R> && qstrcmp(property, "externalIntId") == 0)
+            continue;
         const QByteArray name = QByteArray(R::collection) + '_' + property;
         definitions.append(
             {name, "CREATE INDEX IF NOT EXISTS \"" + name + "\" ON " + table + " (\"" + property + "\")"});
@@ -24,7 +31,52 @@ template <class R> QList<QPair<QByteArray, QByteArray>> indexDefinitions() {
             definitions.append({name + "_nocase", "CREATE INDEX IF NOT EXISTS \"" + name + "_nocase\" ON " +
                                                       table + " (\"" + property + "\" COLLATE NOCASE)"});
     }
+    // One row per cloud record: the SQL id is unique once the cloud has given it.
+    if constexpr (HasSqlId<R>)
+        definitions.append({sqlIdIndex<R>(), "CREATE UNIQUE INDEX IF NOT EXISTS \"" + sqlIdIndex<R>() +
+                                                 "\" ON " + table +
+                                                 " (\"externalIntId\") WHERE \"externalIntId\" > 0"});
     return definitions;
+}
+
+// Rows of one cloud record that an older version could store twice become one: the row holding
+// an edit waiting for export stays, else the newest. Answers what was done, for the log.
+template <class R> QStringList foldDuplicateSqlIds(SqliteConnection &connection) {
+    const QByteArray table = '"' + QByteArray(R::collection) + '"';
+    QList<qint64> duplicated;
+    {
+        SqlRow row(connection.prepare(
+            "SELECT \"externalIntId\" FROM " + table +
+            " WHERE \"externalIntId\" > 0 GROUP BY \"externalIntId\" HAVING COUNT(*) > 1"));
+        StatementScope scope(row.statement());
+        while (row.step())
+            duplicated << row.integer(0);
+    }
+    QStringList notes;
+    for (const qint64 sqlId : std::as_const(duplicated)) {
+        QList<qint64> rows;
+        {
+            SqlRow row(connection.prepare("SELECT id FROM " + table +
+                                          " WHERE \"externalIntId\" = ? ORDER BY \"isToSynchronize\" DESC, "
+                                          "\"modified\" DESC, id DESC"));
+            row.bindInt(1, sqlId);
+            StatementScope scope(row.statement());
+            while (row.step())
+                rows << row.integer(0);
+        }
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            SqlRow row(connection.prepare("DELETE FROM " + table + " WHERE id = ?"));
+            row.bindInt(1, rows[i]);
+            StatementScope scope(row.statement());
+            row.step();
+        }
+        notes << QStringLiteral("%1: %2 rows with the SQL id %3 folded into the row %4")
+                     .arg(QLatin1String(R::collection))
+                     .arg(rows.size())
+                     .arg(sqlId)
+                     .arg(rows.value(0));
+    }
+    return notes;
 }
 
 template <class R> void createCollection(SqliteConnection &connection) {
@@ -35,9 +87,9 @@ template <class R> void createCollection(SqliteConnection &connection) {
     connection.exec(sql + ")");
 }
 
-// The index an import looks records up by while it loads: kept during a load.
+// The index an import looks records up and writes them by while it loads: kept during a load.
 template <class R> bool servesTheLoad(const QByteArray &indexName) {
-    return indexName == QByteArray(R::collection) + "_externalIntId";
+    return indexName == QByteArray(R::collection) + "_externalIntId" || indexName == sqlIdIndex<R>();
 }
 } // namespace
 
@@ -119,6 +171,14 @@ void Store::buildIndexes() {
     }
     QList<std::function<void()>> missing;
     forEachCollection([&]<class R>() {
+        if constexpr (HasSqlId<R>)
+            if (!present.contains(sqlIdIndex<R>()))
+                missing.append([this] {
+                    m_notes += foldDuplicateSqlIds<R>(*m_connection);
+                    // An older version's plain index of the SQL id, which the unique one replaces.
+                    m_connection->exec("DROP INDEX IF EXISTS \"" + QByteArray(R::collection) +
+                                       "_externalIntId\"");
+                });
         for (const auto &[name, statement] : indexDefinitions<R>())
             if (!present.contains(name))
                 missing.append([this, statement] { m_connection->exec(statement); });

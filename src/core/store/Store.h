@@ -5,8 +5,10 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 
 template <class R> class Collection;
 
@@ -45,6 +47,10 @@ public:
     void dropIndexesForLoad(const char *collection);
     void buildIndexes();
 
+    // What opening the store repaired (rows of one cloud record folded into one), for the log;
+    // emptied by the call.
+    QStringList takeNotes() { return std::exchange(m_notes, {}); }
+
     // Names of the collections, in declaration order.
     static const QStringList &collectionNames();
 
@@ -63,6 +69,7 @@ private:
     bool m_rollbackOnly = false;
     QSet<QString> m_touched;
     QList<std::function<void()>> m_afterTransaction;
+    QStringList m_notes;
 };
 
 #include "Collection.h"

@@ -1,6 +1,7 @@
 #include "LocalStoreExport.h"
 
 #include "BackgroundWorker.h"
+#include "ExportRetry.h"
 #include "LocalStoreImport.h"
 #include "RunDetached.h"
 #include "cloud/AdminDAOs.h"
@@ -106,8 +107,11 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreExport::exportAll(bool isF
     LogService::info(QStringLiteral("export all, transaction = ") +
                      (isTransaction ? QStringLiteral("true") : QStringLiteral("false")));
     const ApiParam apiParam = ApiParam::current();
-    if (!co_await LocalStoreImport::_mayTryNow(isForce, apiParam))
+    if (!co_await LocalStoreImport::_mayTryNow(isForce, apiParam)) {
+        if (LocalStoreImport::lastRefusal() == LocalStoreImport::Refusal::apiNotReachable)
+            ExportRetry::reportUnreachable();
         co_return std::nullopt;
+    }
     if (!LocalStoreService::isOpen()) // logged out while the probe waited
         co_return std::nullopt;
     const std::shared_ptr<Store> shared = LocalStoreService::getShared();
@@ -166,12 +170,30 @@ QCoro::Task<> LocalStoreExport::_exportWorker(WorkerMessage message) {
                 co_await table.run(*store, message.apiParam, entry, message.isTransaction);
         }
         co_await SynchronizationLDAO::end(*store, entry, SynchronizationStatus::succeeded);
+        ExportRetry::reportEnded(true, false);
         co_return;
     } catch (const std::exception &error) {
         LocalStoreImport::recordFailure(entry, InternetService::exceptionErrorMessage(error));
+        if (dynamic_cast<const NetworkFailure *>(&error))
+            entry.transientFailure = true;
     }
+    ExportRetry::reportEnded(false, entry.transientFailure);
     if (store)
         co_await LocalStoreImport::endFailedQuietly(*store, entry);
+}
+
+QStringList LocalStoreExport::exportedCollections() {
+    QStringList names;
+    for (const ExportedTable &table : exportOrder())
+        names << QLatin1String(table.collection);
+    return names;
+}
+
+qint64 LocalStoreExport::waitingEdits(Store &store) {
+    qint64 waiting = 0;
+    for (const ExportedTable &table : exportOrder())
+        waiting += table.countFlagged(store);
+    return waiting;
 }
 
 QCoro::Task<> LocalStoreExport::_exportAdminCompanys(Store &store, ApiParam apiParam, Synchronization &entry,

@@ -49,6 +49,10 @@ public:
     // The pending retry: its delay in seconds, or 0 when none is pending.
     static int pendingRetrySeconds();
     static void cancelPendingRetry();
+    // Records of the exported collections still marked for export.
+    static qint64 waitingEdits(Store &store);
+    // The collections an export sends, in its order.
+    static QStringList exportedCollections();
     // Imports handed over by an export that have not yet been started or refused; a program that
     // exits when the work is done waits for them too.
     static int handoversInFlight();

@@ -74,6 +74,17 @@ void paintSymbol(QPainter &painter, const QRectF &box, const QString &name, cons
         // A circle open at the top right, its arrow head pointing on around it.
         painter.drawArc(QRectF(at(0.2, 0.2), at(0.8, 0.8)), 60 * 16, 300 * 16);
         painter.drawPolyline(QPolygonF{at(0.55, 0.12), at(0.66, 0.26), at(0.5, 0.34)});
+    } else if (name == QLatin1String("cloud_upload")) {
+        // A cloud with an arrow going up into it: edits waiting to go out.
+        QPainterPath cloud;
+        cloud.moveTo(at(0.28, 0.78));
+        cloud.arcTo(QRectF(at(0.08, 0.46), at(0.4, 0.78)), 270, -180);
+        cloud.arcTo(QRectF(at(0.24, 0.22), at(0.7, 0.68)), 160, -150);
+        cloud.arcTo(QRectF(at(0.6, 0.44), at(0.92, 0.78)), 90, -180);
+        cloud.closeSubpath();
+        painter.drawPath(cloud);
+        painter.drawLine(at(0.5, 0.72), at(0.5, 0.46));
+        painter.drawPolyline(QPolygonF{at(0.4, 0.56), at(0.5, 0.46), at(0.6, 0.56)});
     } else if (name == QLatin1String("check")) {
         painter.drawPolyline(QPolygonF{at(0.22, 0.52), at(0.42, 0.72), at(0.78, 0.3)});
     } else {

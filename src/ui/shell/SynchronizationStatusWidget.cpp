@@ -1,5 +1,6 @@
 #include "shell/SynchronizationStatusWidget.h"
 
+#include "base/TS.h"
 #include "local/AdminLogLDAO.h"
 #include "local/LogService.h"
 #include "local/SynchronizationLDAO.h"
@@ -7,9 +8,13 @@
 #include "look/Symbols.h"
 #include "screens/FirstFormNavigation.h"
 #include "screens/GenListForms.h"
+#include "store/LocalStoreService.h"
+#include "store/StoreNotifier.h"
+#include "sync/LocalStoreExport.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVariantAnimation>
 
 namespace {
@@ -35,6 +40,18 @@ SynchronizationStatusWidget::SynchronizationStatusWidget(Options options, QWidge
     auto *levels = AdminLogLDAO::getHighestLevelNotSeenStream(this);
     connect(levels, &HighestLevelNotSeenStream::value, this, &SynchronizationStatusWidget::setLevel);
 
+    // Edits waiting for export: counted again shortly after the records change (not at every
+    // commit of an import).
+    m_recount = new QTimer(this);
+    m_recount->setSingleShot(true);
+    m_recount->setInterval(300);
+    connect(m_recount, &QTimer::timeout, this, &SynchronizationStatusWidget::countWaiting);
+    for (const QString &collection : LocalStoreExport::exportedCollections()) {
+        auto *watcher = new StoreWatcher(collection, this);
+        connect(watcher, &StoreWatcher::changed, m_recount, qOverload<>(&QTimer::start));
+    }
+    countWaiting();
+
     setLevel(AdminLogLDAO::highestLevelNotSeen());
     // A run that began before this page opened turns the icon at once, not at its next write.
     try {
@@ -47,6 +64,16 @@ SynchronizationStatusWidget::SynchronizationStatusWidget(Options options, QWidge
 void SynchronizationStatusWidget::setRunning(bool running) {
     // A warning stops the turning: it takes the icon's place.
     m_running = m_level > 3 ? false : running;
+    refresh();
+}
+
+void SynchronizationStatusWidget::countWaiting() {
+    try {
+        m_waiting =
+            LocalStoreService::isOpen() ? LocalStoreExport::waitingEdits(LocalStoreService::get()) : 0;
+    } catch (const std::exception &) {
+        m_waiting = 0;
+    }
     refresh();
 }
 
@@ -93,7 +120,12 @@ void SynchronizationStatusWidget::refresh() {
         m_rotation->stop();
         m_angle = 0;
     }
-    setToolTip(shown() == Shown::warning ? QStringLiteral("Log") : QStringLiteral("Synchronization"));
+    if (shown() == Shown::warning)
+        setToolTip(TS::l(QStringLiteral("Log")));
+    else if (m_waiting > 0)
+        setToolTip(TS::l(QStringLiteral("Edits waiting for export:")) + u' ' + QString::number(m_waiting));
+    else
+        setToolTip(TS::l(QStringLiteral("Synchronization")));
     update();
 }
 
@@ -106,6 +138,10 @@ void SynchronizationStatusWidget::paintEvent(QPaintEvent *) {
     const QRectF box(width() - kSize, 0, kSize, kSize);
     if (what == Shown::warning) {
         paintSymbol(painter, box.adjusted(2, 2, -2, -2), QStringLiteral("warning"), warningColor());
+        return;
+    }
+    if (m_waiting > 0 && !m_running) {
+        paintSymbol(painter, box.adjusted(2, 2, -2, -2), QStringLiteral("cloud_upload"), Qt::white);
         return;
     }
     painter.translate(box.center());

@@ -2,11 +2,13 @@
 
 #include <QWidget>
 
+class QTimer;
 class QVariantAnimation;
 
 // The indicator of the title bar: the synchronization icon, turning while an import or export
-// runs, or a warning icon coloured by the highest log level not seen. It learns both from the
-// store's change notifications; a click opens the synchronization list or the log list.
+// runs, a cloud with an arrow while edits wait for export (their count in the tooltip), or a
+// warning icon coloured by the highest log level not seen. It learns all from the store's change
+// notifications; a click opens the synchronization list or the log list.
 class SynchronizationStatusWidget : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +23,8 @@ public:
     Shown shown() const;
     bool isRunning() const { return m_running; }
     int warningLevel() const { return m_level; }
+    // Records marked for export in the local store, as last counted.
+    qint64 waitingEdits() const { return m_waiting; }
     bool isTurning() const;
     QColor warningColor() const;
     // The list the icon opens: "Synchronization" or "AdminLog".
@@ -37,10 +41,13 @@ private:
     void setRunning(bool running);
     void setLevel(int level);
     void refresh();
+    void countWaiting();
 
     Options m_options;
     bool m_running = false;
     int m_level = -1;
+    qint64 m_waiting = 0;
+    QTimer *m_recount;
     double m_angle = 0;
     QVariantAnimation *m_rotation;
 };

@@ -1,0 +1,102 @@
+#include "ExportRetry.h"
+
+#include "LocalStoreExport.h"
+#include "RunDetached.h"
+#include "local/LogService.h"
+#include "local/SettingsService.h"
+#include "store/LocalStoreService.h"
+
+#include <QCoreApplication>
+#include <QNetworkInformation>
+#include <algorithm>
+
+ExportRetry &ExportRetry::instance() {
+    static ExportRetry *retry = new ExportRetry();
+    return *retry;
+}
+
+ExportRetry::ExportRetry() {
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &ExportRetry::retryNow);
+}
+
+void ExportRetry::start() {
+    m_active = true;
+    m_failures = 0;
+    watchNetwork();
+}
+
+void ExportRetry::stop() {
+    m_active = false;
+    m_failures = 0;
+    m_timer.stop();
+}
+
+void ExportRetry::watchNetwork() {
+    static bool watching = false;
+    if (std::exchange(watching, true))
+        return;
+    // Where the platform has no backend for it, only the delays bring the edits out.
+    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return;
+    connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
+            [this](QNetworkInformation::Reachability reachability) {
+                if (reachability == QNetworkInformation::Reachability::Online && m_timer.isActive()) {
+                    LogService::info(QStringLiteral("-> the network is back: export now"));
+                    m_timer.stop();
+                    retryNow();
+                }
+            });
+}
+
+void ExportRetry::reportUnreachable() {
+    reportEnded(false, true);
+}
+
+void ExportRetry::reportEnded(bool succeeded, bool transient) {
+    ExportRetry *retry = &instance();
+    QMetaObject::invokeMethod(
+        retry,
+        [retry, succeeded, transient] {
+            if (succeeded)
+                retry->succeeded();
+            else if (transient)
+                retry->failed();
+        },
+        Qt::QueuedConnection);
+}
+
+qint64 ExportRetry::waitingEdits(Store &store) {
+    return LocalStoreExport::waitingEdits(store);
+}
+
+void ExportRetry::succeeded() {
+    m_failures = 0;
+}
+
+void ExportRetry::failed() {
+    if (!m_active || !LocalStoreService::isOpen())
+        return;
+    try {
+        if (waitingEdits(LocalStoreService::get()) == 0)
+            return;
+    } catch (const std::exception &) {
+        return;
+    }
+    const int first =
+        std::max(1, SettingsService::getSettingSync(QStringLiteral("export_retry_seconds"), 10).toInt());
+    const int longest = std::max(
+        first, SettingsService::getSettingSync(QStringLiteral("export_retry_max_seconds"), 300).toInt());
+    const int seconds = int(std::min<qint64>(qint64(first) << std::min(m_failures, 20), longest));
+    ++m_failures;
+    LogService::info(QStringLiteral("-> edits wait for export: trying again in ") + QString::number(seconds) +
+                     QStringLiteral(" seconds"));
+    m_timer.start(seconds * 1000);
+    emit scheduled(seconds);
+}
+
+void ExportRetry::retryNow() {
+    if (!m_active)
+        return;
+    runDetached(LocalStoreExport::exportAll());
+}
