@@ -197,20 +197,30 @@ private slots:
         entry.lastUpdate = entry.start.addUsecs(61000000);
         entry.end = entry.lastUpdate;
         entry.errorMessage = QStringLiteral("not in the report");
-        SyncTable done{QStringLiteral("admincompany"), 5, 5, true, {}, {}, {}};
-        SyncTable failed{QStringLiteral("adminuser"), 0, 2, true, {}, {}, QStringLiteral("Bad request: x")};
-        SyncTable waiting{QStringLiteral("admindatabasetoken"), 12345678901, 0, false, {}, {}, {}};
+        SyncTable done{QStringLiteral("admincompany"),
+                       5,
+                       5,
+                       true,
+                       {},
+                       {},
+                       {},
+                       {QStringLiteral("AdminCompany sqlId 7: name, phone")}};
+        SyncTable failed{QStringLiteral("adminuser"),      0, 2, true, {}, {},
+                         QStringLiteral("Bad request: x"), {}};
+        SyncTable waiting{QStringLiteral("admindatabasetoken"), 12345678901, 0, false, {}, {}, {}, {}};
         entry.tables = {done, failed, waiting};
         Clock::advanceUsecs(3 * 1000000LL);
         QCOMPARE(L::getText(entry), QStringLiteral("export\n"
-                                                   "Tables  : 3\n"
-                                                   "Records : 7\n"
-                                                   "Started : 3 seconds ago\n"
-                                                   "Duration: 1 minute 1 second \n"
+                                                   "Tables   : 3\n"
+                                                   "Records  : 7\n"
+                                                   "Conflicts: 1\n"
+                                                   "Started  : 3 seconds ago\n"
+                                                   "Duration : 1 minute 1 second \n"
                                                    "\n"
                                                    "Table        Records \n"
                                                    "--------------------\n"
                                                    "admincompany         5/5 V\n"
+                                                   "Conflict: AdminCompany sqlId 7: name, phone\n"
                                                    "adminuser           2 X\n"
                                                    "\nBad request: x\n"
                                                    "admindatabasetoken 0/12345678901 \n"));

@@ -265,7 +265,8 @@ private slots:
                                 true,
                                 DateTime::currentDateTime(),
                                 {},
-                                QStringLiteral("boom")}};
+                                QStringLiteral("boom"),
+                                {QStringLiteral("AdminCompany sqlId 7: name")}}};
         auto journal = temp.store().collection<Synchronization>();
         journal.put(run);
         Synchronization back = *journal.get(run.id);

@@ -10,7 +10,9 @@
 #include "local/RunLock.h"
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
+#include "screens/ConflictChoice.h"
 #include "session/SessionService.h"
+#include "store/SyncState.h"
 #include "sync/BackgroundWorker.h"
 #include "sync/LocalStoreExport.h"
 #include "sync/LocalStoreImport.h"
@@ -293,6 +295,126 @@ private slots:
         QVERIFY(!LocalStoreImport::_noRunGoingOn(L::kDefaultWindowSeconds));
         QVERIFY(server.setFaults({{QStringLiteral("reset"), true}}));
         QVERIFY(BackgroundWorker::waitForAll());
+    }
+
+    // Two administrators on one company: this client's edit waits for export while another
+    // client changes the company in the cloud. Met by the next import or by the export itself,
+    // the two are merged field by field; a field changed on both sides, or a deletion against an
+    // edit, waits for a choice and nothing of either side is sent over the other meanwhile.
+    void twoAdministratorsOnOneRecord_data() {
+        QTest::addColumn<QString>("hereField");
+        QTest::addColumn<QString>("hereValue");
+        QTest::addColumn<QString>("thereField");
+        QTest::addColumn<QString>("thereValue");
+        QTest::addColumn<bool>("importFirst");
+        QTest::addColumn<QStringList>("conflicts");
+        const QString phone = QStringLiteral("phone"), name = QStringLiteral("name");
+        const QString deleted = QStringLiteral("deleted"), yes = QStringLiteral("true");
+        QTest::newRow("other fields, met by the import")
+            << phone << QStringLiteral("+32 2 555 01 01") << name << QStringLiteral("Renamed there") << true
+            << QStringList();
+        QTest::newRow("other fields, met by the export")
+            << phone << QStringLiteral("+32 2 555 01 02") << name << QStringLiteral("Renamed there 2")
+            << false << QStringList();
+        QTest::newRow("one field, one value")
+            << name << QStringLiteral("Both") << name << QStringLiteral("Both") << true << QStringList();
+        QTest::newRow("one field, met by the import")
+            << name << QStringLiteral("Here") << name << QStringLiteral("There") << true << QStringList{name};
+        QTest::newRow("one field, met by the export")
+            << name << QStringLiteral("Here 2") << name << QStringLiteral("There 2") << false
+            << QStringList{name};
+        QTest::newRow("deleted here, edited there")
+            << deleted << yes << phone << QStringLiteral("+32 2 555 01 03") << true << QStringList{deleted};
+        QTest::newRow("edited here, deleted there")
+            << phone << QStringLiteral("+32 2 555 01 04") << deleted << yes << false << QStringList{deleted};
+    }
+    void twoAdministratorsOnOneRecord() {
+        QFETCH(QString, hereField);
+        QFETCH(QString, hereValue);
+        QFETCH(QString, thereField);
+        QFETCH(QString, thereValue);
+        QFETCH(bool, importFirst);
+        QFETCH(QStringList, conflicts);
+        TempStore temp;
+        Store &store = temp.store();
+        QVERIFY(waitForTask(LocalStoreImport::importAll(true)));
+        QVERIFY(BackgroundWorker::waitForAll());
+        const auto set = [](AdminCompany &company, const QString &field, const QString &value) {
+            if (field == QLatin1String("deleted"))
+                company.deleted = true;
+            else
+                (field == QLatin1String("name") ? company.name : company.phone) = value;
+        };
+        // The rows share the cloud's first company: each begins from what the one before left.
+        const AdminCompany original = store.collection<AdminCompany>().query().findFirst().value();
+        AdminCompany there = original;
+        set(there, thereField, thereValue);
+        QCOMPARE(server
+                     .request("POST", QStringLiteral("admincompany/list?transaction=true"),
+                              "[" + there.toJson().toJson() + "]", SessionService::apiParam().dbToken)
+                     .status,
+                 200);
+        AdminCompany here = original;
+        set(here, hereField, hereValue);
+        here.isToSynchronize = true;
+        store.collection<AdminCompany>().put(here);
+
+        if (importFirst) {
+            QVERIFY(waitForTask(LocalStoreImport::importAll(true)));
+            QVERIFY(BackgroundWorker::waitForAll());
+        }
+        QVERIFY(waitForTask(LocalStoreExport::exportAll(true)));
+        QVERIFY(BackgroundWorker::waitForAll());
+
+        const QJsonObject cloud = server.record(QStringLiteral("admincompany"), original.externalIntId);
+        const AdminCompany local = store.collection<AdminCompany>().get(here.id).value();
+        const auto inCloud = [&cloud](const QString &field) {
+            return cloud.value(field).toVariant().toString();
+        };
+        const auto ofLocal = [&local](const QString &field) {
+            return field == QLatin1String("deleted") ? QVariant(local.deleted).toString()
+                   : field == QLatin1String("name")  ? local.name
+                                                     : local.phone;
+        };
+        const std::optional<SyncState::Conflict<AdminCompany>> conflict =
+            SyncState::conflict<AdminCompany>(store.connection(), here.id);
+        if (conflicts.isEmpty()) {
+            QVERIFY(!conflict);
+            QVERIFY(!local.isToSynchronize);
+            QCOMPARE(inCloud(hereField), hereValue);
+            QCOMPARE(inCloud(thereField), thereValue);
+            QCOMPARE(ofLocal(hereField), hereValue);
+            QCOMPARE(ofLocal(thereField), thereValue);
+            QCOMPARE(SyncState::conflictCount(store.connection(), AdminCompany::collection), qint64(0));
+            return;
+        }
+        // Nothing overwritten: each side keeps its own until a person chooses.
+        QVERIFY(conflict);
+        QCOMPARE(conflict->fields, conflicts);
+        QVERIFY(local.isToSynchronize);
+        QCOMPARE(ofLocal(hereField), hereValue);
+        QCOMPARE(inCloud(thereField), thereValue);
+        QCOMPARE(SyncState::conflictCount(store.connection(), AdminCompany::collection), qint64(1));
+        const QString line = QStringLiteral("AdminCompany sqlId ") + QString::number(original.externalIntId) +
+                             QStringLiteral(": ") + conflicts.join(QStringLiteral(", "));
+        bool inJournal = false;
+        for (const Synchronization &run : store.collection<Synchronization>().query().find())
+            for (const SyncTable &table : run.tables)
+                inJournal = inJournal || table.conflicts.contains(line);
+        QVERIFY2(inJournal, qPrintable(line));
+
+        // This edit kept: nothing waits any more, and it goes out.
+        QCOMPARE(waitForTask(
+                     ConflictChoice::choose<AdminCompany>(original.externalIntId, conflicts.first(), false)),
+                 GenCommand::token(GenCommand::updateControls));
+        QVERIFY(BackgroundWorker::waitForAll());
+        QVERIFY(!SyncState::conflict<AdminCompany>(store.connection(), here.id));
+        QCOMPARE(SyncState::conflictCount(store.connection(), AdminCompany::collection), qint64(0));
+        QCOMPARE(server.record(QStringLiteral("admincompany"), original.externalIntId)
+                     .value(hereField)
+                     .toVariant()
+                     .toString(),
+                 hereValue);
     }
 };
 

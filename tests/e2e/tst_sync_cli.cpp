@@ -59,13 +59,13 @@ QJsonArray cloudRecords(CloudServerProcess &server, const QString &table) {
     return QJsonDocument::fromJson(server.request("GET", table, {}, server.login()).body).array();
 }
 
-// "AdminCompany 50 0" lines of `status` as collection → (records, flagged).
+// "AdminCompany 50 0 0" lines of `status` as collection → (records, flagged).
 QMap<QString, QPair<qint64, qint64>> localStatus(const QString &dataDir) {
     QMap<QString, QPair<qint64, qint64>> status;
     const SyncRun run = runSync({QStringLiteral("--data-dir"), dataDir, QStringLiteral("status")});
     for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(u' ');
-        if (parts.size() == 3)
+        if (parts.size() == 4)
             status.insert(parts[0], {parts[1].toLongLong(), parts[2].toLongLong()});
     }
     return status;

@@ -17,10 +17,12 @@
 #include "sync/BackgroundWorker.h"
 #include "sync/ExportRetry.h"
 #include "sync/LocalStoreExport.h"
+#include "sync/LocalStoreImport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,6 +78,26 @@ class TestCompanyEndToEnd : public QObject {
 
     bool save(GenFormPage *form) {
         return uitest::click(form->titleBar()->action(QStringLiteral("actionSave")));
+    }
+
+    // Signed in, the first company's phone edited and saved while the cloud refuses every call,
+    // with that retry delay: the company's SQL id, 0 when a step failed.
+    qint64 editPhoneWithTheCloudStopped(const QString &phone, int retrySeconds) {
+        if (!signIn())
+            return 0;
+        SettingsService::saveSettingSync(QStringLiteral("export_retry_seconds"), retrySeconds);
+        if (!openFirstResellersCompanies())
+            return 0;
+        const qint64 sqlId = topList()->list()->cardViews().first()->cardId();
+        if (!m_server->setFaults({{QStringLiteral("stopped"), true}}) ||
+            !uitest::click(topList()->list()->cardViews().first()) || !uitest::waitForForm(*m_window))
+            return 0;
+        GenFormPage *form = uitest::topForm(*m_window);
+        if (!uitest::clearField(form, QStringLiteral("phone")) ||
+            !uitest::typeInto(form, QStringLiteral("phone"), phone) || !save(form) ||
+            !QTest::qWaitFor([this] { return topList() != nullptr; }))
+            return 0;
+        return UiGenCompany::findRecord(sqlId)->isToSynchronize ? sqlId : 0;
     }
 
 private slots:
@@ -218,19 +240,8 @@ private slots:
     // An edit saved while the cloud is away waits, shown by the title bar's indicator, and leaves
     // by itself once the cloud answers again: no click, no new sign-in.
     void anEditMadeWhileTheCloudIsAwayLeavesByItself() {
-        QVERIFY(signIn());
-        SettingsService::saveSettingSync(QStringLiteral("export_retry_seconds"), 1);
-        QVERIFY(openFirstResellersCompanies());
-        const qint64 sqlId = topList()->list()->cardViews().first()->cardId();
-        QVERIFY(m_server->setFaults({{QStringLiteral("stopped"), true}}));
-        QVERIFY(uitest::click(topList()->list()->cardViews().first()));
-        QVERIFY(uitest::waitForForm(*m_window));
-        GenFormPage *form = uitest::topForm(*m_window);
-        QVERIFY(uitest::clearField(form, QStringLiteral("phone")));
-        QVERIFY(uitest::typeInto(form, QStringLiteral("phone"), QStringLiteral("+32 2 555 02 02")));
-        QVERIFY(save(form));
-        QTRY_VERIFY(topList());
-        QVERIFY(UiGenCompany::findRecord(sqlId)->isToSynchronize);
+        const qint64 sqlId = editPhoneWithTheCloudStopped(QStringLiteral("+32 2 555 02 02"), 1);
+        QVERIFY(sqlId > 0);
         auto *indicator = topList()->titleBar()->findChild<SynchronizationStatusWidget *>();
         QVERIFY(indicator);
         QTRY_COMPARE(indicator->waitingEdits(), qint64(1));
@@ -243,6 +254,55 @@ private slots:
             QStringLiteral("+32 2 555 02 02"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!UiGenCompany::findRecord(sqlId)->isToSynchronize, 10000);
         QTRY_COMPARE(indicator->waitingEdits(), qint64(0));
+    }
+
+    // Another administrator changed the phone this one edited while the cloud was away: the
+    // import leaves both as they are, the indicator warns, and the company's form shows both
+    // values; "Take the cloud's" puts the cloud's in the form and the store, and nothing waits.
+    void aConflictIsChosenInTheForm() {
+        const qint64 sqlId = editPhoneWithTheCloudStopped(QStringLiteral("+32 2 555 03 03"), 600);
+        QVERIFY(sqlId > 0);
+
+        QVERIFY(m_server->setFaults({{QStringLiteral("reset"), true}}));
+        QJsonObject other = m_server->record(QStringLiteral("admincompany"), sqlId);
+        other.insert(QStringLiteral("phone"), QStringLiteral("+32 2 555 04 04"));
+        QCOMPARE(m_server
+                     ->request("POST", QStringLiteral("admincompany/list?transaction=false"),
+                               QJsonDocument(QJsonArray{other}).toJson(), m_server->login())
+                     .status,
+                 200);
+        QVERIFY(waitForTask(LocalStoreImport::importAll(true)));
+        QVERIFY(BackgroundWorker::waitForAll());
+        QCOMPARE(UiGenCompany::findRecord(sqlId)->phone, QStringLiteral("+32 2 555 03 03"));
+        auto *indicator = topList()->titleBar()->findChild<SynchronizationStatusWidget *>();
+        QVERIFY(indicator);
+        QTRY_COMPARE(indicator->conflicts(), qint64(1));
+        QCOMPARE(indicator->toolTip(), QStringLiteral("Edits in conflict, waiting for a choice: 1"));
+
+        QVERIFY(uitest::click(topList()->list()->cardViews().first()));
+        QVERIFY(uitest::waitForForm(*m_window));
+        GenFormPage *form = uitest::topForm(*m_window);
+        QWidget *conflictView = uitest::viewOf(form, QStringLiteral("conflict_phone"));
+        QVERIFY(conflictView);
+        const QLabel *both = conflictView->findChild<QLabel *>();
+        QVERIFY(both);
+        QVERIFY2(both->text().contains(QStringLiteral("\"+32 2 555 03 03\"")) &&
+                     both->text().contains(QStringLiteral("\"+32 2 555 04 04\"")),
+                 qPrintable(both->text()));
+        QVERIFY(uitest::click(uitest::viewOf(form, QStringLiteral("takeCloud_phone"))));
+        QTRY_COMPARE(uitest::lineEditor(form, QStringLiteral("phone"))->text(),
+                     QStringLiteral("+32 2 555 04 04"));
+        // A hidden control keeps a view of no height in its place.
+        QTRY_VERIFY([&] {
+            const QWidget *choice = uitest::viewOf(form, QStringLiteral("takeCloud_phone"));
+            return !choice || !choice->isVisible() || choice->height() == 0;
+        }());
+        QTRY_VERIFY_WITH_TIMEOUT(!UiGenCompany::findRecord(sqlId)->isToSynchronize, 10000);
+        QCOMPARE(UiGenCompany::findRecord(sqlId)->phone, QStringLiteral("+32 2 555 04 04"));
+        QCOMPARE(
+            m_server->record(QStringLiteral("admincompany"), sqlId).value(QStringLiteral("phone")).toString(),
+            QStringLiteral("+32 2 555 04 04"));
+        QTRY_COMPARE(indicator->conflicts(), qint64(0));
     }
 
     // Creating needs the cloud; an edit waits for it and goes out once it is back.

@@ -59,8 +59,10 @@ QString refusalText(const char *command) {
 qint64 flaggedRecords() {
     qint64 flagged = 0;
     const QStringList lines = SyncReport::statusLines(LocalStoreService::get());
+    // Records waiting for a choice between two edits are not the export's to send.
     for (const QString &line : lines)
-        flagged += line.section(QLatin1Char(' '), 2, 2).toLongLong();
+        flagged += line.section(QLatin1Char(' '), 2, 2).toLongLong() -
+                   line.section(QLatin1Char(' '), 3, 3).toLongLong();
     return flagged;
 }
 } // namespace

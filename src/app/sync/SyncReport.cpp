@@ -3,6 +3,7 @@
 #include "local/SynchronizationLDAO.h"
 #include "store/Collections.h"
 #include "store/Store.h"
+#include "store/SyncState.h"
 
 namespace {
 template <class R>
@@ -56,9 +57,12 @@ QStringList SyncReport::statusLines(Store &store) {
         qint64 flagged = 0;
         if constexpr (Flagged<R>)
             flagged = store.collection<R>().query().equal("isToSynchronize", true).count();
+        qint64 conflicts = 0;
+        if constexpr (HasSqlId<R>)
+            conflicts = SyncState::conflictCount(store.connection(), R::collection);
         lines << QLatin1String(R::collection) + QLatin1Char(' ') +
                      QString::number(store.collection<R>().count()) + QLatin1Char(' ') +
-                     QString::number(flagged);
+                     QString::number(flagged) + QLatin1Char(' ') + QString::number(conflicts);
     });
     return lines;
 }

@@ -7,7 +7,9 @@
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
 #include "model/JsonArrayChunks.h"
+#include "store/RecordMerge.h"
 #include "store/Store.h"
+#include "store/SyncState.h"
 
 #include <QElapsedTimer>
 #include <chrono>
@@ -286,6 +288,51 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_importAllInStore(Store &store, ApiParam
 }
 
 template <class Traits>
+QStringList AdminDAO<Traits>::_mergeWithEdit(Store &store, const Record &edited, const Record &cloud,
+                                             SyncTable *table) {
+    SqliteConnection &connection = store.connection();
+    const std::optional<Record> base = SyncState::base<Record>(connection, edited.id);
+    const std::optional<SyncState::Conflict<Record>> pending =
+        SyncState::conflict<Record>(connection, edited.id);
+    // An edit whose starting version is unknown (made before this store kept one) stays as it
+    // is, as it always did; one whose base the cloud still holds has nothing to merge.
+    if (!pending && (!base || !RecordMerge::contentDiffers(*base, cloud)))
+        return {};
+    RecordMerge::Result<Record> result = RecordMerge::merge(base, edited, cloud);
+    // A choice still open stays open, unless the cloud now holds the edit's value.
+    if (pending) {
+        for (const QString &name : pending->fields) {
+            const FieldDescriptor<Record> *field = findField<Record>(name.toLatin1().constData());
+            if (field && !result.conflicts.contains(name) &&
+                RecordBinding::fieldValue(*field, edited) != RecordBinding::fieldValue(*field, cloud)) {
+                RecordMerge::copyField(*field, edited, result.merged);
+                result.conflicts << name;
+            }
+        }
+    }
+    Record merged = result.merged;
+    merged.id = edited.id;
+    merged.isToSynchronize = true;
+    WriteTransaction transaction(store);
+    store.collection<Record>().put(merged);
+    SyncState::Row state{cloud.toJson().toJson(), {}, result.conflicts};
+    if (!result.conflicts.isEmpty())
+        state.cloud = state.base;
+    SyncState::write(connection, Record::collection, edited.id, state);
+    transaction.commit();
+    if (!result.conflicts.isEmpty()) {
+        const QString line = className(Record::collection) + QStringLiteral(" sqlId ") +
+                             QString::number(edited.externalIntId) + QStringLiteral(": ") +
+                             result.conflicts.join(QStringLiteral(", "));
+        if (table && !table->conflicts.contains(line))
+            table->conflicts << line;
+        LogService::warning(line +
+                            QStringLiteral(" changed here and in the cloud: the choice is the user's"));
+    }
+    return result.conflicts;
+}
+
+template <class Traits>
 QCoro::Task<DateTime> AdminDAO<Traits>::_insertInStore(Store &store, Synchronization &sync,
                                                        QList<Record> records, DateTime newest, bool initial) {
     StoreRun run{store, sync, newest, initial};
@@ -333,10 +380,11 @@ template <class Traits> void AdminDAO<Traits>::StoreRun::write(QList<Record> &re
         // Each record shown whole, before and after: only when verbose messages go somewhere.
         const bool described = !initial && LogService::isLogged(LogService::Verbose);
         if (found && found->isToSynchronize) {
-            // Edited here since the cloud sent this copy: the user's edit stays and the export
-            // sends it, instead of being overwritten by what was read before it.
-            LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" kept local edit ") +
-                                found->toString());
+            // Edited here, and maybe changed in the cloud since: neither side is lost.
+            if (described)
+                LogService::verbose(kStoreTag + QLatin1Char(' ') + name +
+                                    QStringLiteral(" merge local edit ") + found->toString());
+            _mergeWithEdit(store, *found, record, &sync.tables[index]);
         } else if (!record.deleted) {
             if (described && found)
                 LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" update ") +

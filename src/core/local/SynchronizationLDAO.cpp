@@ -268,15 +268,25 @@ QStringList SynchronizationLDAO::getListText(const Synchronization &entry, bool 
 
     const QString tablesLabel = TS::l(QStringLiteral("Tables"));
     const QString recordsLabel = TS::l(QStringLiteral("Records"));
+    const QString conflictsLabel = TS::l(QStringLiteral("Conflicts"));
     const QString startedLabel = TS::l(QStringLiteral("Started"));
     const bool ended = entry.end.isValid();
     const QString lastLabel = ended ? TS::l(QStringLiteral("Duration")) : TS::l(QStringLiteral("Updated"));
-    const qsizetype width = _maxLength({tablesLabel, recordsLabel, startedLabel, lastLabel});
+    qsizetype conflicts = 0;
+    for (const SyncTable &table : entry.tables)
+        conflicts += table.conflicts.size();
+    QStringList labels{tablesLabel, recordsLabel, startedLabel, lastLabel};
+    if (conflicts > 0)
+        labels << conflictsLabel;
+    const qsizetype width = _maxLength(labels);
     const auto line = [width](const QString &label, const QString &value) -> QString {
         return label.leftJustified(width) + QStringLiteral(": ") + value;
     };
-    lines << line(tablesLabel, QString::number(entry.tables.size())) << line(recordsLabel, records)
-          << line(startedLabel, started) << line(lastLabel, ended ? duration : updated);
+    lines << line(tablesLabel, QString::number(entry.tables.size())) << line(recordsLabel, records);
+    // Records edited here and in the cloud: the journal names them in the run's report.
+    if (conflicts > 0)
+        lines << line(conflictsLabel, QString::number(conflicts));
+    lines << line(startedLabel, started) << line(lastLabel, ended ? duration : updated);
     return lines;
 }
 
@@ -297,6 +307,8 @@ QString SynchronizationLDAO::getText(const Synchronization &entry) {
                                                             : QStringLiteral("X");
         text += table.tableName.leftJustified(8) + QLatin1Char(' ') + count.rightJustified(11) +
                 QLatin1Char(' ') + mark + QLatin1Char('\n');
+        for (const QString &conflict : table.conflicts)
+            text += TS::l(QStringLiteral("Conflict")) + QStringLiteral(": ") + conflict + QLatin1Char('\n');
         if (!table.errorMessage.isEmpty())
             text += QLatin1Char('\n') + table.errorMessage + QLatin1Char('\n');
     }

@@ -16,13 +16,16 @@ DateTime instant(const QJsonValue &value) {
 QByteArray syncTablesToJson(const QList<SyncTable> &tables) {
     QJsonArray array;
     for (const SyncTable &table : tables) {
-        array.append(QJsonObject{{QStringLiteral("tableName"), table.tableName},
-                                 {QStringLiteral("countToSync"), table.countToSync},
-                                 {QStringLiteral("countSynced"), table.countSynced},
-                                 {QStringLiteral("done"), table.done},
-                                 {QStringLiteral("start"), instant(table.start)},
-                                 {QStringLiteral("end"), instant(table.end)},
-                                 {QStringLiteral("errorMessage"), table.errorMessage}});
+        QJsonObject object{{QStringLiteral("tableName"), table.tableName},
+                           {QStringLiteral("countToSync"), table.countToSync},
+                           {QStringLiteral("countSynced"), table.countSynced},
+                           {QStringLiteral("done"), table.done},
+                           {QStringLiteral("start"), instant(table.start)},
+                           {QStringLiteral("end"), instant(table.end)},
+                           {QStringLiteral("errorMessage"), table.errorMessage}};
+        if (!table.conflicts.isEmpty())
+            object.insert(QStringLiteral("conflicts"), QJsonArray::fromStringList(table.conflicts));
+        array.append(object);
     }
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
@@ -41,6 +44,8 @@ QList<SyncTable> syncTablesFromJson(const QByteArray &json) {
         table.start = instant(o.value(QStringLiteral("start")));
         table.end = instant(o.value(QStringLiteral("end")));
         table.errorMessage = o.value(QStringLiteral("errorMessage")).toString();
+        for (const QJsonValue &conflict : o.value(QStringLiteral("conflicts")).toArray())
+            table.conflicts << conflict.toString();
         tables.append(table);
     }
     return tables;

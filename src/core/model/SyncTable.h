@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One table of a synchronization run, embedded in its Synchronization entry.
 struct SyncTable {
@@ -14,6 +15,9 @@ struct SyncTable {
     DateTime start;
     DateTime end;
     QString errorMessage;
+    // Records whose edit here and change in the cloud disagree, one line each naming the record
+    // and the fields that wait for a choice.
+    QStringList conflicts;
 
     friend bool operator==(const SyncTable &, const SyncTable &) = default;
 };

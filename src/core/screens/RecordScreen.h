@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConflictChoice.h"
 #include "RecordStamp.h"
 #include "base/Failure.h"
 #include "base/TS.h"
@@ -60,7 +61,9 @@ public:
             qDebug().noquote() << lastError;
             co_return GenControls{GenControl::text(lastError)};
         }
-        co_return controlsOf(*record, parentId, parentTableName);
+        const GenControls form = controlsOf(*record, parentId, parentTableName);
+        // An edit that waits for a choice against the cloud's copy shows the choices first.
+        co_return ConflictChoice::controls(*record, form, {name, parentId, parentTableName}) + form;
     }
 
     QCoro::Task<qint64> genFormSave(GenControls controls, qint64 objectId, qint64 parentId) override {

@@ -3,6 +3,7 @@
 #include "Query.h"
 #include "SearchIndex.h"
 #include "Store.h"
+#include "SyncState.h"
 #include "WriteTransaction.h"
 
 // Rows the store's last statement changed.
@@ -129,6 +130,8 @@ private:
     void write(R &record) {
         const bool isNew = record.id == kNewKey;
         if constexpr (HasSqlId<R>) {
+            if (!isNew)
+                keepEditBase(record);
             if (record.externalIntId > 0) {
                 if (isNew) {
                     writeBySqlId(record);
@@ -161,6 +164,24 @@ private:
         m_store.touch(R::collection);
     }
 
+    // The first edit of a record the cloud knows keeps the cloud's version it started from, for
+    // the merge with a change the cloud gets meanwhile (SyncState); a record written unmarked (the
+    // cloud's copy, an export done) needs none any more.
+    void keepEditBase(const R &record) {
+        SqliteConnection &connection = m_store.connection();
+        if (!record.isToSynchronize) {
+            SyncState::forget(connection, R::collection, record.id);
+            return;
+        }
+        const std::optional<R> stored = get(record.id);
+        if (stored && stored->isToSynchronize)
+            return; // an edit going on: its base stays
+        if (stored && stored->externalIntId > 0)
+            SyncState::write(connection, R::collection, record.id, {stored->toJson().toJson(), {}, {}});
+        else
+            SyncState::forget(connection, R::collection, record.id);
+    }
+
     void writeBySqlId(R &record) {
         static const QByteArray upsert = upsertSql();
         SqlRow row(m_store.connection().prepareStatic(upsert));
@@ -171,6 +192,10 @@ private:
         StatementScope scope(row.statement());
         if (row.step()) {
             record.id = row.integer(0);
+            // An unmarked row keeps no state (see keepEditBase): only a marked copy written over
+            // a row has one to drop. Not asked for each record of an import.
+            if (record.isToSynchronize)
+                SyncState::forget(m_store.connection(), R::collection, record.id);
             m_store.touch(R::collection);
             return;
         }
@@ -258,8 +283,12 @@ template <class R> qint64 Query<R>::remove() {
     StatementScope scope(row.statement());
     row.step();
     const qint64 removed = storeChanges(m_store);
-    if (removed > 0)
+    if (removed > 0) {
+        // A key can be given again to a new row: the state of a removed one goes with it.
+        if constexpr (HasSqlId<R>)
+            SyncState::forgetRemoved(m_store.connection(), R::collection);
         m_store.touch(R::collection);
+    }
     transaction.commit();
     return removed;
 }

@@ -2,6 +2,7 @@
 
 #include "RecordBinding.h"
 #include "StoreError.h"
+#include "SyncState.h"
 
 #include <QByteArray>
 #include <QList>
@@ -87,6 +88,11 @@ public:
     // Answers containsAny by scanning the rows, as a collection without a search index does.
     Query &withoutSearchIndex() {
         m_useSearchIndex = false;
+        return *this;
+    }
+    // Leaves out the records whose edit waits for a choice against the cloud's copy (SyncState).
+    Query &withoutConflicts() {
+        m_conditions.append(SyncState::withoutConflicts(R::collection));
         return *this;
     }
     Query &orderBy(const char *property, Order order = Ascending, bool caseInsensitive = false) {

@@ -3,13 +3,14 @@
 #include "Collections.h"
 #include "SearchIndex.h"
 #include "SqlRow.h"
+#include "SyncState.h"
 #include "base/PrivateFiles.h"
 
 #include <QDir>
 #include <sqlite3.h>
 
 namespace {
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 template <class R> QByteArray sqlIdIndex() {
     return QByteArray(R::collection) + "_sqlId";
@@ -157,6 +158,13 @@ void Store::createSchema() {
         m_touched.clear();
         transaction.commit();
     }
+    if (version < 3) {
+        WriteTransaction transaction(*this);
+        SyncState::create(*m_connection);
+        m_connection->exec("PRAGMA user_version = 3");
+        m_touched.clear();
+        transaction.commit();
+    }
 }
 
 void Store::buildIndexes() {
@@ -241,6 +249,10 @@ void Store::clearAll(bool keepEdits) {
             if (keepEdits)
                 sql += " WHERE \"isToSynchronize\" = 0";
         connection().exec(sql);
+        // What is kept beside the records goes with them.
+        connection().exec("DELETE FROM \"" + QByteArray(SyncState::kTable) + "\" WHERE collection = '" +
+                          QByteArray(R::collection) + "' AND id NOT IN (SELECT id FROM \"" +
+                          QByteArray(R::collection) + "\")");
         touch(R::collection);
     });
     transaction.commit();

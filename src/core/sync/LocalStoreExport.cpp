@@ -11,6 +11,7 @@
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
 #include "store/LocalStoreService.h"
+#include "store/SyncState.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -36,11 +37,65 @@ void scheduleRetry(int seconds) {
     timer->start(seconds * 1000);
 }
 
+// Edits about to be sent whose record the cloud changed since the edit began are merged with the
+// cloud's copy first (nothing of the other side is written over unseen); those that end in a
+// conflict stay here, out of this export, until a person chooses. The cloud's copies are read by
+// ranges of SQL ids, as its filters allow no list.
+template <class DAO>
+QCoro::Task<> reconcileWithCloud(Store &store, ApiParam apiParam, QList<typename DAO::Record> &records,
+                                 Synchronization &entry) {
+    using Record = typename DAO::Record;
+    constexpr qint64 kRangeSpan = 1000;
+    QMap<qint64, qsizetype> bySqlId;
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (records[i].externalIntId > 0 && SyncState::base<Record>(store.connection(), records[i].id))
+            bySqlId.insert(records[i].externalIntId, i);
+    const QList<qint64> ids = bySqlId.keys();
+    SyncTable *table = nullptr;
+    for (SyncTable &t : entry.tables)
+        if (t.tableName == DAO::tableName())
+            table = &t;
+    QSet<qsizetype> inConflict;
+    for (qsizetype first = 0; first < ids.size();) {
+        qsizetype last = first;
+        while (last + 1 < ids.size() && ids[last + 1] - ids[first] < kRangeSpan)
+            ++last;
+        auto reading = DAO::getList(apiParam, std::nullopt,
+                                    QStringLiteral("[SQLID] BETWEEN ") + QString::number(ids[first]) +
+                                        QStringLiteral(" AND ") + QString::number(ids[last]));
+        const QList<Record> copies = co_await reading;
+        for (const Record &cloud : copies) {
+            const auto found = bySqlId.constFind(cloud.externalIntId);
+            if (found == bySqlId.cend())
+                continue;
+            Record &local = records[*found];
+            if (!DAO::_mergeWithEdit(store, local, cloud, table).isEmpty())
+                inConflict.insert(*found);
+            else if (const std::optional<Record> merged = store.collection<Record>().get(local.id))
+                local = *merged;
+        }
+        first = last + 1;
+    }
+    QList<Record> kept;
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (!inConflict.contains(i))
+            kept << records[i];
+    records = kept;
+}
+
 // One table of the export order: its collection's flagged records go to its access object.
 template <class DAO>
 QCoro::Task<> exportTable(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction) {
     using Record = typename DAO::Record;
-    QList<Record> records = store.collection<Record>().query().equal("isToSynchronize", true).find();
+    QList<Record> records =
+        store.collection<Record>().query().equal("isToSynchronize", true).withoutConflicts().find();
+    co_await reconcileWithCloud<DAO>(store, apiParam, records, entry);
+    if (records.isEmpty()) {
+        // All of them wait for a choice: the table ends with nothing sent.
+        const int index = co_await SynchronizationLDAO::startTable(store, entry, DAO::tableName());
+        co_await SynchronizationLDAO::endTable(store, entry, index);
+        co_return;
+    }
     const auto returned = co_await DAO::postList(apiParam, isTransaction, store, records, entry);
     if (!returned)
         throw Failure(QString()); // the table's journal entry tells why
@@ -57,7 +112,11 @@ template <class DAO>
 ExportedTable exported(QCoro::Task<> (*run)(Store &, ApiParam, Synchronization &, bool)) {
     using Record = typename DAO::Record;
     return {Record::collection, DAO::tableName(), run, [](Store &store) {
-                return store.collection<Record>().query().equal("isToSynchronize", true).count();
+                return store.collection<Record>()
+                    .query()
+                    .equal("isToSynchronize", true)
+                    .withoutConflicts()
+                    .count();
             }};
 }
 
@@ -194,6 +253,13 @@ qint64 LocalStoreExport::waitingEdits(Store &store) {
     for (const ExportedTable &table : exportOrder())
         waiting += table.countFlagged(store);
     return waiting;
+}
+
+qint64 LocalStoreExport::conflicts(Store &store) {
+    qint64 count = 0;
+    for (const ExportedTable &table : exportOrder())
+        count += SyncState::conflictCount(store.connection(), table.collection);
+    return count;
 }
 
 QCoro::Task<> LocalStoreExport::_exportAdminCompanys(Store &store, ApiParam apiParam, Synchronization &entry,

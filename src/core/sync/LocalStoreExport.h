@@ -51,6 +51,8 @@ public:
     static void cancelPendingRetry();
     // Records of the exported collections still marked for export.
     static qint64 waitingEdits(Store &store);
+    // Edited records that wait for a person's choice between their edit and the cloud's change.
+    static qint64 conflicts(Store &store);
     // The collections an export sends, in its order.
     static QStringList exportedCollections();
     // Imports handed over by an export that have not yet been started or refused; a program that

@@ -69,10 +69,11 @@ void SynchronizationStatusWidget::setRunning(bool running) {
 
 void SynchronizationStatusWidget::countWaiting() {
     try {
-        m_waiting =
-            LocalStoreService::isOpen() ? LocalStoreExport::waitingEdits(LocalStoreService::get()) : 0;
+        const bool open = LocalStoreService::isOpen();
+        m_waiting = open ? LocalStoreExport::waitingEdits(LocalStoreService::get()) : 0;
+        m_conflicts = open ? LocalStoreExport::conflicts(LocalStoreService::get()) : 0;
     } catch (const std::exception &) {
-        m_waiting = 0;
+        m_waiting = m_conflicts = 0;
     }
     refresh();
 }
@@ -85,7 +86,7 @@ void SynchronizationStatusWidget::setLevel(int level) {
 SynchronizationStatusWidget::Shown SynchronizationStatusWidget::shown() const {
     if (m_level < 0)
         return Shown::nothing;
-    if (m_level < kWarning)
+    if (m_level < kWarning && m_conflicts == 0)
         return m_options.hideSynchronization ? Shown::nothing : Shown::synchronization;
     return m_options.hideWarning ? Shown::nothing : Shown::warning;
 }
@@ -103,11 +104,12 @@ QColor SynchronizationStatusWidget::warningColor() const {
     case 6:
         return QColor(0x9C, 0x27, 0xB0);
     default:
-        return Qt::white;
+        return m_conflicts > 0 ? QColor(0xFF, 0x98, 0x00) : QColor(Qt::white);
     }
 }
 
 QString SynchronizationStatusWidget::target() const {
+    // Records in conflict are named by the synchronization journal; other warnings by the log.
     return m_level < kWarning ? QString(GenListForms::synchronization) : QString(GenListForms::log);
 }
 
@@ -120,7 +122,10 @@ void SynchronizationStatusWidget::refresh() {
         m_rotation->stop();
         m_angle = 0;
     }
-    if (shown() == Shown::warning)
+    if (shown() == Shown::warning && m_level < kWarning)
+        setToolTip(TS::l(QStringLiteral("Edits in conflict, waiting for a choice:")) + u' ' +
+                   QString::number(m_conflicts));
+    else if (shown() == Shown::warning)
         setToolTip(TS::l(QStringLiteral("Log")));
     else if (m_waiting > 0)
         setToolTip(TS::l(QStringLiteral("Edits waiting for export:")) + u' ' + QString::number(m_waiting));

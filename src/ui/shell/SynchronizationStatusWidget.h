@@ -25,6 +25,7 @@ public:
     int warningLevel() const { return m_level; }
     // Records marked for export in the local store, as last counted.
     qint64 waitingEdits() const { return m_waiting; }
+    qint64 conflicts() const { return m_conflicts; }
     bool isTurning() const;
     QColor warningColor() const;
     // The list the icon opens: "Synchronization" or "AdminLog".
@@ -47,6 +48,7 @@ private:
     bool m_running = false;
     int m_level = -1;
     qint64 m_waiting = 0;
+    qint64 m_conflicts = 0; // records waiting for a choice: shown as a warning
     QTimer *m_recount;
     double m_angle = 0;
     QVariantAnimation *m_rotation;

@@ -1,0 +1,76 @@
+#include "SyncState.h"
+
+namespace SyncState {
+
+void create(SqliteConnection &connection) {
+    connection.exec(
+        "CREATE TABLE IF NOT EXISTS \"SyncState\" (collection TEXT NOT NULL, id INTEGER NOT NULL, "
+        "base BLOB, cloud BLOB, fields TEXT, PRIMARY KEY (collection, id)) WITHOUT ROWID");
+}
+
+std::optional<Row> read(SqliteConnection &connection, const char *collection, qint64 id) {
+    static const QByteArray sql =
+        "SELECT base, cloud, fields FROM \"SyncState\" WHERE collection = ? AND id = ?";
+    SqlRow row(connection.prepareStatic(sql));
+    row.bindText(1, QLatin1String(collection));
+    row.bindInt(2, id);
+    StatementScope scope(row.statement());
+    if (!row.step())
+        return std::nullopt;
+    Row found;
+    found.base = row.isNull(0) ? QByteArray() : row.utf8(0);
+    found.cloud = row.isNull(1) ? QByteArray() : row.utf8(1);
+    if (!row.isNull(2))
+        found.conflictFields = row.text(2).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return found;
+}
+
+void write(SqliteConnection &connection, const char *collection, qint64 id, const Row &state) {
+    static const QByteArray sql =
+        "INSERT OR REPLACE INTO \"SyncState\" (collection, id, base, cloud, fields) VALUES (?, ?, ?, ?, ?)";
+    SqlRow row(connection.prepareStatic(sql));
+    row.bindText(1, QLatin1String(collection));
+    row.bindInt(2, id);
+    row.bind(3, state.base.isEmpty() ? StoreValue() : StoreValue(state.base));
+    row.bind(4, state.cloud.isEmpty() ? StoreValue() : StoreValue(state.cloud));
+    row.bind(5, state.conflictFields.isEmpty() ? StoreValue() : StoreValue(state.conflictFields.join(u',')));
+    StatementScope scope(row.statement());
+    row.step();
+}
+
+void forget(SqliteConnection &connection, const char *collection, qint64 id) {
+    // Called for every record an import writes: one cached statement, no text built.
+    static const QByteArray sql = "DELETE FROM \"SyncState\" WHERE collection = ? AND id = ?";
+    SqlRow row(connection.prepareStatic(sql));
+    row.bindText(1, QLatin1String(collection));
+    row.bindInt(2, id);
+    StatementScope scope(row.statement());
+    row.step();
+}
+
+void forgetRemoved(SqliteConnection &connection, const char *collection) {
+    // The collection's name is one of the store's own constants, never outside text.
+    SqlRow row(
+        connection.prepare("DELETE FROM \"SyncState\" WHERE collection = ? AND id NOT IN (SELECT id FROM \"" +
+                           QByteArray(collection) + "\")"));
+    row.bindText(1, QLatin1String(collection));
+    StatementScope scope(row.statement());
+    row.step();
+}
+
+qint64 conflictCount(SqliteConnection &connection, const char *collection) {
+    static const QByteArray sql = "SELECT COUNT(*) FROM \"SyncState\" WHERE collection = ? AND cloud IS NOT "
+                                  "NULL AND fields IS NOT NULL";
+    SqlRow row(connection.prepareStatic(sql));
+    row.bindText(1, QLatin1String(collection));
+    StatementScope scope(row.statement());
+    return row.step() ? row.integer(0) : 0;
+}
+
+QByteArray withoutConflicts(const char *collection) {
+    // The collection's name is one of the store's own constants, never outside text.
+    return "id NOT IN (SELECT id FROM \"SyncState\" WHERE collection = '" + QByteArray(collection) +
+           "' AND cloud IS NOT NULL AND fields IS NOT NULL)";
+}
+
+} // namespace SyncState
