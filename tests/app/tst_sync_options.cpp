@@ -1,4 +1,5 @@
 #include "SyncOptions.h"
+#include "cloud/CloudProxy.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -85,6 +86,39 @@ private slots:
         QString error;
         QCOMPARE(readPassword(options, &error), QString());
         QVERIFY(error.startsWith(QStringLiteral("orvane-sync: cannot read the password file")));
+    }
+
+    // The proxy's user and password: the first line, split at its first colon.
+    void proxyCredentialsFile_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("plain") << QByteArray("ann:s3cret\nrest\n") << "ann"
+                               << "s3cret";
+        QTest::newRow("colon in the password") << QByteArray("ann:s3:cret\r\n") << "ann"
+                                               << "s3:cret";
+        QTest::newRow("no colon") << QByteArray("ann\n") << ""
+                                  << "";
+        QTest::newRow("no user") << QByteArray(":s3cret\n") << ""
+                                 << "";
+    }
+    void proxyCredentialsFile() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, user);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("proxy"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        CloudProxy::setCredentials({});
+        QString error;
+        QCOMPARE(CloudProxy::readCredentialsFile(file.fileName(), &error), !user.isEmpty());
+        QCOMPARE(error.isEmpty(), !user.isEmpty());
+        QCOMPARE(CloudProxy::credentials().user, user);
+        QTEST(CloudProxy::credentials().password, "password");
+        const SyncOptions options =
+            SyncOptions::parse({"orvane-sync", "--proxy-credentials-file", file.fileName(), "status"});
+        QCOMPARE(options.proxyCredentialsFile, file.fileName());
     }
 };
 

@@ -1,8 +1,10 @@
 #include "CloudServerProcess.h"
 #include "LogCapture.h"
 #include "TempStore.h"
+#include "TestProxy.h"
 #include "base/TaskWait.h"
 #include "cloud/AdminDAOs.h"
+#include "cloud/CloudProxy.h"
 #include "cloud/InternetService.h"
 #include "cloud/NetworkAccess.h"
 #include "cloud/TableLastSyncLDAO.h"
@@ -11,6 +13,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
+#include <QTcpServer>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -191,6 +194,22 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("API not available: ")));
     }
 
+    // A peer that takes the connection and never begins TLS holds no call past the connect
+    // time-out, whatever the silence allowed later.
+    void stalledHandshakeHitsTheConnectTimeout() {
+        TempStore temp;
+        SettingsService::saveSettingSync(QLatin1String(NetworkAccess::kConnectTimeoutKey), 300);
+        SettingsService::saveSettingSync(QLatin1String(NetworkAccess::kTransferTimeoutKey), 20000);
+        QTcpServer mute;
+        QVERIFY(mute.listen(QHostAddress::LocalHost));
+        ApiParam apiParam = SessionService::apiParam();
+        apiParam.baseUrl = QStringLiteral("https://127.0.0.1:") + QString::number(mute.serverPort()) + u'/';
+        LogCapture log;
+        QCOMPARE(failureOf(AdminCompanyDAO::getList(apiParam)), kConnectionMessage);
+        QVERIFY2(log.contains(QStringLiteral("not connected within 300 ms")),
+                 qPrintable(log.lines().join(u'\n')));
+    }
+
     void silentServerHitsTheTransferTimeout() {
         TempStore temp;
         SettingsService::saveSettingSync(QLatin1String(NetworkAccess::kTransferTimeoutKey), 300);
@@ -258,6 +277,109 @@ private slots:
         QVERIFY(server.setFaults({{QStringLiteral("reset"), true}}));
         if (!setting.isEmpty())
             SettingsService::saveSettingSync(setting, 0);
+        QVERIFY(!failureOf(AdminCompanyDAO::getList(SessionService::apiParam())));
+    }
+
+    // What is never sent: a password or token in clear text to another computer, a request line
+    // that a control character could split.
+    void refusedRequests_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<bool>("allowInsecure");
+        QTest::addColumn<bool>("refused");
+        const QByteArray fine = "token";
+        QTest::newRow("https elsewhere") << "https://cloud.example.test/x" << fine << false << false;
+        QTest::newRow("http here") << "http://127.0.0.1:1/x" << fine << false << false;
+        QTest::newRow("http localhost") << "http://localhost:1/x" << fine << false << false;
+        QTest::newRow("http ::1") << "http://[::1]:1/x" << fine << false << false;
+        QTest::newRow("http elsewhere") << "http://cloud.example.test/x" << fine << false << true;
+        QTest::newRow("http elsewhere, allowed") << "http://cloud.example.test/x" << fine << true << false;
+        QTest::newRow("ftp") << "ftp://127.0.0.1/x" << fine << true << true;
+        QTest::newRow("CR LF in a value")
+            << "http://127.0.0.1:1/x" << QByteArray("tok\r\nX-Injected: yes") << false << true;
+        QTest::newRow("LF alone") << "http://127.0.0.1:1/x" << QByteArray("tok\nX: y") << false << true;
+        QTest::newRow("NUL") << "http://127.0.0.1:1/x" << QByteArray("tok\0x", 5) << false << true;
+        QTest::newRow("DEL") << "http://127.0.0.1:1/x" << QByteArray("tok\x7f") << false << true;
+        QTest::newRow("tab") << "http://127.0.0.1:1/x" << QByteArray("a\tb") << false << false;
+    }
+    void refusedRequests() {
+        QFETCH(QString, url);
+        QFETCH(QByteArray, header);
+        QFETCH(bool, allowInsecure);
+        QFETCH(bool, refused);
+        TempStore temp;
+        SettingsService::saveSettingSync(QLatin1String(NetworkAccess::kAllowInsecureHttpKey), allowInsecure);
+        HttpRequest request;
+        request.url = QUrl(url);
+        request.headers = {{"dbToken", header}};
+        bool thrown = false;
+        try {
+            NetworkAccess::checkRequest(request);
+        } catch (const Failure &failure) {
+            thrown = true;
+            QVERIFY(!failure.message().contains(QLatin1String("tok")));
+        }
+        QCOMPARE(thrown, refused);
+        // A header name is a token: no separator, no control character.
+        request.url = QUrl(QStringLiteral("http://127.0.0.1:1/x"));
+        request.headers = {{"X-A\r\nX-B", "v"}};
+        QVERIFY_THROWS_EXCEPTION(Failure, NetworkAccess::checkRequest(request));
+    }
+
+    // A company proxy between here and a remote cloud, from the environment: open, asking for a
+    // password (407) with none, a wrong one or the right one; for https:// through a CONNECT
+    // tunnel (which this test's plain cloud then cannot answer with TLS).
+    void proxies_data() {
+        QTest::addColumn<QString>("scheme");
+        QTest::addColumn<QByteArray>("required");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("tunnels");
+        const QString asks = QStringLiteral("The proxy server asks for a user name and password.");
+        const QString http = QStringLiteral("http"), https = QStringLiteral("https");
+        const QByteArray wanted = "ann:s3cret";
+        QTest::newRow("open") << http << QByteArray() << QString() << QString() << 0;
+        QTest::newRow("password asked, none given") << http << wanted << QString() << asks << 0;
+        QTest::newRow("password asked, a wrong one given")
+            << http << wanted << QStringLiteral("ann:wrong") << asks << 0;
+        QTest::newRow("password asked and given")
+            << http << wanted << QStringLiteral("ann:s3cret") << QString() << 0;
+        QTest::newRow("tunnel, password asked, none given") << https << wanted << QString() << asks << 0;
+        QTest::newRow("tunnel, password asked and given")
+            << https << wanted << QStringLiteral("ann:s3cret") << kConnectionMessage << 1;
+    }
+    void proxies() {
+        QFETCH(QString, scheme);
+        QFETCH(QByteArray, required);
+        QFETCH(QString, given);
+        QFETCH(QString, message);
+        QFETCH(int, tunnels);
+        TempStore temp;
+        SettingsService::saveSettingSync(QLatin1String(NetworkAccess::kAllowInsecureHttpKey), true);
+        const QUrl cloud(server.baseUrl());
+        TestProxy proxy(QHostAddress::LocalHost, quint16(cloud.port()));
+        proxy.requireCredentials(required);
+        QVERIFY(proxy.start());
+        qputenv("http_proxy", proxy.url());
+        qputenv("https_proxy", proxy.url());
+        qputenv("no_proxy", "");
+        CloudProxy::setCredentials({given.section(u':', 0, 0), given.section(u':', 1)});
+        ApiParam remote = SessionService::apiParam();
+        // A made-up remote name: only the proxy can reach it, and it sends it to our cloud.
+        remote.baseUrl = scheme + QStringLiteral("://cloud.example.test:") + QString::number(cloud.port()) +
+                         QLatin1Char('/');
+        const std::optional<QString> failure = failureOf(AdminCompanyDAO::getList(remote));
+        qunsetenv("http_proxy");
+        qunsetenv("https_proxy");
+        qunsetenv("no_proxy");
+        const bool asked = CloudProxy::credentialsAsked();
+        CloudProxy::setCredentials({});
+        QCOMPARE(failure.value_or(QString()), message);
+        QCOMPARE(asked, !required.isEmpty() && message.contains(QLatin1String("proxy")));
+        QCOMPARE(proxy.tunnels(), tunnels);
+        if (message.isEmpty())
+            QVERIFY(proxy.forwarded() > 0);
+        // This computer's own cloud is never asked through the proxy.
         QVERIFY(!failureOf(AdminCompanyDAO::getList(SessionService::apiParam())));
     }
 

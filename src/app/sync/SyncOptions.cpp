@@ -32,6 +32,10 @@ QString description() {
                ".\n"
                "The local store lives in --data-dir, else ORVANE_DATA_DIR, else the per-user data "
                "directory.\n"
+               "A proxy comes from the desktop's settings or https_proxy, http_proxy and no_proxy; its user\n"
+               "and password from --proxy-credentials-file (a \"user:password\" line), else from the "
+               "proxy's\n"
+               "address (http://user:password@host:port).\n"
                "\n"
                "Exit codes: 0 every run started succeeded; 1 a run failed (or the local store failed);\n"
                "2 usage error; 3 sign-in failed; 4 the import or export was refused (API not reachable,\n"
@@ -55,6 +59,9 @@ SyncOptions SyncOptions::parse(const QStringList &arguments) {
          QStringLiteral("FILE")},
         {QStringLiteral("password-stdin"),
          QStringLiteral("Read the password from the first line of standard input.")},
+        {QStringLiteral("proxy-credentials-file"),
+         QStringLiteral("Read the proxy's \"user:password\" from the first line of FILE."),
+         QStringLiteral("FILE")},
     });
     parser.addPositionalArgument(QStringLiteral("COMMAND"),
                                  QStringLiteral("import, export, journal or status."));
@@ -85,6 +92,7 @@ SyncOptions SyncOptions::parse(const QStringList &arguments) {
     options.dataDir = parser.value(QStringLiteral("data-dir"));
     options.user = parser.value(QStringLiteral("user"));
     options.passwordFile = parser.value(QStringLiteral("password-file"));
+    options.proxyCredentialsFile = parser.value(QStringLiteral("proxy-credentials-file"));
     options.passwordStdin = parser.isSet(QStringLiteral("password-stdin"));
 
     if (!options.passwordFile.isEmpty() && options.passwordStdin)

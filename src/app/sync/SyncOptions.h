@@ -21,8 +21,9 @@ struct SyncOptions {
     QString user;
     QString passwordFile; // "" unless --password-file
     bool passwordStdin = false;
-    QString error; // not empty when the command line is wrong
-    QString help;  // not empty when --help was asked for
+    QString proxyCredentialsFile; // "" unless --proxy-credentials-file
+    QString error;                // not empty when the command line is wrong
+    QString help;                 // not empty when --help was asked for
 
     bool needsSignIn() const;
     static SyncOptions parse(const QStringList &arguments);

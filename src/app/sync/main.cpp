@@ -2,6 +2,7 @@
 #include "SyncOptions.h"
 #include "SyncReport.h"
 #include "base/TaskWait.h"
+#include "cloud/CloudProxy.h"
 #include "session/SessionService.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
@@ -36,6 +37,13 @@ int main(int argc, char *argv[]) {
     if (!options.dataDir.isEmpty())
         LocalStoreService::setDataDirectory(options.dataDir);
     SessionService::setBaseUrl(options.apiUrl);
+    if (!options.proxyCredentialsFile.isEmpty()) {
+        QString error;
+        if (!CloudProxy::readCredentialsFile(options.proxyCredentialsFile, &error)) {
+            std::fprintf(stderr, "orvane-sync: %s\n", qPrintable(error));
+            return int(SyncExit::usage);
+        }
+    }
 
     int code = int(SyncExit::runFailed);
     {

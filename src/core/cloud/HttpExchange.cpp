@@ -11,6 +11,10 @@ HttpExchange::HttpExchange(QByteArray method, QUrl url, QList<QPair<QByteArray, 
       m_requestBody(std::move(body)), m_limits(limits) {
     m_silence.setSingleShot(true);
     m_deadline.setSingleShot(true);
+    m_connect.setSingleShot(true);
+    connect(&m_connect, &QTimer::timeout, this, [this] {
+        finish(Outcome::silent, QStringLiteral("not connected within %1 ms").arg(m_limits.connectTimeoutMs));
+    });
     connect(&m_silence, &QTimer::timeout, this, [this] {
         finish(Outcome::silent, QStringLiteral("no data moved for %1 ms").arg(m_limits.transferTimeoutMs));
     });
@@ -39,7 +43,11 @@ void HttpExchange::start() {
     const quint16 port = quint16(m_url.port(secure ? 443 : 80));
     m_deadline.start(m_limits.deadlineMs);
     m_silence.start(m_limits.transferTimeoutMs);
-    if (secure) {
+    m_connect.start(m_limits.connectTimeoutMs);
+    if (!m_proxy.isDirect()) {
+        connect(&m_socket, &QSslSocket::connected, this, &HttpExchange::proxyConnected);
+        m_socket.connectToHost(m_proxy.host, m_proxy.port);
+    } else if (secure) {
         connect(&m_socket, &QSslSocket::encrypted, this, &HttpExchange::sendRequest);
         m_socket.connectToHostEncrypted(m_url.host(), port);
     } else {
@@ -55,7 +63,52 @@ QByteArray HttpExchange::header(const QByteArray &lowerCaseName) const {
     return {};
 }
 
+void HttpExchange::proxyConnected() {
+    if (m_url.scheme() != QLatin1String("https")) {
+        sendRequest();
+        return;
+    }
+    const QByteArray authority =
+        m_url.host(QUrl::FullyEncoded).toLatin1() + ':' + QByteArray::number(m_url.port(443));
+    QByteArray head = "CONNECT " + authority + " HTTP/1.1\r\nHost: " + authority + "\r\n";
+    if (!m_proxy.authorization.isEmpty())
+        head += "Proxy-Authorization: " + m_proxy.authorization + "\r\n";
+    m_stage = Stage::tunnel;
+    m_socket.write(head + "\r\n");
+}
+
+// The proxy's answer to CONNECT: on 200 the tunnel is open and TLS begins inside it, with the
+// cloud's own name checked as on a direct connection.
+bool HttpExchange::parseTunnelAnswer() {
+    const qsizetype end = m_buffer.indexOf("\r\n\r\n");
+    if (end < 0) {
+        if (m_buffer.size() > kMaxHeadBytes)
+            finish(Outcome::broken,
+                   QStringLiteral("proxy answer head larger than %1 bytes").arg(kMaxHeadBytes));
+        return false;
+    }
+    const QByteArray statusLine = m_buffer.left(m_buffer.indexOf("\r\n"));
+    const int status = statusLine.split(' ').value(1).toInt();
+    m_buffer.clear();
+    if (status == 407) {
+        m_proxyRefused = true;
+        finish(Outcome::broken, QStringLiteral("the proxy asks for a user name and password"));
+        return false;
+    }
+    if (status < 200 || status > 299) {
+        finish(Outcome::broken,
+               QStringLiteral("the proxy refused the tunnel: ") + QString::fromLatin1(statusLine));
+        return false;
+    }
+    m_stage = Stage::statusAndHeaders;
+    m_socket.setPeerVerifyName(m_url.host());
+    connect(&m_socket, &QSslSocket::encrypted, this, &HttpExchange::sendRequest);
+    m_socket.startClientEncryption();
+    return false; // the answer's bytes come after the request, through TLS
+}
+
 void HttpExchange::sendRequest() {
+    m_connect.stop();
     // A request is one small write followed by a wait for the answer: nothing to gain from
     // Nagle's delay.
     m_socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -64,9 +117,15 @@ void HttpExchange::sendRequest() {
         target = "/";
     if (m_url.hasQuery())
         target += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
+    // Through a proxy, a plain request names the whole address (a tunnel carries it as it is).
+    const bool absolute = !m_proxy.isDirect() && m_url.scheme() != QLatin1String("https");
+    if (absolute)
+        target = m_url.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
     QByteArray head = m_method + ' ' + target + " HTTP/1.1\r\nHost: " +
                       m_url.authority(QUrl::RemoveUserInfo | QUrl::FullyEncoded).toLatin1() +
                       "\r\nConnection: close\r\n";
+    if (absolute && !m_proxy.authorization.isEmpty())
+        head += "Proxy-Authorization: " + m_proxy.authorization + "\r\n";
     if (!m_requestBody.isEmpty() || m_method != "GET")
         head += "Content-Length: " + QByteArray::number(m_requestBody.size()) + "\r\n";
     for (const auto &[name, value] : std::as_const(m_headers))
@@ -182,6 +241,10 @@ bool HttpExchange::takeRemaining(Stage next) {
 void HttpExchange::parse() {
     while (m_outcome == Outcome::pending) {
         switch (m_stage) {
+        case Stage::tunnel:
+            if (!parseTunnelAnswer())
+                return;
+            break;
         case Stage::statusAndHeaders: {
             const qsizetype end = m_buffer.indexOf("\r\n\r\n");
             if (end < 0) {
@@ -244,6 +307,7 @@ void HttpExchange::finish(Outcome outcome, const QString &failure) {
     m_failure = failure;
     m_silence.stop();
     m_deadline.stop();
+    m_connect.stop();
     // Nothing more is read: whatever the peer still sends goes nowhere.
     m_socket.abort();
     // Not from inside the socket's own signals: the waiting coroutine goes on from the event loop.

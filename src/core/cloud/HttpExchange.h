@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CloudProxy.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -20,6 +22,7 @@ public:
     struct Limits {
         int transferTimeoutMs = 300000; // longest silence
         int deadlineMs = 600000;        // the whole exchange
+        int connectTimeoutMs = 20000;   // until connected (and through TLS)
         qint64 maxBodyBytes = 0;
     };
     enum class Outcome { pending, complete, tooLarge, deadlinePassed, silent, broken, sinkFailed };
@@ -30,6 +33,10 @@ public:
     // A 200 answer's body then goes to `sink` piece by piece as it arrives, not into takeBody().
     // When the sink throws, the exchange ends (sinkFailed) and sinkError() holds what it threw.
     void setBodySink(BodySink sink);
+    // Through that HTTP proxy: a request in absolute form for http://, a CONNECT tunnel for https://.
+    void setProxy(CloudProxy::Proxy proxy) { m_proxy = std::move(proxy); }
+    // The proxy answered 407: it wants a user name and password (or refused the ones sent).
+    bool proxyRefused() const { return m_proxyRefused; }
     void start();
 
     Outcome outcome() const { return m_outcome; }
@@ -44,9 +51,20 @@ signals:
     void ended();
 
 private:
-    enum class Stage { statusAndHeaders, sizedBody, chunkSize, chunkData, chunkEnd, bodyUntilClose, done };
+    enum class Stage {
+        tunnel,
+        statusAndHeaders,
+        sizedBody,
+        chunkSize,
+        chunkData,
+        chunkEnd,
+        bodyUntilClose,
+        done
+    };
 
     void sendRequest();
+    void proxyConnected();
+    bool parseTunnelAnswer();
     void readAvailable();
     void closed();
     void parse();
@@ -61,9 +79,12 @@ private:
     QByteArray m_requestBody;
     Limits m_limits;
 
+    CloudProxy::Proxy m_proxy;
+    bool m_proxyRefused = false;
     QSslSocket m_socket;
     QTimer m_silence;
     QTimer m_deadline;
+    QTimer m_connect;
     QByteArray m_buffer;
     Stage m_stage = Stage::statusAndHeaders;
     qint64 m_remaining = 0; // of the sized body or of the current chunk

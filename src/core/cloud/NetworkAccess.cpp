@@ -1,5 +1,6 @@
 #include "NetworkAccess.h"
 
+#include "CloudProxy.h"
 #include "HttpExchange.h"
 
 #include "local/LogService.h"
@@ -15,6 +16,36 @@ struct LaterDeleter {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 using ExchangePtr = std::unique_ptr<HttpExchange, LaterDeleter>;
+
+// Request lines are text: a control character in a method, a header name or value could end a
+// line early and add one of its own.
+bool isCleanText(const QByteArray &text, bool isValue) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && !(isValue && byte == '\t')) || byte == 0x7f)
+            return false;
+        if (!isValue && (byte == ':' || byte == ' ' || byte >= 0x80))
+            return false;
+    }
+    return true;
+}
+
+[[noreturn]] void throwProxyRefused() {
+    CloudProxy::noteRefused();
+    LogService::warning(QStringLiteral("proxy: it asks for a user name and password"));
+    throw ProxyAuthenticationNeeded();
+}
+
+bool insecureHttpAllowed() {
+    if (!LocalStoreService::isOpen())
+        return false;
+    try {
+        return SettingsService::getSettingSync(QLatin1String(NetworkAccess::kAllowInsecureHttpKey), false)
+            .toBool();
+    } catch (const std::exception &) {
+        return false;
+    }
+}
 
 // A positive setting of this thread's store, or the default.
 qint64 positiveSetting(const char *key, qint64 defaultValue, qint64 maximum) {
@@ -43,17 +74,44 @@ qint64 NetworkAccess::maxAnswerBytes() {
     return positiveSetting(kMaxAnswerBytesKey, kDefaultMaxAnswerBytes, qint64(1) << 40);
 }
 
+int NetworkAccess::connectTimeoutMs() {
+    return int(
+        positiveSetting(kConnectTimeoutKey, kDefaultConnectTimeoutMs, std::numeric_limits<int>::max()));
+}
+
+void NetworkAccess::checkRequest(const HttpRequest &request) {
+    const QString scheme = request.url.scheme();
+    const QString address = QStringLiteral(": ") + request.url.toDisplayString(QUrl::RemoveUserInfo);
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        throw Failure(TS::l(QStringLiteral("The address of the cloud must begin with https://")) + address);
+    // A password and a session token never cross a network in clear text.
+    if (scheme == QLatin1String("http") && !CloudProxy::isThisComputer(request.url.host()) &&
+        !insecureHttpAllowed())
+        throw Failure(TS::l(QStringLiteral("The address of the cloud must begin with https:// (http:// is "
+                                           "only for this computer, or with the setting "
+                                           "api_allow_insecure_http)")) +
+                      address);
+    bool clean = !request.method.isEmpty() && isCleanText(request.method, false);
+    for (const auto &[name, value] : request.headers)
+        clean = clean && !name.isEmpty() && isCleanText(name, false) && isCleanText(value, true);
+    if (!clean)
+        throw Failure(TS::l(
+            QStringLiteral("A request holds a control character in its method or a header: not sent.")));
+}
+
 QCoro::Task<HttpAnswer> NetworkAccess::send(HttpRequest request) {
+    checkRequest(request);
     HttpExchange::Limits limits;
     limits.transferTimeoutMs = transferTimeoutMs();
     limits.deadlineMs = request.deadlineMs > 0 ? request.deadlineMs : deadlineMs();
+    limits.connectTimeoutMs = connectTimeoutMs();
     limits.maxBodyBytes = maxAnswerBytes();
-    if (request.url.scheme() != QLatin1String("http") && request.url.scheme() != QLatin1String("https"))
-        throw NetworkFailure(QStringLiteral("not an http(s) address: ") + request.url.toString(), false);
     ExchangePtr exchange(new HttpExchange(request.method, request.url, std::move(request.headers),
                                           std::move(request.body), limits));
     if (request.bodySink)
         exchange->setBodySink(std::move(request.bodySink));
+    const CloudProxy::Proxy proxy = CloudProxy::forUrl(request.url);
+    exchange->setProxy(proxy);
     exchange->start();
     co_await qCoro(exchange.get(), &HttpExchange::ended);
 
@@ -67,11 +125,17 @@ QCoro::Task<HttpAnswer> NetworkAccess::send(HttpRequest request) {
     case HttpExchange::Outcome::silent:
         throw NetworkFailure(exchange->failure(), true);
     case HttpExchange::Outcome::broken:
+        if (exchange->proxyRefused())
+            throwProxyRefused();
+        throw NetworkFailure(exchange->failure(), false);
     case HttpExchange::Outcome::pending:
         throw NetworkFailure(exchange->failure(), false);
     case HttpExchange::Outcome::complete:
         break;
     }
+    // A plain request through a proxy meets its 407 as the answer.
+    if (exchange->status() == 407 && !proxy.isDirect())
+        throwProxyRefused();
     HttpAnswer answer;
     answer.status = exchange->status();
     answer.body = exchange->takeBody();

@@ -38,6 +38,14 @@ public:
                   TS::l(QStringLiteral("bytes"))) {}
 };
 
+// A proxy between here and the cloud wants a user name and password that this run has not got,
+// or refused the ones given: CloudProxy::setCredentials, then call again.
+class ProxyAuthenticationNeeded : public Failure {
+public:
+    ProxyAuthenticationNeeded()
+        : Failure(TS::l(QStringLiteral("The proxy server asks for a user name and password."))) {}
+};
+
 struct HttpRequest {
     QByteArray method = "GET";
     QUrl url;
@@ -63,6 +71,11 @@ public:
     // No answer body is read past this size: a page of 100,000 records is about 100 MB.
     static constexpr const char *kMaxAnswerBytesKey = "api_max_answer_bytes";
     static constexpr qint64 kDefaultMaxAnswerBytes = qint64(256) << 20;
+    // Getting connected (and through TLS) takes no longer than this.
+    static constexpr const char *kConnectTimeoutKey = "api_connect_timeout_ms";
+    static constexpr int kDefaultConnectTimeoutMs = 20000;
+    // http:// to another computer than this one: refused unless this setting is true.
+    static constexpr const char *kAllowInsecureHttpKey = "api_allow_insecure_http";
 
     // Any HTTP status is an answer; throws NetworkFailure when no complete answer arrived within
     // the deadline, AnswerTooLarge when the body passes the size limit.
@@ -74,4 +87,8 @@ public:
     // The settings kDeadlineKey and kMaxAnswerBytesKey of this thread's store, or their defaults.
     static int deadlineMs();
     static qint64 maxAnswerBytes();
+    static int connectTimeoutMs();
+    // Throws Failure, nothing sent, for an address that is not http(s), for http:// to another
+    // computer without kAllowInsecureHttpKey, and for a control character in the method or a header.
+    static void checkRequest(const HttpRequest &request);
 };

@@ -3,8 +3,10 @@
 #include "AppVersion.h"
 #include "FirstFormNavigation.h"
 #include "base/TS.h"
+#include "cloud/CloudProxy.h"
 #include "forms/Field.h"
 #include "forms/GenAction.h"
+#include "forms/GenCommand.h"
 #include "forms/GenFieldError.h"
 #include "forms/UiHost.h"
 #include "local/DeviceLDAO.h"
@@ -43,6 +45,15 @@ QCoro::Task<GenControls> UiGenLogin::genFormGetControls(qint64, qint64, QString)
                                           TS::l(QStringLiteral("password")), {.maxLength = 100});
     password->isPassword = true;
     controls << password;
+    // Asked for once a proxy has wanted them in this run of the program; kept in memory only.
+    const bool proxyAsked = CloudProxy::credentialsAsked() || !CloudProxy::credentials().isEmpty();
+    auto proxyUser = GenControl::textField(QStringLiteral("proxyUser"), CloudProxy::credentials().user,
+                                           TS::l(QStringLiteral("proxy user name")), {.maxLength = 100});
+    auto proxyPassword = GenControl::textField(QStringLiteral("proxyPassword"), QString(),
+                                               TS::l(QStringLiteral("proxy password")), {.maxLength = 200});
+    proxyPassword->isPassword = true;
+    proxyUser->isVisible = proxyPassword->isVisible = proxyAsked;
+    controls << proxyUser << proxyPassword;
     controls << Field::booleanControl(false, QStringLiteral("reset"),
                                       TS::l(QStringLiteral("Reset local DB")));
 
@@ -70,11 +81,25 @@ QCoro::Task<QString> UiGenLogin::signIn(GenControls controls, ScreenContext cont
     }
     if (userName.isEmpty() || password.isEmpty())
         co_return TS::l(QStringLiteral("user name and password are mandatory"));
+    const GenControlPtr proxyUser = Field::getControl(controls, QStringLiteral("proxyUser"));
+    if (proxyUser && proxyUser->isVisible) {
+        const QString user = Field::getControlValue(controls, QStringLiteral("proxyUser")).toString();
+        const QString secret = Field::getControlValue(controls, QStringLiteral("proxyPassword")).toString();
+        if (!user.isEmpty() && !secret.isEmpty())
+            CloudProxy::setCredentials({user, secret});
+    }
 
     auto signingIn = SessionService::login(userName, password, reset);
     const QString failure = co_await signingIn;
     if (!failure.isEmpty()) {
         lastError = failure;
+        // A proxy wants a password: its two fields come up under the user's.
+        if (CloudProxy::credentialsAsked() && proxyUser && !proxyUser->isVisible) {
+            proxyUser->isVisible = true;
+            if (const GenControlPtr secret = Field::getControl(controls, QStringLiteral("proxyPassword")))
+                secret->isVisible = true;
+            co_return failure + GenCommand::token(GenCommand::updateControls);
+        }
         co_return failure;
     }
     AutoSynchronization::instance().start();
