@@ -7,6 +7,14 @@
 class TestSyncOptions : public QObject {
     Q_OBJECT
 
+    // A file of that content in the directory; "" when it could not be written.
+    static QString writeFile(const QTemporaryDir &dir, const QByteArray &content) {
+        QFile file(dir.filePath(QStringLiteral("secret")));
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            return {};
+        return file.fileName();
+    }
+
 private slots:
     void commandLine_data() {
         QTest::addColumn<QStringList>("arguments");
@@ -69,12 +77,10 @@ private slots:
     void passwordIsTheFirstLineOfItsFile() {
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
-        QFile file(dir.filePath("pw"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
+        const QString path = writeFile(dir, content);
+        QVERIFY(!path.isEmpty());
         SyncOptions options;
-        options.passwordFile = file.fileName();
+        options.passwordFile = path;
         QString error;
         QTEST(readPassword(options, &error), "password");
         QTEST(!error.isEmpty(), "refused");
@@ -106,19 +112,17 @@ private slots:
         QFETCH(QByteArray, content);
         QFETCH(QString, user);
         QTemporaryDir dir;
-        QFile file(dir.filePath("proxy"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
+        const QString path = writeFile(dir, content);
+        QVERIFY(!path.isEmpty());
         CloudProxy::setCredentials({});
         QString error;
-        QCOMPARE(CloudProxy::readCredentialsFile(file.fileName(), &error), !user.isEmpty());
+        QCOMPARE(CloudProxy::readCredentialsFile(path, &error), !user.isEmpty());
         QCOMPARE(error.isEmpty(), !user.isEmpty());
         QCOMPARE(CloudProxy::credentials().user, user);
         QTEST(CloudProxy::credentials().password, "password");
         const SyncOptions options =
-            SyncOptions::parse({"orvane-sync", "--proxy-credentials-file", file.fileName(), "status"});
-        QCOMPARE(options.proxyCredentialsFile, file.fileName());
+            SyncOptions::parse({"orvane-sync", "--proxy-credentials-file", path, "status"});
+        QCOMPARE(options.proxyCredentialsFile, path);
     }
 };
 

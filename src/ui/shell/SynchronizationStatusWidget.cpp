@@ -96,7 +96,8 @@ bool SynchronizationStatusWidget::isTurning() const {
 }
 
 QColor SynchronizationStatusWidget::warningColor() const {
-    switch (m_level) {
+    // Records in conflict warn as a warning of the log does.
+    switch (m_level < kWarning && m_conflicts > 0 ? kWarning : m_level) {
     case 4:
         return QColor(0xFF, 0x98, 0x00);
     case 5:
@@ -104,7 +105,7 @@ QColor SynchronizationStatusWidget::warningColor() const {
     case 6:
         return QColor(0x9C, 0x27, 0xB0);
     default:
-        return m_conflicts > 0 ? QColor(0xFF, 0x98, 0x00) : QColor(Qt::white);
+        return Qt::white;
     }
 }
 
