@@ -85,6 +85,8 @@ CloudServer::CloudServer(CloudStore &store, FaultSwitches &faults, const Options
     http.maxBodyBytes = options.maxBodyBytes;
     http.requestSeconds = options.timeoutSeconds;
     http.writeSeconds = options.timeoutSeconds;
+    http.tlsCertFile = options.tlsCertFile.toStdString();
+    http.tlsKeyFile = options.tlsKeyFile.toStdString();
     m_http = std::make_unique<HttpServer>(
         http, [this](HttpRequest req, HttpServer::Respond respond) { handle(std::move(req), std::move(respond)); },
         [this](std::function<void()> job) { m_data.post(std::move(job)); });
@@ -96,8 +98,13 @@ CloudServer::~CloudServer() {
     m_data.stop();
 }
 
-int CloudServer::bind() {
-    return m_http->bind();
+int CloudServer::bind(QString *error) {
+    std::string reason;
+    const int port = m_http->bind(&reason);
+    if (port < 0 && error) {
+        *error = QString::fromStdString(reason);
+    }
+    return port;
 }
 
 bool CloudServer::serve() {

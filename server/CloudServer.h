@@ -22,13 +22,15 @@ public:
         int timeoutSeconds = 60;
         int threads = 8;
         bool quiet = false;
+        QString tlsCertFile; // HTTPS when given, with tlsKeyFile
+        QString tlsKeyFile;
     };
 
     CloudServer(CloudStore &store, FaultSwitches &faults, const Options &options);
     ~CloudServer();
 
-    // Binds the socket; the port (the chosen one when 0 was asked), or -1.
-    int bind();
+    // Binds the socket; the port (the chosen one when 0 was asked), or -1 with the reason in `error`.
+    int bind(QString *error = nullptr);
     // Serves until stop(); false when the socket could not serve.
     bool serve();
     void stop();

@@ -1,89 +1,38 @@
 #include "HttpServer.h"
 
+#include "HttpRequestReader.h"
+
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <optional>
 
 namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
+namespace ssl = net::ssl;
 using tcp = net::ip::tcp;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 using net::awaitable;
 using net::use_awaitable;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// Percent-decoding; in a query, "+" stands for a blank as in form encoding.
-std::string decode(std::string_view text, bool query) {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else if (c == '+' && query) {
-            out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-HttpRequest toRequest(const http::request<http::string_body> &msg, std::string clientAddress) {
-    HttpRequest r;
-    r.method = std::string(msg.method_string().data(), msg.method_string().size());
-    const std::string_view target(msg.target().data(), msg.target().size());
-    const size_t question = target.find('?');
-    r.path = decode(target.substr(0, question), false);
-    if (question != std::string_view::npos) {
-        std::string_view query = target.substr(question + 1);
-        while (!query.empty()) {
-            const size_t amp = query.find('&');
-            const std::string_view pair = query.substr(0, amp);
-            const size_t eq = pair.find('=');
-            if (!pair.empty()) {
-                r.params.emplace(decode(pair.substr(0, eq), true),
-                                 eq == std::string_view::npos ? std::string() : decode(pair.substr(eq + 1), true));
-            }
-            query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
-        }
-    }
-    if (const auto token = msg.find("dbToken"); token != msg.end()) {
-        r.token = std::string(token->value().data(), token->value().size());
-    }
-    r.body = msg.body();
-    r.clientAddress = std::move(clientAddress);
-    return r;
-}
 
 struct Piece {
     std::string data;
@@ -130,21 +79,53 @@ auto asyncNextPiece(const HttpServer::Post &post, std::shared_ptr<BodySource> so
 
 } // namespace
 
+// What the connection does once an answer is out: wait for the next request, end properly (the
+// TLS close alert first), or just end (an error, or a fault that cuts the answer).
+enum class After { next, close, cut };
+
 struct HttpServer::Impl {
     Impl(const Options &o, Handler h, Post p) : options(o), handler(std::move(h)), post(std::move(p)) {}
 
+    bool loadTls(std::string *error);
     awaitable<void> acceptLoop();
     awaitable<void> session(tcp::socket socket);
-    awaitable<bool> send(beast::tcp_stream &stream, HttpReply &reply, bool keepAlive, unsigned version);
-    awaitable<void> refuse(beast::tcp_stream &stream, http::status status, const std::string &text);
+    template <class Stream>
+    awaitable<After> serveOn(Stream &stream, const std::string &address);
+    template <class Stream>
+    awaitable<After> send(Stream &stream, HttpReply &reply, bool keepAlive, unsigned version);
+    template <class Stream>
+    awaitable<After> sendUntilClose(Stream &stream, HttpReply &reply);
+    template <class Stream>
+    awaitable<void> refuse(Stream &stream, http::status status, const std::string &text);
 
     Options options;
     Handler handler;
     Post post;
     net::io_context io{1};
     tcp::acceptor acceptor{io};
+    std::optional<ssl::context> tls;
     std::atomic<int> connections{0};
 };
+
+bool HttpServer::Impl::loadTls(std::string *error) {
+    if (options.tlsCertFile.empty() && options.tlsKeyFile.empty()) {
+        return true;
+    }
+    try {
+        tls.emplace(ssl::context::tls_server);
+        tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                         ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 | ssl::context::single_dh_use);
+        tls->use_certificate_chain_file(options.tlsCertFile);
+        tls->use_private_key_file(options.tlsKeyFile, ssl::context::pem);
+        return true;
+    } catch (const std::exception &e) {
+        tls.reset();
+        if (error) {
+            *error = std::string("cannot use the certificate or its key: ") + e.what();
+        }
+        return false;
+    }
+}
 
 awaitable<void> HttpServer::Impl::acceptLoop() {
     for (;;) {
@@ -182,25 +163,46 @@ awaitable<void> HttpServer::Impl::session(tcp::socket socket) {
     beast::error_code ec;
     const auto remote = socket.remote_endpoint(ec);
     const std::string address = ec ? std::string() : remote.address().to_string();
-    beast::tcp_stream stream(std::move(socket));
+    if (!tls) {
+        beast::tcp_stream stream(std::move(socket));
+        co_await serveOn(stream, address);
+        stream.socket().shutdown(tcp::socket::shutdown_both, ec);
+        stream.close();
+        co_return;
+    }
+    TlsStream stream(beast::tcp_stream(std::move(socket)), *tls);
+    // The handshake counts as part of the first request.
+    beast::get_lowest_layer(stream).expires_after(seconds(options.requestSeconds));
+    co_await stream.async_handshake(ssl::stream_base::server, net::redirect_error(use_awaitable, ec));
+    if (!ec && co_await serveOn(stream, address) != After::cut) {
+        beast::get_lowest_layer(stream).expires_after(seconds(2));
+        co_await stream.async_shutdown(net::redirect_error(use_awaitable, ec));
+    }
+    beast::get_lowest_layer(stream).close();
+}
+
+template <class Stream>
+awaitable<After> HttpServer::Impl::serveOn(Stream &stream, const std::string &address) {
+    beast::error_code ec;
+    auto &lowest = beast::get_lowest_layer(stream);
     beast::flat_buffer buffer;
     // A fresh connection's first request runs on one deadline from the accept; between requests
     // of a kept-alive connection the idle time-out applies until the next request's first byte.
-    stream.expires_after(seconds(options.requestSeconds));
+    lowest.expires_after(seconds(options.requestSeconds));
     for (bool fresh = true;; fresh = false) {
         if (buffer.size() == 0) {
             if (!fresh) {
-                stream.expires_after(seconds(options.idleSeconds));
+                lowest.expires_after(seconds(options.idleSeconds));
             }
             const size_t n =
                 co_await stream.async_read_some(buffer.prepare(16384), net::redirect_error(use_awaitable, ec));
             if (ec) {
-                break;
+                co_return ec == http::error::end_of_stream || ec == net::error::eof ? After::close : After::cut;
             }
             buffer.commit(n);
         }
         if (!fresh) {
-            stream.expires_after(seconds(options.requestSeconds));
+            lowest.expires_after(seconds(options.requestSeconds));
         }
         http::request_parser<http::string_body> parser;
         parser.header_limit(64 * 1024);
@@ -219,43 +221,46 @@ awaitable<void> HttpServer::Impl::session(tcp::socket socket) {
         if (ec == http::error::body_limit) {
             co_await refuse(stream, http::status::payload_too_large,
                             "Request body larger than " + std::to_string(options.maxBodyBytes) + " bytes");
-            break;
+            co_return After::cut;
         }
         if (ec == http::error::header_limit) {
             co_await refuse(stream, http::status::request_header_fields_too_large, "Request header too large");
-            break;
+            co_return After::cut;
         }
         if (ec && ec.category() == http::make_error_code(http::error::bad_target).category() &&
             ec != http::error::end_of_stream && ec != http::error::partial_message) {
             co_await refuse(stream, http::status::bad_request, "Malformed HTTP request");
-            break;
+            co_return After::cut;
         }
         if (ec) {
-            break; // closed, reset, or past the deadline
+            co_return After::cut; // closed, reset, or past the deadline
         }
         const http::request<http::string_body> &msg = parser.get();
         const bool keepAlive = msg.keep_alive();
         const unsigned version = msg.version();
-        stream.expires_never();
-        HttpReply reply = co_await asyncAnswer(handler, toRequest(msg, address), use_awaitable);
+        lowest.expires_never();
+        HttpReply reply =
+            co_await asyncAnswer(handler, HttpRequestReader::toRequest(msg, address), use_awaitable);
         if (reply.delayMs > 0) {
             net::steady_timer delay(io, milliseconds(reply.delayMs));
             co_await delay.async_wait(net::redirect_error(use_awaitable, ec));
         }
-        const bool sent = co_await send(stream, reply, keepAlive, version);
-        if (!sent || !keepAlive) {
-            break;
+        const After after = co_await send(stream, reply, keepAlive, version);
+        if (after != After::next) {
+            co_return after;
         }
     }
-    stream.socket().shutdown(tcp::socket::shutdown_both, ec);
-    stream.close();
 }
 
-awaitable<bool> HttpServer::Impl::send(beast::tcp_stream &stream, HttpReply &reply, bool keepAlive,
-                                       unsigned version) {
+template <class Stream>
+awaitable<After> HttpServer::Impl::send(Stream &stream, HttpReply &reply, bool keepAlive, unsigned version) {
     beast::error_code ec;
     const auto status = http::int_to_status(unsigned(reply.status));
-    stream.expires_after(seconds(options.writeSeconds));
+    beast::get_lowest_layer(stream).expires_after(seconds(options.writeSeconds));
+    if (reply.ending != HttpReply::Ending::framed) {
+        co_return co_await sendUntilClose(stream, reply);
+    }
+    const After afterThis = keepAlive ? After::next : After::close;
     if (!reply.stream) {
         http::response<http::string_body> res{status, version};
         res.set(http::field::content_type, reply.contentType);
@@ -268,7 +273,7 @@ awaitable<bool> HttpServer::Impl::send(beast::tcp_stream &stream, HttpReply &rep
         res.prepare_payload();
         if (!reply.cutAt) {
             co_await http::async_write(stream, res, net::redirect_error(use_awaitable, ec));
-            co_return !ec;
+            co_return ec ? After::cut : afterThis;
         }
         // A fault: the head announces the whole body, the connection ends part way through it.
         http::response_serializer<http::string_body> serializer{res};
@@ -277,7 +282,7 @@ awaitable<bool> HttpServer::Impl::send(beast::tcp_stream &stream, HttpReply &rep
             co_await net::async_write(stream, net::buffer(res.body().data(), cut),
                                       net::redirect_error(use_awaitable, ec));
         }
-        co_return false;
+        co_return After::cut;
     }
 
     http::response<http::empty_body> res{status, version};
@@ -298,42 +303,55 @@ awaitable<bool> HttpServer::Impl::send(beast::tcp_stream &stream, HttpReply &rep
         try {
             piece = co_await asyncNextPiece(post, reply.stream, use_awaitable);
         } catch (const std::exception &) {
-            co_return false; // no status can be sent any more: the client sees the body break off
+            co_return After::cut; // no status can be sent any more: the client sees the body break off
         }
         more = piece.more;
-        stream.expires_after(seconds(options.writeSeconds));
+        beast::get_lowest_layer(stream).expires_after(seconds(options.writeSeconds));
         if (!piece.data.empty()) {
             co_await net::async_write(stream, http::make_chunk(net::buffer(piece.data)),
                                       net::redirect_error(use_awaitable, ec));
             if (ec) {
-                co_return false;
+                co_return After::cut;
             }
         }
     }
     if (ec) {
-        co_return false;
+        co_return After::cut;
     }
     co_await net::async_write(stream, http::make_chunk_last(), net::redirect_error(use_awaitable, ec));
-    co_return !ec;
+    co_return ec ? After::cut : afterThis;
 }
 
-awaitable<void> HttpServer::Impl::refuse(beast::tcp_stream &stream, http::status status,
-                                         const std::string &text) {
+// A body without a length, ended by the end of the connection.
+template <class Stream>
+awaitable<After> HttpServer::Impl::sendUntilClose(Stream &stream, HttpReply &reply) {
     beast::error_code ec;
+    reply.materialize();
+    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Answer\r\nContent-Type: " +
+                       reply.contentType + "\r\nConnection: close\r\n\r\n";
+    co_await net::async_write(stream, std::array{net::buffer(head), net::buffer(reply.body)},
+                              net::redirect_error(use_awaitable, ec));
+    co_return ec || reply.ending == HttpReply::Ending::byCut ? After::cut : After::close;
+}
+
+template <class Stream>
+awaitable<void> HttpServer::Impl::refuse(Stream &stream, http::status status, const std::string &text) {
+    beast::error_code ec;
+    auto &lowest = beast::get_lowest_layer(stream);
     http::response<http::string_body> res{status, 11};
     res.set(http::field::content_type, "text/plain; charset=utf-8");
     res.keep_alive(false);
     res.body() = text;
     res.prepare_payload();
-    stream.expires_after(seconds(5));
+    lowest.expires_after(seconds(5));
     co_await http::async_write(stream, res, net::redirect_error(use_awaitable, ec));
     // Closing with unread input would reset the connection and could destroy the answer before the
     // client reads it: stop sending, then swallow what the client still sends, briefly.
-    stream.socket().shutdown(tcp::socket::shutdown_send, ec);
-    stream.expires_after(seconds(2));
+    lowest.socket().shutdown(tcp::socket::shutdown_send, ec);
+    lowest.expires_after(seconds(2));
     char scratch[16384];
     while (!ec) {
-        co_await stream.async_read_some(net::buffer(scratch), net::redirect_error(use_awaitable, ec));
+        co_await lowest.async_read_some(net::buffer(scratch), net::redirect_error(use_awaitable, ec));
     }
 }
 
@@ -342,10 +360,16 @@ HttpServer::HttpServer(const Options &options, Handler handler, Post post)
 
 HttpServer::~HttpServer() = default;
 
-int HttpServer::bind() {
+int HttpServer::bind(std::string *error) {
+    if (!m_impl->loadTls(error)) {
+        return -1;
+    }
     beast::error_code ec;
     const auto address = net::ip::make_address(m_impl->options.host, ec);
     if (ec) {
+        if (error) {
+            *error = "not a numeric address: " + m_impl->options.host;
+        }
         return -1;
     }
     const tcp::endpoint endpoint(address, static_cast<unsigned short>(m_impl->options.port));
@@ -359,6 +383,9 @@ int HttpServer::bind() {
         a.listen(m_impl->options.backlog, ec);
     }
     if (ec) {
+        if (error) {
+            *error = ec.message();
+        }
         a.close(ec);
         return -1;
     }

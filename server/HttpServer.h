@@ -10,7 +10,8 @@
 // a client that sends or reads slowly costs a socket and a timer, never a thread; the work behind
 // an answer runs wherever the handler puts it (the cloud's worker pools). A request must arrive
 // whole within a total deadline that no dripped byte renews; a body announced or grown beyond the
-// limit gets 413 as soon as that is known.
+// limit gets 413 as soon as that is known. With a certificate it speaks HTTPS (TLS 1.2 and later),
+// ending each connection with the TLS close alert.
 class HttpServer {
 public:
     struct Options {
@@ -22,6 +23,9 @@ public:
         int idleSeconds = 5;     // a kept-alive connection waiting for its next request
         int maxConnections = 4096;
         int backlog = 1024;
+        // HTTPS when both are given: the certificate chain and its private key, PEM files.
+        std::string tlsCertFile;
+        std::string tlsKeyFile;
     };
     // Called once per request, from any thread; the answer is sent from the event loop.
     using Respond = std::function<void(HttpReply)>;
@@ -35,8 +39,9 @@ public:
     HttpServer(const HttpServer &) = delete;
     HttpServer &operator=(const HttpServer &) = delete;
 
-    // Binds and listens; the port (the chosen one when 0 was asked), or -1.
-    int bind();
+    // Binds and listens (after loading the certificate for HTTPS); the port (the chosen one when 0
+    // was asked), or -1 with the reason in `error`.
+    int bind(std::string *error = nullptr);
     // Serves on the calling thread until stop(); false when not bound.
     bool serve();
     // From any thread.

@@ -43,6 +43,10 @@ struct HttpReply {
     std::vector<std::pair<std::string, std::string>> headers;
     int delayMs = 0;              // wait this long before answering (no worker is held meanwhile)
     std::optional<size_t> cutAt;  // send only this many body bytes of `body`, then close the connection
+    // How the end of the body is told: by its length or its chunks, or (faults) by the end of the
+    // connection, with or without the TLS close alert that says the end was meant.
+    enum class Ending { framed, byClose, byCut };
+    Ending ending = Ending::framed;
 
     // Drains a streamed body into `body`, for the faults that need the whole of it.
     void materialize() {

@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr std::array<const char *, 9> kKindNames{
-    "endless", "drip", "surrogate", "utf8", "badIds", "tokenEmpty", "tokenBinary", "tokenCrlf", "tokenLong"};
+constexpr std::array<const char *, 11> kKindNames{"endless",   "drip",        "surrogate", "utf8",
+                                                  "badIds",    "tokenEmpty",  "tokenBinary", "tokenCrlf",
+                                                  "tokenLong", "untilClose", "untilCut"};
 
 // Even an endless answer stops by itself: a client that never gives up must not keep the test
 // machine busy for ever.
@@ -166,6 +167,12 @@ void Misbehaviour::apply(const std::string &method, HttpReply *reply) const {
         break;
     case TokenLong:
         reply->body = std::string(100000, 'a');
+        break;
+    case UntilClose:
+        reply->ending = HttpReply::Ending::byClose;
+        break;
+    case UntilCut:
+        reply->ending = HttpReply::Ending::byCut;
         break;
     }
 }

@@ -20,7 +20,9 @@ struct Misbehaviour {
         TokenEmpty,
         TokenBinary,
         TokenCrlf,
-        TokenLong
+        TokenLong,
+        UntilClose,
+        UntilCut
     };
 
     Kind kind = EndlessBody;

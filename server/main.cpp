@@ -17,7 +17,8 @@ const char *const kDescription =
     R"(orvane-cloud: the reference implementation of the Orvane cloud API, for tests and the demo.
 A development server: it binds to 127.0.0.1 unless --listen names another address.
 
-When ready it prints one line "listening on http://HOST:PORT/" on standard output.
+When ready it prints one line "listening on http://HOST:PORT/" on standard output (https://
+with --tls-cert and --tls-key: TLS 1.2 or later, the certificate chain and key as PEM files).
 
 Administrator
   The administrator (login "admin" or --admin LOGIN, role 10314) takes its password from the
@@ -66,7 +67,10 @@ Fault switches (for tests)
                                                   first two records), and for the sign-in
                                                   "tokenEmpty", "tokenBinary" (bytes that are no
                                                   text), "tokenCrlf" (CR LF and a header after the
-                                                  token), "tokenLong" (100,000 characters)
+                                                  token), "tokenLong" (100,000 characters);
+                                                  "untilClose" (no length: the body ends with the
+                                                  connection), "untilCut" (the same, and over TLS
+                                                  without the close alert)
     {"fail": null} / {"drop": null} / {"misbehave": null}
                                                   disarm
   The answer is the switches' state as JSON. Requests to _control are not counted.
@@ -147,6 +151,10 @@ int main(int argc, char *argv[]) {
          QStringLiteral("N"), QStringLiteral("0")},
         {QStringLiteral("drop-target"), QStringLiteral("Count only requests to this first path segment."),
          QStringLiteral("NAME")},
+        {QStringLiteral("tls-cert"), QStringLiteral("Serve HTTPS with this certificate chain (PEM)."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("tls-key"), QStringLiteral("The private key of --tls-cert (PEM)."),
+         QStringLiteral("FILE")},
     });
     parser.process(app);
 
@@ -173,6 +181,12 @@ int main(int argc, char *argv[]) {
     const QString admin = parser.value(QStringLiteral("admin"));
     if (admin.trimmed().isEmpty()) {
         std::fprintf(stderr, "orvane-cloud: --admin needs a login\n");
+        ok = false;
+    }
+    options.tlsCertFile = parser.value(QStringLiteral("tls-cert"));
+    options.tlsKeyFile = parser.value(QStringLiteral("tls-key"));
+    if (options.tlsCertFile.isEmpty() != options.tlsKeyFile.isEmpty()) {
+        std::fprintf(stderr, "orvane-cloud: --tls-cert and --tls-key go together\n");
         ok = false;
     }
     if (!ok) {
@@ -241,16 +255,18 @@ int main(int argc, char *argv[]) {
         setrlimit(RLIMIT_NOFILE, &files);
     }
     CloudServer server(store, faults, options);
-    const int port = server.bind();
+    QString bindError;
+    const int port = server.bind(&bindError);
     if (port <= 0) {
-        std::fprintf(stderr, "orvane-cloud: cannot listen on %s:%d\n", qPrintable(options.host),
-                     options.port);
+        std::fprintf(stderr, "orvane-cloud: cannot listen on %s:%d: %s\n", qPrintable(options.host),
+                     options.port, qPrintable(bindError));
         return 1;
     }
     const QString shownHost = address.protocol() == QAbstractSocket::IPv6Protocol
                                   ? QLatin1Char('[') + options.host + QLatin1Char(']')
                                   : options.host;
-    std::printf("listening on http://%s:%d/\n", qPrintable(shownHost), port);
+    const char *scheme = options.tlsCertFile.isEmpty() ? "http" : "https";
+    std::printf("listening on %s://%s:%d/\n", scheme, qPrintable(shownHost), port);
     std::fflush(stdout);
     return server.serve() ? 0 : 1;
 }

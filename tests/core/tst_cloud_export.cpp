@@ -35,7 +35,7 @@ QList<AdminCompany> reread(Store &store, const QList<AdminCompany> &records) {
 class TestCloudExport : public QObject {
     Q_OBJECT
 
-    CloudServerProcess server{CloudServerProcess::Options{5, QStringLiteral("admin"), false, {}}};
+    CloudServerProcess server{CloudServerProcess::Options{5, QStringLiteral("admin"), false, {}, {}, {}, {}}};
     ApiParam api;
 
     AdminCompany inCloud(qint64 sqlId) {

@@ -55,7 +55,8 @@ AdminCompany company(qint64 sqlId, const QString &name) {
 class TestCloudImport : public QObject {
     Q_OBJECT
 
-    CloudServerProcess server{CloudServerProcess::Options{25, QStringLiteral("admin"), false, {}}};
+    CloudServerProcess server{
+        CloudServerProcess::Options{25, QStringLiteral("admin"), false, {}, {}, {}, {}}};
     ApiParam api;
 
     qint64 maxSqlId() {
@@ -272,7 +273,8 @@ private slots:
     }
     void brokenPageOfALoadLeavesNothing() {
         QFETCH(bool, withEdit);
-        CloudServerProcess big(CloudServerProcess::Options{8000, QStringLiteral("admin"), false, {}});
+        CloudServerProcess big(
+            CloudServerProcess::Options{8000, QStringLiteral("admin"), false, {}, {}, {}, {}});
         QVERIFY2(big.start(), qPrintable(big.lastError()));
         ApiParam bigApi = api;
         bigApi.baseUrl = big.baseUrl();

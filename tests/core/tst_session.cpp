@@ -163,7 +163,7 @@ private slots:
         QFETCH(QString, user);
         QFETCH(QString, expected);
         TempStore temp;
-        CloudServerProcess own(CloudServerProcess::Options{0, user, false, {}});
+        CloudServerProcess own(CloudServerProcess::Options{0, user, false, {}, {}, {}, {}});
         QVERIFY2(own.start(), qPrintable(own.lastError()));
         SessionService::setBaseUrl(own.baseUrl());
         // The sign-in succeeds but the user lookup answers an empty list.

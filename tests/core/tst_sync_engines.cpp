@@ -45,7 +45,7 @@ void flagOneCompany(Store &store) {
 class TestSyncEngines : public QObject {
     Q_OBJECT
 
-    CloudServerProcess server{CloudServerProcess::Options{3, QStringLiteral("admin"), false, {}}};
+    CloudServerProcess server{CloudServerProcess::Options{3, QStringLiteral("admin"), false, {}, {}, {}, {}}};
 
 private slots:
     void initTestCase() {

@@ -231,7 +231,8 @@ private slots:
         QFETCH(QJsonObject, faults);
         QFETCH(QString, password);
         QFETCH(QString, message);
-        CloudServerProcess server(CloudServerProcess::Options{2, QStringLiteral("admin"), false, {}});
+        CloudServerProcess server(
+            CloudServerProcess::Options{2, QStringLiteral("admin"), false, {}, {}, {}, {}});
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         if (!faults.isEmpty())
             QVERIFY(server.setFaults(faults));
@@ -276,7 +277,8 @@ private slots:
         QFETCH(int, value);
         QFETCH(int, code);
         QFETCH(QString, text);
-        CloudServerProcess server(CloudServerProcess::Options{5, QStringLiteral("admin"), false, {}});
+        CloudServerProcess server(
+            CloudServerProcess::Options{5, QStringLiteral("admin"), false, {}, {}, {}, {}});
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         QTemporaryDir dir;
         SyncRun run = signedIn(server, dir.path(), QStringLiteral("import"));
@@ -345,7 +347,8 @@ private slots:
     }
     void simultaneousImports() {
         QFETCH(int, processes);
-        CloudServerProcess server(CloudServerProcess::Options{2000, QStringLiteral("admin"), false, {}});
+        CloudServerProcess server(
+            CloudServerProcess::Options{2000, QStringLiteral("admin"), false, {}, {}, {}, {}});
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         QMap<QString, qint64> inTheCloud;
         for (qsizetype i = 0; i < kTables.size(); ++i)
@@ -389,7 +392,8 @@ private slots:
     // A run killed in its middle: while it lives a second one is refused; once it is gone the
     // journal shows it aborted and the next run proceeds at once.
     void killedRunDoesNotBlockTheNext() {
-        CloudServerProcess server(CloudServerProcess::Options{40, QStringLiteral("admin"), false, {}});
+        CloudServerProcess server(
+            CloudServerProcess::Options{40, QStringLiteral("admin"), false, {}, {}, {}, {}});
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         QVERIFY(server.setFaults({{QStringLiteral("delayMs"), 300}}));
         QTemporaryDir dir;
@@ -436,7 +440,7 @@ private slots:
     // record of that login is renamed, the sign-in names the user it did not find.
     void quotedLoginFoundExactly() {
         const QString login = QStringLiteral("o'brien");
-        CloudServerProcess server(CloudServerProcess::Options{3, login, false, {}});
+        CloudServerProcess server(CloudServerProcess::Options{3, login, false, {}, {}, {}, {}});
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         QTemporaryDir dir;
         SyncRun run = signedIn(server, dir.path(), QStringLiteral("import"));
@@ -481,7 +485,8 @@ private slots:
         QFETCH(QJsonObject, faults);
         QFETCH(QString, table);
         QFETCH(QString, text);
-        CloudServerProcess server(CloudServerProcess::Options{40, QStringLiteral("admin"), false, {}});
+        CloudServerProcess server(
+            CloudServerProcess::Options{40, QStringLiteral("admin"), false, {}, {}, {}, {}});
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         QVERIFY(server.setFaults(faults));
         QTemporaryDir dir;
@@ -516,7 +521,8 @@ private slots:
 
     // The cloud process itself goes away in the middle of the background part.
     void serverKilledMidImport() {
-        CloudServerProcess server(CloudServerProcess::Options{40, QStringLiteral("admin"), false, {}});
+        CloudServerProcess server(
+            CloudServerProcess::Options{40, QStringLiteral("admin"), false, {}, {}, {}, {}});
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         QVERIFY(server.setFaults({{QStringLiteral("delayMs"), 400}}));
         QTemporaryDir dir;
@@ -543,7 +549,8 @@ private slots:
     // Records the cloud does not apply stay flagged and go out again with the next export; a
     // table whose post fails ends the run and the tables after it keep their flags.
     void exportKeepsWhatTheCloudDidNotTake() {
-        CloudServerProcess server(CloudServerProcess::Options{10, QStringLiteral("admin"), false, {}});
+        CloudServerProcess server(
+            CloudServerProcess::Options{10, QStringLiteral("admin"), false, {}, {}, {}, {}});
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         QTemporaryDir dir;
         QCOMPARE(signedIn(server, dir.path(), QStringLiteral("import")).code, 0);

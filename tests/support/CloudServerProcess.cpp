@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSslConfiguration>
 #include <QTimer>
 #include <csignal>
 #include <memory>
@@ -51,6 +52,9 @@ bool CloudServerProcess::start() {
         args << QStringLiteral("--seed") << QString::number(m_options.seed);
     }
     args << m_options.extraArguments;
+    if (!m_options.tlsCertificate.isEmpty())
+        args << QStringLiteral("--tls-cert") << m_options.tlsCertificate << QStringLiteral("--tls-key")
+             << m_options.tlsKey;
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QLatin1String(kPasswordVariable));
@@ -70,7 +74,8 @@ bool CloudServerProcess::start() {
         m_lastError = QStringLiteral("cannot start orvane-cloud: ") + m_process.errorString();
         return false;
     }
-    static const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+/)"));
+    static const QRegularExpression listening(
+        QStringLiteral("listening on (https?://127\\.0\\.0\\.1:\\d+/)"));
     static const QRegularExpression password(
         QStringLiteral("administrator password \\(shown once\\): (\\S+)"));
     QDeadlineTimer deadline(120000);
@@ -127,6 +132,11 @@ CloudServerProcess::Reply CloudServerProcess::request(const QByteArray &method, 
         req.setRawHeader("dbToken", token.toUtf8());
     }
     req.setTransferTimeout(transferTimeoutMs > 0 ? transferTimeoutMs : 60000);
+    if (!m_options.authorityFile.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_options.authorityFile);
+        req.setSslConfiguration(tls);
+    }
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> reply(
         m_network.sendCustomRequest(req, method, body), [](QNetworkReply *r) { r->deleteLater(); });
     QEventLoop loop;

@@ -20,6 +20,10 @@ public:
         // instead of handing it one through the environment.
         bool serverGeneratesPassword = false;
         QStringList extraArguments;
+        // HTTPS with this certificate and key; the helper's own calls trust `authorityFile`.
+        QString tlsCertificate;
+        QString tlsKey;
+        QString authorityFile;
     };
 
     struct Reply {

@@ -1,12 +1,18 @@
 #include "CloudServerProcess.h"
+#include "TestCertificates.h"
+#include "TestProxy.h"
 #include "UiTestSupport.h"
 #include "base/TaskWait.h"
+#include "cloud/CloudProxy.h"
+#include "cloud/NetworkAccess.h"
 #include "form/GenListPage.h"
 #include "session/SessionService.h"
 #include "shell/AppStart.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,6 +59,52 @@ private slots:
                  QStringLiteral("AdminReseller"));
         QCOMPARE(m_window->navigator()->pages().size(), 1);
         QVERIFY(LocalStoreService::get().collection<AdminReseller>().count() > 0);
+    }
+
+    // Behind a company proxy that wants a password: the first sign-in says so and brings up the
+    // proxy's two fields; filled in, the sign-in goes through its tunnel to the cloud over TLS.
+    void aProxyAsksForItsPasswordOnTheForm() {
+        QTemporaryDir certificateDir;
+        const TestCertificates certificates(certificateDir.path());
+        QVERIFY(certificates.ok());
+        QVERIFY(NetworkAccess::trustAuthoritiesFrom(certificates.authorityFile()));
+        CloudServerProcess::Options options;
+        options.seed = 3;
+        options.tlsCertificate = certificates.server(TestCertificates::Kind::good).certificate;
+        options.tlsKey = certificates.server(TestCertificates::Kind::good).key;
+        options.authorityFile = certificates.authorityFile();
+        CloudServerProcess cloud(options);
+        QVERIFY2(cloud.start(), qPrintable(cloud.lastError()));
+        const int port = QUrl(cloud.baseUrl()).port();
+        TestProxy proxy(QHostAddress::LocalHost, quint16(port));
+        proxy.requireCredentials("ann:s3cret");
+        QVERIFY(proxy.start());
+        qputenv("https_proxy", proxy.url());
+        qputenv("no_proxy", "");
+        // A name only the proxy can reach, which the cloud's certificate holds.
+        SessionService::setBaseUrl(QStringLiteral("https://cloud.example.test:%1/").arg(port));
+        const auto restore = qScopeGuard([this] {
+            qunsetenv("https_proxy");
+            qunsetenv("no_proxy");
+            CloudProxy::setCredentials({});
+            SessionService::setBaseUrl(m_server->baseUrl());
+        });
+
+        GenFormPage *page = signIn(cloud.adminPassword());
+        QVERIFY(page);
+        QVERIFY(!uitest::lineEditor(page, QStringLiteral("proxyUser")));
+        MessageDialog *dialog = uitest::waitForDialog(page);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->message(), QStringLiteral("The proxy server asks for a user name and password."));
+        uitest::pressKey(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(uitest::lineEditor(page, QStringLiteral("proxyPassword")));
+        QVERIFY(uitest::typeInto(page, QStringLiteral("proxyUser"), QStringLiteral("ann")));
+        QVERIFY(uitest::typeInto(page, QStringLiteral("proxyPassword"), QStringLiteral("s3cret")));
+        QCOMPARE(uitest::lineEditor(page, QStringLiteral("proxyPassword"))->echoMode(), QLineEdit::Password);
+        QVERIFY(uitest::click(page->findChild<Button *>(QStringLiteral("login_button"))));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<GenListPage *>(m_window->navigator()->pages().value(0)), 20000);
+        QVERIFY(proxy.tunnels() >= 1);
+        QVERIFY(proxy.refused() >= 1);
     }
 };
 

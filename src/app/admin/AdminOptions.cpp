@@ -18,6 +18,9 @@ AdminOptions AdminOptions::parse(const QStringList &arguments) {
         {QStringLiteral("api-url"), QStringLiteral("Base address of the cloud API."), QStringLiteral("URL")},
         {QStringLiteral("data-dir"), QStringLiteral("Directory of the local store and preferences."),
          QStringLiteral("DIR")},
+        {QStringLiteral("ca-file"),
+         QStringLiteral("Trust the certificate authorities of FILE (PEM) too, for this run."),
+         QStringLiteral("FILE")},
         {QStringLiteral("screenshot"),
          QStringLiteral("Render the login window and a sample form into DIR and exit."),
          QStringLiteral("DIR")},
@@ -37,6 +40,7 @@ AdminOptions AdminOptions::parse(const QStringList &arguments) {
         return options;
     }
     options.dataDir = parser.value(QStringLiteral("data-dir"));
+    options.caFile = parser.value(QStringLiteral("ca-file"));
     options.screenshotDir = parser.value(QStringLiteral("screenshot"));
     return options;
 }

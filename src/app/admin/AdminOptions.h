@@ -8,6 +8,7 @@
 struct AdminOptions {
     QString apiUrl;        // ends with "/"
     QString dataDir;       // "" keeps the default data directory
+    QString caFile;        // "" unless --ca-file
     QString screenshotDir; // "" runs the application; otherwise renders the screenshots there and exits
     QString error;         // not empty when the command line is wrong
     QString help;          // not empty when --help was asked for

@@ -1,4 +1,5 @@
 #include "AdminOptions.h"
+#include "cloud/NetworkAccess.h"
 #include "screens/AppVersion.h"
 #include "session/SessionService.h"
 #include "shell/AppStart.h"
@@ -29,6 +30,11 @@ int main(int argc, char *argv[]) {
     }
     if (!options.dataDir.isEmpty())
         LocalStoreService::setDataDirectory(options.dataDir);
+    if (!options.caFile.isEmpty() && !NetworkAccess::trustAuthoritiesFrom(options.caFile)) {
+        std::fprintf(stderr, "orvane-admin: no certificate authority could be read from %s\n",
+                     qPrintable(options.caFile));
+        return 2;
+    }
 
     AppStart::applyLocale(AppStart::_getPlatformLocale());
     AppStart::registerScreens();

@@ -36,6 +36,8 @@ QString description() {
                "and password from --proxy-credentials-file (a \"user:password\" line), else from the "
                "proxy's\n"
                "address (http://user:password@host:port).\n"
+               "The cloud's certificate must come from an authority of the system, of the store's setting\n"
+               "api_ca_file, or of --ca-file.\n"
                "\n"
                "Exit codes: 0 every run started succeeded; 1 a run failed (or the local store failed);\n"
                "2 usage error; 3 sign-in failed; 4 the import or export was refused (API not reachable,\n"
@@ -61,6 +63,9 @@ SyncOptions SyncOptions::parse(const QStringList &arguments) {
          QStringLiteral("Read the password from the first line of standard input.")},
         {QStringLiteral("proxy-credentials-file"),
          QStringLiteral("Read the proxy's \"user:password\" from the first line of FILE."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("ca-file"),
+         QStringLiteral("Trust the certificate authorities of FILE (PEM) too, for this run."),
          QStringLiteral("FILE")},
     });
     parser.addPositionalArgument(QStringLiteral("COMMAND"),
@@ -93,6 +98,7 @@ SyncOptions SyncOptions::parse(const QStringList &arguments) {
     options.user = parser.value(QStringLiteral("user"));
     options.passwordFile = parser.value(QStringLiteral("password-file"));
     options.proxyCredentialsFile = parser.value(QStringLiteral("proxy-credentials-file"));
+    options.caFile = parser.value(QStringLiteral("ca-file"));
     options.passwordStdin = parser.isSet(QStringLiteral("password-stdin"));
 
     if (!options.passwordFile.isEmpty() && options.passwordStdin)

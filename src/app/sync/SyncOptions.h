@@ -22,6 +22,7 @@ struct SyncOptions {
     QString passwordFile; // "" unless --password-file
     bool passwordStdin = false;
     QString proxyCredentialsFile; // "" unless --proxy-credentials-file
+    QString caFile;               // "" unless --ca-file
     QString error;                // not empty when the command line is wrong
     QString help;                 // not empty when --help was asked for
 

@@ -3,6 +3,7 @@
 #include "SyncReport.h"
 #include "base/TaskWait.h"
 #include "cloud/CloudProxy.h"
+#include "cloud/NetworkAccess.h"
 #include "session/SessionService.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
@@ -43,6 +44,12 @@ int main(int argc, char *argv[]) {
             std::fprintf(stderr, "orvane-sync: %s\n", qPrintable(error));
             return int(SyncExit::usage);
         }
+    }
+
+    if (!options.caFile.isEmpty() && !NetworkAccess::trustAuthoritiesFrom(options.caFile)) {
+        std::fprintf(stderr, "orvane-sync: no certificate authority could be read from %s\n",
+                     qPrintable(options.caFile));
+        return int(SyncExit::usage);
     }
 
     int code = int(SyncExit::runFailed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CloudProxy.h"
+#include "HttpAnswerParser.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,11 +12,13 @@
 #include <QUrl>
 #include <exception>
 #include <functional>
+#include <memory>
 
-// One HTTP/1.1 exchange on its own connection, read as the bytes arrive. It owns the socket, so
-// it can stop reading the moment an answer passes its size limit or its deadline, whatever the
-// peer keeps sending. (QNetworkAccessManager reads in a thread of its own and, against a peer
-// that floods a fast link, can pile up gigabytes before the reader hears of the first byte.)
+// One HTTP/1.1 exchange, read as the bytes arrive on a connection this thread reads itself, so it
+// can stop the moment an answer passes its size limit or its deadline, whatever the peer keeps
+// sending. (QNetworkAccessManager reads in a thread of its own and, against a peer that floods a
+// fast link, can pile up gigabytes before the reader hears of the first byte.) A connection that
+// the answer leaves usable goes back to HttpConnectionPool for the next request.
 class HttpExchange : public QObject {
     Q_OBJECT
 public:
@@ -26,75 +29,70 @@ public:
         qint64 maxBodyBytes = 0;
     };
     enum class Outcome { pending, complete, tooLarge, deadlinePassed, silent, broken, sinkFailed };
-    using BodySink = std::function<void(QByteArrayView piece)>;
+    using BodySink = HttpAnswerParser::BodySink;
 
     HttpExchange(QByteArray method, QUrl url, QList<QPair<QByteArray, QByteArray>> headers, QByteArray body,
                  Limits limits);
+    ~HttpExchange() override;
     // A 200 answer's body then goes to `sink` piece by piece as it arrives, not into takeBody().
     // When the sink throws, the exchange ends (sinkFailed) and sinkError() holds what it threw.
-    void setBodySink(BodySink sink);
+    void setBodySink(BodySink sink) { m_parser.setBodySink(std::move(sink)); }
     // Through that HTTP proxy: a request in absolute form for http://, a CONNECT tunnel for https://.
     void setProxy(CloudProxy::Proxy proxy) { m_proxy = std::move(proxy); }
+    // Trusted for TLS besides the system's authorities.
+    void setExtraAuthorities(QList<QSslCertificate> authorities) { m_authorities = std::move(authorities); }
     // The proxy answered 407: it wants a user name and password (or refused the ones sent).
     bool proxyRefused() const { return m_proxyRefused; }
     void start();
 
     Outcome outcome() const { return m_outcome; }
     QString failure() const { return m_failure; } // for the log, when not complete
-    int status() const { return m_status; }
-    QByteArray header(const QByteArray &lowerCaseName) const;
-    QByteArray takeBody() { return std::move(m_body); }
-    qint64 received() const { return m_received; }
-    std::exception_ptr sinkError() const { return m_sinkError; }
+    int status() const { return m_parser.status(); }
+    QByteArray header(const QByteArray &lowerCaseName) const { return m_parser.header(lowerCaseName); }
+    QByteArray takeBody() { return m_parser.takeBody(); }
+    qint64 received() const { return m_parser.received(); }
+    std::exception_ptr sinkError() const { return m_parser.sinkError(); }
+    // The request went over a connection kept from an earlier one.
+    bool reusedConnection() const { return m_reused; }
+    // It broke before the first byte of an answer: nothing was read, the request can be sent again.
+    bool brokeBeforeAnswer() const { return m_outcome == Outcome::broken && !m_answerStarted; }
 
 signals:
     void ended();
 
 private:
-    enum class Stage {
-        tunnel,
-        statusAndHeaders,
-        sizedBody,
-        chunkSize,
-        chunkData,
-        chunkEnd,
-        bodyUntilClose,
-        done
-    };
-
+    void connectSocket();
+    void openConnection();
     void sendRequest();
     void proxyConnected();
-    bool parseTunnelAnswer();
+    void readTunnelAnswer();
     void readAvailable();
     void closed();
-    void parse();
-    bool parseHead(qsizetype end);
-    bool takeBody(qsizetype count);
-    bool takeRemaining(Stage next);
+    void socketError(QAbstractSocket::SocketError error);
+    void take(HttpAnswerParser::Result result);
     void finish(Outcome outcome, const QString &failure = {});
+    QString place() const;
 
     QByteArray m_method;
     QUrl m_url;
     QList<QPair<QByteArray, QByteArray>> m_headers;
     QByteArray m_requestBody;
     Limits m_limits;
+    bool m_secure; // https://
 
     CloudProxy::Proxy m_proxy;
+    QList<QSslCertificate> m_authorities;
     bool m_proxyRefused = false;
-    QSslSocket m_socket;
+    std::unique_ptr<QSslSocket> m_socket;
+    bool m_reused = false;
+    bool m_inTunnel = false;      // waiting for the proxy's answer to CONNECT
+    bool m_closeAlert = false;    // the TLS peer announced the end of the connection
+    bool m_answerStarted = false; // a byte of the answer arrived
+    QByteArray m_tunnelAnswer;
     QTimer m_silence;
     QTimer m_deadline;
     QTimer m_connect;
-    QByteArray m_buffer;
-    Stage m_stage = Stage::statusAndHeaders;
-    qint64 m_remaining = 0; // of the sized body or of the current chunk
-    qint64 m_expected = -1; // the announced length, -1 when none
-    int m_status = 0;
-    QList<QPair<QByteArray, QByteArray>> m_answerHeaders; // names in lower case
-    QByteArray m_body;
-    qint64 m_received = 0; // of the body, also what went to the sink
-    BodySink m_sink;
-    std::exception_ptr m_sinkError;
+    HttpAnswerParser m_parser;
     Outcome m_outcome = Outcome::pending;
     QString m_failure;
 };

@@ -1,6 +1,7 @@
 #include "NetworkAccess.h"
 
 #include "CloudProxy.h"
+#include "HttpConnectionPool.h"
 #include "HttpExchange.h"
 
 #include "local/LogService.h"
@@ -8,6 +9,8 @@
 #include "store/LocalStoreService.h"
 
 #include <QCoro/QCoroSignal>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <limits>
 #include <memory>
 
@@ -36,27 +39,37 @@ bool isCleanText(const QByteArray &text, bool isValue) {
     throw ProxyAuthenticationNeeded();
 }
 
-bool insecureHttpAllowed() {
+QVariant setting(const char *key, const QVariant &defaultValue) {
     if (!LocalStoreService::isOpen())
-        return false;
+        return defaultValue;
     try {
-        return SettingsService::getSettingSync(QLatin1String(NetworkAccess::kAllowInsecureHttpKey), false)
-            .toBool();
+        return SettingsService::getSettingSync(QLatin1String(key), defaultValue);
     } catch (const std::exception &) {
-        return false;
+        return defaultValue;
     }
+}
+
+bool insecureHttpAllowed() {
+    return setting(NetworkAccess::kAllowInsecureHttpKey, false).toBool();
+}
+
+// The authorities of the setting kCaFileKey; a file that holds none makes every TLS call fail
+// rather than quietly trusting less or more than was asked.
+QList<QSslCertificate> extraAuthorities() {
+    const QString path = setting(NetworkAccess::kCaFileKey, QString()).toString();
+    if (path.isEmpty())
+        return {};
+    const QList<QSslCertificate> authorities = QSslCertificate::fromPath(path, QSsl::Pem);
+    if (authorities.isEmpty())
+        throw Failure(TS::l(QStringLiteral("No certificate authority could be read from the file")) +
+                      QStringLiteral(": ") + path);
+    return authorities;
 }
 
 // A positive setting of this thread's store, or the default.
 qint64 positiveSetting(const char *key, qint64 defaultValue, qint64 maximum) {
-    if (!LocalStoreService::isOpen())
-        return defaultValue;
-    try {
-        const qint64 value = SettingsService::getSettingSync(QLatin1String(key), defaultValue).toLongLong();
-        return value > 0 && value <= maximum ? value : defaultValue;
-    } catch (const std::exception &) {
-        return defaultValue;
-    }
+    const qint64 value = setting(key, defaultValue).toLongLong();
+    return value > 0 && value <= maximum ? value : defaultValue;
 }
 } // namespace
 
@@ -77,6 +90,15 @@ qint64 NetworkAccess::maxAnswerBytes() {
 int NetworkAccess::connectTimeoutMs() {
     return int(
         positiveSetting(kConnectTimeoutKey, kDefaultConnectTimeoutMs, std::numeric_limits<int>::max()));
+}
+
+bool NetworkAccess::trustAuthoritiesFrom(const QString &path) {
+    // Every connection, in whatever thread, starts from the default configuration.
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    if (!tls.addCaCertificates(path))
+        return false;
+    QSslConfiguration::setDefaultConfiguration(tls);
+    return true;
 }
 
 void NetworkAccess::checkRequest(const HttpRequest &request) {
@@ -106,14 +128,25 @@ QCoro::Task<HttpAnswer> NetworkAccess::send(HttpRequest request) {
     limits.deadlineMs = request.deadlineMs > 0 ? request.deadlineMs : deadlineMs();
     limits.connectTimeoutMs = connectTimeoutMs();
     limits.maxBodyBytes = maxAnswerBytes();
-    ExchangePtr exchange(new HttpExchange(request.method, request.url, std::move(request.headers),
-                                          std::move(request.body), limits));
-    if (request.bodySink)
-        exchange->setBodySink(std::move(request.bodySink));
     const CloudProxy::Proxy proxy = CloudProxy::forUrl(request.url);
-    exchange->setProxy(proxy);
-    exchange->start();
-    co_await qCoro(exchange.get(), &HttpExchange::ended);
+    const QList<QSslCertificate> authorities =
+        request.url.scheme() == QLatin1String("https") ? extraAuthorities() : QList<QSslCertificate>();
+    ExchangePtr exchange;
+    for (int attempt = 0;; ++attempt) {
+        exchange.reset(new HttpExchange(request.method, request.url, request.headers, request.body, limits));
+        if (request.bodySink)
+            exchange->setBodySink(request.bodySink);
+        exchange->setProxy(proxy);
+        exchange->setExtraAuthorities(authorities);
+        exchange->start();
+        co_await qCoro(exchange.get(), &HttpExchange::ended);
+        // A kept connection the server had just closed: a request that changes nothing is sent
+        // again on a new one (anything else might have been carried out already).
+        const bool readOnly = request.method == "GET" || request.method == "HEAD";
+        if (attempt > 0 || !readOnly || !exchange->reusedConnection() || !exchange->brokeBeforeAnswer())
+            break;
+        HttpConnectionPool::closeAll();
+    }
 
     switch (exchange->outcome()) {
     case HttpExchange::Outcome::tooLarge:

@@ -58,8 +58,9 @@ struct HttpRequest {
     std::function<void(QByteArrayView piece)> bodySink;
 };
 
-// HTTP calls, each on a connection of its own that the calling thread reads (HttpExchange), so
-// that the size limit and the deadline hold whatever the peer sends.
+// HTTP calls on connections that the calling thread reads itself (HttpExchange), so that the size
+// limit and the deadline hold whatever the peer sends; a connection is kept for the thread's next
+// call when the answer allows it (HttpConnectionPool).
 class NetworkAccess {
 public:
     static constexpr const char *kTransferTimeoutKey = "api_transfer_timeout_ms";
@@ -76,6 +77,8 @@ public:
     static constexpr int kDefaultConnectTimeoutMs = 20000;
     // http:// to another computer than this one: refused unless this setting is true.
     static constexpr const char *kAllowInsecureHttpKey = "api_allow_insecure_http";
+    // A PEM file of certificate authorities trusted besides the system's (a company's own).
+    static constexpr const char *kCaFileKey = "api_ca_file";
 
     // Any HTTP status is an answer; throws NetworkFailure when no complete answer arrived within
     // the deadline, AnswerTooLarge when the body passes the size limit.
@@ -88,6 +91,9 @@ public:
     static int deadlineMs();
     static qint64 maxAnswerBytes();
     static int connectTimeoutMs();
+    // Trusts the certificate authorities of that PEM file too, for every connection of this
+    // process (a command-line option); false when the file holds none.
+    static bool trustAuthoritiesFrom(const QString &path);
     // Throws Failure, nothing sent, for an address that is not http(s), for http:// to another
     // computer without kAllowInsecureHttpKey, and for a control character in the method or a header.
     static void checkRequest(const HttpRequest &request);

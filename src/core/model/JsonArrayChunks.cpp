@@ -99,10 +99,14 @@ void JsonArrayChunks::scan(qsizetype from) {
 
 // Hands over the elements before `end` (a separator, or the closing bracket when `closed`): the
 // buffer itself becomes the chunk, its separator the closing bracket, and only what follows is
-// copied into the next buffer.
+// copied into the next buffer. Where an element is missing (a separator next to another one or
+// to a bracket) or the array closes with "}", the chunk keeps the text's own bytes there, so that
+// the decoder rejects what it would reject in the whole text.
 void JsonArrayChunks::emitChunk(qsizetype end, bool closed) {
-    const bool empty = closed && onlySpaces(m_buffer.constData() + 1, m_buffer.constData() + end);
-    const qint64 offset = m_bufferStart - 1; // the chunk's own bracket comes first
+    const bool noElement = onlySpaces(m_buffer.constData() + 1, m_buffer.constData() + end);
+    const bool afterCut = std::exchange(m_afterCut, !closed);
+    const bool empty = noElement && closed && !afterCut && m_buffer[end] == ']'; // "[]" itself
+    qint64 offset = m_bufferStart - 1; // the chunk's own bracket comes first
     QByteArrayView rest = QByteArrayView(m_buffer).sliced(end + 1);
     QByteArray next;
     next.reserve(closed ? rest.size() : std::max(m_chunkBytes + m_chunkBytes / 4, rest.size() + 1));
@@ -117,7 +121,19 @@ void JsonArrayChunks::emitChunk(qsizetype end, bool closed) {
     if (empty)
         return;
     chunk.truncate(end + 1);
-    chunk[end] = ']';
+    if (!noElement) {
+        if (!closed)
+            chunk[end] = ']';
+    } else {
+        // The separators and brackets around the missing element as they stand, in an array.
+        if (afterCut) {
+            chunk[0] = ','; // the separator that this bracket stands for
+            chunk.prepend('[');
+            --offset;
+        }
+        if (!closed)
+            chunk += ']';
+    }
     m_sink(std::move(chunk), offset);
 }
 

@@ -9,7 +9,8 @@
 // no copy of the whole text is ever held. Only strings and nesting are followed here; judging the
 // JSON is left to the chunks' decoder: a text that does not open with "[" goes out whole and
 // unchanged at the end, an array that never closes goes out as a last chunk without its bracket,
-// and text after the closing bracket goes out after an empty array, so the decoder rejects each.
+// a missing element or a "}" that closes the array stays as it stands in its chunk, and text
+// after the closing bracket goes out after an empty array, so the decoder rejects each.
 class JsonArrayChunks {
 public:
     // A byte at position p of the chunk stood at position offset + p of the whole text.
@@ -39,6 +40,7 @@ private:
     // buffer's first byte (of the next byte in State::beforeArray).
     qint64 m_bufferStart = 0;
     qsizetype m_lastCut = -1; // the last separator between elements in m_buffer
+    bool m_afterCut = false;  // m_buffer's "[" stands for a separator where a chunk was cut
     int m_depth = 0;
     bool m_inString = false;
 };

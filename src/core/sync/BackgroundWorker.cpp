@@ -1,6 +1,7 @@
 #include "BackgroundWorker.h"
 
 #include "base/TaskWait.h"
+#include "cloud/HttpConnectionPool.h"
 #include "local/LogService.h"
 #include "store/LocalStoreService.h"
 
@@ -53,6 +54,7 @@ void BackgroundWorker::run() {
         LogService::exception(objectName() + QStringLiteral(": ") + QString::fromUtf8(error.what()));
     }
     waitForTask(LocalStoreService::close());
+    HttpConnectionPool::closeAll(); // sockets belong to this thread
 #ifdef __GLIBC__
     // A run frees hundreds of megabytes in bits the allocator would keep for the process's
     // whole life: they go back to the system.
