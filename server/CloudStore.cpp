@@ -403,28 +403,32 @@ bool CloudStore::postList(const TableDef &table, const QJsonArray &records, bool
     }
 
     std::lock_guard lock(m_writeMutex);
-    exec("BEGIN IMMEDIATE");
     QJsonArray result;
     bool allApplied = true;
-    try {
+    {
+        Transaction writing(*this);
         const qint64 now = CloudDate::nowMicroseconds();
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            WriteResult written;
-            if (valid.at(i)) {
-                written = write(table, normalized.at(i), now);
+        try {
+            for (qsizetype i = 0; i < records.size(); ++i) {
+                WriteResult written;
+                if (valid.at(i)) {
+                    written = write(table, normalized.at(i), now);
+                }
+                allApplied = allApplied && written.applied;
+                result.append(written.applied ? written.stored : notApplied(records.at(i)));
             }
-            allApplied = allApplied && written.applied;
-            result.append(written.applied ? written.stored : notApplied(records.at(i)));
+            if (!transaction || allApplied) {
+                writing.commit();
+            }
+        } catch (const std::exception &) {
+            if (!transaction) {
+                throw; // the guard undoes what was written
+            }
+            allApplied = false;
         }
-        if (transaction && !allApplied) {
-            throw std::runtime_error("rollback");
-        }
-        commit();
-    } catch (const std::exception &) {
-        rollback();
-        if (!transaction) {
-            throw;
-        }
+    }
+    if (transaction && !allApplied) {
+        // All or nothing: the guard undid every write, and no record is reported applied.
         result = QJsonArray();
         for (const QJsonValue &sent : records) {
             result.append(notApplied(sent));
@@ -444,15 +448,10 @@ qint64 CloudStore::insertOne(const TableDef &table, const QJsonObject &record, Q
         return 0;
     }
     std::lock_guard lock(m_writeMutex);
-    exec("BEGIN IMMEDIATE");
-    try {
-        const WriteResult written = write(table, normalized, CloudDate::nowMicroseconds());
-        commit();
-        return written.stored.value(QLatin1String("sqlId")).toInteger();
-    } catch (...) {
-        rollback();
-        throw;
-    }
+    Transaction writing(*this);
+    const WriteResult written = write(table, normalized, CloudDate::nowMicroseconds());
+    writing.commit();
+    return written.stored.value(QLatin1String("sqlId")).toInteger();
 }
 
 qint64 CloudStore::currentVersion() {

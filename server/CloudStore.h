@@ -11,6 +11,7 @@
 #include <QString>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <optional>
 #include <vector>
 
@@ -81,6 +82,31 @@ private:
     WriteResult write(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds);
     void commit();
     void rollback();
+    // BEGIN IMMEDIATE at construction; ROLLBACK when it ends without commit(). The write mutex
+    // must be held.
+    class Transaction {
+    public:
+        explicit Transaction(CloudStore &store) : m_store(store) { m_store.exec("BEGIN IMMEDIATE"); }
+        ~Transaction() {
+            if (!m_done) {
+                try {
+                    m_store.rollback();
+                } catch (const std::exception &) {
+                    // SQLite ends a failed transaction itself; nothing more to undo.
+                }
+            }
+        }
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+        void commit() {
+            m_store.commit();
+            m_done = true;
+        }
+
+    private:
+        CloudStore &m_store;
+        bool m_done = false;
+    };
     void loadCounters();
 
     QString m_path;

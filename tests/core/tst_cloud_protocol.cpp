@@ -1,5 +1,6 @@
 #include "CloudServerProcess.h"
 #include "LogCapture.h"
+#include "TaskFailure.h"
 #include "TempStore.h"
 #include "TestProxy.h"
 #include "base/TaskWait.h"
@@ -18,18 +19,6 @@
 #include <QUrlQuery>
 
 namespace {
-const QString kConnectionMessage =
-    QStringLiteral("Cannot connect to server.\nCheck your internet connection.");
-
-// What a task failed with, or nothing when it succeeded.
-template <class T> std::optional<QString> failureOf(QCoro::Task<T> task) {
-    try {
-        waitForTask(std::move(task));
-    } catch (const Failure &failure) {
-        return failure.message();
-    }
-    return std::nullopt;
-}
 
 QJsonObject failOnce(int status, const QString &body,
                      const QString &target = QStringLiteral("admincompany")) {

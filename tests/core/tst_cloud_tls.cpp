@@ -1,5 +1,6 @@
 #include "CloudServerProcess.h"
 #include "LogCapture.h"
+#include "TaskFailure.h"
 #include "TempStore.h"
 #include "TestCertificates.h"
 #include "TestProxy.h"
@@ -27,17 +28,6 @@ using Kind = TestCertificates::Kind;
 Q_DECLARE_METATYPE(TestCertificates::Kind)
 
 namespace {
-const QString kConnectionMessage =
-    QStringLiteral("Cannot connect to server.\nCheck your internet connection.");
-
-template <class T> std::optional<QString> failureOf(QCoro::Task<T> task) {
-    try {
-        waitForTask(std::move(task));
-    } catch (const Failure &failure) {
-        return failure.message();
-    }
-    return std::nullopt;
-}
 
 QJsonObject misbehave(const char *kind) {
     return {{QStringLiteral("misbehave"),

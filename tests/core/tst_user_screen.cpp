@@ -144,8 +144,8 @@ private slots:
         QTest::newRow("no language") << "language" << QVariant(QString()) << "The language is required";
         QTest::newRow("login taken") << "login" << QVariant(QStringLiteral("user000002"))
                                      << "There is already a user with the login 'user000002'";
-        QTest::newRow("stop before start")
-            << "stop" << QVariant(QDateTime(QDate(2020, 1, 1), QTime(0, 0)))
+        QTest::newRow("start after stop")
+            << "start" << QVariant(QDateTime(QDate(2100, 1, 1), QTime(0, 0)))
             << "The date \"Stop with orvane\" lies before the date \"Start with orvane\"";
     }
     void saveRefuses() {
@@ -159,6 +159,27 @@ private slots:
         QCOMPARE(waitForTask(m_screen->genFormSave(c, 0, firstCompany()->externalIntId)), 0);
         QCOMPARE(m_screen->lastError, message);
         QCOMPARE(users.count(), before);
+    }
+
+    // A user without a start is shown today's date there: a stop before today still cuts them off,
+    // and no start is stored for them; one with a start cannot get a stop before it.
+    void stopBeforeTheStartShown() {
+        const QDateTime yesterday(QDate::currentDate().addDays(-1), QTime(0, 0));
+        const GenControls c = newUserForm(QStringLiteral("cut.off"));
+        set(c, QStringLiteral("role"), QStringLiteral("1002"));
+        set(c, QStringLiteral("stop"), yesterday);
+        const qint64 companyId = firstCompany()->externalIntId;
+        const qint64 sqlId = waitForTask(m_screen->genFormSave(c, 0, companyId));
+        QVERIFY2(sqlId > 0, qPrintable(m_screen->lastError));
+        QVERIFY(!UiGenUser::findRecord(sqlId)->start.isValid());
+        QCOMPARE(UiGenUser::findRecord(sqlId)->stop.toQDateTime().date(), yesterday.date());
+
+        const GenControls edit = waitForTask(m_screen->genFormGetControls(sqlId, companyId, QString()));
+        set(edit, QStringLiteral("start"), QDateTime(QDate::currentDate().addDays(-10), QTime(0, 0)));
+        set(edit, QStringLiteral("stop"), QDateTime(QDate::currentDate().addDays(-20), QTime(0, 0)));
+        QCOMPARE(waitForTask(m_screen->genFormSave(edit, sqlId, companyId)), 0);
+        QCOMPARE(m_screen->lastError,
+                 QStringLiteral("The date \"Stop with orvane\" lies before the date \"Start with orvane\""));
     }
 
     void anUnknownCompanyIsRefused() {

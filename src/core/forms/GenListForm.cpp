@@ -109,5 +109,6 @@ QCoro::Task<QVariant> GenListForm::openList(ScreenContext context, qint64 parent
     arguments.parentTableName = parentTableName;
     arguments.parentId = parentId;
     arguments.isSelect = false;
-    co_return co_await context->push(kRouteGenList, arguments);
+    auto pending = context->push(kRouteGenList, arguments);
+    co_return co_await pending;
 }

@@ -5,29 +5,34 @@
 QCoro::Task<GenControls> UiGen::genFormGetControls(qint64 objectId, qint64 parentId, QString parentTableName,
                                                    QString tableName) {
     const auto form = GenListForm::get(tableName);
-    co_return co_await form->genFormGetControls(objectId, parentId, parentTableName);
+    auto pending = form->genFormGetControls(objectId, parentId, parentTableName);
+    co_return co_await pending;
 }
 
 QCoro::Task<qint64> UiGen::genFormSave(GenControls controls, qint64 objectId, qint64 parentId,
                                        QString tableName) {
     const auto form = GenListForm::get(tableName);
-    co_return co_await form->genFormSave(controls, objectId, parentId);
+    auto pending = form->genFormSave(controls, objectId, parentId);
+    co_return co_await pending;
 }
 
 QCoro::Task<qint64> UiGen::genFormDelete(qint64 objectId, QString tableName) {
     const auto form = GenListForm::get(tableName);
-    co_return co_await form->genFormDelete(objectId);
+    auto pending = form->genFormDelete(objectId);
+    co_return co_await pending;
 }
 
 QCoro::Task<QString> UiGen::genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName,
                                             QString tableName) {
     const auto form = GenListForm::get(tableName);
-    co_return co_await form->genFormGetTitle(objectId, parentId, parentTableName);
+    auto pending = form->genFormGetTitle(objectId, parentId, parentTableName);
+    co_return co_await pending;
 }
 
 QCoro::Task<QString> UiGen::genListGetTitle(qint64 parentId, QString parentTableName, QString tableName) {
     const auto form = GenListForm::get(tableName);
-    co_return co_await form->genListGetTitle(parentId, parentTableName);
+    auto pending = form->genListGetTitle(parentId, parentTableName);
+    co_return co_await pending;
 }
 
 QCoro::Task<QList<GenCard>> UiGen::genListGetCards(GenControls firstControls, int pageSize,
@@ -35,27 +40,32 @@ QCoro::Task<QList<GenCard>> UiGen::genListGetCards(GenControls firstControls, in
                                                    QString parentTableName, QString tableName) {
     Q_UNUSED(pageSize)
     const auto form = GenListForm::get(tableName);
-    co_return co_await form->genListGetCards(firstControls, searchText, offset, parentId, parentTableName);
+    auto pending = form->genListGetCards(firstControls, searchText, offset, parentId, parentTableName);
+    co_return co_await pending;
 }
 
 QCoro::Task<GenCard> UiGen::genListGetCard(qint64 objectId, qint64 parentId, QString tableName) {
     const auto form = GenListForm::get(tableName);
-    co_return co_await form->genListGetCard(objectId, parentId);
+    auto pending = form->genListGetCard(objectId, parentId);
+    co_return co_await pending;
 }
 
 QCoro::Task<GenControls> UiGen::genListFirstControls(QString tableName) {
     const auto form = GenListForm::get(tableName);
-    co_return co_await form->genListFirstControls();
+    auto pending = form->genListFirstControls();
+    co_return co_await pending;
 }
 
 QCoro::Task<QString> UiGen::genGetDropdownDisplay(qint64 objectId, QString tableName) {
     const auto form = GenListForm::get(tableName);
-    co_return co_await form->genGetDropdownDisplay(objectId);
+    auto pending = form->genGetDropdownDisplay(objectId);
+    co_return co_await pending;
 }
 
 QCoro::Task<QString> UiGen::genGetSearchCode(qint64 objectId, QString tableName) {
     const auto form = GenListForm::get(tableName);
-    co_return co_await form->genGetSearchCode(objectId);
+    auto pending = form->genGetSearchCode(objectId);
+    co_return co_await pending;
 }
 
 GenProperty UiGen::genGetProperty(const QString &tableName) {

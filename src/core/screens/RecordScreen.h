@@ -93,8 +93,8 @@ public:
                     auto inserting = DAO::insertOne(record);
                     const qint64 sqlId = co_await inserting;
                     record.externalIntId = sqlId;
-                    created(record);
-                    record.isToSynchronize = false;
+                    // What the screen adds once the SQL id is known goes out with the next export.
+                    record.isToSynchronize = created(record);
                 } catch (const Failure &error) {
                     failure = error.message();
                 }
@@ -182,8 +182,9 @@ protected:
     virtual QString checkRecord(const R &record) const = 0;
     // A new record the cloud is about to create: "" to go on, else the message.
     virtual QString checkNew(const R &) const { return {}; }
-    // The cloud has just created the record and given it its SQL id.
-    virtual void created(R &) const {}
+    // The cloud has just created the record and given it its SQL id; true when this changed the
+    // record further, so that the change is exported.
+    virtual bool created(R &) const { return false; }
     // The record is stored: what hangs on it (access links) follows, and waits for the export.
     virtual void afterStore(const GenControls &, const R &) {}
     virtual GenCard cardOf(const R &record) const = 0;

@@ -81,9 +81,11 @@ QString UiGenReseller::checkRecord(const AdminReseller &r) const {
     return {};
 }
 
-void UiGenReseller::created(AdminReseller &r) const {
-    // Companies, servers and users refer to their reseller by this value.
+bool UiGenReseller::created(AdminReseller &r) const {
+    // Companies, servers and users refer to their reseller by this value; the cloud learns it
+    // from the export, or the next import would bring back its 0.
     r.resellerId = r.externalIntId;
+    return true;
 }
 
 GenCard UiGenReseller::cardOf(const AdminReseller &r) const {

@@ -22,7 +22,7 @@ protected:
                            const QString &parentTableName) override;
     void copyControls(const GenControls &controls, AdminReseller &record) override;
     QString checkRecord(const AdminReseller &record) const override;
-    void created(AdminReseller &record) const override;
+    bool created(AdminReseller &record) const override;
     GenCard cardOf(const AdminReseller &record) const override;
     QString displayOf(const AdminReseller &record) const override;
     void listFilter(Query<AdminReseller> &query, const GenControls &firstControls, qint64 parentId,

@@ -342,7 +342,11 @@ void UiGenUser::copyControls(const GenControls &c, AdminUser &r) {
     r.firstName = Field::stringGet(c, QStringLiteral("firstName"));
     r.lastName = Field::stringGet(c, QStringLiteral("lastName"));
     r.mobile = Field::stringGet(c, QStringLiteral("mobile"));
-    r.start = dateStored(Field::dateGet(c, QStringLiteral("start")));
+    // Without a stored start the form shows today's date there; left as shown, none is stored, so
+    // that a stop before today can still end the user's access.
+    const GenControlPtr start = Field::getControl(c, QStringLiteral("start"));
+    if (r.start.isValid() || !start || start->value != start->initialValue)
+        r.start = dateStored(Field::dateGet(c, QStringLiteral("start")));
     r.stop = dateStored(Field::dateGet(c, QStringLiteral("stop")));
     r.comment = Field::stringGet(c, QStringLiteral("comment"));
 }
