@@ -22,7 +22,7 @@ Read readAnswer(const QByteArray &wire, bool byteByByte, bool headRequest, qint6
         for (qsizetype i = 0; i < wire.size(); ++i)
             result = parser.feed(QByteArrayView(wire).sliced(i, 1));
     } else {
-        result = parser.feed(wire);
+        result = parser.feedOwned(QByteArray(wire));
     }
     if (result == Result::needMore)
         result = parser.closed(orderlyClose);

@@ -73,6 +73,14 @@ HttpAnswerParser::Result HttpAnswerParser::feed(QByteArrayView bytes) {
     return m_result;
 }
 
+HttpAnswerParser::Result HttpAnswerParser::feedOwned(QByteArray &&bytes) {
+    if (m_result != Result::needMore || !m_buffer.isEmpty())
+        return feed(QByteArrayView(bytes));
+    m_buffer = std::move(bytes);
+    parse();
+    return m_result;
+}
+
 HttpAnswerParser::Result HttpAnswerParser::closed(bool orderly) {
     if (m_result != Result::needMore)
         return m_result;

@@ -29,6 +29,8 @@ public:
 
     // Takes the next bytes of the connection.
     Result feed(QByteArrayView bytes);
+    // The same, taking the bytes over without a copy when nothing waits before them.
+    Result feedOwned(QByteArray &&bytes);
     // The peer closed the connection. `orderly`: the end was announced (over TLS, by its close
     // alert); a body that runs until the close is complete only then.
     Result closed(bool orderly);

@@ -158,9 +158,9 @@ void HttpExchange::readAvailable() {
         readTunnelAnswer();
         return;
     }
-    const QByteArray bytes = m_socket->readAll();
+    QByteArray bytes = m_socket->readAll();
     m_answerStarted = m_answerStarted || !bytes.isEmpty();
-    take(m_parser.feed(bytes));
+    take(m_parser.feedOwned(std::move(bytes)));
 }
 
 void HttpExchange::closed() {
@@ -170,9 +170,10 @@ void HttpExchange::closed() {
         finish(Outcome::broken, QStringLiteral("the proxy closed the connection"));
         return;
     }
-    const QByteArray bytes = m_socket->readAll();
+    QByteArray bytes = m_socket->readAll();
     m_answerStarted = m_answerStarted || !bytes.isEmpty();
-    if (take(m_parser.feed(bytes)), m_outcome != Outcome::pending)
+    take(m_parser.feedOwned(std::move(bytes)));
+    if (m_outcome != Outcome::pending)
         return;
     // Over TLS only the peer's close alert says that the end was meant; a bare end of the
     // connection may be someone cutting it.
