@@ -1,5 +1,4 @@
-#include "CloudServerProcess.h"
-#include "TempStore.h"
+#include "SignedInSession.h"
 #include "base/TaskWait.h"
 #include "forms/Field.h"
 #include "screens/UiGenCompany.h"
@@ -48,8 +47,7 @@ template <class R> QList<R> all() {
 class TestDatabaseScreen : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<CloudServerProcess> m_server;
-    std::unique_ptr<TempStore> m_temp;
+    std::unique_ptr<SignedInSession> m_session;
     std::shared_ptr<UiGenServer> m_servers;
     std::shared_ptr<UiGenDatabase> m_databases;
 
@@ -74,24 +72,16 @@ class TestDatabaseScreen : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString failure = CloudServerProcess::startForSession(m_server, 6);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        m_temp = std::make_unique<TempStore>();
-        QCOMPARE(waitForTask(SessionService::login(m_server->adminLogin(), m_server->adminPassword(), false)),
-                 QString());
-        QVERIFY(BackgroundWorker::waitForAll());
+        m_session = std::make_unique<SignedInSession>(6);
+        QVERIFY2(m_session->failure().isEmpty(), qPrintable(m_session->failure()));
         m_servers = std::make_shared<UiGenServer>();
         m_databases = std::make_shared<UiGenDatabase>();
         GenListForm::registerForm(m_servers);
         GenListForm::registerForm(m_databases);
     }
-    void cleanup() {
-        QVERIFY(BackgroundWorker::waitForAll());
-        LocalStoreExport::cancelPendingRetry();
-    }
+    void cleanup() { QVERIFY(SignedInSession::settle()); }
     void cleanupTestCase() {
-        waitForTask(SessionService::logout());
-        m_temp.reset();
+        m_session.reset();
         GenListForm::clearRegisteredAll();
     }
 
@@ -133,9 +123,11 @@ private slots:
         const AdminServer server = *UiGenServer::getAdminServer(sqlId);
         QCOMPARE(server.resellerId, reseller.resellerId);
         QCOMPARE(server.password, QStringLiteral("s3cret-server"));
-        QCOMPARE(
-            m_server->record(QStringLiteral("adminserver"), sqlId).value(QStringLiteral("name")).toString(),
-            QStringLiteral("sql-new"));
+        QCOMPARE(m_session->cloud()
+                     .record(QStringLiteral("adminserver"), sqlId)
+                     .value(QStringLiteral("name"))
+                     .toString(),
+                 QStringLiteral("sql-new"));
         // From its reseller: no reseller dropdown, and the card shows the name alone.
         const GenControls below =
             waitForTask(m_servers->genFormGetControls(sqlId, reseller.externalIntId, QString()));
@@ -300,7 +292,7 @@ private slots:
         QCOMPARE(database.companyId, company.externalIntId);
         QCOMPARE(database.resellerId, company.resellerId);
         QCOMPARE(database.modules, QStringLiteral("K,Z"));
-        const QJsonObject cloud = m_server->record(QStringLiteral("admindatabase"), sqlId);
+        const QJsonObject cloud = m_session->cloud().record(QStringLiteral("admindatabase"), sqlId);
         QCOMPARE(cloud.value(QStringLiteral("type")).toString(), QStringLiteral("local-only"));
         QCOMPARE(cloud.value(QStringLiteral("initialCatalog")).toString(), QStringLiteral("Shop till"));
     }

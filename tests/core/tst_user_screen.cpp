@@ -1,7 +1,6 @@
-#include "CloudServerProcess.h"
 #include "LogCapture.h"
 #include "RecordingUiHost.h"
-#include "TempStore.h"
+#include "SignedInSession.h"
 #include "base/TaskWait.h"
 #include "forms/Field.h"
 #include "screens/ModulesPopup.h"
@@ -51,8 +50,7 @@ std::optional<AdminCompany> firstCompany() {
 class TestUserScreen : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<CloudServerProcess> m_server;
-    std::unique_ptr<TempStore> m_temp;
+    std::unique_ptr<SignedInSession> m_session;
     std::shared_ptr<UiGenUser> m_screen;
 
     // A new user's form below the first company, filled with valid values.
@@ -67,22 +65,14 @@ class TestUserScreen : public QObject {
 
 private slots:
     void initTestCase() {
-        const QString failure = CloudServerProcess::startForSession(m_server, 6);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        m_temp = std::make_unique<TempStore>();
-        QCOMPARE(waitForTask(SessionService::login(m_server->adminLogin(), m_server->adminPassword(), false)),
-                 QString());
-        QVERIFY(BackgroundWorker::waitForAll());
+        m_session = std::make_unique<SignedInSession>(6);
+        QVERIFY2(m_session->failure().isEmpty(), qPrintable(m_session->failure()));
         m_screen = std::make_shared<UiGenUser>();
         GenListForm::registerForm(m_screen);
     }
-    void cleanup() {
-        QVERIFY(BackgroundWorker::waitForAll());
-        LocalStoreExport::cancelPendingRetry();
-    }
+    void cleanup() { QVERIFY(SignedInSession::settle()); }
     void cleanupTestCase() {
-        waitForTask(SessionService::logout());
-        m_temp.reset();
+        m_session.reset();
         GenListForm::clearRegisteredAll();
     }
 
@@ -203,7 +193,7 @@ private slots:
         QCOMPARE(user.role, 1002);
         QCOMPARE(user.password, password);
         QVERIFY(!user.isToSynchronize);
-        const QJsonObject cloud = m_server->record(QStringLiteral("adminuser"), sqlId);
+        const QJsonObject cloud = m_session->cloud().record(QStringLiteral("adminuser"), sqlId);
         QCOMPARE(cloud.value(QStringLiteral("login")).toString(), QStringLiteral("zoe.new"));
         QCOMPARE(cloud.value(QStringLiteral("firstName")).toString(), QStringLiteral("Zoë"));
         // An edit goes out through the export; neither it nor the creation wrote the password anywhere.
@@ -212,9 +202,11 @@ private slots:
         set(edit, QStringLiteral("mobile"), QStringLiteral("+32 470 00 00 01"));
         QCOMPARE(waitForTask(m_screen->genFormSave(edit, sqlId, company.externalIntId)), sqlId);
         QVERIFY(BackgroundWorker::waitForAll());
-        QTRY_COMPARE_WITH_TIMEOUT(
-            m_server->record(QStringLiteral("adminuser"), sqlId).value(QStringLiteral("mobile")).toString(),
-            QStringLiteral("+32 470 00 00 01"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_session->cloud()
+                                      .record(QStringLiteral("adminuser"), sqlId)
+                                      .value(QStringLiteral("mobile"))
+                                      .toString(),
+                                  QStringLiteral("+32 470 00 00 01"), 10000);
         QVERIFY(!log.lines().isEmpty());
         QVERIFY(!log.contains(password));
         for (const AdminLog &entry : LocalStoreService::get().collection<AdminLog>().query().find())
@@ -292,7 +284,9 @@ private slots:
                                  20000);
         const QJsonArray cloud =
             QJsonDocument::fromJson(
-                m_server->request("GET", QStringLiteral("adminuser_database"), {}, m_server->login()).body)
+                m_session->cloud()
+                    .request("GET", QStringLiteral("adminuser_database"), {}, m_session->cloud().login())
+                    .body)
                 .array();
         int live = 0;
         for (const QJsonValue &value : cloud) {
