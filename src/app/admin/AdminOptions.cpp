@@ -21,9 +21,6 @@ AdminOptions AdminOptions::parse(const QStringList &arguments) {
         {QStringLiteral("ca-file"),
          QStringLiteral("Trust the certificate authorities of FILE (PEM) too, for this run."),
          QStringLiteral("FILE")},
-        {QStringLiteral("screenshot"),
-         QStringLiteral("Render the login window and a sample form into DIR and exit."),
-         QStringLiteral("DIR")},
     });
     AdminOptions options;
     if (!parser.parse(arguments)) {
@@ -41,6 +38,5 @@ AdminOptions AdminOptions::parse(const QStringList &arguments) {
     }
     options.dataDir = parser.value(QStringLiteral("data-dir"));
     options.caFile = parser.value(QStringLiteral("ca-file"));
-    options.screenshotDir = parser.value(QStringLiteral("screenshot"));
     return options;
 }

@@ -6,12 +6,11 @@
 
 // The command line of orvane-admin.
 struct AdminOptions {
-    QString apiUrl;        // ends with "/"
-    QString dataDir;       // "" keeps the default data directory
-    QString caFile;        // "" unless --ca-file
-    QString screenshotDir; // "" runs the application; otherwise renders the screenshots there and exits
-    QString error;         // not empty when the command line is wrong
-    QString help;          // not empty when --help was asked for
+    QString apiUrl;  // ends with "/"
+    QString dataDir; // "" keeps the default data directory
+    QString caFile;  // "" unless --ca-file
+    QString error;   // not empty when the command line is wrong
+    QString help;    // not empty when --help was asked for
 
     // --api-url, else $ORVANE_API_URL, else the local reference cloud.
     static AdminOptions parse(const QStringList &arguments);

@@ -4,9 +4,6 @@
 #include "session/SessionService.h"
 #include "shell/AppStart.h"
 #include "shell/MainPage.h"
-#include "shell/Screenshots.h"
-#include "shell/SessionScreenshots.h"
-#include "shell/UserDatabaseScreenshots.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 
@@ -42,13 +39,6 @@ int main(int argc, char *argv[]) {
     SessionService::setBaseUrl(options.apiUrl);
     AppVersion::appVersion = QStringLiteral("1.0.0");
     AppVersion::appBuild = QStringLiteral("5");
-
-    if (!options.screenshotDir.isEmpty())
-        return Screenshots::render(options.screenshotDir) &&
-                       SessionScreenshots::render(options.screenshotDir) &&
-                       UserDatabaseScreenshots::render(options.screenshotDir)
-                   ? 0
-                   : 1;
 
     MainPage window(data);
     window.resize(AppStart::isNarrowScreen() ? QSize(400, 760) : QSize(1100, 780));

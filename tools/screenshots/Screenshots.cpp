@@ -1,4 +1,6 @@
-#include "shell/Screenshots.h"
+#include "Screenshots.h"
+
+#include "ScreenshotWaits.h"
 
 #include "base/TaskWait.h"
 #include "controls/SearchInput.h"
@@ -16,7 +18,6 @@
 #include "store/LocalStoreService.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
@@ -95,13 +96,6 @@ public:
     }
 };
 
-bool waitFor(const std::function<bool()> &done) {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 bool shoot(MainPage &window, const QString &file);
 
 // A few resellers and companies in a store of their own, and a product administrator signed in.
@@ -160,14 +154,17 @@ void fillSampleStore() {
 }
 
 // The list with that many cards, laid out: the sample lists are taller than the window, so their
-// scroll bar has a range once the layout has caught up with the cards.
+// scroll bar has a range once the layout has caught up with the cards. A search leaves a range from
+// the longer list before: the settling brings the bar to the cards shown.
 bool listShown(MainPage &window, int cards) {
-    return waitFor([&window, cards] {
+    const bool shown = QTest::qWaitFor([&window, cards] {
         auto *page = qobject_cast<GenListPage *>(window.navigator()->top());
         return page && page->list() && !page->list()->isLoading() &&
                page->list()->cardViews().size() == cards &&
                page->list()->scrollArea()->verticalScrollBar()->maximum() > 0;
     });
+    screenshots::settle();
+    return shown;
 }
 
 // The new-customer form, partly filled in, tall enough to show all of it.
@@ -179,12 +176,8 @@ bool shootNewCustomer(MainPage &window, const QString &file) {
     form.tableName = QStringLiteral("AddCompanyUserDatabase");
     form.showTitleBar = true;
     window.navigator()->push({kRouteGenForm, form});
-    const bool built = waitFor([&window] {
-        auto *page = qobject_cast<GenFormPage *>(window.navigator()->top());
-        return page && !page->isLoading() && page->column();
-    });
-    if (built) {
-        auto *page = qobject_cast<GenFormPage *>(window.navigator()->top());
+    GenFormPage *page = screenshots::builtForm(window);
+    if (page) {
         for (auto [field, text] : {std::pair{"code", "PEETERS-01"}, std::pair{"name", "Peeters Bakery"},
                                    std::pair{"vatNumber", "0401234567"},
                                    std::pair{"email", "an@peeters.example"}, std::pair{"login", "an.peeters"},
@@ -194,7 +187,7 @@ bool shootNewCustomer(MainPage &window, const QString &file) {
                 if (auto *editor = view->findChild<QLineEdit *>())
                     editor->setText(QLatin1String(text));
     }
-    const bool ok = built && shoot(window, file);
+    const bool ok = page && shoot(window, file);
     window.navigator()->pop(window.navigator()->top());
     window.resize(size);
     return ok;
@@ -203,7 +196,8 @@ bool shootNewCustomer(MainPage &window, const QString &file) {
 // The reseller list, a reseller's companies searched, and a company's form.
 bool shootRecordScreens(MainPage &window, const QString &directory) {
     QTemporaryDir data;
-    // The login screen has opened the user's own store by now: the samples go into a store of their own.
+    // The login screen has opened the data directory's store by now: the samples go into a store of their
+    // own.
     const QString previousDirectory = LocalStoreService::dataDirectory();
     waitForTask(LocalStoreService::close());
     LocalStoreService::setDataDirectory(data.path());
@@ -230,7 +224,7 @@ bool shootRecordScreens(MainPage &window, const QString &directory) {
     // The first reseller has every second company, seven of them bakeries.
     list->searchInput()->editor()->setText(QStringLiteral("bak"));
     emit list->searchInput()->editor()->textEdited(QStringLiteral("bak"));
-    if (!waitFor([list] { return !list->searchInput()->isDebouncing() && !list->isLoading(); }) ||
+    if (!QTest::qWaitFor([list] { return !list->searchInput()->isDebouncing() && !list->isLoading(); }) ||
         !listShown(window, 7))
         return false;
     QCoreApplication::processEvents();
@@ -256,14 +250,9 @@ bool shootRecordScreens(MainPage &window, const QString &directory) {
 }
 
 bool shoot(MainPage &window, const QString &file) {
-    auto built = [&window] {
-        auto *page = qobject_cast<GenFormPage *>(window.navigator()->top());
-        return page && !page->isLoading() && page->column();
-    };
-    if (!waitFor(built))
+    if (!screenshots::builtForm(window))
         return false;
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
+    screenshots::settle();
     return window.grab().save(file);
 }
 } // namespace
@@ -284,7 +273,7 @@ bool Screenshots::render(const QString &directory) {
     arguments.title = QStringLiteral("Company");
     arguments.tableName = QStringLiteral("StickSample");
     window.navigator()->push({kRouteGenForm, arguments});
-    if (!waitFor([&window] { return window.navigator()->pages().size() == 2; }))
+    if (!QTest::qWaitFor([&window] { return window.navigator()->pages().size() == 2; }))
         return false;
     if (!shoot(window, QDir(directory).filePath(QStringLiteral("ignored.png"))))
         return false;
@@ -312,7 +301,7 @@ bool Screenshots::render(const QString &directory) {
     arguments.tableName = QStringLiteral("LongSample");
     arguments.title = QStringLiteral("Long form");
     window.navigator()->push({kRouteGenForm, arguments});
-    if (!waitFor([&window] { return window.navigator()->pages().size() == 3; }) ||
+    if (!QTest::qWaitFor([&window] { return window.navigator()->pages().size() == 3; }) ||
         !shoot(window, QDir(directory).filePath(QStringLiteral("long-form-scrolled.png"))))
         return false;
     auto *longPage = qobject_cast<GenFormPage *>(window.navigator()->top());

@@ -1,4 +1,6 @@
-#include "shell/UserDatabaseScreenshots.h"
+#include "UserDatabaseScreenshots.h"
+
+#include "ScreenshotWaits.h"
 
 #include "base/TaskWait.h"
 #include "controls/PopUpFormControl.h"
@@ -9,7 +11,6 @@
 #include "store/LocalStoreService.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QPainter>
@@ -20,18 +21,6 @@ namespace {
 constexpr qint64 kCompany = 40;
 constexpr qint64 kUser = 70;
 constexpr qint64 kDatabase = 90;
-
-bool waitFor(const std::function<bool()> &done) {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-void settle() {
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
-}
 
 // One reseller with a server, a company with its databases and users, and a neighbour company.
 void fillSampleStore() {
@@ -129,11 +118,11 @@ GenFormPage *openForm(MainPage &window, const QString &table, qint64 objectId, c
     form.parentTableName = QStringLiteral("AdminCompany");
     window.navigator()->push({kRouteGenForm, form});
     GenFormPage *page = nullptr;
-    const bool built = waitFor([&] {
+    const bool built = QTest::qWaitFor([&] {
         page = qobject_cast<GenFormPage *>(window.navigator()->top());
         return page && page->arguments()->tableName == table && !page->isLoading() && page->column();
     });
-    settle();
+    screenshots::settle();
     return built ? page : nullptr;
 }
 
@@ -145,11 +134,11 @@ bool shootUserWithModules(MainPage &window, const QString &file) {
     if (!modules)
         return false;
     modules->showPop();
-    if (!waitFor([modules] { return modules->dialog() && modules->dialog()->isVisible(); }))
+    if (!QTest::qWaitFor([modules] { return modules->dialog() && modules->dialog()->isVisible(); }))
         return false;
     QDialog *dialog = modules->dialog();
     dialog->setAttribute(Qt::WA_DontShowOnScreen);
-    settle();
+    screenshots::settle();
     QPixmap picture = window.grab();
     {
         QPainter painter(&picture);
@@ -158,7 +147,7 @@ bool shootUserWithModules(MainPage &window, const QString &file) {
         painter.drawPixmap(at, dialog->grab());
     }
     dialog->reject();
-    settle();
+    screenshots::settle();
     return picture.save(file);
 }
 } // namespace

@@ -1,4 +1,6 @@
-#include "shell/SessionScreenshots.h"
+#include "SessionScreenshots.h"
+
+#include "ScreenshotWaits.h"
 
 #include "base/TaskWait.h"
 #include "form/GenListPage.h"
@@ -17,24 +19,11 @@
 #include "store/LocalStoreService.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QPixmap>
 #include <QTemporaryDir>
 
 namespace {
-bool waitFor(const std::function<bool()> &done) {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-void settle() {
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
-}
-
 Synchronization ended(SynchronizationType type, SynchronizationStatus status, qint64 minutesAgo,
                       qint64 records) {
     Synchronization run = type == SynchronizationType::import ? SynchronizationLDAO::newImport()
@@ -83,17 +72,17 @@ bool shootSynchronization(MainPage &window, const QString &file) {
     GenListArguments arguments;
     arguments.tableName = QStringLiteral("Synchronization");
     window.navigator()->push({kRouteGenList, arguments});
-    const bool shown = waitFor([&window] {
+    const bool shown = QTest::qWaitFor([&window] {
         auto *page = qobject_cast<GenListPage *>(window.navigator()->top());
         return page && page->list() && !page->list()->isLoading() && page->list()->cardViews().size() == 4;
     });
-    settle();
+    screenshots::settle();
     const bool saved = shown && window.grab().save(file);
     window.navigator()->pop(window.navigator()->top());
     running.status = SynchronizationStatus::succeeded;
     running.end = DateTime::currentDateTime();
     SynchronizationLDAO::saveSync(store, running);
-    settle();
+    screenshots::settle();
     return saved;
 }
 } // namespace
@@ -122,15 +111,15 @@ bool SessionScreenshots::render(const QString &directory) {
         window.navigator()->pushAndRemoveAll(
             {kRouteGenMenu, GenMenuArguments{QStringLiteral("Menu"), QStringLiteral("Main")}});
         GenMenuPage *page = nullptr;
-        ok = waitFor([&] {
+        ok = QTest::qWaitFor([&] {
             page = qobject_cast<GenMenuPage *>(window.navigator()->top());
             return page && page->groupTitles().size() == 2;
         });
         auto *menu = ok ? page->findChild<SideMenu *>() : nullptr;
         if (menu) {
             page->scaffold()->openDrawer();
-            ok = waitFor([menu] { return menu->isVisible() && menu->isLoaded(); });
-            settle();
+            ok = QTest::qWaitFor([menu] { return menu->isVisible() && menu->isLoaded(); });
+            screenshots::settle();
             ok = ok && window.grab().save(QDir(directory).filePath(QStringLiteral("side-menu.png")));
             page->scaffold()->closeDrawer();
         } else {
@@ -145,9 +134,10 @@ bool SessionScreenshots::render(const QString &directory) {
             LogService::warning(QStringLiteral("The cloud answered slowly: 12 s for admincompany"));
             LogService::logLevel = threshold;
             auto *status = page->titleBar()->findChild<SynchronizationStatusWidget *>();
-            ok = status &&
-                 waitFor([status] { return status->shown() == SynchronizationStatusWidget::Shown::warning; });
-            settle();
+            ok = status && QTest::qWaitFor([status] {
+                     return status->shown() == SynchronizationStatusWidget::Shown::warning;
+                 });
+            screenshots::settle();
             ok = ok && window.grab().save(QDir(directory).filePath(QStringLiteral("warning-icon.png")));
         }
     }
