@@ -1,3 +1,4 @@
+#include "FormControls.h"
 #include "SignedInSession.h"
 #include "base/TaskWait.h"
 #include "forms/Field.h"
@@ -16,24 +17,13 @@
 #include <QTest>
 
 namespace {
+using formtest::set;
+using formtest::texts;
 const QString kConnection = QStringLiteral(
     "Server=sql9.cloud.example;User Id=orvane;Password={your_password};Initial Catalog={initial_catalog};");
 
-QStringList texts(const GenControls &controls) {
-    QStringList all;
-    for (const GenControlPtr &control : controls)
-        all << control->label << genValueText(control->value);
-    return all;
-}
-
 QStringList cardTexts(const GenCard &card) {
     return texts(card.columns.first().controls);
-}
-
-void set(const GenControls &controls, const QString &field, const QVariant &value) {
-    const GenControlPtr control = Field::getControl(controls, field);
-    QVERIFY2(control, qPrintable(field));
-    control->value = value;
 }
 
 template <class R> QList<R> all() {

@@ -1,3 +1,4 @@
+#include "FormControls.h"
 #include "SignedInSession.h"
 #include "base/TaskWait.h"
 #include "forms/Field.h"
@@ -6,13 +7,7 @@
 #include <QJsonObject>
 #include <QTest>
 
-namespace {
-void set(const GenControls &controls, const QString &field, const QVariant &value) {
-    const GenControlPtr control = Field::getControl(controls, field);
-    QVERIFY2(control, qPrintable(field));
-    control->value = value;
-}
-} // namespace
+using formtest::set;
 
 // The reseller screen against the reference cloud: what it refuses, and the reseller id a new
 // reseller gets, which its companies, servers and users are filed under.

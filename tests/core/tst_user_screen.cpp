@@ -1,3 +1,4 @@
+#include "FormControls.h"
 #include "LogCapture.h"
 #include "RecordingUiHost.h"
 #include "SignedInSession.h"
@@ -18,6 +19,8 @@
 #include <QUrlQuery>
 
 namespace {
+using formtest::set;
+using formtest::texts;
 const QString kUpper = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ");
 const QString kLower = QStringLiteral("abcdefghijkmnopqrstuvwxyz");
 const QString kDigits = QStringLiteral("23456789");
@@ -25,19 +28,6 @@ const QString kSymbols = QStringLiteral("!@#$%^&*()-_+=<>?");
 
 bool hasOneOf(const QString &text, const QString &alphabet) {
     return std::any_of(text.begin(), text.end(), [&](QChar c) { return alphabet.contains(c); });
-}
-
-QStringList texts(const GenControls &controls) {
-    QStringList all;
-    for (const GenControlPtr &control : controls)
-        all << control->label << genValueText(control->value);
-    return all;
-}
-
-void set(const GenControls &controls, const QString &field, const QVariant &value) {
-    const GenControlPtr control = Field::getControl(controls, field);
-    QVERIFY2(control, qPrintable(field));
-    control->value = value;
 }
 
 std::optional<AdminCompany> firstCompany() {
