@@ -108,10 +108,9 @@ struct ExportedTable {
     qint64 (*countFlagged)(Store &);
 };
 
-template <class DAO>
-ExportedTable exported(QCoro::Task<> (*run)(Store &, ApiParam, Synchronization &, bool)) {
+template <class DAO> ExportedTable exported() {
     using Record = typename DAO::Record;
-    return {Record::collection, DAO::tableName(), run, [](Store &store) {
+    return {Record::collection, DAO::tableName(), &exportTable<DAO>, [](Store &store) {
                 return store.collection<Record>()
                     .query()
                     .equal("isToSynchronize", true)
@@ -122,13 +121,9 @@ ExportedTable exported(QCoro::Task<> (*run)(Store &, ApiParam, Synchronization &
 
 const QList<ExportedTable> &exportOrder() {
     static const QList<ExportedTable> tables{
-        exported<AdminCompanyDAO>(&LocalStoreExport::_exportAdminCompanys),
-        exported<AdminDatabaseDAO>(&LocalStoreExport::_exportAdminDatabases),
-        exported<AdminDeviceDAO>(&LocalStoreExport::_exportAdminDevices),
-        exported<AdminResellerDAO>(&LocalStoreExport::_exportAdminResellers),
-        exported<AdminServerDAO>(&LocalStoreExport::_exportAdminServers),
-        exported<AdminUserDAO>(&LocalStoreExport::_exportAdminUsers),
-        exported<AdminUserDatabaseDAO>(&LocalStoreExport::_exportAdminUserDatabases),
+        exported<AdminCompanyDAO>(),      exported<AdminDatabaseDAO>(), exported<AdminDeviceDAO>(),
+        exported<AdminResellerDAO>(),     exported<AdminServerDAO>(),   exported<AdminUserDAO>(),
+        exported<AdminUserDatabaseDAO>(),
     };
     return tables;
 }
@@ -260,33 +255,4 @@ qint64 LocalStoreExport::conflicts(Store &store) {
     for (const ExportedTable &table : exportOrder())
         count += SyncState::conflictCount(store.connection(), table.collection);
     return count;
-}
-
-QCoro::Task<> LocalStoreExport::_exportAdminCompanys(Store &store, ApiParam apiParam, Synchronization &entry,
-                                                     bool isTransaction) {
-    return exportTable<AdminCompanyDAO>(store, apiParam, entry, isTransaction);
-}
-QCoro::Task<> LocalStoreExport::_exportAdminDatabases(Store &store, ApiParam apiParam, Synchronization &entry,
-                                                      bool isTransaction) {
-    return exportTable<AdminDatabaseDAO>(store, apiParam, entry, isTransaction);
-}
-QCoro::Task<> LocalStoreExport::_exportAdminDevices(Store &store, ApiParam apiParam, Synchronization &entry,
-                                                    bool isTransaction) {
-    return exportTable<AdminDeviceDAO>(store, apiParam, entry, isTransaction);
-}
-QCoro::Task<> LocalStoreExport::_exportAdminResellers(Store &store, ApiParam apiParam, Synchronization &entry,
-                                                      bool isTransaction) {
-    return exportTable<AdminResellerDAO>(store, apiParam, entry, isTransaction);
-}
-QCoro::Task<> LocalStoreExport::_exportAdminServers(Store &store, ApiParam apiParam, Synchronization &entry,
-                                                    bool isTransaction) {
-    return exportTable<AdminServerDAO>(store, apiParam, entry, isTransaction);
-}
-QCoro::Task<> LocalStoreExport::_exportAdminUsers(Store &store, ApiParam apiParam, Synchronization &entry,
-                                                  bool isTransaction) {
-    return exportTable<AdminUserDAO>(store, apiParam, entry, isTransaction);
-}
-QCoro::Task<> LocalStoreExport::_exportAdminUserDatabases(Store &store, ApiParam apiParam,
-                                                          Synchronization &entry, bool isTransaction) {
-    return exportTable<AdminUserDatabaseDAO>(store, apiParam, entry, isTransaction);
 }

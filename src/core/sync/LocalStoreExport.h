@@ -31,21 +31,6 @@ public:
     };
     static QCoro::Task<> _exportWorker(WorkerMessage message);
 
-    static QCoro::Task<> _exportAdminCompanys(Store &store, ApiParam apiParam, Synchronization &entry,
-                                              bool isTransaction);
-    static QCoro::Task<> _exportAdminDatabases(Store &store, ApiParam apiParam, Synchronization &entry,
-                                               bool isTransaction);
-    static QCoro::Task<> _exportAdminDevices(Store &store, ApiParam apiParam, Synchronization &entry,
-                                             bool isTransaction);
-    static QCoro::Task<> _exportAdminResellers(Store &store, ApiParam apiParam, Synchronization &entry,
-                                               bool isTransaction);
-    static QCoro::Task<> _exportAdminServers(Store &store, ApiParam apiParam, Synchronization &entry,
-                                             bool isTransaction);
-    static QCoro::Task<> _exportAdminUsers(Store &store, ApiParam apiParam, Synchronization &entry,
-                                           bool isTransaction);
-    static QCoro::Task<> _exportAdminUserDatabases(Store &store, ApiParam apiParam, Synchronization &entry,
-                                                   bool isTransaction);
-
     // The pending retry: its delay in seconds, or 0 when none is pending.
     static int pendingRetrySeconds();
     static void cancelPendingRetry();
