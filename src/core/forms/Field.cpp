@@ -1,6 +1,7 @@
 #include "Field.h"
 
 #include "GenFieldError.h"
+#include "forms/BrandColors.h"
 
 namespace {
 QCoro::Task<QString> answerText(QString text) {
@@ -81,7 +82,7 @@ GenCard Field::card(const QString &title, const QString &subtitle, const AdminRe
     // Named, so that a list's titles can be read back (tests, screenshots).
     controls << textControl(title, QStringLiteral("cardTitle"), GenTextStyle{kColorBlack, 16, 700});
     if (!subtitle.isEmpty())
-        controls << textControl(subtitle, QString(), GenTextStyle{0xFF898989, 14, std::nullopt});
+        controls << textControl(subtitle, QString(), GenTextStyle{BrandColors::grey, 14, std::nullopt});
     if (!buttons.isEmpty()) {
         beginRow(controls);
         for (const auto &button : buttons) {
@@ -98,7 +99,7 @@ GenCard Field::card(const QString &title, const QString &subtitle, const AdminRe
 
 GenControlPtr Field::toSynchronizeIcon(const QString &error) {
     if (error.isEmpty())
-        return GenControl::iconControl(GenIcon{QStringLiteral("sync"), 0xFF0079CC, 20});
+        return GenControl::iconControl(GenIcon{QStringLiteral("sync"), BrandColors::signalBlue, 20});
     // A click answers the error text, which the list page shows.
     return GenControl::iconFunction(
         GenIcon{QStringLiteral("sync"), kColorRed, 20},

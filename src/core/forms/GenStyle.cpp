@@ -1,13 +1,17 @@
 #include "GenStyle.h"
 
+#include "forms/BrandColors.h"
+
 const ButtonStyles &ButtonStyles::mainStyles() {
-    static const ButtonStyles styles{
-        {0xFF00AEFF, 0xFF00579B}, {0xFF146EA1, 0xFF262F63}, {0xFF262F63, 0xFF262F63}, kColorWhite};
+    static const ButtonStyles styles{{BrandColors::lightBlue, BrandColors::darkBlue},
+                                     {BrandColors::hoverBlue, BrandColors::navy},
+                                     {BrandColors::navy, BrandColors::navy},
+                                     kColorWhite};
     return styles;
 }
 
 const ButtonStyles &ButtonStyles::otherStyles() {
     static const ButtonStyles styles{
-        {0xFFDCDCDC, 0xFFC8C8C8}, {0xFFC8C8C8, 0xFFB4B4B4}, {0xFFC8C8C8, 0xFFB4B4B4}, kColorBlack};
+        {BrandColors::lineGrey, 0xFFC8C8C8}, {0xFFC8C8C8, 0xFFB4B4B4}, {0xFFC8C8C8, 0xFFB4B4B4}, kColorBlack};
     return styles;
 }

@@ -1,6 +1,7 @@
 #include "UiGenInitialize.h"
 
 #include "base/TS.h"
+#include "forms/BrandColors.h"
 #include "forms/Field.h"
 #include "forms/UiHost.h"
 
@@ -12,7 +13,7 @@ UiGenInitialize::UiGenInitialize() : GenListForm(QStringLiteral("Initialize")) {
     canDelete = false;
     canSave = false;
     maxWidth = 400;
-    backgroundColors = std::array<GenColor, 2>{0xFF00579B, 0xFF00AEFF};
+    backgroundColors = std::array<GenColor, 2>{BrandColors::darkBlue, BrandColors::lightBlue};
 }
 
 QCoro::Task<QString> UiGenInitialize::genFormGetTitle(qint64, qint64, QString) {

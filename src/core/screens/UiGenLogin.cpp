@@ -4,6 +4,7 @@
 #include "FirstFormNavigation.h"
 #include "base/TS.h"
 #include "cloud/CloudProxy.h"
+#include "forms/BrandColors.h"
 #include "forms/Field.h"
 #include "forms/GenAction.h"
 #include "forms/GenCommand.h"
@@ -14,14 +15,14 @@
 #include "session/SessionService.h"
 
 namespace {
-constexpr GenColor kTitleColor = 0xFF00AEFF;
+constexpr GenColor kTitleColor = BrandColors::lightBlue;
 }
 
 UiGenLogin::UiGenLogin() : GenListForm(QStringLiteral("Login")) {
     canDelete = false;
     canSave = false;
     maxWidth = 400;
-    backgroundColors = std::array<GenColor, 2>{0xFF00579B, 0xFF00AEFF};
+    backgroundColors = std::array<GenColor, 2>{BrandColors::darkBlue, BrandColors::lightBlue};
 }
 
 QCoro::Task<QString> UiGenLogin::genFormGetTitle(qint64, qint64, QString) {

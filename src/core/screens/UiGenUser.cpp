@@ -3,6 +3,7 @@
 #include "ModulesPopup.h"
 #include "UiGenCompany.h"
 #include "base/StringTools.h"
+#include "forms/BrandColors.h"
 #include "forms/EmailService.h"
 #include "forms/FieldCommon.h"
 #include "forms/GenCommand.h"
@@ -260,7 +261,7 @@ GenControls UiGenUser::controlsOf(const AdminUser &r, qint64 parentId, const QSt
     password->isPassword = true;
     password->widthPercentage = 90;
     c << password;
-    c << GenControl::iconFunction(GenIcon{QStringLiteral("refresh"), 0xFF0079CC, 24},
+    c << GenControl::iconFunction(GenIcon{QStringLiteral("refresh"), BrandColors::signalBlue, 24},
                                   &UiGenUser::_generatePassword, QStringLiteral("btnGeneratePassword"));
     Field::finishRow(c, false);
     Field::beginRow(c);

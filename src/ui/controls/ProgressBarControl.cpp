@@ -1,5 +1,6 @@
 #include "controls/ProgressBarControl.h"
 
+#include "forms/BrandColors.h"
 #include "look/AppText.h"
 #include "look/BorderDecorator.h"
 #include "look/Theme.h"
@@ -10,7 +11,7 @@
 #include <cmath>
 
 namespace {
-constexpr GenColor kFillColor = 0xFF00AEFF;
+constexpr GenColor kFillColor = BrandColors::lightBlue;
 constexpr int kProgressPadding = 16;
 
 class Bar : public QWidget {

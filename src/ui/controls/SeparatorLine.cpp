@@ -1,12 +1,13 @@
 #include "controls/SeparatorLine.h"
 
+#include "forms/BrandColors.h"
 #include "look/AppText.h"
 #include "look/Theme.h"
 
 #include <QPainter>
 
 namespace {
-constexpr GenColor kLineColor = 0xFF00AEFF;
+constexpr GenColor kLineColor = BrandColors::lightBlue;
 constexpr int kTagLeft = 16;
 const QMargins kTagPadding(8, 3, 8, 3);
 } // namespace

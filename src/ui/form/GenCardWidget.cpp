@@ -3,6 +3,7 @@
 #include "controls/ClickableItem.h"
 #include "form/ControlsToWidget.h"
 #include "form/FormActions.h"
+#include "forms/BrandColors.h"
 #include "forms/GenControllerImpl.h"
 #include "forms/UiHost.h"
 #include "forms/UiTask.h"
@@ -13,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr GenColor kLineColor = 0xFFDCDCDC;
+constexpr GenColor kLineColor = BrandColors::lineGrey;
 constexpr GenColor kFocusColor = 0xFFE0E0E0;
 constexpr GenColor kPressedColor = 0xFFBDBDBD;
 

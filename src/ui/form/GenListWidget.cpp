@@ -4,6 +4,7 @@
 #include "controls/SearchInput.h"
 #include "form/ControlsToWidget.h"
 #include "form/GenCardWidget.h"
+#include "forms/BrandColors.h"
 #include "forms/GenControllerImpl.h"
 #include "forms/UiHost.h"
 #include "forms/UiTask.h"
@@ -68,7 +69,7 @@ protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Theme::color(0xFF00AEFF), 4, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(Theme::color(BrandColors::lightBlue), 4, Qt::SolidLine, Qt::RoundCap));
         const QRectF ring(width() / 2.0 - 18, 8, 36, 36);
         painter.drawArc(ring, 90 * 16, -270 * 16);
     }

@@ -1,6 +1,7 @@
 #include "form/GenMenuPage.h"
 
 #include "controls/ClickableItem.h"
+#include "forms/BrandColors.h"
 #include "forms/UiHost.h"
 #include "forms/UiTask.h"
 #include "local/SettingsService.h"
@@ -21,8 +22,8 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr GenColor kArrowColor = 0xFF00579B;
-constexpr GenColor kLineColor = 0xFFDCDCDC;
+constexpr GenColor kArrowColor = BrandColors::darkBlue;
+constexpr GenColor kLineColor = BrandColors::lineGrey;
 
 // A white box with rounded corners holding one group of tiles.
 class GroupBox : public QWidget {

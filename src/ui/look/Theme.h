@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/BrandColors.h"
 #include "forms/GenEnums.h"
 #include "forms/GenStyle.h"
 
@@ -11,20 +12,20 @@
 // The look shared by every generated screen: one theme, created once and never changed.
 class Theme {
 public:
-    static constexpr GenColor labelColor = 0xFF898989;
+    static constexpr GenColor labelColor = BrandColors::grey;
     static constexpr GenColor errorColor = 0xFFD32F2F;
-    static constexpr GenColor focusFillColor = 0xFFD5EFFF;
+    static constexpr GenColor focusFillColor = BrandColors::focusBlue;
     static constexpr GenColor inputFillColor = 0xFFFFFFFF;
-    static constexpr GenColor frameColor = 0xFFDCDCDC;
-    static constexpr GenColor primaryStart = 0xFF00AEFF;
-    static constexpr GenColor primaryEnd = 0xFF00579B;
-    static constexpr GenColor hoverStart = 0xFF146EA1;
-    static constexpr GenColor hoverEnd = 0xFF262F63;
-    static constexpr GenColor pressedColor = 0xFF262F63;
-    static constexpr GenColor darkBlue = 0xFF00579B;
+    static constexpr GenColor frameColor = BrandColors::lineGrey;
+    static constexpr GenColor primaryStart = BrandColors::lightBlue;
+    static constexpr GenColor primaryEnd = BrandColors::darkBlue;
+    static constexpr GenColor hoverStart = BrandColors::hoverBlue;
+    static constexpr GenColor hoverEnd = BrandColors::navy;
+    static constexpr GenColor pressedColor = BrandColors::navy;
+    static constexpr GenColor darkBlue = BrandColors::darkBlue;
     static constexpr GenColor disabledText = 0xFF616161; // AppColors.disabledText
     static constexpr GenColor pageBackground = 0xF3E6E6E6;
-    static constexpr GenColor toastBackground = 0xFF0079CC;
+    static constexpr GenColor toastBackground = BrandColors::signalBlue;
 
     static constexpr int contentPaddingHorizontal = 13;
     static constexpr int contentPaddingVertical = 10;

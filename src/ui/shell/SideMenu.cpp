@@ -2,6 +2,7 @@
 
 #include "base/TS.h"
 #include "controls/Button.h"
+#include "forms/BrandColors.h"
 #include "forms/UiTask.h"
 #include "look/AccessibleControl.h"
 #include "look/AppText.h"
@@ -21,7 +22,7 @@
 
 namespace {
 constexpr GenColor kDividerColor = 0xFFE5E8EE;
-constexpr GenColor kSelectedColor = 0xFFD5EFFF;
+constexpr GenColor kSelectedColor = BrandColors::focusBlue;
 constexpr GenColor kHoverColor = 0xFFEEEEEE;
 
 // A path around the box with its own radius at each corner.
@@ -50,8 +51,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient gradient(0, 0, 0, height());
-        gradient.setColorAt(0, Theme::color(0xFF00579B));
-        gradient.setColorAt(1, Theme::color(0xFF00AEFF));
+        gradient.setColorAt(0, Theme::color(BrandColors::darkBlue));
+        gradient.setColorAt(1, Theme::color(BrandColors::lightBlue));
         painter.fillPath(roundedPath(QRectF(rect()), 0, 15, 0, 30), gradient);
     }
 };

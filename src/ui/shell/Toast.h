@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/BrandColors.h"
 #include "forms/GenEnums.h"
 #include "forms/GenStyle.h"
 
@@ -12,7 +13,7 @@ class QTimer;
 // The one transient message of the program, over the current screen. It lets every click through.
 class Toast {
 public:
-    static void show(const QString &message, GenColor backgroundColor = 0xFF0079CC,
+    static void show(const QString &message, GenColor backgroundColor = BrandColors::signalBlue,
                      ToastPosition position = ToastPosition::top);
     static void hide();
     // 2 seconds up to two words, then one more second per started group of three words.
