@@ -98,9 +98,8 @@ void HttpExchange::proxyConnected() {
 // The proxy's answer to CONNECT: on 200 the tunnel is open and TLS begins inside it, with the
 // cloud's own name checked as on a direct connection.
 void HttpExchange::readTunnelAnswer() {
-    HttpAnswerParser answer(0, true); // an answer to CONNECT has no body to wait for
-    m_tunnelAnswer += m_socket->readAll();
-    const HttpAnswerParser::Result result = answer.feed(m_tunnelAnswer);
+    HttpAnswerParser &answer = m_tunnelAnswer;
+    const HttpAnswerParser::Result result = answer.feedOwned(m_socket->readAll());
     if (result == HttpAnswerParser::Result::needMore)
         return;
     if (result != HttpAnswerParser::Result::complete) {
@@ -117,7 +116,6 @@ void HttpExchange::readTunnelAnswer() {
         return;
     }
     m_inTunnel = false;
-    m_tunnelAnswer.clear();
     m_socket->setPeerVerifyName(m_url.host());
     connect(m_socket.get(), &QSslSocket::encrypted, this, &HttpExchange::sendRequest);
     m_socket->startClientEncryption();

@@ -85,10 +85,10 @@ private:
     bool m_proxyRefused = false;
     std::unique_ptr<QSslSocket> m_socket;
     bool m_reused = false;
-    bool m_inTunnel = false;      // waiting for the proxy's answer to CONNECT
-    bool m_closeAlert = false;    // the TLS peer announced the end of the connection
-    bool m_answerStarted = false; // a byte of the answer arrived
-    QByteArray m_tunnelAnswer;
+    bool m_inTunnel = false;                  // waiting for the proxy's answer to CONNECT
+    bool m_closeAlert = false;                // the TLS peer announced the end of the connection
+    bool m_answerStarted = false;             // a byte of the answer arrived
+    HttpAnswerParser m_tunnelAnswer{0, true}; // the proxy's answer to CONNECT: no body to wait for
     QTimer m_silence;
     QTimer m_deadline;
     QTimer m_connect;
