@@ -1,14 +1,14 @@
-// The company list on a store of 100,000 companies: the card query of the company screen for a
-// frequent, a rare and an absent term, terms of one and two characters, at offsets 0, 1,000 and
-// 10,000, each next to the plain LIKE scan of the same query in the same run. Then, in widgets on
+// The company list on a store of 100,000 companies (`--companies=N` for another size): the card query of the
+// company screen for a frequent, a rare and an absent term, terms of one and two characters, at offsets 0,
+// 1,000 and 10,000, each next to the plain LIKE scan of the same query in the same run. Then, in widgets on
 // the offscreen platform: opening the company form until it is painted (warm), and the list's
 // first page of 20 cards shown; the synchronization screen on a journal of 10,000 runs until its
 // first 20 runs are shown. With 100,000 users added: the user list's card query (searched by
 // login, names and e-mail) for the same kinds of terms, next to its plain LIKE scan. The device
 // list on 100,000 devices of 2,000 companies: its card query, unfiltered and for one company, for
-// the same kinds of terms.
+// the same kinds of terms. The form of a user whose reseller has 5,000 databases, until painted.
 //
-//   build/bench/list_bench [--benchmark_filter=...]
+//   build/bench/list_bench [--companies=1000000] [--benchmark_filter=...]
 #include "base/TaskWait.h"
 #include "form/GenFormPage.h"
 #include "form/GenListPage.h"
@@ -27,7 +27,7 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-constexpr int kCompanies = 100000;
+int kCompanies = 100000;
 constexpr int kJournalRuns = 10000;
 constexpr int kDevices = 100000;
 constexpr int kDeviceCompanies = 2000;
@@ -39,9 +39,9 @@ const char *const kTrades[] = {"Bakery",    "Garage",   "Consulting",  "Pharmacy
                                "Logistics", "Printing", "Dental Care", "Architects", "Brewery",  "Optics"};
 
 // The terms measured: (label, text).
-const std::pair<const char *, const char *> kTerms[] = {{"frequent", "peeters"}, {"rare", "C01234"},
-                                                        {"none", "zzq"},         {"one", "a"},
-                                                        {"two", "ma"},           {"twoNone", "qz"}};
+const std::pair<const char *, const char *> kTerms[] = {
+    {"frequent", "peeters"}, {"rare", "C01234"}, {"none", "zzq"},  {"one", "a"},
+    {"oneNone", "q"},        {"two", "ma"},      {"twoNone", "qz"}};
 
 Store &filledStore() {
     static QTemporaryDir dir;
@@ -238,6 +238,65 @@ void openCompanyForm(benchmark::State &state) {
     });
 }
 
+// A user of company 1 whose reseller has 5,000 databases in 1,000 other companies (and five in
+// the user's own), with access to every tenth.
+constexpr qint64 kUserWithDatabases = 77;
+constexpr qint64 kResellerWithDatabases = 999;
+Store &filledUserDatabases() {
+    Store &store = filledStore();
+    static const bool filled = [&store] {
+        QList<AdminDatabase> databases;
+        QList<AdminUserDatabase> links;
+        for (int i = 0; i < 5005; ++i) {
+            AdminDatabase d;
+            d.externalIntId = 500000 + i;
+            d.companyId = i < 5 ? 1 : 2 + i % 1000;
+            d.resellerId = kResellerWithDatabases;
+            d.name = QStringLiteral("%1 %2")
+                         .arg(QString::fromUtf8(kTrades[i % 12]))
+                         .arg(i, 5, 10, QLatin1Char('0'));
+            databases.append(d);
+            if (i % 10 == 0) {
+                AdminUserDatabase link;
+                link.externalIntId = 700000 + i;
+                link.userId = kUserWithDatabases;
+                link.databaseId = d.externalIntId;
+                link.resellerId = kResellerWithDatabases;
+                links.append(link);
+            }
+        }
+        store.collection<AdminDatabase>().putMany(databases);
+        store.collection<AdminUserDatabase>().putMany(links);
+        AdminUser user;
+        user.externalIntId = kUserWithDatabases;
+        user.companyId = 1;
+        user.resellerId = kResellerWithDatabases;
+        user.login = QStringLiteral("many.databases");
+        user.email = QStringLiteral("many@company1.example");
+        user.role = 1001;
+        QList<AdminUser> users{user};
+        store.collection<AdminUser>().putMany(users);
+        return true;
+    }();
+    Q_UNUSED(filled);
+    return store;
+}
+
+// Build, layout and first paint of that user's form.
+void openUserFormWithManyDatabases(benchmark::State &state) {
+    filledUserDatabases();
+    GenFormArguments arguments;
+    arguments.objectId = kUserWithDatabases;
+    arguments.parentId = 1;
+    arguments.parentTableName = QStringLiteral("AdminCompany");
+    arguments.title = QStringLiteral("user");
+    arguments.tableName = QStringLiteral("AdminUser");
+    openPages(state, {kRouteGenForm, arguments}, [](Page *top) {
+        auto *form = qobject_cast<GenFormPage *>(top);
+        return form && !form->isLoading() && form->column();
+    });
+}
+
 // Opens the list of that definition, until its first 20 cards are painted.
 void openListUntilFirstPage(benchmark::State &state, const QString &tableName) {
     GenListArguments arguments;
@@ -372,6 +431,8 @@ void registerAll() {
             ->Args({0, 7})
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("openCompanyForm", openCompanyForm)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("openUserFormWithManyDatabases", openUserFormWithManyDatabases)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("firstPageOfCards", firstPageOfCards)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("synchronizationCards", synchronizationCards)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("openSynchronizationList", openSynchronizationList)
@@ -382,6 +443,9 @@ void registerAll() {
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (const QByteArray arg = argv[i]; arg.startsWith("--companies="))
+            kCompanies = arg.mid(12).toInt();
     benchmark::Initialize(&argc, argv);
     registerAll();
     benchmark::RunSpecifiedBenchmarks();

@@ -20,7 +20,8 @@ const char *const kNames[] = {"Peeters Bakery",
                               "Quote \"Q\" Consulting",
                               "Back\\slash Builders",
                               "Zz",
-                              "Ab"};
+                              "Ab",
+                              "Ω"};
 const char *const kContacts[] = {"Anna Peeters", "Bram Maes", "Chloé Dubois", "", "Noah Leroy"};
 
 AdminCompany company(int i) {
@@ -33,6 +34,19 @@ AdminCompany company(int i) {
     c.resellerId = 1 + i % 3;
     c.deleted = i % 11 == 0;
     return c;
+}
+
+// Companies whose texts hold none of the rare characters searched for, in number.
+QList<AdminCompany> plainCompanies(int count) {
+    QList<AdminCompany> companies;
+    for (int i = 0; i < count; ++i) {
+        AdminCompany c;
+        c.externalIntId = 100000 + i;
+        c.name = QStringLiteral("Company %1").arg(i);
+        c.code = QStringLiteral("K%1").arg(i);
+        companies << c;
+    }
+    return companies;
 }
 
 Query<AdminCompany> listQuery(Store &store, const QString &text, int offset, qint64 resellerId) {
@@ -92,6 +106,12 @@ private slots:
         QTest::newRow("one character") << "a" << 40 << qint64(0) << true;
         QTest::newRow("two characters") << "zz" << 0 << qint64(0) << true;
         QTest::newRow("two characters, none") << "qj" << 0 << qint64(0) << false;
+        QTest::newRow("one rare character, also a whole name") << "Ω" << 0 << qint64(0) << true;
+        QTest::newRow("one character, none") << "ж" << 0 << qint64(0) << false;
+        QTest::newRow("one quote") << "\"" << 0 << qint64(0) << true;
+        QTest::newRow("one underscore") << "_" << 0 << qint64(0) << true;
+        QTest::newRow("one backslash") << "\\" << 0 << qint64(0) << true;
+        QTest::newRow("two, one a percent") << "0%" << 0 << qint64(0) << true;
         // LIKE folds ASCII only: "émile" does not find "ÉMILE", though the trigrams fold it.
         QTest::newRow("accent, lower case") << "émile" << 0 << qint64(0) << false;
         QTest::newRow("accent, upper case") << "ÉMILE" << 0 << qint64(0) << true;
@@ -169,6 +189,48 @@ private slots:
         Store reopened(directory);
         compareWithScan(reopened, QStringLiteral("garage"));
         QVERIFY(!listQuery(reopened, QStringLiteral("garage"), 0, 0).find().isEmpty());
+    }
+
+    // Short terms are walked in list order within a budget; past it, a rare one is found through
+    // the trigrams that begin with it. A large table, so that the walk runs out.
+    void rareShortTermsInALargeTable() {
+        Store &store = m_temp->store();
+        QList<AdminCompany> plain = plainCompanies(30000);
+        store.collection<AdminCompany>().putMany(plain);
+        for (const char *text : {"Ω", "zz", "\"", "_", "0%", "ж", "qj"}) {
+            compareWithScan(store, QString::fromUtf8(text));
+            compareWithScan(store, QString::fromUtf8(text), 20);
+        }
+        QCOMPARE(listQuery(store, QStringLiteral("Ω"), 0, 0).find().size(), 20);
+    }
+
+    // While a load has the index dropped, a search from another connection scans the table.
+    void aSearchDuringALoadScansTheTable() {
+        Store loader(m_temp->directory());
+        loader.dropIndexesForLoad(AdminCompany::collection);
+        QVERIFY(!m_temp->store().hasSearchIndex(AdminCompany::collection));
+        QVERIFY(!listQuery(m_temp->store(), QStringLiteral("bakery"), 0, 0).find().isEmpty());
+        compareWithScan(m_temp->store(), QStringLiteral("Ω"));
+        loader.buildIndexes();
+        QVERIFY(m_temp->store().hasSearchIndex(AdminCompany::collection));
+        compareWithScan(m_temp->store(), QStringLiteral("bakery"));
+    }
+
+    // A store whose index was made before fields had their end marks gets it made again.
+    void anIndexWithoutEndMarksIsMadeAgain() {
+        const QString directory = m_temp->directory();
+        {
+            Store &store = m_temp->store();
+            store.connection().exec("DELETE FROM \"AdminCompany_search\"");
+            store.connection().exec("INSERT INTO \"AdminCompany_search\" (rowid, name, code, contact) "
+                                    "SELECT id, name, code, contact FROM \"AdminCompany\"");
+            store.connection().exec("PRAGMA user_version = 3");
+        }
+        Store reopened(directory);
+        QList<AdminCompany> plain = plainCompanies(30000);
+        reopened.collection<AdminCompany>().putMany(plain);
+        compareWithScan(reopened, QStringLiteral("Ω"));
+        compareWithScan(reopened, QStringLiteral("zz"));
     }
 
     // A company edited here while the import brings an older copy keeps the edit for the export.

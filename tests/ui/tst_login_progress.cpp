@@ -1,6 +1,7 @@
 #include "CloudServerProcess.h"
 #include "UiTestSupport.h"
 #include "base/TaskWait.h"
+#include "form/GenListPage.h"
 #include "session/SessionService.h"
 #include "shell/AppStart.h"
 #include "shell/ImportProgress.h"
@@ -13,7 +14,8 @@
 #include <QtTest>
 
 // While the sign-in's first import runs, the login screen says which table it is at and how many
-// of its records are done.
+// of its records are done; the companies then come in the background, their progress above the
+// first list.
 class TestLoginProgress : public QObject {
     Q_OBJECT
 
@@ -42,13 +44,24 @@ private slots:
         QCOMPARE(progress->text(), QString());
         QVERIFY(uitest::signIn(page, server.adminLogin(), server.adminPassword()));
 
-        const QRegularExpression line(QStringLiteral("^import admincompany \\d+/(\\d+)$"));
-        QTRY_VERIFY_WITH_TIMEOUT(line.match(progress->text()).hasMatch(), 20000);
-        QCOMPARE(line.match(progress->text()).captured(1).toInt(), 250);
+        // The resellers are waited for on the login screen; the companies come in the background,
+        // their progress above the first list.
+        const QRegularExpression resellers(QStringLiteral("^import adminreseller \\d+/(\\d+)$"));
+        QTRY_VERIFY_WITH_TIMEOUT(resellers.match(progress->text()).hasMatch(), 20000);
+        QCOMPARE(resellers.match(progress->text()).captured(1).toInt(), 3);
         QVERIFY(progress->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(window->navigator()->top() != page, 20000);
+        auto *list = qobject_cast<GenListPage *>(window->navigator()->top());
+        QVERIFY(list);
+        auto *listProgress = list->findChild<ImportProgress *>();
+        QVERIFY(listProgress);
+        const QRegularExpression companies(QStringLiteral("^import admincompany \\d+/(\\d+)$"));
+        QTRY_VERIFY_WITH_TIMEOUT(companies.match(listProgress->text()).hasMatch(), 20000);
+        QCOMPARE(companies.match(listProgress->text()).captured(1).toInt(), 250);
+        QVERIFY(listProgress->isVisible());
 
         server.setFaults(QJsonObject{{QStringLiteral("reset"), true}});
-        QTRY_VERIFY_WITH_TIMEOUT(window->navigator()->top() != page, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(listProgress->text().isEmpty(), 30000);
         window.reset();
         QVERIFY(BackgroundWorker::waitForAll());
         waitForTask(SessionService::logout());

@@ -214,7 +214,8 @@ private:
 
 template <class R> QList<R> Query<R>::find() {
     if constexpr (HasSearchIndex<R>) {
-        if (m_searchText && m_useSearchIndex && m_searchColumns == searchIndexColumns())
+        if (m_searchText && m_useSearchIndex && m_searchColumns == searchIndexColumns() &&
+            m_store.hasSearchIndex(R::collection))
             return findByIds(searchIds(m_store.connection(), R::collection));
     }
     SqlRow row(m_store.connection().prepare(Collection<R>::selectColumns() + whereAndOrder(true) +

@@ -2,9 +2,7 @@
 
 #include "SearchIndex.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 // LIKE folds ASCII case; the pattern's own wildcards are escaped.
@@ -21,8 +19,9 @@ QString likePattern(const QString &text) {
 // (stepped over and checked). Measured with bench/list_bench.
 constexpr double kCandidateCost = 6.0;
 constexpr double kOrderedRowCost = 1.0;
-// The most matches a term of several trigrams is counted up to before choosing the way.
-constexpr double kMaxCounted = 256;
+// How far the list order is walked for a term of one or two characters before it counts as rare:
+// SQLite steps per row wanted (about 25 steps per row walked, so 400 rows walked per row wanted).
+constexpr qint64 kShortWalkSteps = 10000;
 } // namespace
 
 void QueryCore::addCondition(const QByteArray &column, const char *op,
@@ -83,67 +82,77 @@ QList<qint64> QueryCore::searchIds(SqliteConnection &connection, const char *tab
         return ids;
     };
     const QByteArray tableName = SearchIndex::quoted(table);
-    // Terms of one or two characters have no trigram: the list order's covering index is walked,
-    // which stops as soon as the page is full (short terms match most rows).
+    const QByteArray text = '"' + SearchIndex::textTable(table) + '"';
+    const auto walk = [&] { return collect(idSql(tableName), QString()); };
+    const auto fromIndex = [&](const QString &expression) {
+        return collect(idSql("(SELECT rowid AS searchRowId FROM " + text + " WHERE " + text +
+                             " MATCH ?) CROSS JOIN " + tableName + " ON id = searchRowId"),
+                       expression);
+    };
+    const auto quotedTerm = [](QString term) -> QString {
+        term.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        return QLatin1Char('"') + term + QLatin1Char('"');
+    };
     const QList<uint> points = m_searchText.value_or(QString()).toUcs4();
-    if (points.size() < 3)
-        return collect(idSql(tableName), QString());
-
-    // Every trigram of the text must be in a matching row; the rarest one bounds the matches.
-    QStringList trigrams;
-    for (qsizetype i = 0; i + 3 <= points.size(); ++i) {
-        const QString trigram =
-            QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + i), 3);
-        if (!trigrams.contains(trigram))
-            trigrams.append(trigram);
-    }
-    qint64 matches = std::numeric_limits<qint64>::max();
-    QString expression;
-    for (const QString &trigram : std::as_const(trigrams)) {
-        SqlRow row(
-            connection.prepare("SELECT doc FROM \"" + SearchIndex::termsTable(table) + "\" WHERE term = ?"));
-        row.bindText(1, trigram.toLower());
-        StatementScope scope(row.statement());
-        matches = std::min(matches, row.step() ? row.integer(0) : 0);
-        QString quotedTrigram = trigram;
-        quotedTrigram.replace(QLatin1Char('"'), QLatin1String("\"\""));
-        expression += (expression.isEmpty() ? QString() : QStringLiteral(" AND ")) + QLatin1Char('"') +
-                      quotedTrigram + QLatin1Char('"');
-    }
+    if (points.isEmpty())
+        return walk();
     qint64 rows = 0;
     {
         SqlRow row(connection.prepare("SELECT max(id) FROM " + tableName));
         StatementScope scope(row.statement());
         rows = row.step() && !row.isNull(0) ? row.integer(0) : 0;
     }
-    // Walking the list order visits about (offset + page) / share of matching rows; the index
-    // hands every candidate, to be read and sorted. The estimate only chooses the way: both
-    // answer the same rows, since the LIKE condition is checked either way.
     const double wanted = double(m_offset) + double(m_limit < 0 ? rows : m_limit);
-    const double walked =
-        matches <= 0 ? double(rows) : std::min(double(rows), wanted * double(rows) / double(matches));
-    const QByteArray text = '"' + SearchIndex::textTable(table) + '"';
-    if (double(matches) * kCandidateCost > walked * kOrderedRowCost) {
-        // The rarest trigram only bounds the matches: a term of several trigrams often matches far
-        // fewer rows (a login's digits are each frequent, together rare), and walking the list
-        // order for them visits the whole table. The index counts the rows that hold all of them,
-        // up to the number past which the walk is the cheaper way anyway, and at most a few hundred
-        // so that counting never costs more than it can save.
-        const double worthIt =
-            std::min(kMaxCounted, std::sqrt(wanted * double(rows) * kOrderedRowCost / kCandidateCost));
-        if (trigrams.size() < 2 || worthIt < 1)
-            return collect(idSql(tableName), QString());
-        SqlRow row(connection.prepare("SELECT count(*) FROM (SELECT rowid FROM " + text + " WHERE " + text +
-                                      " MATCH ? LIMIT ?)"));
-        row.bindText(1, expression);
-        row.bindInt(2, qint64(worthIt) + 1);
+
+    if (points.size() < 3) {
+        // A term of one or two characters has no trigram of its own. Most such terms are frequent,
+        // and walking the list order fills the page early; the walk gets a budget, and a term it
+        // does not find within it is rare: its rows are those of the trigrams that begin with it
+        // (fields end with two marks, so every place the term stands begins one).
+        QList<qint64> ids;
+        if (connection.runWithin(qint64(wanted) * kShortWalkSteps, [&] { ids = walk(); }))
+            return ids;
+        QList<uint> next = m_searchText->toLower().toUcs4();
+        ++next.last();
+        SqlRow row(connection.prepare("SELECT term FROM \"" + SearchIndex::termsTable(table) +
+                                      "\" WHERE term >= ? AND term < ?"));
+        row.bindText(1, m_searchText->toLower());
+        row.bindText(2, QString::fromUcs4(reinterpret_cast<const char32_t *>(next.constData()), next.size()));
         StatementScope scope(row.statement());
-        if (!row.step() || row.integer(0) > qint64(worthIt))
-            return collect(idSql(tableName), QString());
+        QString expression;
+        while (row.step())
+            expression +=
+                (expression.isEmpty() ? QString() : QStringLiteral(" OR ")) + quotedTerm(row.text(0));
+        return expression.isEmpty() ? QList<qint64>() : fromIndex(expression);
     }
-    return collect(idSql("(SELECT rowid AS searchRowId FROM " + text + " WHERE " + text +
-                         " MATCH ?) CROSS JOIN " + tableName + " ON id = searchRowId"),
-                   expression);
+
+    // Every trigram of the text must be in a matching row.
+    QString expression;
+    QStringList trigrams;
+    for (qsizetype i = 0; i + 3 <= points.size(); ++i) {
+        const QString trigram =
+            QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData() + i), 3);
+        if (trigrams.contains(trigram))
+            continue;
+        trigrams.append(trigram);
+        expression += (expression.isEmpty() ? QString() : QStringLiteral(" AND ")) + quotedTerm(trigram);
+    }
+    // Walking the list order visits about (offset + page) × rows / matches rows; the index hands
+    // every candidate, to be read, checked and sorted. The index counts the rows holding every
+    // trigram only up to the number past which the walk is the cheaper way, so that counting costs
+    // no more than a page. The count only chooses the way: both answer the same rows, since the
+    // LIKE condition is checked either way.
+    const qint64 worthIt = qint64(std::sqrt(wanted * double(rows) * kOrderedRowCost / kCandidateCost));
+    SqlRow row(connection.prepare("SELECT count(*) FROM (SELECT rowid FROM " + text + " WHERE " + text +
+                                  " MATCH ? LIMIT ?)"));
+    row.bindText(1, expression);
+    row.bindInt(2, worthIt + 1);
+    {
+        StatementScope scope(row.statement());
+        if (!row.step() || row.integer(0) > worthIt)
+            return walk();
+    }
+    return fromIndex(expression);
 }
 
 void QueryCore::addOrder(const QByteArray &column, Order order, bool caseInsensitive) {

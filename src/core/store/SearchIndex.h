@@ -9,6 +9,10 @@
 // holds whatever writes the records (screens, import, export): a trigram full-text table filled
 // by triggers on the collection's table, and a covering index in the list's order.
 //
+// Each field is indexed with two end marks (U+0001) after it, so that every character of the field
+// and every pair of characters begins one of its trigrams: a term of one or two characters is
+// found through the trigrams that begin with it (see `kEnd` and Query.cpp).
+//
 // A record type opts in by declaring `searchFields` (the first one is the list's sort field) and
 // `listFields` (the other columns list pages filter on).
 template <class R>
@@ -29,6 +33,13 @@ inline QByteArray textTable(const char *collection) {
 inline QByteArray termsTable(const char *collection) {
     return QByteArray(collection) + "_search_terms";
 }
+inline constexpr char kEnd[] = "char(1, 1)";
+
+// The triggers that keep the full-text table in step; dropped for a bulk load or a new definition.
+template <HasSearchIndex R> void dropTriggers(SqliteConnection &connection) {
+    for (const char *trigger : {"_insert", "_update", "_delete"})
+        connection.exec("DROP TRIGGER IF EXISTS \"" + textTable(R::collection) + trigger + '"');
+}
 
 template <HasSearchIndex R> void create(SqliteConnection &connection) {
     const QByteArray table = quoted(R::collection);
@@ -36,9 +47,11 @@ template <HasSearchIndex R> void create(SqliteConnection &connection) {
     QByteArray columns;
     QByteArray newValues;
     QByteArray orderColumns = quoted(R::searchFields[0]) + " COLLATE NOCASE, id";
+    QByteArray values;
     for (const char *field : R::searchFields) {
         columns += (columns.isEmpty() ? "" : ", ") + quoted(field);
-        newValues += (newValues.isEmpty() ? "new." : ", new.") + quoted(field);
+        newValues += (newValues.isEmpty() ? "new." : ", new.") + quoted(field) + " || " + kEnd;
+        values += (values.isEmpty() ? "" : ", ") + quoted(field) + " || " + kEnd;
     }
     for (const char *field : R::listFields)
         orderColumns += ", " + quoted(field);
@@ -66,7 +79,7 @@ template <HasSearchIndex R> void create(SqliteConnection &connection) {
                     " WHERE rowid = old.id; END");
     // A store written before the index existed.
     connection.exec("DELETE FROM " + text);
-    connection.exec("INSERT INTO " + text + " (rowid, " + columns + ") SELECT id, " + columns + " FROM " +
+    connection.exec("INSERT INTO " + text + " (rowid, " + columns + ") SELECT id, " + values + " FROM " +
                     table);
     connection.exec("CREATE INDEX IF NOT EXISTS \"" + textTable(R::collection) + "_order\" ON " + table +
                     " (" + orderColumns + ")");

@@ -81,3 +81,32 @@ int SqliteConnection::userVersion() {
 StatementScope::~StatementScope() {
     sqlite3_reset(m_statement);
 }
+
+bool SqliteConnection::runWithin(qint64 budget, const std::function<void()> &work) {
+    struct Budget {
+        qint64 left;
+        bool spent = false;
+    } counted{budget};
+    constexpr int kStepsPerCall = 1000;
+    sqlite3_progress_handler(
+        m_db, kStepsPerCall,
+        [](void *data) {
+            auto *b = static_cast<Budget *>(data);
+            b->left -= kStepsPerCall;
+            b->spent = b->left <= 0;
+            return b->spent ? 1 : 0;
+        },
+        &counted);
+    struct Uninstall {
+        sqlite3 *db;
+        ~Uninstall() { sqlite3_progress_handler(db, 0, nullptr, nullptr); }
+    } uninstall{m_db};
+    try {
+        work();
+    } catch (const StoreError &) {
+        if (!counted.spent)
+            throw;
+        return false;
+    }
+    return true;
+}

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,6 +28,9 @@ public:
     sqlite3_stmt *prepareStatic(const QByteArray &staticSql);
     qint64 lastInsertRowId() const;
     int userVersion();
+    // Runs `work` with SQLite's virtual-machine steps counted: past about `budget` steps the
+    // statement being stepped stops, and the answer is false (what `work` gathered is partial).
+    bool runWithin(qint64 budget, const std::function<void()> &work);
     [[noreturn]] void fail(const QString &what) const;
     sqlite3 *handle() const { return m_db; }
     const QString &path() const { return m_path; }

@@ -10,7 +10,7 @@
 #include <sqlite3.h>
 
 namespace {
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 template <class R> QByteArray sqlIdIndex() {
     return QByteArray(R::collection) + "_sqlId";
@@ -165,6 +165,19 @@ void Store::createSchema() {
         m_touched.clear();
         transaction.commit();
     }
+    if (version < 4) {
+        // The search index with end marks, which short terms need: made again from the records.
+        WriteTransaction transaction(*this);
+        forEachCollection([this]<class R>() {
+            if constexpr (HasSearchIndex<R>) {
+                SearchIndex::dropTriggers<R>(*m_connection);
+                SearchIndex::create<R>(*m_connection);
+            }
+        });
+        m_connection->exec("PRAGMA user_version = 4");
+        m_touched.clear();
+        transaction.commit();
+    }
 }
 
 void Store::buildIndexes() {
@@ -213,13 +226,20 @@ void Store::dropIndexesForLoad(const char *collection) {
                 m_connection->exec("DROP INDEX IF EXISTS \"" + name + '"');
         if constexpr (HasSearchIndex<R>) {
             const QByteArray text = SearchIndex::textTable(R::collection);
-            for (const char *trigger : {"_insert", "_update", "_delete"})
-                m_connection->exec("DROP TRIGGER IF EXISTS \"" + text + trigger + '"');
+            SearchIndex::dropTriggers<R>(*m_connection);
             m_connection->exec("DROP INDEX IF EXISTS \"" + text + "_order\"");
             m_connection->exec("DELETE FROM \"" + text + '"');
         }
     });
     transaction.commit();
+}
+
+bool Store::hasSearchIndex(const char *collection) {
+    static const QByteArray sql = "SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?";
+    SqlRow row(connection().prepareStatic(sql));
+    row.bindBlobText(1, SearchIndex::textTable(collection) + "_insert");
+    StatementScope scope(row.statement());
+    return row.step();
 }
 
 void Store::afterTransaction(std::function<void()> work) {

@@ -46,6 +46,9 @@ public:
     // collection. Each open calls buildIndexes, so a load stopped half-way leaves none missing.
     void dropIndexesForLoad(const char *collection);
     void buildIndexes();
+    // False while a load has the collection's search index dropped (seen from any connection):
+    // searches then scan the table.
+    bool hasSearchIndex(const char *collection);
 
     // What opening the store repaired (rows of one cloud record folded into one), for the log;
     // emptied by the call.

@@ -69,8 +69,11 @@ QCoro::Task<> LocalStoreImport::endFailedQuietly(Store &store, Synchronization &
 }
 
 QCoro::Task<QList<TableToImport>> LocalStoreImport::_listTables(bool isInitial) {
+    // Only the resellers are waited for at the first sign-in: the companies come first in the
+    // background, where a large customer base no longer keeps the administrator on the login
+    // screen; their lists fill as the pages arrive.
     QList<TableToImport> tables{
-        tableOf<AdminResellerDAO>(true),      tableOf<AdminCompanyDAO>(true),
+        tableOf<AdminResellerDAO>(true),      tableOf<AdminCompanyDAO>(false),
         tableOf<AdminServerDAO>(false),       tableOf<AdminUserDAO>(false),
         tableOf<AdminUserDatabaseDAO>(false), tableOf<AdminDatabaseDAO>(false),
         tableOf<AdminDeviceDAO>(false),       tableOf<AdminDatabaseTokenDAO>(false),

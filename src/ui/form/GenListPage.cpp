@@ -8,6 +8,7 @@
 #include "forms/UiTask.h"
 #include "look/Theme.h"
 #include "shell/AppScaffold.h"
+#include "shell/ImportProgress.h"
 #include "shell/Navigator.h"
 #include "shell/SideMenu.h"
 #include "shell/TitleBar.h"
@@ -47,6 +48,7 @@ void GenListPage::onEnvironmentChanged() {
     m_body->setObjectName(QStringLiteral("listBody"));
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setSpacing(0);
+    m_bodyLayout->addWidget(new ImportProgress(Theme::darkBlue));
     m_scaffold = new AppScaffold(nullptr, m_body, {background, background}, true, this);
     auto *drawer = new SideMenu;
     connect(drawer, &SideMenu::closeRequested, m_scaffold, &AppScaffold::closeDrawer);

@@ -8,18 +8,18 @@
 
 #include <QVBoxLayout>
 
-ImportProgress::ImportProgress(QWidget *parent) : QWidget(parent) {
+ImportProgress::ImportProgress(GenColor color, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("importProgress"));
     m_text = new AppText(QString(), TextType::primary);
     m_text->setObjectName(QStringLiteral("importProgressText"));
-    m_text->setExplicitStyle(GenTextStyle{kColorWhite, 14, 400});
+    m_text->setExplicitStyle(GenTextStyle{color, 14, 400});
     m_text->setTextAlign(GenTextAlign::center);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 4, 8, 4);
     column->addWidget(m_text);
     auto *journal = new StoreWatcher(QLatin1String(Synchronization::collection), this);
     connect(journal, &StoreWatcher::changed, this, &ImportProgress::refresh);
-    hide();
+    refresh(); // a list opened while the import runs shows it at once
 }
 
 QString ImportProgress::text() const {
