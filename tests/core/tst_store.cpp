@@ -3,6 +3,7 @@
 #include "local/DeviceLDAO.h"
 #include "store/LocalStoreService.h"
 #include "store/SqlRow.h"
+#include "store/StoreKey.h"
 #include "store/StoreNotifier.h"
 
 #include <QCoro/QCoroTask>
@@ -69,6 +70,7 @@ private slots:
             { Store older(dir); }
             QFile::setPermissions(dir, loose | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
             QFile::setPermissions(file, loose);
+            QFile::setPermissions(StoreKey::keyFilePath(file), loose);
             QFile(QDir(dir).filePath(QStringLiteral("preferences.ini"))).open(QIODevice::WriteOnly);
             QFile::setPermissions(QDir(dir).filePath(QStringLiteral("preferences.ini")), loose);
         }
@@ -78,8 +80,8 @@ private slots:
         store.collection<AdminCompany>().put(secret);
         waitForTask(DeviceLDAO::setSharedPref(QStringLiteral("ann")));
         QCOMPARE(modeOf(dir), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        for (const QString &path :
-             QStringList{file, file + QStringLiteral("-wal"), DeviceLDAO::preferencesFile()}) {
+        for (const QString &path : QStringList{file, file + QStringLiteral("-wal"),
+                                               StoreKey::keyFilePath(file), DeviceLDAO::preferencesFile()}) {
             QVERIFY2(QFile::exists(path), qPrintable(path));
             QCOMPARE(modeOf(path), QFile::ReadOwner | QFile::WriteOwner);
         }

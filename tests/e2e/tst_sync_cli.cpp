@@ -3,8 +3,10 @@
 #include "local/SettingsService.h"
 #include "model/AdminCompany.h"
 #include "model/AdminDatabase.h"
+#include "model/AdminServer.h"
 #include "model/AdminUser.h"
 #include "store/LocalStoreService.h"
+#include "store/StoreKey.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -554,8 +556,38 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         QTemporaryDir dir;
         QCOMPARE(signedIn(server, dir.path(), QStringLiteral("import")).code, 0);
+        // What orvane-sync imported is sealed under the key file beside the store, which this
+        // process reads too; the files hold no password in clear.
+        const QString storeFile = Store::filePath(dir.path());
+        QVERIFY(QFile::exists(StoreKey::keyFilePath(storeFile)));
+        QCOMPARE(QFile::permissions(StoreKey::keyFilePath(storeFile)) &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+        const QString sentPassword = QStringLiteral("Sealed-Here-Sent-Clear");
+        qint64 serverSqlId = 0;
         {
             LocalStoreOf local(dir.path());
+            const AdminUser user = local.store()
+                                       .collection<AdminUser>()
+                                       .query()
+                                       .greaterOrEqual("externalIntId", qint64(2))
+                                       .findFirst()
+                                       .value();
+            const QString password = server.record(QStringLiteral("adminuser"), user.externalIntId)
+                                         .value(QStringLiteral("password"))
+                                         .toString();
+            QVERIFY(!password.isEmpty());
+            QCOMPARE(user.password, password);
+            QFile file(storeFile);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(!file.readAll().contains(password.toUtf8()));
+
+            AdminServer edited = local.store().collection<AdminServer>().query().findFirst().value();
+            edited.password = sentPassword;
+            edited.isToSynchronize = true;
+            local.store().collection<AdminServer>().put(edited);
+            serverSqlId = edited.externalIntId;
+
             QList<AdminCompany> companies = local.store().collection<AdminCompany>().query().limit(3).find();
             for (AdminCompany &company : companies) {
                 company.name = QStringLiteral("Exported ") + QString::number(company.externalIntId);
@@ -579,6 +611,11 @@ private slots:
                             .toString()
                             .startsWith(QStringLiteral("Exported "));
         QCOMPARE(exported, 3);
+        // orvane-sync opened the password sealed here and sent it clear.
+        QCOMPARE(server.record(QStringLiteral("adminserver"), serverSqlId)
+                     .value(QStringLiteral("password"))
+                     .toString(),
+                 sentPassword);
 
         {
             LocalStoreOf local(dir.path());

@@ -21,6 +21,9 @@ AdminOptions AdminOptions::parse(const QStringList &arguments) {
         {QStringLiteral("ca-file"),
          QStringLiteral("Trust the certificate authorities of FILE (PEM) too, for this run."),
          QStringLiteral("FILE")},
+        {QStringLiteral("key-file"),
+         QStringLiteral("Keep the key of the stored passwords in the file beside the local store, not in "
+                        "the desktop keyring.")},
     });
     AdminOptions options;
     if (!parser.parse(arguments)) {
@@ -38,5 +41,6 @@ AdminOptions AdminOptions::parse(const QStringList &arguments) {
     }
     options.dataDir = parser.value(QStringLiteral("data-dir"));
     options.caFile = parser.value(QStringLiteral("ca-file"));
+    options.keyFile = parser.isSet(QStringLiteral("key-file"));
     return options;
 }

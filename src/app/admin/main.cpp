@@ -1,5 +1,6 @@
 #include "AdminOptions.h"
 #include "cloud/NetworkAccess.h"
+#include "local/DesktopKeyring.h"
 #include "screens/AppVersion.h"
 #include "session/SessionService.h"
 #include "shell/AppStart.h"
@@ -27,6 +28,8 @@ int main(int argc, char *argv[]) {
     }
     if (!options.dataDir.isEmpty())
         LocalStoreService::setDataDirectory(options.dataDir);
+    if (!options.keyFile)
+        DesktopKeyring::install();
     if (!options.caFile.isEmpty() && !NetworkAccess::trustAuthoritiesFrom(options.caFile)) {
         std::fprintf(stderr, "orvane-admin: no certificate authority could be read from %s\n",
                      qPrintable(options.caFile));

@@ -288,9 +288,13 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_importAllInStore(Store &store, ApiParam
 }
 
 template <class Traits>
-QStringList AdminDAO<Traits>::_mergeWithEdit(Store &store, const Record &edited, const Record &cloud,
+QStringList AdminDAO<Traits>::_mergeWithEdit(Store &store, const Record &held, const Record &cloud,
                                              SyncTable *table) {
     SqliteConnection &connection = store.connection();
+    // A secret lost with the store's key comes back from the cloud's copy, never sent empty.
+    Record edited = held;
+    if (RecordBinding::takeMissingSecrets(edited, cloud))
+        store.collection<Record>().put(edited);
     const std::optional<Record> base = SyncState::base<Record>(connection, edited.id);
     const std::optional<SyncState::Conflict<Record>> pending =
         SyncState::conflict<Record>(connection, edited.id);

@@ -93,8 +93,9 @@ public:
     // An edit waiting for export meets a cloud copy that changed since the edit began: merged field
     // by field (RecordMerge), stored still marked for export, and what waits for a choice kept
     // beside it (SyncState), named in the journal table and the log. Answers the fields in
-    // conflict (the record is then left out of exports until a person chooses).
-    static QStringList _mergeWithEdit(Store &store, const Record &edited, const Record &cloud,
+    // conflict (the record is then left out of exports until a person chooses). Secrets the edit
+    // lost with the store's key are the cloud's.
+    static QStringList _mergeWithEdit(Store &store, const Record &held, const Record &cloud,
                                       SyncTable *table);
     // Writes one answer; answers the newest `modified` seen, never earlier than `newest`.
     static QCoro::Task<DateTime> _insertInStore(Store &store, Synchronization &sync, QList<Record> records,

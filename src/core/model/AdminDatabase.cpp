@@ -4,9 +4,9 @@ const FieldTable<AdminDatabase> &AdminDatabase::fields() {
     static const FieldTable<AdminDatabase> table = withCommonFields<AdminDatabase>({
         {"name", "name", &AdminDatabase::name},
         {"type", "type", &AdminDatabase::type},
-        {"connectionString", "connectionString", &AdminDatabase::connectionString},
+        {"connectionString", "connectionString", &AdminDatabase::connectionString, Secret},
         {"initialCatalog", "initialCatalog", &AdminDatabase::initialCatalog},
-        {"password", "password", &AdminDatabase::password},
+        {"password", "password", &AdminDatabase::password, Secret},
         {"modules", "modules", &AdminDatabase::modules},
         {"companyId", "company_Id", &AdminDatabase::companyId},
         {"serverId", "server_Id", &AdminDatabase::serverId},

@@ -18,7 +18,7 @@ struct AdminDatabaseToken : AdminRecord, RecordConversions<AdminDatabaseToken> {
     static const FieldTable<AdminDatabaseToken> &fields();
     // fields with a store index; fields of the log lines' short text
     static constexpr std::array<const char *, 2> indexes{"externalIntId", "isToSynchronize"};
+    // The UUID is the device's key to the database (a secret field): log lines show that it is
+    // there, never what it is.
     static constexpr std::array<const char *, 1> textForm{"uuid"};
-    // The UUID is the device's key to the database: log lines show that it is there, never what it is.
-    static constexpr std::array<const char *, 1> credentials{"uuid"};
 };

@@ -3,6 +3,7 @@
 #include "StoreMarkers.h"
 #include "base/DateTime.h"
 
+#include <QList>
 #include <QString>
 
 // Stateless base of every administration record; the conversions themselves are driven by each
@@ -21,4 +22,8 @@ struct AdminRecord : BaseConvert {
     QString modifiedBy;
     bool isToSynchronize = false; // local only: still to export
     QString synchronizeError;     // local only: export problem of this record
+    // Local only, never stored: the secret fields (by field name) whose stored value could not be
+    // read (its key lost, the value changed). They read as empty, and an empty value written back
+    // keeps them missing until the cloud's copy gives them again.
+    QList<const char *> missingSecrets;
 };

@@ -3,7 +3,7 @@
 const FieldTable<AdminUser> &AdminUser::fields() {
     static const FieldTable<AdminUser> table = withCommonFields<AdminUser>({
         {"login", "login", &AdminUser::login},
-        {"password", "password", &AdminUser::password},
+        {"password", "password", &AdminUser::password, Secret},
         {"email", "email", &AdminUser::email},
         {"language", "language", &AdminUser::language},
         {"companyId", "company_Id", &AdminUser::companyId},

@@ -32,6 +32,9 @@ enum FieldFlag : unsigned {
     Required = 1 << 2,    // JSON reading fails when the key is missing or null
     IntegerOnly = 1 << 3, // JSON reading fails on a real number
     KeepSpaces = 1 << 4,  // texts are taken as they are (no trailing blanks removed)
+    // A password, a connection string or a token: sealed in the store (store/SecretCipher), clear in
+    // the cloud's JSON, never in a search index nor a log line. A text field only.
+    Secret = 1 << 5,
 };
 
 template <class R> struct FieldDescriptor {
@@ -42,6 +45,7 @@ template <class R> struct FieldDescriptor {
 
     bool inJson() const { return !(flags & LocalOnly); }
     bool stored() const { return !(flags & NotStored); }
+    bool secret() const { return flags & Secret; }
 };
 
 template <class R> using FieldTable = QList<FieldDescriptor<R>>;

@@ -651,17 +651,12 @@ template <class R> QByteArray listToJson(const QList<R> &records) {
 }
 
 template <class R> QString toString(const R &record, bool withSqlidUuid) {
-    const auto isCredential = [](const char *name) {
-        if constexpr (requires { R::credentials; })
-            return std::any_of(R::credentials.begin(), R::credentials.end(),
-                               [name](const char *credential) { return qstrcmp(name, credential) == 0; });
-        return false;
-    };
     QString text;
-    for (const char *name : R::textForm)
+    for (const char *name : R::textForm) {
+        const FieldDescriptor<R> &field = *findField<R>(name);
         text += QLatin1String(name) + QStringLiteral(" = ") +
-                (isCredential(name) ? QStringLiteral("********") : fieldToText(*findField<R>(name), record)) +
-                QLatin1Char(' ');
+                (field.secret() ? QStringLiteral("********") : fieldToText(field, record)) + QLatin1Char(' ');
+    }
     if constexpr (requires { record.externalIntId; }) {
         if (withSqlidUuid && !R::textForm.empty())
             text +=

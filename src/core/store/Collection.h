@@ -77,20 +77,20 @@ public:
         }();
         return sql;
     }
-    static R readRow(const SqlRow &row) {
+    static R readRow(const SqlRow &row, const SecretCipher &cipher) {
         R record;
         record.id = row.integer(0);
         int column = 1;
         for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
-            RecordBinding::readField(*field, record, row, column++);
+            RecordBinding::readField(*field, record, row, column++, cipher);
         return record;
     }
 
 private:
     // Texts are bound in place: their UTF-8 stays in `texts` until the statement is reset.
-    static void bindField(SqlRow &row, int index, const FieldDescriptor<R> &field, const R &record,
-                          QVarLengthArray<QByteArray, 64> &texts) {
-        StoreValue value = RecordBinding::fieldValue(field, record);
+    void bindField(SqlRow &row, int index, const FieldDescriptor<R> &field, const R &record,
+                   QVarLengthArray<QByteArray, 64> &texts) {
+        StoreValue value = RecordBinding::storedValue(field, record, m_store.cipher());
         if (const QString *text = std::get_if<QString>(&value)) {
             texts.append(text->toUtf8());
             row.bindStaticText(index, texts.last());
@@ -224,7 +224,7 @@ template <class R> QList<R> Query<R>::find() {
     StatementScope scope(row.statement());
     QList<R> records;
     while (row.step())
-        records.append(Collection<R>::readRow(row));
+        records.append(Collection<R>::readRow(row, m_store.cipher()));
     return records;
 }
 
@@ -242,7 +242,7 @@ template <class R> QList<R> Query<R>::findByIds(const QList<qint64> &ids) {
             row.bindInt(int(i + 1), ids[first + i]);
         StatementScope scope(row.statement());
         while (row.step()) {
-            R record = Collection<R>::readRow(row);
+            R record = Collection<R>::readRow(row, m_store.cipher());
             const qint64 id = record.id;
             byId.insert(id, std::move(record));
         }

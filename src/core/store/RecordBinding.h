@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SecretCipher.h"
 #include "SqlRow.h"
 #include "model/FieldDescriptor.h"
 
@@ -17,7 +18,20 @@ concept HasSqlId = requires(R record) {
 
 // Store columns of a record, driven by its field table: one column per stored field, under the
 // field's name. Date-times are microseconds since the epoch (UTC) and read back in local time.
+// Secret fields are sealed on their way in and opened on their way out (storedValue, readField):
+// everything else here, the comparisons and the merge included, sees clear values.
 namespace RecordBinding {
+
+// Where a secret value belongs, bound to it when sealed: "AdminServer.password".
+template <class R> QByteArray secretContext(const FieldDescriptor<R> &field) {
+    return QByteArray(R::collection) + '.' + field.name;
+}
+
+template <class R> bool isMissingSecret(const R &record, const FieldDescriptor<R> &field) {
+    if constexpr (requires { record.missingSecrets; })
+        return field.secret() && record.missingSecrets.contains(field.name);
+    return false;
+}
 
 template <class R> const QList<const FieldDescriptor<R> *> &storedFields() {
     static const QList<const FieldDescriptor<R> *> fields = [] {
@@ -95,12 +109,71 @@ template <class R> StoreValue fieldValue(const FieldDescriptor<R> &field, const 
 template <class R> QList<const FieldDescriptor<R> *> changedFields(const R &a, const R &b) {
     QList<const FieldDescriptor<R> *> changed;
     for (const FieldDescriptor<R> *field : storedFields<R>())
-        if (fieldValue(*field, a) != fieldValue(*field, b))
+        if (fieldValue(*field, a) != fieldValue(*field, b) ||
+            isMissingSecret(a, *field) != isMissingSecret(b, *field))
             changed.append(field);
     return changed;
 }
 
-template <class R> void readField(const FieldDescriptor<R> &field, R &record, const SqlRow &row, int column) {
+// The value as the store holds it: a secret sealed for its place, or NULL while it is missing
+// and nobody typed another one.
+template <class R>
+StoreValue storedValue(const FieldDescriptor<R> &field, const R &record, const SecretCipher &cipher) {
+    StoreValue value = fieldValue(field, record);
+    if (!field.secret())
+        return value;
+    const QString *text = std::get_if<QString>(&value);
+    if (!text || (text->isEmpty() && isMissingSecret(record, field)))
+        return StoreValue();
+    return cipher.seal(text->toUtf8(), secretContext(field));
+}
+
+// The secret fields the cloud's copy gives back to a record that misses them; true when any did.
+template <class R> bool takeMissingSecrets(R &record, const R &cloud) {
+    if constexpr (requires { record.missingSecrets; }) {
+        if (record.missingSecrets.isEmpty())
+            return false;
+        for (const FieldDescriptor<R> *field : storedFields<R>())
+            if (isMissingSecret(record, *field))
+                std::visit([&](auto member) { record.*member = cloud.*member; }, field->member);
+        record.missingSecrets.clear();
+        return true;
+    }
+    return false;
+}
+
+// A secret that does not open (NULL, another key, changed) reads as empty and is noted missing.
+template <class R>
+void readSecret(const FieldDescriptor<R> &field, R &record, const SqlRow &row, int column,
+                const SecretCipher &cipher) {
+    const bool null = row.isNull(column);
+    const std::optional<QByteArray> plain =
+        null ? std::nullopt : cipher.open(row.utf8(column), secretContext(field));
+    bool missing = !plain;
+    std::visit(
+        [&](auto member) {
+            auto &target = record.*member;
+            using Member = std::remove_reference_t<decltype(target)>;
+            if constexpr (std::is_same_v<Member, QString>) {
+                target = plain ? QString::fromUtf8(*plain) : QString(QLatin1String(""));
+            } else if constexpr (std::is_same_v<Member, std::optional<QString>>) {
+                target = plain ? std::optional<QString>(QString::fromUtf8(*plain)) : std::nullopt;
+                missing = !plain && !null; // NULL is a text absent, not lost
+            }
+        },
+        field.member);
+    if constexpr (requires { record.missingSecrets; })
+        if (missing)
+            record.missingSecrets.append(field.name);
+}
+
+template <class R>
+void readField(const FieldDescriptor<R> &field, R &record, const SqlRow &row, int column,
+               const SecretCipher &cipher) {
+    if (field.secret()) {
+        readSecret(field, record, row, column, cipher);
+        return;
+    }
     std::visit(
         [&](auto member) {
             auto &target = record.*member;

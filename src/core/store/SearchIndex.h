@@ -42,6 +42,11 @@ template <HasSearchIndex R> void dropTriggers(SqliteConnection &connection) {
 }
 
 template <HasSearchIndex R> void create(SqliteConnection &connection) {
+    // The index holds its texts in clear: a secret field is never one of them.
+    for (const char *field : R::searchFields)
+        if (findField<R>(field)->secret())
+            throw StoreError(QStringLiteral("%1.%2 is secret and cannot be searched")
+                                 .arg(QLatin1String(R::collection), QLatin1String(field)));
     const QByteArray table = quoted(R::collection);
     const QByteArray text = '"' + textTable(R::collection) + '"';
     QByteArray columns;

@@ -66,6 +66,12 @@ sqlite3_stmt *SqliteConnection::prepareStatic(const QByteArray &staticSql) {
     return cached;
 }
 
+const SecretCipher &SqliteConnection::cipher() const {
+    if (!m_cipher)
+        throw StoreError(QStringLiteral("Local store %1: its key is not known").arg(m_path));
+    return *m_cipher;
+}
+
 qint64 SqliteConnection::lastInsertRowId() const {
     return sqlite3_last_insert_rowid(m_db);
 }

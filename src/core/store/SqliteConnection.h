@@ -1,17 +1,19 @@
 #pragma once
 
+#include "SecretCipher.h"
 #include "StoreError.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One SQLite connection, used by one thread: WAL, synchronous=NORMAL, a busy time-out, and a
-// cache of prepared statements. Every failure throws StoreError.
+// One SQLite connection, used by one thread: WAL, synchronous=NORMAL, a busy time-out, a cache of
+// prepared statements, and the cipher of the store's secrets. Every failure throws StoreError.
 class SqliteConnection {
 public:
     explicit SqliteConnection(const QString &path);
@@ -34,12 +36,16 @@ public:
     [[noreturn]] void fail(const QString &what) const;
     sqlite3 *handle() const { return m_db; }
     const QString &path() const { return m_path; }
+    // Seals and opens the secret values of this store; set by the Store once its key is known.
+    void setCipher(std::shared_ptr<const SecretCipher> cipher) { m_cipher = std::move(cipher); }
+    const SecretCipher &cipher() const;
 
 private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     QHash<QByteArray, sqlite3_stmt *> m_statements;
     QHash<const char *, sqlite3_stmt *> m_staticStatements;
+    std::shared_ptr<const SecretCipher> m_cipher;
 };
 
 // Resets a cached statement when the scope that stepped it ends.

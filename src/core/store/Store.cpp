@@ -3,14 +3,17 @@
 #include "Collections.h"
 #include "SearchIndex.h"
 #include "SqlRow.h"
+#include "StoreKey.h"
+#include "StoreSecrets.h"
 #include "SyncState.h"
 #include "base/PrivateFiles.h"
+#include "base/TS.h"
 
 #include <QDir>
 #include <sqlite3.h>
 
 namespace {
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 
 template <class R> QByteArray sqlIdIndex() {
     return QByteArray(R::collection) + "_sqlId";
@@ -111,12 +114,17 @@ Store::Store(const QString &directory) : m_directory(directory) {
         // delete the journal files under this one. SQLite gives the journal files the mode of
         // the store file; those an older version left looser are narrowed too.
         m_connection = std::make_unique<SqliteConnection>(path);
-        for (const QString &file :
-             QStringList{path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+        for (const QString &file : QStringList{path, path + QStringLiteral("-wal"),
+                                               path + QStringLiteral("-shm"), StoreKey::keyFilePath(path)})
             if (!PrivateFiles::restrictFile(file))
                 throw StoreError(QStringLiteral("its files cannot be made private"));
+        StoreKey::Loaded key = StoreKey::forStore(path);
+        m_connection->setCipher(std::move(key.cipher));
+        if (!key.note.isEmpty())
+            m_notes << key.note;
         createSchema();
         buildIndexes();
+        checkKey();
     } catch (const StoreError &error) {
         m_connection.reset();
         throw StoreError(QStringLiteral("Cannot open the local store \"%1\" in %2: %3")
@@ -178,6 +186,65 @@ void Store::createSchema() {
         m_touched.clear();
         transaction.commit();
     }
+    if (version < 5)
+        sealSecrets();
+}
+
+void Store::sealSecrets() {
+    qint64 sealed = 0;
+    {
+        // The clear values sealed here are wiped from the pages they leave.
+        m_connection->exec("PRAGMA secure_delete = ON");
+        WriteTransaction transaction(*this);
+        StoreSecrets::create(*m_connection);
+        StoreSecrets::writeKeyCheck(*m_connection);
+        sealed = StoreSecrets::sealClearValues(*m_connection);
+        m_connection->exec("PRAGMA user_version = 5");
+        m_touched.clear();
+        transaction.commit();
+        m_connection->exec("PRAGMA secure_delete = OFF");
+    }
+    if (sealed == 0)
+        return;
+    // No clear copy stays behind: the file is written anew without free pages, and the log of
+    // writes that held them is emptied.
+    m_connection->exec("VACUUM");
+    m_connection->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    m_notes << QStringLiteral("%1 stored passwords, connection strings and tokens sealed").arg(sealed);
+}
+
+void Store::checkKey() {
+    if (StoreSecrets::checkKey(*m_connection) == StoreSecrets::KeyCheck::matches)
+        return;
+    WriteTransaction transaction(*this);
+    // Looked at again under the writer lock: another connection may have just done it.
+    switch (StoreSecrets::checkKey(*m_connection)) {
+    case StoreSecrets::KeyCheck::matches:
+        return;
+    case StoreSecrets::KeyCheck::absent:
+        StoreSecrets::create(*m_connection);
+        break;
+    case StoreSecrets::KeyCheck::differs:
+        for (const QString &collection : StoreSecrets::dropUnreadable(*m_connection))
+            m_touched.insert(collection);
+        m_notes << TS::l(QStringLiteral(
+            "The key of the stored passwords, connection strings and tokens was not found (the local "
+            "store was copied without it, or the keyring was emptied): they read as empty until the next "
+            "import brings them back from the cloud"));
+        break;
+    }
+    StoreSecrets::writeKeyCheck(*m_connection);
+    transaction.commit();
+}
+
+QStringList Store::collectionsToLoadAgain() {
+    return StoreSecrets::loadAgain(connection());
+}
+
+void Store::loadedAgain() {
+    WriteTransaction transaction(*this);
+    StoreSecrets::clearLoadAgain(connection());
+    transaction.commit();
 }
 
 void Store::buildIndexes() {

@@ -50,9 +50,16 @@ public:
     // searches then scan the table.
     bool hasSearchIndex(const char *collection);
 
-    // What opening the store repaired (rows of one cloud record folded into one), for the log;
-    // emptied by the call.
+    // What opening the store repaired (rows of one cloud record folded into one, secrets sealed or
+    // lost with their key), for the log; emptied by the call.
     QStringList takeNotes() { return std::exchange(m_notes, {}); }
+
+    // Seals and opens the secret fields (the store's key, StoreKey).
+    const SecretCipher &cipher() { return connection().cipher(); }
+    // The collections whose secrets were lost with their key: the next import loads them again
+    // whole, and says so by loadedAgain().
+    QStringList collectionsToLoadAgain();
+    void loadedAgain();
 
     // Names of the collections, in declaration order.
     static const QStringList &collectionNames();
@@ -63,6 +70,8 @@ private:
     template <class R> friend class Query;
 
     void createSchema();
+    void sealSecrets();
+    void checkKey();
     void touch(const char *collection) { m_touched.insert(QLatin1String(collection)); }
     void runAfterTransaction();
 

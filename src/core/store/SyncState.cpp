@@ -2,6 +2,24 @@
 
 namespace SyncState {
 
+QByteArray secretContext(const char *collection, qint64 id, const char *column) {
+    return "SyncState." + QByteArray(collection) + '.' + QByteArray::number(id) + '.' + column;
+}
+
+namespace {
+
+QByteArray opened(SqliteConnection &connection, const SqlRow &row, int column, const QByteArray &where) {
+    if (row.isNull(column))
+        return {};
+    // One that does not open (its key lost) is as good as none: the edit stays as it is.
+    return connection.cipher().open(row.utf8(column), where).value_or(QByteArray());
+}
+
+StoreValue sealed(SqliteConnection &connection, const QByteArray &json, const QByteArray &where) {
+    return json.isEmpty() ? StoreValue() : StoreValue(connection.cipher().seal(json, where));
+}
+} // namespace
+
 void create(SqliteConnection &connection) {
     connection.exec(
         "CREATE TABLE IF NOT EXISTS \"SyncState\" (collection TEXT NOT NULL, id INTEGER NOT NULL, "
@@ -18,8 +36,8 @@ std::optional<Row> read(SqliteConnection &connection, const char *collection, qi
     if (!row.step())
         return std::nullopt;
     Row found;
-    found.base = row.isNull(0) ? QByteArray() : row.utf8(0);
-    found.cloud = row.isNull(1) ? QByteArray() : row.utf8(1);
+    found.base = opened(connection, row, 0, secretContext(collection, id, "base"));
+    found.cloud = opened(connection, row, 1, secretContext(collection, id, "cloud"));
     if (!row.isNull(2))
         found.conflictFields = row.text(2).split(QLatin1Char(','), Qt::SkipEmptyParts);
     return found;
@@ -31,8 +49,8 @@ void write(SqliteConnection &connection, const char *collection, qint64 id, cons
     SqlRow row(connection.prepareStatic(sql));
     row.bindText(1, QLatin1String(collection));
     row.bindInt(2, id);
-    row.bind(3, state.base.isEmpty() ? StoreValue() : StoreValue(state.base));
-    row.bind(4, state.cloud.isEmpty() ? StoreValue() : StoreValue(state.cloud));
+    row.bind(3, sealed(connection, state.base, secretContext(collection, id, "base")));
+    row.bind(4, sealed(connection, state.cloud, secretContext(collection, id, "cloud")));
     row.bind(5, state.conflictFields.isEmpty() ? StoreValue() : StoreValue(state.conflictFields.join(u',')));
     StatementScope scope(row.statement());
     row.step();

@@ -23,6 +23,10 @@ struct Row {
     QStringList conflictFields;
 };
 
+// A base and a cloud copy hold the record's secrets in their JSON: they are sealed whole, bound
+// to their row and column ("base", "cloud"); one that does not open reads as none.
+QByteArray secretContext(const char *collection, qint64 id, const char *column);
+
 std::optional<Row> read(SqliteConnection &connection, const char *collection, qint64 id);
 void write(SqliteConnection &connection, const char *collection, qint64 id, const Row &row);
 void forget(SqliteConnection &connection, const char *collection, qint64 id);

@@ -47,8 +47,10 @@ QCoro::Task<> reconcileWithCloud(Store &store, ApiParam apiParam, QList<typename
     using Record = typename DAO::Record;
     constexpr qint64 kRangeSpan = 1000;
     QMap<qint64, qsizetype> bySqlId;
+    // Edits whose secrets were lost with the store's key take them from the cloud's copy too.
     for (qsizetype i = 0; i < records.size(); ++i)
-        if (records[i].externalIntId > 0 && SyncState::base<Record>(store.connection(), records[i].id))
+        if (records[i].externalIntId > 0 && (!records[i].missingSecrets.isEmpty() ||
+                                             SyncState::base<Record>(store.connection(), records[i].id)))
             bySqlId.insert(records[i].externalIntId, i);
     const QList<qint64> ids = bySqlId.keys();
     SyncTable *table = nullptr;
@@ -77,9 +79,18 @@ QCoro::Task<> reconcileWithCloud(Store &store, ApiParam apiParam, QList<typename
         first = last + 1;
     }
     QList<Record> kept;
-    for (qsizetype i = 0; i < records.size(); ++i)
-        if (!inConflict.contains(i))
-            kept << records[i];
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (inConflict.contains(i))
+            continue;
+        // Sent without its secret, the record would empty it in the cloud: it waits for an import.
+        if (!records[i].missingSecrets.isEmpty()) {
+            LogService::warning(DAO::tableName() + QStringLiteral(" sqlId ") +
+                                QString::number(records[i].externalIntId) +
+                                QStringLiteral(": not exported, its password or token could not be read"));
+            continue;
+        }
+        kept << records[i];
+    }
     records = kept;
 }
 

@@ -18,6 +18,7 @@ namespace {
 template <class DAO> TableToImport tableOf(bool importFirst) {
     TableToImport table;
     table.importFirst = importFirst;
+    table.collection = DAO::Record::collection;
     table.importFunction = &DAO::importInStore;
     table.tableLastSync.tableName = DAO::tableName();
     return table;
@@ -159,6 +160,7 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreImport::importAll(bool isF
         co_return std::nullopt;
     const bool isInitial = store->collection<AdminCompany>().isEmpty();
     QList<TableToImport> tables = co_await _listTables(isInitial);
+    _loadAgainLostSecrets(*store, tables);
     if (!_noRunGoingOn(_getMaxDurationForImport(tables)))
         co_return std::nullopt;
 
@@ -208,6 +210,22 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreImport::importAll(bool isF
     BackgroundWorker::spawn(QStringLiteral("import"),
                             [message]() mutable { return _importWorker(std::move(message)); });
     co_return workerEntry;
+}
+
+void LocalStoreImport::_loadAgainLostSecrets(Store &store, const QList<TableToImport> &tables) {
+    const QStringList collections = store.collectionsToLoadAgain();
+    if (collections.isEmpty())
+        return;
+    // Their records went with the key (the store kept only edits): the table is loaded whole.
+    for (const TableToImport &table : tables)
+        if (collections.contains(QLatin1String(table.collection)))
+            SettingsService::saveSettingInWorkerSync(
+                store, BaseDAO::keyIsInitialImport(table.tableLastSync.tableName), true);
+    store.loadedAgain();
+    // Told here, whoever opened the store first: the user learns why these tables come again.
+    LogService::warning(TS::l(QStringLiteral("The key of the stored passwords, connection strings and "
+                                             "tokens was not found: they are loaded again from the cloud")) +
+                        QStringLiteral(" (") + collections.join(QStringLiteral(", ")) + QLatin1Char(')'));
 }
 
 QCoro::Task<> LocalStoreImport::_importFirstInWorker(ApiParam apiParam, QList<TableToImport> &tables,

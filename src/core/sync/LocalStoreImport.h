@@ -18,6 +18,7 @@ struct TableToImport {
                                                                std::optional<LastModification>, QString)>;
 
     bool importFirst = false;      // imported in the foreground part of an initial import
+    const char *collection = "";   // the store's collection of the table
     ImportFunction importFunction; // the access object's importInStore
     bool isInitialImport = false;  // in its initial (full) import during this run
     TableLastSync tableLastSync;   // the position sent to the cloud, and its answer
@@ -67,6 +68,8 @@ public:
     static QCoro::Task<> getSyncInfo(QList<TableToImport> &tables, bool withFirst, bool withOthers,
                                      bool isInitial, Store &store, ApiParam apiParam, Synchronization &entry);
     static QCoro::Task<QList<TableToImport>> _listTables(bool isInitial);
+    // The tables whose secrets were lost with the store's key are loaded again whole this run.
+    static void _loadAgainLostSecrets(Store &store, const QList<TableToImport> &tables);
     static QCoro::Task<bool> _isSyncAllowed(bool isForce, ApiParam apiParam,
                                             const QList<TableToImport> &tables);
     static qint64 _getMaxDurationForImport(const QList<TableToImport> &tables);
