@@ -1,6 +1,7 @@
 #include "AdminOptions.h"
 
 #include "base/ApiParam.h"
+#include "base/Language.h"
 
 #include <QCommandLineParser>
 #include <QUrl>
@@ -21,6 +22,9 @@ AdminOptions AdminOptions::parse(const QStringList &arguments) {
         {QStringLiteral("ca-file"),
          QStringLiteral("Trust the certificate authorities of FILE (PEM) too, for this run."),
          QStringLiteral("FILE")},
+        {QStringLiteral("lang"),
+         QStringLiteral("Language of the window: en, fr or nl (else the setting, else the platform's)."),
+         QStringLiteral("LANGUAGE")},
     });
     AdminOptions options;
     if (!parser.parse(arguments)) {
@@ -38,5 +42,10 @@ AdminOptions AdminOptions::parse(const QStringList &arguments) {
     }
     options.dataDir = parser.value(QStringLiteral("data-dir"));
     options.caFile = parser.value(QStringLiteral("ca-file"));
+    if (parser.isSet(QStringLiteral("lang"))) {
+        options.language = Language::parse(parser.value(QStringLiteral("lang")));
+        if (options.language.isEmpty())
+            options.error = QStringLiteral("orvane-admin: --lang takes en, fr or nl");
+    }
     return options;
 }

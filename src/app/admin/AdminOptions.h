@@ -6,11 +6,12 @@
 
 // The command line of orvane-admin.
 struct AdminOptions {
-    QString apiUrl;  // ends with "/"
-    QString dataDir; // "" keeps the default data directory
-    QString caFile;  // "" unless --ca-file
-    QString error;   // not empty when the command line is wrong
-    QString help;    // not empty when --help was asked for
+    QString apiUrl;   // ends with "/"
+    QString dataDir;  // "" keeps the default data directory
+    QString caFile;   // "" unless --ca-file
+    QString language; // "en", "fr" or "nl" from --lang; "" follows the setting, else the platform
+    QString error;    // not empty when the command line is wrong
+    QString help;     // not empty when --help was asked for
 
     // --api-url, else $ORVANE_API_URL, else the local reference cloud.
     static AdminOptions parse(const QStringList &arguments);
