@@ -94,6 +94,7 @@ private slots:
     void longFormFitsTheViewport();
     void titleIsCentredOnTheBar_data();
     void titleIsCentredOnTheBar();
+    void longTitleTakesTheRoomBetween();
     void commandRebuildKeepsFocusScrollAndErrors();
     void saveCommandSavesWithoutClosing_data();
     void saveCommandSavesWithoutClosing();
@@ -378,6 +379,27 @@ void TestFormPage::titleIsCentredOnTheBar() {
                             .arg(title.width())
                             .arg(bar->width())));
     QCOMPARE(bar->title()->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+// A title too long to be centred between longer action names (a translated form) takes the room
+// between the back arrow and the actions, whole.
+void TestFormPage::longTitleTakesTheRoomBetween() {
+    m_form->canSave = true;
+    m_form->canDelete = true;
+    m_window->resize(1000, 600);
+    GenFormArguments form = uitest::formArguments("Sample", 5);
+    form.title = QStringLiteral("modifier société de Brabant Software Benelux");
+    m_window->navigator()->push({kRouteGenForm, form});
+    QVERIFY(uitest::waitForForm(*m_window));
+    TitleBar *bar = uitest::topForm(*m_window)->titleBar();
+    QTRY_VERIFY(bar->title()->isVisible());
+    const QRect title = bar->title()->geometry();
+    QVERIFY2(title.width() >= bar->title()->sizeHint().width(),
+             qPrintable(QStringLiteral("title %1 wide, needs %2")
+                            .arg(title.width())
+                            .arg(bar->title()->sizeHint().width())));
+    for (const QString &name : bar->actionNames())
+        QVERIFY2(!title.intersects(bar->action(name)->geometry()), qPrintable(name));
 }
 
 void TestFormPage::commandRebuildKeepsFocusScrollAndErrors() {

@@ -2,6 +2,7 @@
 
 #include "ScreenshotWaits.h"
 
+#include "base/TS.h"
 #include "base/TaskWait.h"
 #include "controls/SearchInput.h"
 #include "form/ControlsColumn.h"
@@ -172,7 +173,7 @@ bool shootNewCustomer(MainPage &window, const QString &file) {
     const QSize size = window.size();
     window.resize(1000, 1560);
     GenFormArguments form;
-    form.title = QStringLiteral("Add Company, User and Database");
+    form.title = TS::l(QStringLiteral("Add Company, User and Database"));
     form.tableName = QStringLiteral("AddCompanyUserDatabase");
     form.showTitleBar = true;
     window.navigator()->push({kRouteGenForm, form});
@@ -233,7 +234,9 @@ bool shootRecordScreens(MainPage &window, const QString &directory) {
 
     GenFormArguments form;
     form.objectId = 106;
-    form.title = QStringLiteral("modify company of Brabant Software");
+    // The title the list gives a card it opens, in the window's language.
+    auto titling = GenListForm::get(QStringLiteral("AdminCompany"))->genFormGetTitle(106, 1, QString());
+    form.title = waitForTask(std::move(titling));
     form.tableName = QStringLiteral("AdminCompany");
     form.parentId = 1;
     window.navigator()->push({kRouteGenForm, form});

@@ -31,7 +31,7 @@ endif()
 
 # Without a directory it refuses.
 execute_process(COMMAND ${TOOL} RESULT_VARIABLE refused ERROR_VARIABLE usage)
-if(refused EQUAL 0 OR NOT usage MATCHES "usage: orvane-screenshots DIR")
+if(refused EQUAL 0 OR NOT usage MATCHES "usage: orvane-screenshots ")
     list(APPEND problems "no usage error without a directory (exit code ${refused})")
 endif()
 

@@ -1,6 +1,7 @@
 #include "AdminOptions.h"
 
 #include "base/ApiParam.h"
+#include "base/Language.h"
 
 #include <QCommandLineParser>
 #include <QUrl>
@@ -24,6 +25,9 @@ AdminOptions AdminOptions::parse(const QStringList &arguments) {
         {QStringLiteral("key-file"),
          QStringLiteral("Keep the key of the stored passwords in the file beside the local store, not in "
                         "the desktop keyring.")},
+        {QStringLiteral("lang"),
+         QStringLiteral("Language of the window: en, fr or nl (else the setting, else the platform's)."),
+         QStringLiteral("LANGUAGE")},
     });
     AdminOptions options;
     if (!parser.parse(arguments)) {
@@ -42,5 +46,10 @@ AdminOptions AdminOptions::parse(const QStringList &arguments) {
     options.dataDir = parser.value(QStringLiteral("data-dir"));
     options.caFile = parser.value(QStringLiteral("ca-file"));
     options.keyFile = parser.isSet(QStringLiteral("key-file"));
+    if (parser.isSet(QStringLiteral("lang"))) {
+        options.language = Language::parse(parser.value(QStringLiteral("lang")));
+        if (options.language.isEmpty())
+            options.error = QStringLiteral("orvane-admin: --lang takes en, fr or nl");
+    }
     return options;
 }

@@ -10,6 +10,7 @@ struct AdminOptions {
     QString dataDir;      // "" keeps the default data directory
     QString caFile;       // "" unless --ca-file
     bool keyFile = false; // --key-file: the store's key in the file beside it, not the keyring
+    QString language;     // "en", "fr" or "nl" from --lang; "" follows the setting, else the platform
     QString error;        // not empty when the command line is wrong
     QString help;         // not empty when --help was asked for
 

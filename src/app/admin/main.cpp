@@ -1,6 +1,8 @@
 #include "AdminOptions.h"
+#include "base/Language.h"
 #include "cloud/NetworkAccess.h"
 #include "local/DesktopKeyring.h"
+#include "local/DeviceLDAO.h"
 #include "screens/AppVersion.h"
 #include "session/SessionService.h"
 #include "shell/AppStart.h"
@@ -36,7 +38,13 @@ int main(int argc, char *argv[]) {
         return 2;
     }
 
-    AppStart::applyLocale(AppStart::_getPlatformLocale());
+    // --lang, else the setting of preferences.ini, else the platform's locale.
+    const PlatformLocale platform = AppStart::_getPlatformLocale();
+    const QString language = Language::choose(options.language, DeviceLDAO::language(), platform.language);
+    AppStart::applyLocale(language == platform.language ? platform : PlatformLocale{language, {}});
+    if (!Language::install(language))
+        std::fprintf(stderr, "orvane-admin: no catalogue for %s: the window stays in English\n",
+                     qPrintable(language));
     AppStart::registerScreens();
     const InitAppData data = AppStart::initAppData();
     SessionService::setBaseUrl(options.apiUrl);

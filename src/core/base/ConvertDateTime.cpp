@@ -26,11 +26,12 @@ QString ConvertDateTime::elapsedTime(const DateTime &time) {
         return dayAndTime(time);
     const qint64 hours = seconds / 3600;
     const qint64 minutes = seconds / 60;
-    const QString ago = QLatin1Char(' ') + TS::l(QStringLiteral("ago"));
+    // "il y a 5 minutes": where the span goes is the language's.
+    const auto ago = [](const QString &span) { return TS::l(QStringLiteral("%1 ago")).arg(span); };
     if (hours < 1 && minutes < 1)
-        return unit(seconds, "second", "seconds") + ago;
+        return ago(unit(seconds, "second", "seconds"));
     if (hours < 1)
-        return unit(minutes, "minute", "minutes") + ago;
-    return unit(hours, "hour", "hours") + QLatin1Char(' ') + TS::l(QStringLiteral("and")) + QLatin1Char(' ') +
-           unit(minutes - 60 * hours, "minute", "minutes") + ago;
+        return ago(unit(minutes, "minute", "minutes"));
+    return ago(unit(hours, "hour", "hours") + QLatin1Char(' ') + TS::l(QStringLiteral("and")) +
+               QLatin1Char(' ') + unit(minutes - 60 * hours, "minute", "minutes"));
 }

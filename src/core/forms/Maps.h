@@ -2,11 +2,12 @@
 
 #include "GenControl.h"
 
-// Fixed dropdown choices, key to displayed text, in the order they are offered.
+// Fixed dropdown choices, key to displayed text (in the window's language), in the order they
+// are offered.
 class Maps {
 public:
-    static const GenDropdownItems &dbTypes();
-    static const GenDropdownItems &billFrequencies();
+    static GenDropdownItems dbTypes();
+    static GenDropdownItems billFrequencies();
     // Seconds between automatic synchronizations.
-    static const GenDropdownItems &frequencies();
+    static GenDropdownItems frequencies();
 };

@@ -10,6 +10,11 @@ QString DeviceLDAO::preferencesFile() {
     return QDir(LocalStoreService::dataDirectory()).filePath(QStringLiteral("preferences.ini"));
 }
 
+QString DeviceLDAO::language() {
+    const QSettings settings(preferencesFile(), QSettings::IniFormat);
+    return settings.value(languageKey).toString();
+}
+
 QCoro::Task<std::optional<QString>> DeviceLDAO::getSharedPref() {
     const QSettings settings(preferencesFile(), QSettings::IniFormat);
     const QVariant value = settings.value(lastUserKey);

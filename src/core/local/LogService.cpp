@@ -3,6 +3,7 @@
 #include "AdminLogLDAO.h"
 #include "LogRecord.h"
 #include "base/ApiParam.h"
+#include "base/TS.h"
 #include "store/LocalStoreService.h"
 
 #include <QMutex>
@@ -108,8 +109,10 @@ void LogService::exception(const QString &message, const std::optional<QString> 
     logAll(Exception, logLevel, QStringLiteral("EXC:") + message, stackTrace);
 }
 
-void LogService::logAll(int level, int threshold, const QString &text,
+void LogService::logAll(int level, int threshold, const QString &message,
                         const std::optional<QString> &stackTrace) {
+    // The log is read in English, whatever language the window shows.
+    const QString text = TS::english(message);
     if (level >= logLevelConsole) {
         if (level <= Verbose)
             qCDebug(lcOrvane).noquote() << text;

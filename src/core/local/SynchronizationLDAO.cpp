@@ -115,6 +115,10 @@ QCoro::Task<> SynchronizationLDAO::save(Store &store, Synchronization &entry) {
 
 void SynchronizationLDAO::saveSync(Store &store, Synchronization &entry) {
     entry.lastUpdate = DateTime::currentDateTime();
+    // The journal is kept in English: a failure met on the window's thread may come translated.
+    entry.errorMessage = TS::english(entry.errorMessage);
+    for (SyncTable &table : entry.tables)
+        table.errorMessage = TS::english(table.errorMessage);
     const bool created = entry.id == kNewKey;
     store.collection<Synchronization>().put(entry);
     if (created) {
@@ -141,8 +145,9 @@ int SynchronizationLDAO::abortInterruptedSync(Store &store) {
         entry.status = SynchronizationStatus::aborted;
         entry.end = DateTime::currentDateTime();
         entry.synchronizingTable.clear();
+        // The journal keeps English, whichever language the window that took the lock shows.
         entry.errorMessage =
-            TS::l(QStringLiteral("The run was interrupted: the program running it has ended."));
+            TS::key(QStringLiteral("The run was interrupted: the program running it has ended."));
         saveSync(store, entry);
         ++aborted;
     }

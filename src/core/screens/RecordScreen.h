@@ -26,7 +26,9 @@ struct RecordScreenTexts {
 
 // The end of a title naming the parent record by its display text: " of " + text, "" for none.
 inline QString ofSuffix(const QString &displayText) {
-    return displayText.isEmpty() ? QString() : QLatin1Char(' ') + TS::l(QStringLiteral("of ") + displayText);
+    return displayText.isEmpty()
+               ? QString()
+               : QLatin1Char(' ') + TS::l(QStringLiteral("of")) + QLatin1Char(' ') + displayText;
 }
 
 // What every record screen shares: saving (copy the controls into the record, stamp it, check it,

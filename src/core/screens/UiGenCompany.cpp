@@ -58,7 +58,7 @@ QString UiGenCompany::of(qint64 resellerId) {
     const std::optional<AdminReseller> reseller = UiGenReseller::findRecord(resellerId);
     if (!reseller || reseller->name.isEmpty())
         return {};
-    return QLatin1Char(' ') + TS::l(QStringLiteral("of ") + reseller->name);
+    return QLatin1Char(' ') + TS::l(QStringLiteral("of")) + QLatin1Char(' ') + reseller->name;
 }
 
 GenControlPtr UiGenCompany::companyDropdown(qint64 companyId) {
@@ -202,7 +202,8 @@ QCoro::Task<QString> UiGenCompany::_validateBillItemId(GenControls c, ScreenCont
         const int every = Items::frequencies().value(code, 0);
         priceLabel = TS::l(QStringLiteral("Unit price")) + QStringLiteral(" ($") +
                      QString::number(catalogue, 'f', 2) + QLatin1Char(')');
-        frequencyLabel = TS::l(QStringLiteral("Frequency")) + QStringLiteral(" (every ") +
+        frequencyLabel = TS::l(QStringLiteral("Frequency")) + QStringLiteral(" (") +
+                         TS::l(QStringLiteral("every")) + QLatin1Char(' ') +
                          dropdownName(Maps::billFrequencies(), QString::number(every)) + QLatin1Char(')');
     }
     for (const auto &[control, label] :

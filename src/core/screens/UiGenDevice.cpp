@@ -24,7 +24,7 @@ QString UiGenDevice::of(qint64 companyId) {
     const std::optional<AdminCompany> company = UiGenCompany::findRecord(companyId);
     if (!company || company->name.isEmpty())
         return {};
-    return QLatin1Char(' ') + TS::l(QStringLiteral("of ") + company->name);
+    return QLatin1Char(' ') + TS::l(QStringLiteral("of")) + QLatin1Char(' ') + company->name;
 }
 
 QCoro::Task<QString> UiGenDevice::genFormGetTitle(qint64 objectId, qint64 parentId, QString) {

@@ -88,7 +88,7 @@ QString UiGenLog::of(qint64 databaseTokenId) {
         store.collection<AdminDatabase>().query().equal("externalIntId", token->databaseId).findFirst();
     if (!database || database->name.isEmpty())
         return {};
-    return QLatin1Char(' ') + TS::l(QStringLiteral("of ") + database->name);
+    return QLatin1Char(' ') + TS::l(QStringLiteral("of")) + QLatin1Char(' ') + database->name;
 }
 
 QCoro::Task<QString> UiGenLog::genFormGetTitle(qint64 objectId, qint64 parentId, QString) {

@@ -122,9 +122,15 @@ QWidget *TitleBar::action(const QString &objectName) const {
 void TitleBar::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     const QMargins margins = layout()->contentsMargins();
-    const int side =
-        std::max(margins.left() + m_left->sizeHint().width(), m_right->sizeHint().width() + margins.right());
-    m_title->setGeometry(side, 0, std::max(0, width() - 2 * side), height());
+    const int left = margins.left() + m_left->sizeHint().width();
+    const int right = m_right->sizeHint().width() + margins.right();
+    const int side = std::max(left, right);
+    // Centred on the bar when it fits there; else it takes all the room between the two sides
+    // (a translated title and longer action names), and only then is shortened.
+    if (width() - 2 * side >= m_title->sizeHint().width())
+        m_title->setGeometry(side, 0, width() - 2 * side, height());
+    else
+        m_title->setGeometry(left, 0, std::max(0, width() - left - right), height());
 }
 
 void TitleBar::paintEvent(QPaintEvent *) {
