@@ -1297,5 +1297,17 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
             <source>yes</source>
             <translation>oui</translation>
         </message>
+        <message>
+            <source>The desktop keyring cannot be used (%1): the key of the stored passwords is kept in the file %2</source>
+            <translation>Le trousseau du bureau ne peut pas être utilisé (%1) : la clé des mots de passe enregistrés est conservée dans le fichier %2</translation>
+        </message>
+        <message>
+            <source>The key of the stored passwords, connection strings and tokens was not found (the local store was copied without it, or the keyring was emptied): they read as empty until the next import brings them back from the cloud</source>
+            <translation>La clé des mots de passe, chaînes de connexion et jetons enregistrés est introuvable (la base locale a été copiée sans elle, ou le trousseau a été vidé) : ils restent vides jusqu'à ce que la prochaine importation les ramène du cloud</translation>
+        </message>
+        <message>
+            <source>The key of the stored passwords, connection strings and tokens was not found: they are loaded again from the cloud</source>
+            <translation>La clé des mots de passe, chaînes de connexion et jetons enregistrés est introuvable : ils sont de nouveau chargés depuis le cloud</translation>
+        </message>
     </context>
 </TS>

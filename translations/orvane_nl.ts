@@ -1297,5 +1297,17 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
             <source>yes</source>
             <translation>ja</translation>
         </message>
+        <message>
+            <source>The desktop keyring cannot be used (%1): the key of the stored passwords is kept in the file %2</source>
+            <translation>De sleutelhanger van het bureaublad kan niet worden gebruikt (%1): de sleutel van de opgeslagen wachtwoorden wordt bewaard in het bestand %2</translation>
+        </message>
+        <message>
+            <source>The key of the stored passwords, connection strings and tokens was not found (the local store was copied without it, or the keyring was emptied): they read as empty until the next import brings them back from the cloud</source>
+            <translation>De sleutel van de opgeslagen wachtwoorden, verbindingsreeksen en tokens is niet gevonden (de lokale opslag is zonder de sleutel gekopieerd, of de sleutelhanger is leeggemaakt): ze blijven leeg tot de volgende import ze terughaalt uit de cloud</translation>
+        </message>
+        <message>
+            <source>The key of the stored passwords, connection strings and tokens was not found: they are loaded again from the cloud</source>
+            <translation>De sleutel van de opgeslagen wachtwoorden, verbindingsreeksen en tokens is niet gevonden: ze worden opnieuw uit de cloud geladen</translation>
+        </message>
     </context>
 </TS>

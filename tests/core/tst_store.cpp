@@ -428,8 +428,10 @@ private slots:
         const QStringList users = indexes("AdminUser");
         QVERIFY(companies.contains(QStringLiteral("AdminCompany_name_nocase")));
         temp.store().dropIndexesForLoad("AdminCompany");
-        // The load looks records up and writes them by their SQL id: that index stays.
-        QCOMPARE(indexes("AdminCompany"), QStringList{QStringLiteral("AdminCompany_sqlId")});
+        // The load looks records up and writes them by their SQL id, and it and the window count
+        // the edits by their flag: those two stay.
+        QCOMPARE(indexes("AdminCompany"), (QStringList{QStringLiteral("AdminCompany_isToSynchronize"),
+                                                       QStringLiteral("AdminCompany_sqlId")}));
         QCOMPARE(indexes("AdminUser"), users);
         QCOMPARE(searchable(), qint64(0));
         temp.store().buildIndexes();

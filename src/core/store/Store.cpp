@@ -92,8 +92,12 @@ template <class R> void createCollection(SqliteConnection &connection) {
 }
 
 // The index an import looks records up and writes them by while it loads: kept during a load.
+// Kept through a load: the SQL id's, which the load looks records up by, and the edits' flag,
+// which the load and the window's count of waiting edits read (one value, so it grows at its end
+// and costs the load next to nothing; without it, each count walks the table being loaded).
 template <class R> bool servesTheLoad(const QByteArray &indexName) {
-    return indexName == QByteArray(R::collection) + "_externalIntId" || indexName == sqlIdIndex<R>();
+    return indexName == QByteArray(R::collection) + "_externalIntId" || indexName == sqlIdIndex<R>() ||
+           indexName == QByteArray(R::collection) + "_isToSynchronize";
 }
 } // namespace
 
