@@ -14,7 +14,9 @@
 #include "shell/TitleBar.h"
 
 #include <QLineEdit>
+#include <QPalette>
 #include <QVBoxLayout>
+#include <algorithm>
 
 GenListPage::GenListPage(RouteSettings settings, QWidget *parent) : Page(std::move(settings), parent) {
     setObjectName(QStringLiteral("genListPage"));
@@ -48,7 +50,15 @@ void GenListPage::onEnvironmentChanged() {
     m_body->setObjectName(QStringLiteral("listBody"));
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setSpacing(0);
-    m_bodyLayout->addWidget(new ImportProgress(Theme::darkBlue));
+    // Over the bottom left of the list, letting clicks through: the cards do not move as an import
+    // starts or ends, and the add button on the right stays clear.
+    m_progress = new ImportProgress(Theme::darkBlue, m_body);
+    m_progress->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_progress->setAutoFillBackground(true);
+    QPalette translucent = m_progress->palette();
+    translucent.setColor(QPalette::Window, QColor(255, 255, 255, 230));
+    m_progress->setPalette(translucent);
+    m_body->installEventFilter(this);
     m_scaffold = new AppScaffold(nullptr, m_body, {background, background}, true, this);
     auto *drawer = new SideMenu;
     connect(drawer, &SideMenu::closeRequested, m_scaffold, &AppScaffold::closeDrawer);
@@ -161,6 +171,16 @@ void GenListPage::applyWidths() {
     m_bodyLayout->setContentsMargins(padding.getPadding(width(), phone));
     if (m_list)
         m_list->applyScreenWidth(width(), phone);
+}
+
+bool GenListPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_body && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+        const QSize wanted = m_progress->sizeHint();
+        const int width = std::min(wanted.width(), std::max(0, m_body->width() - 80));
+        m_progress->setGeometry(8, m_body->height() - wanted.height() - 8, width, wanted.height());
+        m_progress->raise();
+    }
+    return Page::eventFilter(watched, event);
 }
 
 void GenListPage::resizeEvent(QResizeEvent *event) {

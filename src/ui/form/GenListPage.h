@@ -8,6 +8,7 @@
 
 class AppScaffold;
 class GenListWidget;
+class ImportProgress;
 class TitleBar;
 class QVBoxLayout;
 
@@ -38,6 +39,7 @@ signals:
     void listStarted();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -54,4 +56,5 @@ private:
     QVBoxLayout *m_bodyLayout = nullptr;
     TitleBar *m_bar = nullptr;
     GenListWidget *m_list = nullptr;
+    ImportProgress *m_progress = nullptr; // over the list while an import runs
 };
