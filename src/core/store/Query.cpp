@@ -112,11 +112,12 @@ QList<qint64> QueryCore::searchIds(SqliteConnection &connection, const char *tab
         QList<qint64> ids;
         if (connection.runWithin(qint64(wanted) * kShortWalkSteps, [&] { ids = walk(); }))
             return ids;
-        QList<uint> next = m_searchText->toLower().toUcs4();
+        const QString prefix = m_searchText->toLower();
+        QList<uint> next = prefix.toUcs4();
         ++next.last();
         SqlRow row(connection.prepare("SELECT term FROM \"" + SearchIndex::termsTable(table) +
                                       "\" WHERE term >= ? AND term < ?"));
-        row.bindText(1, m_searchText->toLower());
+        row.bindText(1, prefix);
         row.bindText(2, QString::fromUcs4(reinterpret_cast<const char32_t *>(next.constData()), next.size()));
         StatementScope scope(row.statement());
         QString expression;

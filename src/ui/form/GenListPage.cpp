@@ -59,6 +59,7 @@ void GenListPage::onEnvironmentChanged() {
     translucent.setColor(QPalette::Window, QColor(255, 255, 255, 230));
     m_progress->setPalette(translucent);
     m_body->installEventFilter(this);
+    m_progress->installEventFilter(this);
     m_scaffold = new AppScaffold(nullptr, m_body, {background, background}, true, this);
     auto *drawer = new SideMenu;
     connect(drawer, &SideMenu::closeRequested, m_scaffold, &AppScaffold::closeDrawer);
@@ -174,7 +175,11 @@ void GenListPage::applyWidths() {
 }
 
 bool GenListPage::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_body && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)) {
+    // Placed again when the list's room changes and when the line's own text does.
+    const bool placed = watched == m_body
+                            ? event->type() == QEvent::Resize
+                            : event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show;
+    if (placed && (watched == m_body || watched == m_progress)) {
         const QSize wanted = m_progress->sizeHint();
         const int width = std::min(wanted.width(), std::max(0, m_body->width() - 80));
         m_progress->setGeometry(8, m_body->height() - wanted.height() - 8, width, wanted.height());
