@@ -682,6 +682,18 @@ Vérifiez votre connexion Internet.</translation>
             <translation>Enregistrez d'abord la base de données pour y donner accès aux utilisateurs</translation>
         </message>
         <message>
+            <source>Search databases</source>
+            <translation>Rechercher des bases de données</translation>
+        </message>
+        <message>
+            <source>Nothing matches the search</source>
+            <translation>Rien ne correspond à la recherche</translation>
+        </message>
+        <message>
+            <source>Show more</source>
+            <translation>Afficher plus</translation>
+        </message>
+        <message>
             <source>Save to add access to the databases</source>
             <translation>Enregistrez pour donner accès aux bases de données</translation>
         </message>

@@ -682,6 +682,18 @@ Controleer uw internetverbinding.</translation>
             <translation>Sla eerst de database op om gebruikers toegang te geven</translation>
         </message>
         <message>
+            <source>Search databases</source>
+            <translation>Databases zoeken</translation>
+        </message>
+        <message>
+            <source>Nothing matches the search</source>
+            <translation>Niets komt overeen met de zoekopdracht</translation>
+        </message>
+        <message>
+            <source>Show more</source>
+            <translation>Meer tonen</translation>
+        </message>
+        <message>
             <source>Save to add access to the databases</source>
             <translation>Sla op om toegang tot de databases te geven</translation>
         </message>

@@ -4,6 +4,7 @@
 #include "SignedInSession.h"
 #include "base/TaskWait.h"
 #include "forms/Field.h"
+#include "screens/DatabaseAccess.h"
 #include "screens/ModulesPopup.h"
 #include "screens/UiGenCompany.h"
 #include "screens/UiGenDatabase.h"
@@ -28,6 +29,14 @@ const QString kSymbols = QStringLiteral("!@#$%^&*()-_+=<>?");
 
 bool hasOneOf(const QString &text, const QString &alphabet) {
     return std::any_of(text.begin(), text.end(), [&](QChar c) { return alphabet.contains(c); });
+}
+
+// Turns a switch of an access list as a click does: the value, then its validate.
+void flip(const GenControls &page, const QString &field, bool on) {
+    const GenControlPtr control = Field::getControl(page, field);
+    QVERIFY2(control, qPrintable(field));
+    control->value = on;
+    QCOMPARE(waitForTask(control->validate(page, nullptr)), QString());
 }
 
 std::optional<AdminCompany> firstCompany() {
@@ -255,12 +264,14 @@ private slots:
                                              .find();
         QVERIFY(!own.isEmpty());
         const qint64 databaseId = own.first().externalIntId;
-        const QString field = QStringLiteral("db_%1").arg(databaseId);
         for (const bool access : {true, false, true}) {
             const GenControls c = waitForTask(m_screen->genFormGetControls(user.externalIntId, 0, QString()));
-            QVERIFY(Field::getControl(c, field));
             QVERIFY(texts(c).contains(QStringLiteral("Select the databases that the user can access")));
-            set(c, field, access);
+            const GenControlPtr list =
+                Field::getControl(c, DatabaseAccess::listName(DatabaseAccess::Scope::company));
+            QVERIFY(list && list->searchSource);
+            const GenSearchPage page = list->searchSource(QString(), 0, 20);
+            flip(page.controls, DatabaseAccess::switchName(databaseId), access);
             QCOMPARE(waitForTask(m_screen->genFormSave(c, user.externalIntId, 0)), user.externalIntId);
             QVERIFY(BackgroundWorker::waitForAll());
             QTRY_COMPARE_WITH_TIMEOUT(UiGenUser::databasesOf(user.externalIntId).contains(databaseId), access,
@@ -286,6 +297,63 @@ private slots:
                     !link.value(QStringLiteral("deleted")).toBool();
         }
         QCOMPARE(live, 1);
+    }
+
+    // A reseller with many databases: the list hands them out a page at a time by name, searched
+    // by name; a switch changed keeps its state on another page or search, a switch put back is no
+    // change, and only databases of the list's scope are stored.
+    void accessListPagesAndSearches() {
+        const AdminUser user = *LocalStoreService::get()
+                                    .collection<AdminUser>()
+                                    .query()
+                                    .equal("login", QStringLiteral("user000002"))
+                                    .findFirst();
+        QList<AdminDatabase> many;
+        for (int i = 0; i < 45; ++i) {
+            AdminDatabase database;
+            database.externalIntId = 880000 + i;
+            database.name = QStringLiteral("Branch %1 %2")
+                                .arg(i % 3 ? QStringLiteral("north") : QStringLiteral("south"))
+                                .arg(i, 2, 10, QLatin1Char('0'));
+            database.companyId = 990001;
+            database.resellerId = user.resellerId;
+            many << database;
+        }
+        auto databases = LocalStoreService::get().collection<AdminDatabase>();
+        databases.putMany(many);
+        const qint64 before = databases.query()
+                                  .equal("resellerId", user.resellerId)
+                                  .notEqual("companyId", user.companyId)
+                                  .equal("deleted", false)
+                                  .count();
+
+        const GenControlPtr list = DatabaseAccess::list(user, DatabaseAccess::Scope::otherCompanies);
+        const GenSearchPage first = list->searchSource(QString(), 0, 20);
+        QCOMPARE(first.total, before);
+        QCOMPARE(first.controls.size(), 20);
+        const GenSearchPage south = list->searchSource(QStringLiteral("SOUTH"), 0, 20);
+        QCOMPARE(south.total, 15);
+        QCOMPARE(south.controls.first()->label, QStringLiteral("Branch south 00"));
+        QCOMPARE(south.controls.at(1)->label, QStringLiteral("Branch south 03"));
+        const GenSearchPage rest = list->searchSource(QStringLiteral("north"), 20, 20);
+        QCOMPARE(rest.total, 30);
+        QCOMPARE(rest.controls.size(), 10);
+        QCOMPARE(rest.controls.last()->label, QStringLiteral("Branch north 44"));
+
+        flip(south.controls, DatabaseAccess::switchName(880003), true);
+        flip(rest.controls, DatabaseAccess::switchName(880044), true);
+        flip(rest.controls, DatabaseAccess::switchName(880044), false);
+        QCOMPARE(list->value.toMap(), (QVariantMap{{QStringLiteral("880003"), true}}));
+        QVERIFY(GenCommand::hasChanges({list}));
+        const GenSearchPage again = list->searchSource(QStringLiteral("south 03"), 0, 20);
+        QCOMPARE(again.controls.size(), 1);
+        QCOMPARE(again.controls.first()->value, QVariant(true));
+
+        // A change for a database outside the scope (here: none of the reseller's) stores nothing.
+        list->value = QVariantMap{{QStringLiteral("123456789"), true}};
+        DatabaseAccess::store({list}, user);
+        QVERIFY(!UiGenUser::databasesOf(user.externalIntId).contains(123456789));
+        databases.query().equal("companyId", 990001).remove();
     }
 
     void modulesPopUp_data() {

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -73,6 +75,16 @@ void fillSampleStore() {
         database.modules = QStringLiteral("I,K,Z");
         database.vatCountry = QStringLiteral("BE");
         database.vatNumber = QStringLiteral("0412345678");
+        databases << database;
+    }
+    // A reseller with more databases than one page of the user form's access list.
+    for (int i = 1; i <= 30; ++i) {
+        AdminDatabase database;
+        database.externalIntId = kDatabase + 100 + i;
+        database.companyId = kCompany + 1;
+        database.resellerId = 1;
+        database.name = QStringLiteral("Maes branch %1").arg(i, 2, 10, QLatin1Char('0'));
+        database.type = QStringLiteral("sql-server");
         databases << database;
     }
     store.collection<AdminDatabase>().putMany(databases);
@@ -169,6 +181,17 @@ bool UserDatabaseScreenshots::render(const QString &directory) {
         window.resize(1000, 820);
         window.show();
         ok = shootUserWithModules(window, QDir(directory).filePath(QStringLiteral("user-form-modules.png")));
+        if (ok) {
+            // The access to databases at the form's end: the other companies' list has a search.
+            GenFormPage *page = qobject_cast<GenFormPage *>(window.navigator()->top());
+            auto *scroll = page ? page->findChild<QScrollArea *>(QStringLiteral("formScroll")) : nullptr;
+            ok = scroll != nullptr;
+            if (ok) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2 + 200);
+                screenshots::settle();
+                ok = window.grab().save(QDir(directory).filePath(QStringLiteral("user-form-databases.png")));
+            }
+        }
         if (ok) {
             // Tall enough for the users allowed on it below the connection.
             window.resize(1000, 1240);

@@ -186,3 +186,9 @@ GenControlPtr GenControl::iconFunction(const GenIcon &icon, GenValidate validate
     c->fieldName = fieldName;
     return c;
 }
+
+GenControlPtr GenControl::searchList(const QString &fieldName, const QString &hint, GenSearchSource source) {
+    auto c = make(GenControlType::searchList, {.fieldName = fieldName, .label = hint});
+    c->searchSource = std::move(source);
+    return c;
+}

@@ -34,6 +34,16 @@ using GenDropdownItems = QList<std::pair<QString, QString>>;
 // Runs when the user acts on a control; answers a message that may carry commands.
 using GenValidate = std::function<QCoro::Task<QString>(GenControls controls, ScreenContext context)>;
 
+// What a searched list shows: the controls of one page of matches, and how many match in all.
+struct GenSearchPage {
+    GenControls controls;
+    qint64 total = 0;
+};
+
+// Answers the page of a searched list: the matches of the search text from an offset, at most
+// limit of them ("" matches everything).
+using GenSearchSource = std::function<GenSearchPage(const QString &search, qint64 offset, int limit)>;
+
 // The value text used in the text form and in error messages ("null" when absent).
 QString genValueText(const QVariant &value);
 
@@ -126,6 +136,7 @@ struct GenControl {
     double widthPercentage = 100;
     QPointer<QObject> viewKey;
     std::optional<GenIcon> icon;
+    GenSearchSource searchSource; // a searchList's pages
 
     GenControl() = default;
     explicit GenControl(GenControlType kind, GenControlArgs args = {});
@@ -162,6 +173,9 @@ struct GenControl {
     static GenControlPtr iconControl(const GenIcon &icon);
     static GenControlPtr iconFunction(const GenIcon &icon, GenValidate validate,
                                       const QString &fieldName = QString());
+    // A column of the controls that source hands out a page at a time, with a search box (hint
+    // as its text) when there is more than one page; its value is the definition's to keep.
+    static GenControlPtr searchList(const QString &fieldName, const QString &hint, GenSearchSource source);
 
 private:
     void setAllValues(const QVariant &v);

@@ -10,7 +10,7 @@ template <typename E, std::size_t N> QString nameOf(E value, const std::array<co
 } // namespace
 
 QString enumName(GenControlType value) {
-    static constexpr std::array<const char *, 26> names{"row",       "startRow",     "endRow",
+    static constexpr std::array<const char *, 27> names{"row",       "startRow",     "endRow",
                                                         "stick",     "popupForm",    "text",
                                                         "textField", "dropdown",     "dateTimePicker",
                                                         "switchBox", "checkBox",     "button",
@@ -18,7 +18,7 @@ QString enumName(GenControlType value) {
                                                         "icon",      "circleAvatar", "genList",
                                                         "timer",     "genCard",      "orvaneSheetViewer",
                                                         "pdfViewer", "progressBar",  "reserved1",
-                                                        "reserved2", "reserved3"};
+                                                        "reserved2", "reserved3",    "searchList"};
     return nameOf(value, names);
 }
 

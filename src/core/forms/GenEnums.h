@@ -33,6 +33,8 @@ enum class GenControlType {
     reserved1,
     reserved2,
     reserved3,
+    // A searched, paged column of controls that a source hands out (GenControl::searchSource).
+    searchList,
 };
 
 enum class GenButtonType { save, delete_, cancel, select, edit, subForm, childTable, function };

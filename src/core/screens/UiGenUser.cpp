@@ -1,5 +1,6 @@
 #include "UiGenUser.h"
 
+#include "DatabaseAccess.h"
 #include "ModulesPopup.h"
 #include "UiGenCompany.h"
 #include "base/StringTools.h"
@@ -22,44 +23,8 @@ constexpr Role kRoles[] = {{0, "None"},
                            {UiGenUser::kReseller, "Reseller"},
                            {UiGenCompany::kProductAdministrator, "Orvane administrator"}};
 
-const QString kDatabasePrefix = QStringLiteral("db_");
-
 std::optional<AdminUser> signedIn() {
     return SessionService::currentUser();
-}
-
-// The databases not deleted, by name, of one company or of a reseller's other companies.
-QList<AdminDatabase> databases(qint64 companyId, qint64 resellerId) {
-    Query<AdminDatabase> query = LocalStoreService::get().collection<AdminDatabase>().query();
-    query.equal("deleted", false);
-    if (resellerId != 0)
-        query.equal("resellerId", resellerId).notEqual("companyId", companyId);
-    else
-        query.equal("companyId", companyId);
-    return query.orderBy("name", QueryCore::Ascending, true).orderBy("id").find();
-}
-
-QCoro::Task<QString> noteAccess(QString fieldName, QString databaseName, GenControls controls) {
-    const GenControlPtr control = Field::getControl(controls, fieldName);
-    qDebug().noquote() << QStringLiteral("Field ") + fieldName + QStringLiteral(" DB ") + databaseName +
-                              QStringLiteral(" access = ") +
-                              genValueText(control ? control->value : QVariant());
-    co_return QString();
-}
-
-// One switch per database, on where the user has access.
-void addAccessSwitches(GenControls &c, const QList<AdminDatabase> &all, const QSet<qint64> &granted) {
-    Field::beginStick(c);
-    for (const AdminDatabase &database : all) {
-        const QString field = kDatabasePrefix + QString::number(database.externalIntId);
-        auto control = Field::booleanControl(granted.contains(database.externalIntId), field, database.name);
-        const QString name = database.name;
-        control->validate = [field, name](GenControls controls, ScreenContext) {
-            return noteAccess(field, name, std::move(controls));
-        };
-        c << control;
-    }
-    Field::finishStick(c);
 }
 
 QString credentialsBody(const QString &name, const QString &login, const QString &password, bool reseller,
@@ -312,13 +277,12 @@ GenControls UiGenUser::controlsOf(const AdminUser &r, qint64 parentId, const QSt
 
     Field::addSeparator(c, TS::l(QStringLiteral("Access to databases")));
     if (r.companyId != 0 && r.externalIntId != 0) {
-        const QSet<qint64> granted = databasesOf(r.externalIntId);
         c << Field::textControl(TS::l(QStringLiteral("Select the databases that the user can access")));
-        addAccessSwitches(c, databases(r.companyId, 0), granted);
+        c << DatabaseAccess::list(r, DatabaseAccess::Scope::company);
         Field::addSeparator(c, TS::l(QStringLiteral("Access to other companies' databases")));
         c << Field::textControl(
             TS::l(QStringLiteral("Select the databases of other companies that the user can access")));
-        addAccessSwitches(c, databases(r.companyId, r.resellerId), granted);
+        c << DatabaseAccess::list(r, DatabaseAccess::Scope::otherCompanies);
     } else {
         c << Field::textControl(TS::l(QStringLiteral("Save to add access to the databases")));
     }
@@ -381,11 +345,7 @@ QString UiGenUser::checkRecord(const AdminUser &r) const {
 }
 
 void UiGenUser::afterStore(const GenControls &c, const AdminUser &r) {
-    for (qint64 resellerId : {qint64(0), r.resellerId})
-        for (const AdminDatabase &database : databases(r.companyId, resellerId))
-            if (const GenControlPtr control =
-                    Field::getControl(c, kDatabasePrefix + QString::number(database.externalIntId)))
-                updateUserDatabase(r, database, control->value.toBool());
+    DatabaseAccess::store(c, r);
 }
 
 GenCard UiGenUser::cardOf(const AdminUser &r) const {

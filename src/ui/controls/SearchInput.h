@@ -19,6 +19,9 @@ public:
 
     void setOnChanged(std::function<void(const QString &)> handler) { m_onChanged = std::move(handler); }
     void setOnClear(std::function<void()> handler) { m_onClear = std::move(handler); }
+    // A list's search box takes the keyboard focus when it is shown; one inside a form leaves it
+    // to the form.
+    void setFocusWhenShown(bool take) { m_focusAsked = !take; }
     QString text() const;
     QLineEdit *editor() const { return m_editor; }
     SymbolButton *suffix() const { return m_suffix; }

@@ -11,6 +11,7 @@
 #include "controls/TextFieldControl.h"
 #include "form/EmbeddedList.h"
 #include "form/FormActions.h"
+#include "form/SearchList.h"
 #include "forms/UiTask.h"
 
 namespace {
@@ -85,6 +86,7 @@ const QHash<GenControlType, ControlViewFactory> &ControlViews::table() {
         {T::orvaneSheetViewer, &sheetViewerView},
         {T::dropdown, &dropdown},
         {T::genList, &make<EmbeddedList>},
+        {T::searchList, &make<SearchList>},
     };
     return factories;
 }
