@@ -3,7 +3,10 @@
 #include "StoreError.h"
 
 #include <QString>
+#include <atomic>
+#include <cstring>
 #include <memory>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -17,12 +20,58 @@ struct ContextFree {
 };
 using Context = std::unique_ptr<EVP_CIPHER_CTX, ContextFree>;
 
-// One context per thread, set up again for each value: creating one costs more than a value.
-EVP_CIPHER_CTX *threadContext() {
-    thread_local Context context(EVP_CIPHER_CTX_new());
-    if (!context)
-        throw StoreError(QStringLiteral("the cipher cannot be set up"));
-    return context.get();
+std::atomic<quint64> nextSerial{1};
+
+const EVP_CIPHER *aes256gcm() {
+    static const EVP_CIPHER *cipher = EVP_aes_256_gcm();
+    return cipher;
+}
+
+// A thread's context for one direction, keyed once for a cipher: an initial load seals hundreds of
+// thousands of values, and setting the key up again for each cost more than sealing it.
+struct KeyedContext {
+    Context context{EVP_CIPHER_CTX_new()};
+    quint64 serial = 0; // the cipher whose key it holds; 0 for none
+
+    EVP_CIPHER_CTX *forKey(quint64 cipherSerial, const QByteArray &key, bool encrypt) {
+        if (!context)
+            throw StoreError(QStringLiteral("the cipher cannot be set up"));
+        if (serial != cipherSerial) {
+            serial = 0;
+            const auto *keyBytes = reinterpret_cast<const unsigned char *>(key.constData());
+            if (EVP_CipherInit_ex(context.get(), aes256gcm(), nullptr, keyBytes, nullptr, encrypt ? 1 : 0) !=
+                1)
+                throw StoreError(QStringLiteral("the cipher cannot be set up"));
+            serial = cipherSerial;
+        }
+        return context.get();
+    }
+};
+
+KeyedContext &sealing() {
+    thread_local KeyedContext context;
+    return context;
+}
+
+KeyedContext &opening() {
+    thread_local KeyedContext context;
+    return context;
+}
+
+// Fresh nonces from the system's random generator, drawn a few thousand bytes at a time: asking it
+// for 12 bytes per value cost as much as the sealing itself.
+void drawNonce(unsigned char *nonce) {
+    constexpr int kBatch = 4096 / kNonceSize * kNonceSize;
+    thread_local unsigned char pool[kBatch];
+    thread_local int used = kBatch;
+    if (used == kBatch) {
+        if (RAND_bytes(pool, kBatch) != 1)
+            throw StoreError(QStringLiteral("no random nonce could be made"));
+        used = 0;
+    }
+    std::memcpy(nonce, pool + used, kNonceSize);
+    OPENSSL_cleanse(pool + used, kNonceSize);
+    used += kNonceSize;
 }
 
 const unsigned char *bytes(QByteArrayView view) {
@@ -30,7 +79,7 @@ const unsigned char *bytes(QByteArrayView view) {
 }
 } // namespace
 
-SecretCipher::SecretCipher(QByteArray key) : m_key(std::move(key)) {
+SecretCipher::SecretCipher(QByteArray key) : m_key(std::move(key)), m_serial(nextSerial++) {
     if (m_key.size() != kKeySize)
         throw StoreError(QStringLiteral("the data key has a wrong size"));
 }
@@ -53,13 +102,12 @@ bool SecretCipher::isSealed(QByteArrayView value) {
 QByteArray SecretCipher::seal(QByteArrayView plain, QByteArrayView context) const {
     QByteArray raw(kNonceSize + plain.size() + kTagSize, Qt::Uninitialized);
     auto *out = reinterpret_cast<unsigned char *>(raw.data());
-    if (RAND_bytes(out, kNonceSize) != 1)
-        throw StoreError(QStringLiteral("no random nonce could be made"));
-    EVP_CIPHER_CTX *cipher = threadContext();
+    drawNonce(out);
+    EVP_CIPHER_CTX *cipher = sealing().forKey(m_serial, m_key, true);
     int length = 0;
     int finalLength = 0;
     const bool done =
-        EVP_EncryptInit_ex(cipher, EVP_aes_256_gcm(), nullptr, bytes(m_key), out) == 1 &&
+        EVP_EncryptInit_ex(cipher, nullptr, nullptr, nullptr, out) == 1 &&
         EVP_EncryptUpdate(cipher, nullptr, &length, bytes(context), int(context.size())) == 1 &&
         EVP_EncryptUpdate(cipher, out + kNonceSize, &length, bytes(plain), int(plain.size())) == 1 &&
         EVP_EncryptFinal_ex(cipher, out + kNonceSize + length, &finalLength) == 1 &&
@@ -81,12 +129,12 @@ std::optional<QByteArray> SecretCipher::open(QByteArrayView sealed, QByteArrayVi
     const int cipherSize = int(raw.size()) - kNonceSize - kTagSize;
     QByteArray plain(cipherSize, Qt::Uninitialized);
     auto *out = reinterpret_cast<unsigned char *>(plain.data());
-    EVP_CIPHER_CTX *cipher = threadContext();
+    EVP_CIPHER_CTX *cipher = opening().forKey(m_serial, m_key, false);
     int length = 0;
     int finalLength = 0;
     // The tag is set before the last step, which refuses the value when it does not match.
     const bool opened =
-        EVP_DecryptInit_ex(cipher, EVP_aes_256_gcm(), nullptr, bytes(m_key), in) == 1 &&
+        EVP_DecryptInit_ex(cipher, nullptr, nullptr, nullptr, in) == 1 &&
         EVP_DecryptUpdate(cipher, nullptr, &length, bytes(context), int(context.size())) == 1 &&
         EVP_DecryptUpdate(cipher, out, &length, in + kNonceSize, cipherSize) == 1 &&
         EVP_CIPHER_CTX_ctrl(cipher, EVP_CTRL_GCM_SET_TAG, kTagSize,

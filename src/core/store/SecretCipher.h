@@ -29,4 +29,6 @@ public:
 
 private:
     QByteArray m_key;
+    // Tells this cipher's key from any other that a thread's cipher contexts were set up for.
+    quint64 m_serial;
 };
