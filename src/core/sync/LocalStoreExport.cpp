@@ -1,9 +1,9 @@
 #include "LocalStoreExport.h"
 
-#include "BackgroundWorker.h"
 #include "ExportRetry.h"
 #include "LocalStoreImport.h"
 #include "RunDetached.h"
+#include "RunWorker.h"
 #include "cloud/AdminDAOs.h"
 #include "cloud/InternetService.h"
 #include "local/LogService.h"
@@ -138,6 +138,29 @@ const QList<ExportedTable> &exportOrder() {
     };
     return tables;
 }
+
+// The run in the worker: each table the entry announces, in the export order. RunWorker owns
+// `store` and `entry` and awaits it to its end.
+QCoro::Task<> exportTables(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction) {
+    co_await SynchronizationLDAO::start(store, entry);
+    for (const ExportedTable &table : exportOrder()) {
+        const bool announced =
+            std::any_of(entry.tables.cbegin(), entry.tables.cend(),
+                        [&](const SyncTable &t) { return t.tableName == table.tableName; });
+        if (announced)
+            co_await table.run(store, apiParam, entry, isTransaction);
+    }
+    co_await SynchronizationLDAO::end(store, entry, SynchronizationStatus::succeeded);
+    ExportRetry::reportEnded(true, false);
+}
+
+// Why the export's worker failed, in its entry; a failure to reach the cloud is tried again later.
+void noteFailure(Synchronization &entry, const std::exception &error) {
+    LocalStoreImport::recordFailure(entry, InternetService::exceptionErrorMessage(error));
+    if (dynamic_cast<const NetworkFailure *>(&error))
+        entry.transientFailure = true;
+    ExportRetry::reportEnded(false, entry.transientFailure);
+}
 } // namespace
 
 int LocalStoreExport::handoversInFlight() {
@@ -209,42 +232,15 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreExport::exportAll(bool isF
     }
 
     SynchronizationLDAO::saveSync(store, entry);
-    WorkerMessage message{apiParam, entry, isTransaction, LogService::logLevel, std::move(lease)};
-    BackgroundWorker::spawn(QStringLiteral("export"),
-                            [message]() mutable { return _exportWorker(std::move(message)); });
+    RunWorker::Work work = [apiParam, isTransaction](Store &running, Synchronization &ran) {
+        return exportTables(running, apiParam, ran, isTransaction);
+    };
+    RunWorker::spawn(QStringLiteral("export"), RunWorker::startOf(apiParam, entry, std::move(lease)),
+                     std::move(work), &noteFailure);
     // Handed over without waiting; while the export's entry is fresh this import is refused.
     ++handovers;
     runDetached(LocalStoreImport::importAll(isForce), [] { --handovers; });
     co_return entry;
-}
-
-QCoro::Task<> LocalStoreExport::_exportWorker(WorkerMessage message) {
-    LogService::logLevel = message.logLevel;
-    ApiParam::current() = message.apiParam;
-    Synchronization &entry = message.entry;
-    const std::shared_ptr<RunLock> lease = std::move(message.lease); // released once the entry has ended
-    Store *store = nullptr;
-    try {
-        store = co_await LocalStoreService::open();
-        co_await SynchronizationLDAO::start(*store, entry);
-        for (const ExportedTable &table : exportOrder()) {
-            const bool announced =
-                std::any_of(entry.tables.cbegin(), entry.tables.cend(),
-                            [&](const SyncTable &t) { return t.tableName == table.tableName; });
-            if (announced)
-                co_await table.run(*store, message.apiParam, entry, message.isTransaction);
-        }
-        co_await SynchronizationLDAO::end(*store, entry, SynchronizationStatus::succeeded);
-        ExportRetry::reportEnded(true, false);
-        co_return;
-    } catch (const std::exception &error) {
-        LocalStoreImport::recordFailure(entry, InternetService::exceptionErrorMessage(error));
-        if (dynamic_cast<const NetworkFailure *>(&error))
-            entry.transientFailure = true;
-    }
-    ExportRetry::reportEnded(false, entry.transientFailure);
-    if (store)
-        co_await LocalStoreImport::endFailedQuietly(*store, entry);
 }
 
 QStringList LocalStoreExport::exportedCollections() {

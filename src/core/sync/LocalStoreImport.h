@@ -38,29 +38,11 @@ public:
     // nothing when the import is not allowed now. Does not wait for the worker.
     static QCoro::Task<std::optional<Synchronization>> importAll(bool isForce);
 
-    // Everything the worker is handed, by value.
-    struct WorkerMessage {
-        bool isInitial = false;
-        ApiParam apiParam;
-        QList<TableToImport> tables;
-        Synchronization entry; // already saved, status starting
-        int logLevel = 5;
-        std::shared_ptr<RunLock> lease; // this process's hold on the data directory until the run ends
-    };
-    static QCoro::Task<> _importWorker(WorkerMessage message);
     // The foreground part of an initial import (the tables imported first), decoded and stored
     // in a worker of its own: the caller, the sign-in on the user-interface thread, waits for it
     // without its window freezing. Never fails; a failure ends the entry.
     static QCoro::Task<> _importFirstInWorker(ApiParam apiParam, QList<TableToImport> &tables,
                                               Synchronization &entry);
-    // What that worker is handed and hands back.
-    struct FirstRun {
-        ApiParam apiParam;
-        QList<TableToImport> tables;
-        Synchronization entry;
-        int logLevel = 5;
-    };
-    static QCoro::Task<> _importFirstTables(std::shared_ptr<FirstRun> run);
 
     // Imports the selected tables into one journal entry; never fails (a failure ends the entry).
     static QCoro::Task<> _importFiles(Store &store, ApiParam apiParam, bool withFirst, bool withOthers,
