@@ -41,6 +41,7 @@ void scheduleRetry(int seconds) {
 // cloud's copy first (nothing of the other side is written over unseen); those that end in a
 // conflict stay here, out of this export, until a person chooses. The cloud's copies are read by
 // ranges of SQL ids, as its filters allow no list.
+// By reference: exportTable, which owns `records`, awaits it at once.
 template <class DAO>
 QCoro::Task<> reconcileWithCloud(Store &store, ApiParam apiParam, QList<typename DAO::Record> &records,
                                  Synchronization &entry) {
@@ -95,6 +96,7 @@ QCoro::Task<> reconcileWithCloud(Store &store, ApiParam apiParam, QList<typename
 }
 
 // One table of the export order: its collection's flagged records go to its access object.
+// By reference: exportTables, which holds `store` and `entry` for the run, awaits it at once.
 template <class DAO>
 QCoro::Task<> exportTable(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction) {
     using Record = typename DAO::Record;

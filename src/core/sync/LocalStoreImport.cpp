@@ -143,7 +143,7 @@ bool LocalStoreImport::_noRunGoingOn(qint64 importWindow) {
 }
 
 QCoro::Task<bool> LocalStoreImport::_isSyncAllowed(bool isForce, ApiParam apiParam,
-                                                   const QList<TableToImport> &tables) {
+                                                   QList<TableToImport> tables) {
     const qint64 importWindow = _getMaxDurationForImport(tables); // read before the probe waits
     if (!co_await _mayTryNow(isForce, apiParam))
         co_return false;
