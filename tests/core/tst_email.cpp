@@ -10,15 +10,15 @@ class TestEmail : public QObject {
     Q_OBJECT
 private slots:
     void everyValueArrivesUnchanged() {
-        RecordingUiHost host;
+        const auto host = std::make_shared<RecordingUiHost>();
         EmailMessage message;
         message.recipients = {QStringLiteral("anne+test@example.com"), QStringLiteral("second@example.com")};
         message.subject = QStringLiteral("Vos accès & mot de passe ?");
         message.body = QStringLiteral("Bonjour Zoë,\nlogin: a&b=c\npassword: x?y#z%20\n");
         waitForTask(EmailService::sendEmailMessage(host, message));
 
-        QCOMPARE(host.links.size(), 1);
-        const QUrl link = host.links.first();
+        QCOMPARE(host->links.size(), 1);
+        const QUrl link = host->links.first();
         QCOMPARE(link.scheme(), QStringLiteral("mailto"));
         const QByteArray encoded = link.toEncoded();
         QVERIFY2(encoded.startsWith("mailto:anne%2Btest%40example.com?subject="), encoded.constData());

@@ -4,7 +4,6 @@
 #include "forms/GenFieldError.h"
 #include "forms/Items.h"
 #include "forms/Maps.h"
-#include "forms/UiGenTools.h"
 #include "forms/UiTools.h"
 
 #include <QCoro/QCoroTask>
@@ -248,8 +247,6 @@ void TestFormsField::gettersOnWrongKindsRaise() {
              QString("booleanGet(name) : control.value Acme is not a boolean"));
     QCOMPARE(raisedBy([&] { Field::dateGet(list, "name"); }),
              QString("dateGet(name) : control.value Acme is not a DateTime?"));
-    QCOMPARE(raisedBy([&] { UiGenTools::getControl(list, "missing"); }),
-             QString("getControl: fieldName 'missing' does not exist"));
     QCOMPARE(Field::stringGet(list, "name"), QString("Acme"));
     QVERIFY(Field::booleanGet(list, "active"));
     QCOMPARE(Field::dateGet(list, "validUntil"),
@@ -260,7 +257,6 @@ void TestFormsField::gettersOnMissingControls() {
     GenControls list{GenControl::dropdown(std::nullopt, "serverId", qint64(12), "Server"),
                      GenControl::dateTimePicker("validUntil", QDateTime(), "Valid")};
     QCOMPARE(Field::getControlValue(list, "missing"), QVariant(QString("")));
-    QCOMPARE(UiTools::getControlValue(list, "missing"), QVariant(QString("")));
     QVERIFY(!Field::getControl(list, "missing"));
     QCOMPARE(Field::getControlIndex(list, "validUntil"), std::optional<qsizetype>(1));
     QVERIFY(!Field::getControlIndex(list, "missing"));
@@ -446,9 +442,6 @@ void TestFormsField::constantTables() {
     QCOMPARE(Maps::billFrequencies().last(), std::make_pair(QString("4"), QString("three years")));
     QCOMPARE(Maps::frequencies().at(3).second, QString("Every 2 minutes (recommended)"));
     QCOMPARE(UiTools::genFormError("Broken").first()->label, QString("Broken"));
-    QCOMPARE(UiGenTools::getValueStringToDouble({Field::stringControl("x", "X", 5, "2.5")}, "x"),
-             std::optional<double>(2.5));
-    QVERIFY(!UiGenTools::getValueStringToDouble({Field::stringControl("x", "X", 5, "two")}, "x"));
 }
 
 QTEST_GUILESS_MAIN(TestFormsField)

@@ -172,7 +172,7 @@ AdminDAO<Traits>::importInStore(Store &store, ApiParam apiParam, Synchronization
 template <class Traits>
 QCoro::Task<DateTime>
 AdminDAO<Traits>::_importChangedInStore(Store &store, ApiParam apiParam, Synchronization &sync,
-                                        LastModification &lastModification, QString filter) {
+                                        LastModification lastModification, QString filter) {
     QElapsedTimer timer;
     timer.start();
     // Taken whole before any is stored: an answer that breaks half-way changes nothing.

@@ -20,6 +20,8 @@ class Store;
 // text into its journal table and throws Failure("") (the empty text says "already recorded");
 // postList never throws for a cloud failure, it answers nothing after recording the text. Store
 // failures outside those steps reach the caller as StoreError.
+//
+// The coroutines take `store` and `sync` by reference: a run awaits each at once and owns both.
 template <class Traits> class AdminDAO : public BaseDAO {
 public:
     using Record = typename Traits::Record;
@@ -86,7 +88,7 @@ public:
     importInStore(Store &store, ApiParam apiParam, Synchronization &sync, qint64 maxSqlId = 0,
                   std::optional<LastModification> lastModification = std::nullopt, QString filter = {});
     static QCoro::Task<DateTime> _importChangedInStore(Store &store, ApiParam apiParam, Synchronization &sync,
-                                                       LastModification &lastModification, QString filter);
+                                                       LastModification lastModification, QString filter);
     // Pages of 100,000 SQL ids, from after the greatest one held locally up to maxSqlId.
     static QCoro::Task<DateTime> _importAllInStore(Store &store, ApiParam apiParam, Synchronization &sync,
                                                    qint64 maxSqlId, QString filter);

@@ -15,16 +15,18 @@ QUrl EmailService::mailtoLink(const QString &recipient, const QString &subject, 
     return QUrl::fromEncoded(link, QUrl::StrictMode);
 }
 
-QCoro::Task<> EmailService::sendEmailMessage(UiHost &host, EmailMessage message) {
+QCoro::Task<> EmailService::sendEmailMessage(std::shared_ptr<UiHost> host, EmailMessage message) {
     auto sending = sendEmailMacOSWindowsLinux(host, message.body, message.recipients, message.subject,
                                               message.ccRecipients);
     co_await sending;
 }
 
-QCoro::Task<> EmailService::sendEmailMacOSWindowsLinux(UiHost &host, QString body, QStringList recipients,
-                                                       QString subject, QStringList ccRecipients) {
+QCoro::Task<> EmailService::sendEmailMacOSWindowsLinux(std::shared_ptr<UiHost> host, QString body,
+                                                       QStringList recipients, QString subject,
+                                                       QStringList ccRecipients) {
     LogService::info(QStringLiteral("sendEmailMacOS"));
     // Whether a mail program opened is not known here; the user sees it, or not.
-    host.openLink(mailtoLink(recipients.value(0), subject, body, ccRecipients.value(0)));
+    if (host)
+        host->openLink(mailtoLink(recipients.value(0), subject, body, ccRecipients.value(0)));
     co_return;
 }

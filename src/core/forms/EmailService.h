@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 
 class UiHost;
 
@@ -20,9 +21,10 @@ struct EmailMessage {
 // the user reviews and sends it.
 class EmailService {
 public:
-    static QCoro::Task<> sendEmailMessage(UiHost &host, EmailMessage message);
-    static QCoro::Task<> sendEmailMacOSWindowsLinux(UiHost &host, QString body, QStringList recipients,
-                                                    QString subject, QStringList ccRecipients = {});
+    static QCoro::Task<> sendEmailMessage(std::shared_ptr<UiHost> host, EmailMessage message);
+    static QCoro::Task<> sendEmailMacOSWindowsLinux(std::shared_ptr<UiHost> host, QString body,
+                                                    QStringList recipients, QString subject,
+                                                    QStringList ccRecipients = {});
     // "mailto:" + first recipient + "?subject=" + subject + "&body=" + body, each value encoded,
     // followed by "&cc=" + the copy's recipient when there is one.
     static QUrl mailtoLink(const QString &recipient, const QString &subject, const QString &body,

@@ -7,7 +7,3 @@ GenControls UiTools::genFormError(const QString &text) {
     red.color = kColorRed;
     return {GenControl::text(text, {.textStyle = red})};
 }
-
-QVariant UiTools::getControlValue(const GenControls &list, const QString &fieldName) {
-    return Field::getControlValue(list, fieldName);
-}

@@ -6,6 +6,4 @@ class UiTools {
 public:
     // What a definition answers instead of its controls when it cannot build them.
     static GenControls genFormError(const QString &text);
-    // The value, or "" when there is no such control.
-    static QVariant getControlValue(const GenControls &list, const QString &fieldName);
 };

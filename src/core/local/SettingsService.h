@@ -17,6 +17,7 @@ public:
     // The stored value of `key`, or `defaultValue` when nothing is stored in the slot that the
     // default's kind names. Throws Failure for a default of any other kind.
     static QVariant getSettingInWorkerSync(Store &store, const QString &key, const QVariant &defaultValue);
+    // Never suspends, so `store` is used only within the call (as in saveSettingInWorker).
     static QCoro::Task<QVariant> getSettingInWorker(Store &store, QString key, QVariant defaultValue);
     static QVariant getSettingSync(const QString &key, const QVariant &defaultValue);
     static QCoro::Task<QVariant> getSetting(QString key, QVariant defaultValue);

@@ -20,6 +20,7 @@ public:
     static Synchronization newImport();
     static Synchronization newExport();
 
+    // By reference: the run that owns `store` and `entry` awaits each of these at once.
     static QCoro::Task<> start(Store &store, Synchronization &entry);
     // A succeeded run without tables and without error leaves no trace: it is deleted.
     static QCoro::Task<> end(Store &store, Synchronization &entry, SynchronizationStatus status);

@@ -11,6 +11,7 @@
 #include "AdminUser.h"
 #include "AdminUserDatabase.h"
 #include "TableLastSync.h"
+#include "base/Utf8Repair.h"
 
 #include <QJsonArray>
 #include <simdjson.h>
@@ -24,184 +25,11 @@ namespace ondemand = simdjson::ondemand;
 
 namespace {
 
-// Where the document's bytes were repaired before parsing (offsets of inserted U+FFFD), and
-// whether the record being read holds a replaced sequence.
+// The document's repairs, and whether the record being read holds a replaced sequence.
 struct TextRepairs {
-    const char *base = nullptr;
-    std::vector<size_t> offsets;
+    Utf8Repair utf8;
     bool replacedInRecord = false;
-
-    bool within(const char *begin, const char *end) const {
-        if (offsets.empty())
-            return false;
-        const auto first = std::lower_bound(offsets.begin(), offsets.end(), size_t(begin - base));
-        return first != offsets.end() && *first < size_t(end - base);
-    }
 };
-
-void appendUtf8(std::string &out, char32_t code) {
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    } else {
-        out += char(0xF0 | (code >> 18));
-        out += char(0x80 | ((code >> 12) & 0x3F));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The four hex digits of a unicode escape, or -1.
-int hex4(const char *p) {
-    int code = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int digit = hexDigit(p[i]);
-        if (digit < 0)
-            return -1;
-        code = code * 16 + digit;
-    }
-    return code;
-}
-
-// The JSON string whose content starts at `p` (after its opening quote), unescaped. An escape
-// that names no character (an unpaired surrogate, a broken unicode escape) becomes U+FFFD and sets
-// *replaced; the document has been checked for valid UTF-8 and a closing quote before.
-// `*end` is set to the closing quote.
-std::string unescapeLeniently(const char *p, const char **end, bool *replaced) {
-    std::string out;
-    for (;;) {
-        const char *run = p;
-        while (*p != '"' && *p != '\\')
-            ++p;
-        out.append(run, size_t(p - run));
-        if (*p == '"')
-            break;
-        const char kind = p[1];
-        p += 2;
-        switch (kind) {
-        case 'b':
-            out += '\b';
-            break;
-        case 'f':
-            out += '\f';
-            break;
-        case 'n':
-            out += '\n';
-            break;
-        case 'r':
-            out += '\r';
-            break;
-        case 't':
-            out += '\t';
-            break;
-        case 'u': {
-            const int code = hex4(p);
-            if (code < 0) {
-                appendUtf8(out, 0xFFFD);
-                *replaced = true;
-                break;
-            }
-            p += 4;
-            if (code >= 0xD800 && code <= 0xDBFF && p[0] == '\\' && p[1] == 'u') {
-                const int low = hex4(p + 2);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    appendUtf8(out, 0x10000 + ((char32_t(code) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
-                    p += 6;
-                    break;
-                }
-            }
-            if (code >= 0xD800 && code <= 0xDFFF) {
-                appendUtf8(out, 0xFFFD);
-                *replaced = true;
-            } else {
-                appendUtf8(out, char32_t(code));
-            }
-            break;
-        }
-        case '"':
-        case '\\':
-        case '/':
-            out += kind;
-            break;
-        default:
-            appendUtf8(out, 0xFFFD);
-            *replaced = true;
-            break;
-        }
-    }
-    *end = p;
-    return out;
-}
-
-// Replaces every sequence that is not valid UTF-8 by U+FFFD (one per maximal bad part, as
-// Unicode recommends); answers the offsets of the replacements in the result.
-std::vector<size_t> repairUtf8(QByteArray &text) {
-    std::vector<size_t> offsets;
-    QByteArray out;
-    out.reserve(text.size() + 16);
-    const auto *s = reinterpret_cast<const unsigned char *>(text.constData());
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        int length = 0;
-        unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
-        if (c < 0x80) {
-            out += char(c);
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0;
-            else if (c == 0xED)
-                high = 0x9F; // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F;
-        }
-        int valid = length == 0 ? 0 : 1;
-        while (valid > 0 && valid < length && i + valid < n) {
-            const unsigned char next = s[i + valid];
-            const bool ok = valid == 1 ? next >= low && next <= high : next >= 0x80 && next <= 0xBF;
-            if (!ok)
-                break;
-            ++valid;
-        }
-        if (length > 0 && valid == length) {
-            out.append(text.constData() + i, length);
-            i += length;
-        } else {
-            offsets.push_back(size_t(out.size()));
-            out += "\xEF\xBF\xBD";
-            i += std::max(valid, 1);
-        }
-    }
-    text = std::move(out);
-    return offsets;
-}
 
 // Reading one JSON value into a field; false (with *why set) when its JSON type is wrong.
 struct ValueReader {
@@ -226,11 +54,11 @@ struct ValueReader {
             text = std::string_view(begin, size_t(end - begin));
         } else {
             bool replaced = false;
-            buffer = unescapeLeniently(begin, &end, &replaced);
+            buffer = Utf8Repair::unescapeJsonString(begin, &end, &replaced);
             text = buffer;
             repairs.replacedInRecord |= replaced;
         }
-        repairs.replacedInRecord |= repairs.within(begin, end);
+        repairs.replacedInRecord |= repairs.utf8.within(begin, end);
         return true;
     }
 
@@ -575,17 +403,16 @@ template <class R>
 std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error, QList<qsizetype> *replaced,
                                      ListPosition position) {
     // One record with bytes that are not UTF-8 must not reject the whole answer: such bytes are
-    // replaced first (rare, so the copy it takes costs nothing in the usual case).
+    // replaced first.
     TextRepairs repairs;
-    if (!simdjson::validate_utf8(arrayText.constData(), size_t(arrayText.size())))
-        repairs.offsets = repairUtf8(arrayText);
+    repairs.utf8.repair(arrayText);
     // An answer can be 100 MB: parse it where it is, in the padding simdjson needs, rather than
     // in a padded copy.
     const qsizetype size = arrayText.size();
     arrayText.reserve(size + qsizetype(simdjson::SIMDJSON_PADDING));
     const simdjson::padded_string_view text(arrayText.constData(), size_t(size),
                                             size_t(arrayText.capacity()));
-    repairs.base = arrayText.constData();
+    repairs.utf8.setBase(arrayText.constData());
     thread_local ondemand::parser sharedParser;
     std::optional<ondemand::parser> ownParser;
     if (size > kSharedParserLimit)
@@ -622,7 +449,7 @@ std::optional<QList<R>> listFromJson(QByteArray &&arrayText, QString *error, QLi
         }
         if (why.isEmpty())
             return records;
-        why += location(document, repairs.base, position.bytes);
+        why += location(document, arrayText.constData(), position.bytes);
     }
     if (error)
         *error = why;

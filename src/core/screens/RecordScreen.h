@@ -31,6 +31,18 @@ inline QString ofSuffix(const QString &displayText) {
                : QLatin1Char(' ') + TS::l(QStringLiteral("of")) + QLatin1Char(' ') + displayText;
 }
 
+// What a record with a contact (a company, a reseller) requires: a name, an e-mail and a language.
+// Answers the first one missing, "" when none is.
+template <class R> QString checkContact(const R &r) {
+    if (r.name.isEmpty())
+        return TS::l(QStringLiteral("Name is required"));
+    if (r.email.isEmpty())
+        return TS::l(QStringLiteral("Email is required"));
+    if (r.language.isEmpty())
+        return TS::l(QStringLiteral("Language is required"));
+    return {};
+}
+
 // What every record screen shares: saving (copy the controls into the record, stamp it, check it,
 // create it in the cloud when it is new, store it in one write transaction, export what is
 // pending), soft deletion, a page of cards, one card and the dropdown display. A screen says only

@@ -270,12 +270,8 @@ void UiGenCompany::copyControls(const GenControls &c, AdminCompany &r) {
 }
 
 QString UiGenCompany::checkRecord(const AdminCompany &r) const {
-    if (r.name.isEmpty())
-        return TS::l(QStringLiteral("Name is required"));
-    if (r.email.isEmpty())
-        return TS::l(QStringLiteral("Email is required"));
-    if (r.language.isEmpty())
-        return TS::l(QStringLiteral("Language is required"));
+    if (QString missing = checkContact(r); !missing.isEmpty())
+        return missing;
     if (r.code.isEmpty())
         return TS::l(QStringLiteral("Code is required"));
     return {};

@@ -1,7 +1,6 @@
 #include "UiGenInitialize.h"
 
 #include "base/TS.h"
-#include "forms/BrandColors.h"
 #include "forms/Field.h"
 #include "forms/UiHost.h"
 
@@ -9,12 +8,7 @@ namespace {
 const QString kAgreement = QStringLiteral("agreement");
 }
 
-UiGenInitialize::UiGenInitialize() : GenListForm(QStringLiteral("Initialize")) {
-    canDelete = false;
-    canSave = false;
-    maxWidth = 400;
-    backgroundColors = std::array<GenColor, 2>{BrandColors::darkBlue, BrandColors::lightBlue};
-}
+UiGenInitialize::UiGenInitialize() : StartScreen(QStringLiteral("Initialize")) {}
 
 QCoro::Task<QString> UiGenInitialize::genFormGetTitle(qint64, qint64, QString) {
     co_return TS::l(QStringLiteral("Error"));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "forms/GenListForm.h"
+#include "StartScreen.h"
 
 // A one-time presentation of the application: the user agrees before going on to the login screen.
-class UiGenInitialize : public GenListForm {
+class UiGenInitialize : public StartScreen {
 public:
     UiGenInitialize();
 

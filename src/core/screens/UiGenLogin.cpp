@@ -18,12 +18,7 @@ namespace {
 constexpr GenColor kTitleColor = BrandColors::lightBlue;
 }
 
-UiGenLogin::UiGenLogin() : GenListForm(QStringLiteral("Login")) {
-    canDelete = false;
-    canSave = false;
-    maxWidth = 400;
-    backgroundColors = std::array<GenColor, 2>{BrandColors::darkBlue, BrandColors::lightBlue};
-}
+UiGenLogin::UiGenLogin() : StartScreen(QStringLiteral("Login")) {}
 
 QCoro::Task<QString> UiGenLogin::genFormGetTitle(qint64, qint64, QString) {
     co_return TS::l(QStringLiteral("Login"));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "forms/GenListForm.h"
+#include "StartScreen.h"
 
 // The sign-in screen with which every run begins.
-class UiGenLogin : public GenListForm {
+class UiGenLogin : public StartScreen {
 public:
     UiGenLogin();
 

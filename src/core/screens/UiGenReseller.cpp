@@ -72,13 +72,7 @@ void UiGenReseller::copyControls(const GenControls &c, AdminReseller &r) {
 }
 
 QString UiGenReseller::checkRecord(const AdminReseller &r) const {
-    if (r.name.isEmpty())
-        return TS::l(QStringLiteral("Name is required"));
-    if (r.email.isEmpty())
-        return TS::l(QStringLiteral("Email is required"));
-    if (r.language.isEmpty())
-        return TS::l(QStringLiteral("Language is required"));
-    return {};
+    return checkContact(r);
 }
 
 bool UiGenReseller::created(AdminReseller &r) const {

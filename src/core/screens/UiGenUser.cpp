@@ -176,7 +176,7 @@ QCoro::Task<QString> UiGenUser::_sendCredentials(GenControls c, ScreenContext co
         credentialsBody(name, login, password, reseller, dutch, sender ? sender->firstName : QString());
     if (!context)
         co_return QString();
-    auto sending = EmailService::sendEmailMessage(*context, message);
+    auto sending = EmailService::sendEmailMessage(context, message);
     co_await sending;
     co_return QString();
 }

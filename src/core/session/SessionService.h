@@ -34,6 +34,6 @@ public:
 
     // (token, error): exactly one of them is not empty. The token is never written anywhere.
     static QCoro::Task<std::pair<QString, QString>> _loginAdmin(QString userName, QString password);
-    static QCoro::Task<> _clearDatabase(Store &store);
+    static QCoro::Task<> _clearDatabase(Store &store); // never suspends: `store` is used within the call
     static QCoro::Task<QString> _signIn(QString userName, QString password, bool reset);
 };

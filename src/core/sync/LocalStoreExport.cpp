@@ -1,9 +1,9 @@
 #include "LocalStoreExport.h"
 
-#include "BackgroundWorker.h"
 #include "ExportRetry.h"
 #include "LocalStoreImport.h"
 #include "RunDetached.h"
+#include "RunWorker.h"
 #include "cloud/AdminDAOs.h"
 #include "cloud/InternetService.h"
 #include "local/LogService.h"
@@ -41,6 +41,7 @@ void scheduleRetry(int seconds) {
 // cloud's copy first (nothing of the other side is written over unseen); those that end in a
 // conflict stay here, out of this export, until a person chooses. The cloud's copies are read by
 // ranges of SQL ids, as its filters allow no list.
+// By reference: exportTable, which owns `records`, awaits it at once.
 template <class DAO>
 QCoro::Task<> reconcileWithCloud(Store &store, ApiParam apiParam, QList<typename DAO::Record> &records,
                                  Synchronization &entry) {
@@ -95,6 +96,7 @@ QCoro::Task<> reconcileWithCloud(Store &store, ApiParam apiParam, QList<typename
 }
 
 // One table of the export order: its collection's flagged records go to its access object.
+// By reference: exportTables, which holds `store` and `entry` for the run, awaits it at once.
 template <class DAO>
 QCoro::Task<> exportTable(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction) {
     using Record = typename DAO::Record;
@@ -137,6 +139,29 @@ const QList<ExportedTable> &exportOrder() {
         exported<AdminUserDatabaseDAO>(),
     };
     return tables;
+}
+
+// The run in the worker: each table the entry announces, in the export order. RunWorker owns
+// `store` and `entry` and awaits it to its end.
+QCoro::Task<> exportTables(Store &store, ApiParam apiParam, Synchronization &entry, bool isTransaction) {
+    co_await SynchronizationLDAO::start(store, entry);
+    for (const ExportedTable &table : exportOrder()) {
+        const bool announced =
+            std::any_of(entry.tables.cbegin(), entry.tables.cend(),
+                        [&](const SyncTable &t) { return t.tableName == table.tableName; });
+        if (announced)
+            co_await table.run(store, apiParam, entry, isTransaction);
+    }
+    co_await SynchronizationLDAO::end(store, entry, SynchronizationStatus::succeeded);
+    ExportRetry::reportEnded(true, false);
+}
+
+// Why the export's worker failed, in its entry; a failure to reach the cloud is tried again later.
+void noteFailure(Synchronization &entry, const std::exception &error) {
+    LocalStoreImport::recordFailure(entry, InternetService::exceptionErrorMessage(error));
+    if (dynamic_cast<const NetworkFailure *>(&error))
+        entry.transientFailure = true;
+    ExportRetry::reportEnded(false, entry.transientFailure);
 }
 } // namespace
 
@@ -209,42 +234,15 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreExport::exportAll(bool isF
     }
 
     SynchronizationLDAO::saveSync(store, entry);
-    WorkerMessage message{apiParam, entry, isTransaction, LogService::logLevel, std::move(lease)};
-    BackgroundWorker::spawn(QStringLiteral("export"),
-                            [message]() mutable { return _exportWorker(std::move(message)); });
+    RunWorker::Work work = [apiParam, isTransaction](Store &running, Synchronization &ran) {
+        return exportTables(running, apiParam, ran, isTransaction);
+    };
+    RunWorker::spawn(QStringLiteral("export"), RunWorker::startOf(apiParam, entry, std::move(lease)),
+                     std::move(work), &noteFailure);
     // Handed over without waiting; while the export's entry is fresh this import is refused.
     ++handovers;
     runDetached(LocalStoreImport::importAll(isForce), [] { --handovers; });
     co_return entry;
-}
-
-QCoro::Task<> LocalStoreExport::_exportWorker(WorkerMessage message) {
-    LogService::logLevel = message.logLevel;
-    ApiParam::current() = message.apiParam;
-    Synchronization &entry = message.entry;
-    const std::shared_ptr<RunLock> lease = std::move(message.lease); // released once the entry has ended
-    Store *store = nullptr;
-    try {
-        store = co_await LocalStoreService::open();
-        co_await SynchronizationLDAO::start(*store, entry);
-        for (const ExportedTable &table : exportOrder()) {
-            const bool announced =
-                std::any_of(entry.tables.cbegin(), entry.tables.cend(),
-                            [&](const SyncTable &t) { return t.tableName == table.tableName; });
-            if (announced)
-                co_await table.run(*store, message.apiParam, entry, message.isTransaction);
-        }
-        co_await SynchronizationLDAO::end(*store, entry, SynchronizationStatus::succeeded);
-        ExportRetry::reportEnded(true, false);
-        co_return;
-    } catch (const std::exception &error) {
-        LocalStoreImport::recordFailure(entry, InternetService::exceptionErrorMessage(error));
-        if (dynamic_cast<const NetworkFailure *>(&error))
-            entry.transientFailure = true;
-    }
-    ExportRetry::reportEnded(false, entry.transientFailure);
-    if (store)
-        co_await LocalStoreImport::endFailedQuietly(*store, entry);
 }
 
 QStringList LocalStoreExport::exportedCollections() {

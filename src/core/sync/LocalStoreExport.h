@@ -4,10 +4,8 @@
 #include "model/Synchronization.h"
 
 #include <QCoro/QCoroTask>
-#include <memory>
 #include <optional>
 
-class RunLock;
 class Store;
 
 // Sends the records edited locally (isToSynchronize) back to the cloud in a background worker,
@@ -21,15 +19,6 @@ public:
                                                                  bool isTransaction = false);
 
     static void _addToSynchronization(qint64 count, const QString &tableName, Synchronization &entry);
-
-    struct WorkerMessage {
-        ApiParam apiParam;
-        Synchronization entry;
-        bool isTransaction = false;
-        int logLevel = 5;
-        std::shared_ptr<RunLock> lease; // this process's hold on the data directory until the run ends
-    };
-    static QCoro::Task<> _exportWorker(WorkerMessage message);
 
     // The pending retry: its delay in seconds, or 0 when none is pending.
     static int pendingRetrySeconds();

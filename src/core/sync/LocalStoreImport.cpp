@@ -1,6 +1,6 @@
 #include "LocalStoreImport.h"
 
-#include "BackgroundWorker.h"
+#include "RunWorker.h"
 #include "base/TS.h"
 #include "cloud/AdminDAOs.h"
 #include "cloud/InternetService.h"
@@ -30,6 +30,12 @@ bool isSelected(const TableToImport &table, bool withFirst, bool withOthers) {
 
 QString failureText(const std::exception &error) {
     return InternetService::exceptionErrorMessage(error);
+}
+
+// Why an import's worker failed, in its entry.
+void noteFailure(Synchronization &entry, const std::exception &error) {
+    LogService::exception(QString::fromUtf8(error.what()));
+    entry.errorMessage = failureText(error);
 }
 
 thread_local LocalStoreImport::Refusal refusal = LocalStoreImport::Refusal::none;
@@ -137,7 +143,7 @@ bool LocalStoreImport::_noRunGoingOn(qint64 importWindow) {
 }
 
 QCoro::Task<bool> LocalStoreImport::_isSyncAllowed(bool isForce, ApiParam apiParam,
-                                                   const QList<TableToImport> &tables) {
+                                                   QList<TableToImport> tables) {
     const qint64 importWindow = _getMaxDurationForImport(tables); // read before the probe waits
     if (!co_await _mayTryNow(isForce, apiParam))
         co_return false;
@@ -187,29 +193,25 @@ QCoro::Task<std::optional<Synchronization>> LocalStoreImport::importAll(bool isF
         }
     }
 
-    WorkerMessage message;
-    message.isInitial = isInitial;
-    message.apiParam = apiParam;
-    message.tables = tables;
-    message.entry = SynchronizationLDAO::newImport();
-    message.logLevel = LogService::logLevel;
-    message.lease = std::move(lease);
     // Saved before the worker starts, so that an export asked for meanwhile sees it running.
+    Synchronization entry = SynchronizationLDAO::newImport();
     bool saved = true;
     try {
-        SynchronizationLDAO::saveSync(*store, message.entry);
+        SynchronizationLDAO::saveSync(*store, entry);
     } catch (const std::exception &error) {
-        message.entry.errorMessage = failureText(error);
+        entry.errorMessage = failureText(error);
         saved = false;
     }
     if (!saved) {
-        co_await endFailedQuietly(*store, message.entry);
-        co_return message.entry;
+        co_await endFailedQuietly(*store, entry);
+        co_return entry;
     }
-    const Synchronization workerEntry = message.entry;
-    BackgroundWorker::spawn(QStringLiteral("import"),
-                            [message]() mutable { return _importWorker(std::move(message)); });
-    co_return workerEntry;
+    RunWorker::Work work = [isInitial, apiParam, tables](Store &running, Synchronization &ran) mutable {
+        return _importFiles(running, apiParam, !isInitial, true, isInitial, tables, ran);
+    };
+    RunWorker::spawn(QStringLiteral("import"), RunWorker::startOf(apiParam, entry, std::move(lease)),
+                     std::move(work), &noteFailure);
+    co_return entry;
 }
 
 void LocalStoreImport::_loadAgainLostSecrets(Store &store, const QList<TableToImport> &tables) {
@@ -230,50 +232,16 @@ void LocalStoreImport::_loadAgainLostSecrets(Store &store, const QList<TableToIm
 
 QCoro::Task<> LocalStoreImport::_importFirstInWorker(ApiParam apiParam, QList<TableToImport> &tables,
                                                      Synchronization &entry) {
-    const auto run = std::make_shared<FirstRun>(FirstRun{apiParam, tables, entry, LogService::logLevel});
-    // Named before the wait: GCC 12 destroys a temporary of a co_await expression twice.
-    BackgroundWorker::Body body = [run]() { return _importFirstTables(run); };
-    QFuture<void> ended = BackgroundWorker::runInWorker(QStringLiteral("first import"), std::move(body));
+    const auto start = std::make_shared<RunWorker::Start>(RunWorker::startOf(apiParam, entry));
+    const auto first = std::make_shared<QList<TableToImport>>(tables);
+    RunWorker::Work work = [apiParam, first](Store &store, Synchronization &running) {
+        return _importFiles(store, apiParam, true, false, true, *first, running);
+    };
+    QFuture<void> ended =
+        RunWorker::runInWorker(QStringLiteral("first import"), start, std::move(work), &noteFailure);
     co_await ended;
-    tables = run->tables;
-    entry = run->entry;
-}
-
-QCoro::Task<> LocalStoreImport::_importFirstTables(std::shared_ptr<FirstRun> run) {
-    LogService::logLevel = run->logLevel;
-    ApiParam::current() = run->apiParam;
-    Store *store = nullptr;
-    try {
-        store = co_await LocalStoreService::open();
-        co_await _importFiles(*store, run->apiParam, true, false, true, run->tables, run->entry);
-        co_return;
-    } catch (const std::exception &error) {
-        LogService::exception(QString::fromUtf8(error.what()));
-        run->entry.errorMessage = failureText(error);
-    }
-    if (store)
-        co_await endFailedQuietly(*store, run->entry);
-    else
-        run->entry.status = SynchronizationStatus::failed;
-}
-
-QCoro::Task<> LocalStoreImport::_importWorker(WorkerMessage message) {
-    LogService::logLevel = message.logLevel;
-    ApiParam::current() = message.apiParam;
-    Synchronization &entry = message.entry;
-    const std::shared_ptr<RunLock> lease = std::move(message.lease); // released once the entry has ended
-    Store *store = nullptr;
-    try {
-        store = co_await LocalStoreService::open();
-        co_await _importFiles(*store, message.apiParam, !message.isInitial, true, message.isInitial,
-                              message.tables, entry);
-        co_return;
-    } catch (const std::exception &error) {
-        LogService::exception(QString::fromUtf8(error.what()));
-        entry.errorMessage = failureText(error);
-    }
-    if (store)
-        co_await endFailedQuietly(*store, entry);
+    tables = *first;
+    entry = start->entry;
 }
 
 QCoro::Task<> LocalStoreImport::getSyncInfo(QList<TableToImport> &tables, bool withFirst, bool withOthers,

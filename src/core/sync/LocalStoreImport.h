@@ -38,31 +38,15 @@ public:
     // nothing when the import is not allowed now. Does not wait for the worker.
     static QCoro::Task<std::optional<Synchronization>> importAll(bool isForce);
 
-    // Everything the worker is handed, by value.
-    struct WorkerMessage {
-        bool isInitial = false;
-        ApiParam apiParam;
-        QList<TableToImport> tables;
-        Synchronization entry; // already saved, status starting
-        int logLevel = 5;
-        std::shared_ptr<RunLock> lease; // this process's hold on the data directory until the run ends
-    };
-    static QCoro::Task<> _importWorker(WorkerMessage message);
     // The foreground part of an initial import (the tables imported first), decoded and stored
     // in a worker of its own: the caller, the sign-in on the user-interface thread, waits for it
     // without its window freezing. Never fails; a failure ends the entry.
+    // `tables` and `entry` come back changed: importAll, which owns them, awaits it at once.
     static QCoro::Task<> _importFirstInWorker(ApiParam apiParam, QList<TableToImport> &tables,
                                               Synchronization &entry);
-    // What that worker is handed and hands back.
-    struct FirstRun {
-        ApiParam apiParam;
-        QList<TableToImport> tables;
-        Synchronization entry;
-        int logLevel = 5;
-    };
-    static QCoro::Task<> _importFirstTables(std::shared_ptr<FirstRun> run);
 
     // Imports the selected tables into one journal entry; never fails (a failure ends the entry).
+    // These two and endFailedQuietly are awaited at once by the run that owns what they refer to.
     static QCoro::Task<> _importFiles(Store &store, ApiParam apiParam, bool withFirst, bool withOthers,
                                       bool isInitial, QList<TableToImport> &tables, Synchronization &entry);
     static QCoro::Task<> getSyncInfo(QList<TableToImport> &tables, bool withFirst, bool withOthers,
@@ -70,8 +54,7 @@ public:
     static QCoro::Task<QList<TableToImport>> _listTables(bool isInitial);
     // The tables whose secrets were lost with the store's key are loaded again whole this run.
     static void _loadAgainLostSecrets(Store &store, const QList<TableToImport> &tables);
-    static QCoro::Task<bool> _isSyncAllowed(bool isForce, ApiParam apiParam,
-                                            const QList<TableToImport> &tables);
+    static QCoro::Task<bool> _isSyncAllowed(bool isForce, ApiParam apiParam, QList<TableToImport> tables);
     static qint64 _getMaxDurationForImport(const QList<TableToImport> &tables);
     // The checks import and export share: synchronization switched on (or forced), API reachable;
     // each refusal logs its line.
