@@ -1,7 +1,7 @@
 #include "FormControls.h"
 #include "SignedInSession.h"
 #include "base/TaskWait.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "screens/UiGenCompany.h"
 #include "screens/UiGenDatabase.h"
 #include "screens/UiGenReseller.h"

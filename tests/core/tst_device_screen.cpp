@@ -1,7 +1,7 @@
 #include "CloudServerProcess.h"
 #include "TempStore.h"
 #include "base/TaskWait.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "screens/UiGenDevice.h"
 #include "session/SessionService.h"
 #include "sync/BackgroundWorker.h"

@@ -1,6 +1,6 @@
 #include "RecordingUiHost.h"
 #include "base/TaskWait.h"
-#include "forms/EmailService.h"
+#include "generator/EmailService.h"
 
 #include <QCoro/QCoroTask>
 #include <QTest>

@@ -2,8 +2,8 @@
 #include "RecordingUiHost.h"
 #include "base/Failure.h"
 #include "base/TaskWait.h"
-#include "forms/GenAction.h"
-#include "forms/UiTask.h"
+#include "generator/GenAction.h"
+#include "generator/UiTask.h"
 
 #include <QCoro/QCoroTimer>
 #include <QTimer>

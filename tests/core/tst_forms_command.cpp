@@ -1,5 +1,5 @@
 #include "RecordingUiHost.h"
-#include "forms/GenCommand.h"
+#include "generator/GenCommand.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "forms/GenArguments.h"
-#include "forms/GenCard.h"
-#include "forms/GenControl.h"
+#include "generator/GenArguments.h"
+#include "generator/GenCard.h"
+#include "generator/GenControl.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>

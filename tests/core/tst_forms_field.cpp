@@ -1,10 +1,10 @@
 #include "base/TaskWait.h"
-#include "forms/Field.h"
-#include "forms/FieldCommon.h"
-#include "forms/GenFieldError.h"
-#include "forms/Items.h"
-#include "forms/Maps.h"
-#include "forms/UiTools.h"
+#include "generator/Field.h"
+#include "generator/FieldCommon.h"
+#include "generator/GenFieldError.h"
+#include "generator/Items.h"
+#include "generator/Maps.h"
+#include "generator/UiTools.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "RecordingUiHost.h"
 #include "base/TaskWait.h"
-#include "forms/GenControllerImpl.h"
-#include "forms/GenListForm.h"
+#include "generator/GenListForm.h"
+#include "generator/UiGen.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -66,36 +66,34 @@ private slots:
 };
 
 void TestFormsRegistry::unregisteredNameGetsTheDefaultDefinition() {
-    GenControllerImpl controller;
-    verifyRedText(waitForTask(controller.genFormGetControls(0, 0, QString(), "Nothing")),
+    verifyRedText(waitForTask(UiGen::genFormGetControls(0, 0, QString(), "Nothing")),
                   "Nothing.genFormGetControls not implemented");
-    const GenProperty property = controller.genGetProperty("Nothing");
+    const GenProperty property = UiGen::genGetProperty("Nothing");
     QVERIFY(property.hasSearch && property.canAdd && property.canDelete && property.canSave);
     QCOMPARE(property.maxWidth, 1000.0);
     QVERIFY(!property.backgroundColors.has_value());
-    QCOMPARE(waitForTask(controller.genListGetTitle(0, QString(), "Nothing")), QString("Nothing"));
-    QCOMPARE(waitForTask(controller.genFormGetTitle(1, 0, QString(), "Nothing")), QString("Nothing"));
-    QVERIFY(waitForTask(controller.genListFirstControls("Nothing")).isEmpty());
+    QCOMPARE(waitForTask(UiGen::genListGetTitle(0, QString(), "Nothing")), QString("Nothing"));
+    QCOMPARE(waitForTask(UiGen::genFormGetTitle(1, 0, QString(), "Nothing")), QString("Nothing"));
+    QVERIFY(waitForTask(UiGen::genListFirstControls("Nothing")).isEmpty());
 
     const QList<GenCard> cards =
-        waitForTask(controller.genListGetCards({}, 20, QString(), 0, 0, QString(), "Nothing"));
+        waitForTask(UiGen::genListGetCards({}, 20, QString(), 0, 0, QString(), "Nothing"));
     QCOMPARE(cards.size(), 1);
     QCOMPARE(cards.first().id, 0);
     QCOMPARE(cards.first().columns.size(), 1);
     QCOMPARE(cards.first().columns.first().width, 100);
     QCOMPARE(cards.first().columns.first().widthType, WidthType::variablePercentage);
     verifyRedText(cards.first().columns.first().controls, "Nothing.genListGetCards not implemented");
-    verifyRedText(waitForTask(controller.genListGetCard(3, 0, "Nothing")).columns.first().controls,
+    verifyRedText(waitForTask(UiGen::genListGetCard(3, 0, "Nothing")).columns.first().controls,
                   "Nothing.genListGetCard not implemented");
-    QCOMPARE(waitForTask(controller.genGetDropdownDisplay(3, "Nothing")),
+    QCOMPARE(waitForTask(UiGen::genGetDropdownDisplay(3, "Nothing")),
              QString("Nothing.genGetDropdownDisplay not implemented"));
-    QCOMPARE(waitForTask(controller.genFormDelete(3, "Nothing")), 0);
+    QCOMPARE(waitForTask(UiGen::genFormDelete(3, "Nothing")), 0);
 }
 
 void TestFormsRegistry::defaultDefinitionLosesItsLastError() {
-    GenControllerImpl controller;
-    QCOMPARE(waitForTask(controller.genFormSave({}, 0, 0, "Nothing")), 0);
-    QCOMPARE(controller.genLastError("Nothing"), QString());
+    QCOMPARE(waitForTask(UiGen::genFormSave({}, 0, 0, "Nothing")), 0);
+    QCOMPARE(UiGen::genLastError("Nothing"), QString());
     // The default definition itself does record the reason; it is just not kept.
     auto unstored = GenListForm::get("Nothing");
     QCOMPARE(waitForTask(unstored->genFormSave({}, 0, 0)), 0);
@@ -105,11 +103,10 @@ void TestFormsRegistry::defaultDefinitionLosesItsLastError() {
 
 void TestFormsRegistry::registeredDefinitionKeepsItsLastError() {
     GenListForm::registerForm(std::make_shared<GenListForm>("AdminServer"));
-    GenControllerImpl controller;
-    QCOMPARE(waitForTask(controller.genFormDelete(5, "AdminServer")), 0);
-    QCOMPARE(controller.genLastError("AdminServer"), QString("AdminServer.genFormDelete not implemented"));
+    QCOMPARE(waitForTask(UiGen::genFormDelete(5, "AdminServer")), 0);
+    QCOMPARE(UiGen::genLastError("AdminServer"), QString("AdminServer.genFormDelete not implemented"));
     // Names are case-sensitive.
-    QCOMPARE(controller.genLastError("adminserver"), QString());
+    QCOMPARE(UiGen::genLastError("adminserver"), QString());
 }
 
 void TestFormsRegistry::laterRegistrationReplacesEarlier() {
@@ -119,10 +116,9 @@ void TestFormsRegistry::laterRegistrationReplacesEarlier() {
     second->backgroundColors = std::array<GenColor, 2>{0xFF00579B, 0xFF00AEFF};
     GenListForm::registerForm(first);
     GenListForm::registerForm(second);
-    GenControllerImpl controller;
-    QCOMPARE(waitForTask(controller.genGetDropdownDisplay(1, "AdminUser")), QString("U2 - Second"));
+    QCOMPARE(waitForTask(UiGen::genGetDropdownDisplay(1, "AdminUser")), QString("U2 - Second"));
     QVERIFY(first->calls.isEmpty());
-    const GenProperty property = controller.genGetProperty("AdminUser");
+    const GenProperty property = UiGen::genGetProperty("AdminUser");
     QVERIFY(!property.canDelete);
     QCOMPARE(property.backgroundColors, second->backgroundColors);
 }
@@ -130,7 +126,7 @@ void TestFormsRegistry::laterRegistrationReplacesEarlier() {
 void TestFormsRegistry::clearRegisteredAllForgetsDefinitions() {
     GenListForm::registerForm(std::make_shared<FakeForm>("AdminUser", "U1 - First"));
     GenListForm::clearRegisteredAll();
-    QCOMPARE(waitForTask(GenControllerImpl().genGetDropdownDisplay(1, "AdminUser")),
+    QCOMPARE(waitForTask(UiGen::genGetDropdownDisplay(1, "AdminUser")),
              QString("AdminUser.genGetDropdownDisplay not implemented"));
 }
 
@@ -153,22 +149,21 @@ void TestFormsRegistry::searchCode() {
     QFETCH(QString, display);
     QFETCH(QString, expected);
     GenListForm::registerForm(std::make_shared<FakeForm>("AdminCompany", display));
-    QCOMPARE(waitForTask(GenControllerImpl().genGetSearchCode(7, "AdminCompany")), expected);
+    QCOMPARE(waitForTask(UiGen::genGetSearchCode(7, "AdminCompany")), expected);
 }
 
 void TestFormsRegistry::controllerPassesArgumentsInOrder() {
     auto form = std::make_shared<FakeForm>("AdminDatabase");
     GenListForm::registerForm(form);
-    GenControllerImpl controller;
     const GenControls controls{GenControl::textField("a", "", "A"), GenControl::textField("b", "", "B")};
-    QCOMPARE(waitForTask(controller.genFormSave(controls, 11, 22, "AdminDatabase")), 0);
-    QCOMPARE(controller.genLastError("AdminDatabase"), QString("Name is required"));
-    QCOMPARE(waitForTask(controller.genFormGetTitle(1, 2, "AdminCompany", "AdminDatabase")),
+    QCOMPARE(waitForTask(UiGen::genFormSave(controls, 11, 22, "AdminDatabase")), 0);
+    QCOMPARE(UiGen::genLastError("AdminDatabase"), QString("Name is required"));
+    QCOMPARE(waitForTask(UiGen::genFormGetTitle(1, 2, "AdminCompany", "AdminDatabase")),
              QString("1/2/AdminCompany"));
-    waitForTask(controller.genListGetCards(controls, 20, "acme", 40, 9, "AdminServer", "AdminDatabase"));
+    waitForTask(UiGen::genListGetCards(controls, 20, "acme", 40, 9, "AdminServer", "AdminDatabase"));
     QCOMPARE(form->calls, QStringList({"save 2 11 22", "cards 2 acme 40 9 AdminServer"}));
     // Unregistered-name search code reports its own operation.
-    QCOMPARE(waitForTask(controller.genGetSearchCode(1, "Nothing")),
+    QCOMPARE(waitForTask(UiGen::genGetSearchCode(1, "Nothing")),
              QString("Nothing.genGetSearchCode not implemented"));
 }
 

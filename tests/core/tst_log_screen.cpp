@@ -1,6 +1,6 @@
 #include "TempStore.h"
 #include "base/TaskWait.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "model/AdminDatabase.h"
 #include "model/AdminDatabaseToken.h"
 #include "screens/UiGenLog.h"

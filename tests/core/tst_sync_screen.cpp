@@ -2,7 +2,7 @@
 #include "TempStore.h"
 #include "base/Clock.h"
 #include "base/TaskWait.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
 #include "screens/UiGenSync.h"

@@ -3,7 +3,7 @@
 #include "RecordingUiHost.h"
 #include "SignedInSession.h"
 #include "base/TaskWait.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "screens/DatabaseAccess.h"
 #include "screens/ModulesPopup.h"
 #include "screens/UiGenCompany.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/Field.h"
+#include "generator/Field.h"
 
 #include <QStringList>
 #include <QTest>

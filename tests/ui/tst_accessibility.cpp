@@ -6,7 +6,7 @@
 #include "form/GenCardWidget.h"
 #include "form/GenListPage.h"
 #include "form/GenListWidget.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "shell/SideMenu.h"
 #include "shell/TitleBar.h"
 

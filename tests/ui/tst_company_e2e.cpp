@@ -6,7 +6,7 @@
 #include "form/GenCardWidget.h"
 #include "form/GenListPage.h"
 #include "form/GenListWidget.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "local/SettingsService.h"
 #include "screens/UiGenCompany.h"
 #include "session/SessionService.h"

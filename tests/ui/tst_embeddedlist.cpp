@@ -1,7 +1,7 @@
 #include "UiTestSupport.h"
 #include "form/EmbeddedList.h"
 #include "form/GenListWidget.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "shell/TitleBar.h"
 
 #include <QtTest>

@@ -4,7 +4,7 @@
 #include "base/TaskWait.h"
 #include "controls/ControlView.h"
 #include "controls/TextFieldControl.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "look/AppText.h"
 #include "look/BorderDecorator.h"
 #include "look/Theme.h"

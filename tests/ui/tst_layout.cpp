@@ -1,7 +1,7 @@
 #include "form/ControlsColumn.h"
 #include "form/ControlsToWidget.h"
 #include "form/LayoutEngine.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 
 #include <QtTest>
 

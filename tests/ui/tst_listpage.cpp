@@ -3,7 +3,7 @@
 #include "form/GenCardWidget.h"
 #include "form/GenListPage.h"
 #include "form/GenListWidget.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "model/AdminReseller.h"
 
 #include <QLineEdit>

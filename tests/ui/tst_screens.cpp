@@ -9,7 +9,7 @@
 #include "shell/AppStart.h"
 #include "store/LocalStoreService.h"
 
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "shell/TitleBar.h"
 
 #include <QLabel>

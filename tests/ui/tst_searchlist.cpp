@@ -2,7 +2,7 @@
 #include "controls/Button.h"
 #include "controls/SearchInput.h"
 #include "form/SearchList.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 
 #include <QLineEdit>
 #include <QScrollArea>

@@ -1,5 +1,5 @@
 #include "base/TaskWait.h"
-#include "forms/UiHost.h"
+#include "generator/UiHost.h"
 #include "look/AppText.h"
 #include "look/Theme.h"
 #include "shell/AppStart.h"

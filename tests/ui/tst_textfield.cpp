@@ -5,7 +5,7 @@
 #include "controls/PluginRegister.h"
 #include "controls/TextFieldControl.h"
 #include "controls/TextRules.h"
-#include "forms/GenListForm.h"
+#include "generator/GenListForm.h"
 #include "look/BorderDecorator.h"
 #include "look/SymbolButton.h"
 

@@ -8,7 +8,7 @@
 #include "form/GenCardWidget.h"
 #include "form/GenListPage.h"
 #include "form/GenListWidget.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "look/SymbolButton.h"
 #include "screens/UiGenDatabase.h"
 #include "screens/UiGenServer.h"

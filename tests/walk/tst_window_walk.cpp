@@ -4,7 +4,7 @@
 #include "form/GenCardWidget.h"
 #include "form/GenListPage.h"
 #include "form/GenListWidget.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "screens/UiGenCompany.h"
 #include "shell/SideMenu.h"
 #include "shell/TitleBar.h"

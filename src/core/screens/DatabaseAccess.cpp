@@ -2,7 +2,7 @@
 
 #include "UiGenUser.h"
 #include "base/TS.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "store/LocalStoreService.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/GenControl.h"
+#include "generator/GenControl.h"
 #include "model/AdminUser.h"
 
 // A user's access to databases on the user form: one switch per database of the user's company,

@@ -1,9 +1,9 @@
 #include "DatabaseConnection.h"
 
 #include "base/TS.h"
-#include "forms/Field.h"
-#include "forms/GenCommand.h"
-#include "forms/Maps.h"
+#include "generator/Field.h"
+#include "generator/GenCommand.h"
+#include "generator/Maps.h"
 #include "model/AdminServer.h"
 #include "store/LocalStoreService.h"
 

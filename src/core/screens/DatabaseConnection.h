@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/GenControl.h"
+#include "generator/GenControl.h"
 #include "model/AdminDatabase.h"
 
 // How the cloud reaches a customer database: its type, and for the types that need it a registered

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/GenArguments.h"
-#include "forms/GenMenuItem.h"
+#include "generator/GenArguments.h"
+#include "generator/GenMenuItem.h"
 
 #include <memory>
 

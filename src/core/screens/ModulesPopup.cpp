@@ -1,8 +1,8 @@
 #include "ModulesPopup.h"
 
 #include "base/TS.h"
-#include "forms/Field.h"
-#include "forms/GenCommand.h"
+#include "generator/Field.h"
+#include "generator/GenCommand.h"
 #include "model/Module.h"
 
 #include <QDebug>

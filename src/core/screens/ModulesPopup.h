@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/GenControl.h"
+#include "generator/GenControl.h"
 
 // The modules a user or database may use, edited in a pop-up of check boxes: the pop-up control
 // "popupModules" holds the codes joined with "," ("" means every module).

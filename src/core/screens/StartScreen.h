@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/BrandColors.h"
-#include "forms/GenListForm.h"
+#include "generator/BrandColors.h"
+#include "generator/GenListForm.h"
 
 #include <utility>
 

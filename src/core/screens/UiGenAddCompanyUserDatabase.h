@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/DateTime.h"
-#include "forms/GenListForm.h"
+#include "generator/GenListForm.h"
 #include "model/AdminCompany.h"
 #include "model/AdminDatabase.h"
 #include "model/AdminUser.h"

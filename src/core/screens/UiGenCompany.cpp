@@ -2,10 +2,10 @@
 
 #include "UiGenReseller.h"
 #include "base/StringTools.h"
-#include "forms/FieldCommon.h"
-#include "forms/GenCommand.h"
-#include "forms/Items.h"
-#include "forms/Maps.h"
+#include "generator/FieldCommon.h"
+#include "generator/GenCommand.h"
+#include "generator/Items.h"
+#include "generator/Maps.h"
 
 namespace {
 bool isProductAdministrator() {

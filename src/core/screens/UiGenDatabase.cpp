@@ -6,7 +6,7 @@
 #include "UiGenServer.h"
 #include "UiGenUser.h"
 #include "base/StringTools.h"
-#include "forms/FieldCommon.h"
+#include "generator/FieldCommon.h"
 
 namespace {
 const QString kCompanyTable = QStringLiteral("AdminCompany");

@@ -2,7 +2,7 @@
 
 #include "UiGenCompany.h"
 #include "base/StringTools.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 
 UiGenDevice::UiGenDevice() : RecordScreen(QStringLiteral("AdminDevice")) {}
 

@@ -1,7 +1,7 @@
 #include "UiGenErrorPage.h"
 
 #include "base/TS.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 
 UiGenErrorPage::UiGenErrorPage() : GenListForm(QStringLiteral("ErrorPage")) {
     canDelete = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/GenListForm.h"
+#include "generator/GenListForm.h"
 
 // Shows one error text, handed over in the place of the parent table name.
 class UiGenErrorPage : public GenListForm {

@@ -1,8 +1,8 @@
 #include "UiGenInitialize.h"
 
 #include "base/TS.h"
-#include "forms/Field.h"
-#include "forms/UiHost.h"
+#include "generator/Field.h"
+#include "generator/UiHost.h"
 
 namespace {
 const QString kAgreement = QStringLiteral("agreement");

@@ -1,7 +1,7 @@
 #include "UiGenLog.h"
 
-#include "forms/Field.h"
-#include "forms/GenCommand.h"
+#include "generator/Field.h"
+#include "generator/GenCommand.h"
 #include "local/LogService.h"
 #include "model/AdminDatabase.h"
 #include "model/AdminDatabaseToken.h"

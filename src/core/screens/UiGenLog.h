@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/TS.h"
-#include "forms/GenListForm.h"
+#include "generator/GenListForm.h"
 #include "model/AdminLog.h"
 
 // The stored log: the entries this client wrote (and any a server wrote), filtered by level, read

@@ -1,7 +1,7 @@
 #include "UiGenReseller.h"
 
 #include "base/StringTools.h"
-#include "forms/FieldCommon.h"
+#include "generator/FieldCommon.h"
 
 UiGenReseller::UiGenReseller() : RecordScreen(QStringLiteral("AdminReseller")) {}
 

@@ -4,7 +4,7 @@
 #include "UiGenDatabase.h"
 #include "UiGenReseller.h"
 #include "base/StringTools.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 
 #include <QRegularExpression>
 

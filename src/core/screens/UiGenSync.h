@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/GenListForm.h"
+#include "generator/GenListForm.h"
 #include "model/Synchronization.h"
 
 // The synchronization screen: the journal's runs newest first, with the frequency of the automatic

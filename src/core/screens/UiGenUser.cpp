@@ -4,11 +4,11 @@
 #include "ModulesPopup.h"
 #include "UiGenCompany.h"
 #include "base/StringTools.h"
-#include "forms/BrandColors.h"
-#include "forms/EmailService.h"
-#include "forms/FieldCommon.h"
-#include "forms/GenCommand.h"
-#include "forms/UiHost.h"
+#include "generator/BrandColors.h"
+#include "generator/EmailService.h"
+#include "generator/FieldCommon.h"
+#include "generator/GenCommand.h"
+#include "generator/UiHost.h"
 
 #include <QRandomGenerator>
 

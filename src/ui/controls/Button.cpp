@@ -1,6 +1,6 @@
 #include "controls/Button.h"
 
-#include "forms/UiTask.h"
+#include "generator/UiTask.h"
 
 #include "look/AppText.h"
 #include "look/Symbols.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "form/FormState.h"
-#include "forms/GenControl.h"
+#include "generator/GenControl.h"
 #include "look/AccessibleControl.h"
 #include "look/GradientBox.h"
 

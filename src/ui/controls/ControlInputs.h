@@ -1,9 +1,9 @@
 #pragma once
 
 #include "form/FormState.h"
-#include "forms/GenArguments.h"
-#include "forms/GenCommand.h"
-#include "forms/GenLayoutRecords.h"
+#include "generator/GenArguments.h"
+#include "generator/GenCommand.h"
+#include "generator/GenLayoutRecords.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>

@@ -82,7 +82,7 @@ private:
     bool m_retired = false;
 };
 
-#include "forms/UiTask.h"
+#include "generator/UiTask.h"
 
 template <class T> void ControlView::startTask(QCoro::Task<T> task) {
     UiTask::start(m_inputs.screen, std::move(task));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/GenEnums.h"
+#include "generator/GenEnums.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "controls/ImageView.h"
 
 #include "controls/NetworkImageCache.h"
-#include "forms/UiTask.h"
+#include "generator/UiTask.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
 

@@ -1,8 +1,8 @@
 #include "controls/LinkedRecordDropDown.h"
 
 #include "base/TS.h"
-#include "forms/GenControllerImpl.h"
-#include "forms/UiHost.h"
+#include "generator/UiGen.h"
+#include "generator/UiHost.h"
 #include "look/AppText.h"
 #include "look/BorderDecorator.h"
 #include "look/SymbolButton.h"
@@ -65,7 +65,7 @@ QCoro::Task<> LinkedRecordDropDown::fetchDisplay(QPointer<LinkedRecordDropDown> 
     const qint64 id = chosenId(self->control().value);
     QString text;
     if (id != 0) {
-        auto displaying = GenControllerImpl().genGetDropdownDisplay(id, self->control().childTableName);
+        auto displaying = UiGen::genGetDropdownDisplay(id, self->control().childTableName);
         text = co_await displaying;
     }
     if (self)

@@ -1,6 +1,6 @@
 #include "controls/ProgressBarControl.h"
 
-#include "forms/BrandColors.h"
+#include "generator/BrandColors.h"
 #include "look/AppText.h"
 #include "look/BorderDecorator.h"
 #include "look/Theme.h"

@@ -1,6 +1,6 @@
 #include "controls/SeparatorLine.h"
 
-#include "forms/BrandColors.h"
+#include "generator/BrandColors.h"
 #include "look/AppText.h"
 #include "look/Theme.h"
 

@@ -3,8 +3,8 @@
 #include "base/TS.h"
 #include "controls/Button.h"
 #include "controls/TextRules.h"
-#include "forms/GenControllerImpl.h"
-#include "forms/UiHost.h"
+#include "generator/UiGen.h"
+#include "generator/UiHost.h"
 #include "look/AppText.h"
 #include "look/BorderDecorator.h"
 #include "look/SymbolButton.h"
@@ -284,8 +284,7 @@ QCoro::Task<> TextFieldControl::goToCards(QPointer<TextFieldControl> self) {
     bool ok = false;
     const qint64 id = result.toLongLong(&ok);
     if (result.isValid() && ok) {
-        const GenControllerImpl controller;
-        auto pending = controller.genGetSearchCode(id, control->childTableName);
+        auto pending = UiGen::genGetSearchCode(id, control->childTableName);
         const QString code = co_await pending;
         if (!self)
             co_return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/GenControl.h"
+#include "generator/GenControl.h"
 
 #include <QString>
 #include <functional>

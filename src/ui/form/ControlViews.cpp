@@ -12,7 +12,7 @@
 #include "form/EmbeddedList.h"
 #include "form/FormActions.h"
 #include "form/SearchList.h"
-#include "forms/UiTask.h"
+#include "generator/UiTask.h"
 
 namespace {
 QWidget *formButton(const ControlInputs &inputs) {

@@ -3,8 +3,8 @@
 #include "controls/ControlView.h"
 #include "form/FormState.h"
 #include "form/LayoutEngine.h"
-#include "forms/GenArguments.h"
-#include "forms/GenCommand.h"
+#include "generator/GenArguments.h"
+#include "generator/GenCommand.h"
 
 #include <QHash>
 #include <QSizeF>

@@ -1,6 +1,6 @@
 #include "form/ControlsToWidget.h"
 
-#include "forms/GenControllerImpl.h"
+#include "generator/UiGen.h"
 
 #include <QVBoxLayout>
 
@@ -19,8 +19,7 @@ void ControlsToWidget::route(const Inputs &inputs, qint64 id, const QString &com
     const bool ownRecord =
         (control && control->type == GenControlType::genCard) || command == GenCommand::refresh;
     if (inputs.onCommand)
-        inputs.onCommand(GenControllerImpl().genPreviewGetControls(), ownRecord ? inputs.objectId : id,
-                         command);
+        inputs.onCommand(UiGen::genPreviewGetControls(), ownRecord ? inputs.objectId : id, command);
 }
 
 ControlsToWidget::ControlsToWidget(Inputs inputs, QWidget *parent) : QWidget(parent) {

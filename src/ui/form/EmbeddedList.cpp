@@ -1,7 +1,7 @@
 #include "form/EmbeddedList.h"
 
 #include "form/GenListWidget.h"
-#include "forms/UiTask.h"
+#include "generator/UiTask.h"
 #include "look/Theme.h"
 
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "form/FormActions.h"
 
-#include "forms/GenControllerImpl.h"
-#include "forms/UiHost.h"
+#include "generator/UiGen.h"
+#include "generator/UiHost.h"
 
 namespace {
 bool shown(const ScreenContext &context) {
@@ -40,7 +40,7 @@ void FormActions::showError(const ScreenContext &context, const QString &message
 }
 
 bool FormActions::genFormNavigateBack(const ScreenContext &context, std::function<void()> onConfirmed) {
-    const QString text = GenControllerImpl().genFormNavigateBack();
+    const QString text = UiGen::genFormNavigateBack();
     if (text.isEmpty())
         return true;
     if (shown(context))
@@ -76,14 +76,12 @@ QCoro::Task<qint64> FormActions::save(ScreenContext context, GenFormArguments ar
         if (!formKey->validate())
             co_return 0;
     }
-    const GenControllerImpl controller;
-    auto saving =
-        controller.genFormSave(controls, arguments.objectId, arguments.parentId, arguments.tableName);
+    auto saving = UiGen::genFormSave(controls, arguments.objectId, arguments.parentId, arguments.tableName);
     const qint64 id = co_await saving;
     if (!shown(context))
         co_return id;
     if (id == 0)
-        showError(context, controller.genLastError(arguments.tableName));
+        showError(context, UiGen::genLastError(arguments.tableName));
     else if (goBackToList)
         context->close(QStringLiteral("REFRESH"));
     co_return id;
@@ -91,13 +89,12 @@ QCoro::Task<qint64> FormActions::save(ScreenContext context, GenFormArguments ar
 
 QCoro::Task<> FormActions::deleteRecord(ScreenContext context, QString tableName, qint64 objectId,
                                         GenOnCommand onCommand, bool goBack) {
-    const GenControllerImpl controller;
-    auto deleting = controller.genFormDelete(objectId, tableName);
+    auto deleting = UiGen::genFormDelete(objectId, tableName);
     const qint64 result = co_await deleting;
     if (!shown(context))
         co_return;
     if (result == 0)
-        showError(context, controller.genLastError(tableName));
+        showError(context, UiGen::genLastError(tableName));
     else if (goBack)
         context->close(QStringLiteral("REFRESH"));
     else if (onCommand)
@@ -105,9 +102,8 @@ QCoro::Task<> FormActions::deleteRecord(ScreenContext context, QString tableName
 }
 
 QCoro::Task<> FormActions::edit(ScreenContext context, GenFormArguments arguments, GenOnCommand onCommand) {
-    const GenControllerImpl controller;
-    auto titling = controller.genFormGetTitle(arguments.objectId, arguments.parentId,
-                                              arguments.parentTableName, arguments.tableName);
+    auto titling = UiGen::genFormGetTitle(arguments.objectId, arguments.parentId, arguments.parentTableName,
+                                          arguments.tableName);
     const QString title = co_await titling;
     if (!shown(context))
         co_return;
@@ -130,14 +126,13 @@ QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls cont
                                          bool isListContext, qint64 objectId) {
     if (!control)
         co_return;
-    const GenControllerImpl controller;
     if (control->buttonType == GenButtonType::subForm) {
         qint64 id = objectId;
         if (objectId == 0 || GenCommand::hasChanges(controls)) {
             const SaveTurn turn(context);
             if (!turn.granted)
                 co_return;
-            auto saving = controller.genFormSave(controls, objectId, arguments.parentId, arguments.tableName);
+            auto saving = UiGen::genFormSave(controls, objectId, arguments.parentId, arguments.tableName);
             id = co_await saving;
         }
         if (!shown(context))
@@ -145,8 +140,8 @@ QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls cont
         if (id != 0) {
             if (onCommand)
                 onCommand(id, QString(), nullptr);
-            auto titling = controller.genFormGetTitle(objectId, arguments.parentId, arguments.parentTableName,
-                                                      arguments.tableName);
+            auto titling = UiGen::genFormGetTitle(objectId, arguments.parentId, arguments.parentTableName,
+                                                  arguments.tableName);
             const QString title = co_await titling;
             if (!shown(context))
                 co_return;
@@ -163,7 +158,7 @@ QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls cont
             auto pushed = context->push(QString(kRouteGenForm), RouteArguments(sub));
             co_await pushed;
         } else {
-            showError(context, controller.genLastError(arguments.tableName));
+            showError(context, UiGen::genLastError(arguments.tableName));
         }
     }
     if (!shown(context))

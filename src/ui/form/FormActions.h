@@ -1,8 +1,8 @@
 #pragma once
 
 #include "form/FormState.h"
-#include "forms/GenArguments.h"
-#include "forms/GenCommand.h"
+#include "generator/GenArguments.h"
+#include "generator/GenCommand.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/ButtonValue.h"
+#include "generator/ButtonValue.h"
 
 #include <QHash>
 #include <QObject>

@@ -3,10 +3,10 @@
 #include "controls/ClickableItem.h"
 #include "form/ControlsToWidget.h"
 #include "form/FormActions.h"
-#include "forms/BrandColors.h"
-#include "forms/GenControllerImpl.h"
-#include "forms/UiHost.h"
-#include "forms/UiTask.h"
+#include "generator/BrandColors.h"
+#include "generator/UiGen.h"
+#include "generator/UiHost.h"
+#include "generator/UiTask.h"
 #include "look/Theme.h"
 
 #include <QHBoxLayout>
@@ -163,7 +163,7 @@ void GenCardWidget::onTap() {
     if (owner && owner->type == GenControlType::genCard && owner->childTableName.isEmpty())
         return;
     // A preview beside the list is never offered here (no definition answers preview controls).
-    if (!GenControllerImpl().genPreviewGetControls().isEmpty())
+    if (!UiGen::genPreviewGetControls().isEmpty())
         return;
     if (m_inputs.arguments.selectControl) {
         if (m_inputs.screen && m_inputs.screen->isShown())
@@ -181,8 +181,7 @@ QCoro::Task<> GenCardWidget::onNextForm(QPointer<GenCardWidget> self) {
     const QString tableName = owner ? owner->childTableName : in.arguments.tableName;
     const qint64 parentId = owner ? owner->parentId : in.arguments.parentId;
     const qint64 id = in.card.id;
-    const GenControllerImpl controller;
-    auto titling = controller.genFormGetTitle(id, parentId, in.arguments.parentTableName, tableName);
+    auto titling = UiGen::genFormGetTitle(id, parentId, in.arguments.parentTableName, tableName);
     const QString title = co_await titling;
     if (!in.screen || !in.screen->isShown())
         co_return;

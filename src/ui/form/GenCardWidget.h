@@ -1,8 +1,8 @@
 #pragma once
 
 #include "form/FormState.h"
-#include "forms/GenArguments.h"
-#include "forms/GenCard.h"
+#include "generator/GenArguments.h"
+#include "generator/GenCard.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -4,10 +4,10 @@
 #include "controls/Button.h"
 #include "form/ControlsColumn.h"
 #include "form/FormActions.h"
-#include "forms/GenControllerImpl.h"
-#include "forms/GenListForm.h"
-#include "forms/UiHost.h"
-#include "forms/UiTask.h"
+#include "generator/GenListForm.h"
+#include "generator/UiGen.h"
+#include "generator/UiHost.h"
+#include "generator/UiTask.h"
 #include "local/LogService.h"
 #include "look/ScrollLook.h"
 #include "look/Theme.h"
@@ -54,10 +54,9 @@ QCoro::Task<> GenFormPage::fetchControls(QPointer<GenFormPage> self, bool reload
     if (!self || !self->m_args || (!reloadControls && !self->m_formControls.isEmpty()))
         co_return;
     const GenFormArguments a = *self->m_args;
-    const GenControllerImpl controller;
     GenControls answer;
     try {
-        auto pending = controller.genFormGetControls(a.objectId, a.parentId, a.parentTableName, a.tableName);
+        auto pending = UiGen::genFormGetControls(a.objectId, a.parentId, a.parentTableName, a.tableName);
         answer = co_await pending;
     } catch (...) {
         // A definition that fails shows why in place of its form, like one that cannot build it.
@@ -229,8 +228,7 @@ void GenFormPage::build() {
         return;
     const GenFormArguments a = *m_args;
     const bool noTitleBar = a.tableName == QLatin1String("Login") || !a.showTitleBar;
-    const GenControllerImpl controller;
-    const GenProperty property = controller.genGetProperty(a.tableName);
+    const GenProperty property = UiGen::genGetProperty(a.tableName);
     const std::array<GenColor, 2> colors = property.backgroundColors.value_or(
         std::array<GenColor, 2>{Theme::pageBackground, Theme::pageBackground});
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "form/FormState.h"
-#include "forms/GenCommand.h"
+#include "generator/GenCommand.h"
 #include "shell/Page.h"
 
 #include <QCoro/QCoroTask>

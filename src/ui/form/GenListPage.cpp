@@ -2,10 +2,10 @@
 
 #include "controls/SearchInput.h"
 #include "form/GenListWidget.h"
-#include "forms/GenCommand.h"
-#include "forms/GenControllerImpl.h"
-#include "forms/UiHost.h"
-#include "forms/UiTask.h"
+#include "generator/GenCommand.h"
+#include "generator/UiGen.h"
+#include "generator/UiHost.h"
+#include "generator/UiTask.h"
 #include "look/Theme.h"
 #include "shell/AppScaffold.h"
 #include "shell/ImportProgress.h"
@@ -74,7 +74,7 @@ QCoro::Task<> GenListPage::fetchTitle(QPointer<GenListPage> self) {
     if (!self)
         co_return;
     const GenListArguments a = self->m_args;
-    auto titling = GenControllerImpl().genListGetTitle(a.parentId, a.parentTableName, a.tableName);
+    auto titling = UiGen::genListGetTitle(a.parentId, a.parentTableName, a.tableName);
     const QString title = co_await titling;
     if (self && !self->isClosed())
         self->makeTitleBar(title);
@@ -93,7 +93,7 @@ void GenListPage::makeTitleBar(const QString &title) {
     inputs.isPhone = isPhone(QSizeF(size()));
     inputs.onClear = onClear();
     inputs.onBack = [self] {
-        if (self && !self->isClosed() && GenControllerImpl().genListNavigateBack().isEmpty())
+        if (self && !self->isClosed() && UiGen::genListNavigateBack().isEmpty())
             self->host()->close(QVariant());
     };
     inputs.onMenu = [self] {

@@ -4,10 +4,10 @@
 #include "controls/SearchInput.h"
 #include "form/ControlsToWidget.h"
 #include "form/GenCardWidget.h"
-#include "forms/BrandColors.h"
-#include "forms/GenControllerImpl.h"
-#include "forms/UiHost.h"
-#include "forms/UiTask.h"
+#include "generator/BrandColors.h"
+#include "generator/UiGen.h"
+#include "generator/UiHost.h"
+#include "generator/UiTask.h"
 #include "look/AccessibleControl.h"
 #include "look/DropShadow.h"
 #include "look/GradientBox.h"
@@ -79,7 +79,7 @@ protected:
 GenListWidget::GenListWidget(Inputs inputs, QWidget *parent)
     : QWidget(parent), m_inputs(std::move(inputs)), m_formState(new FormState(this)) {
     setObjectName(QStringLiteral("genList"));
-    const GenProperty property = GenControllerImpl().genGetProperty(tableName());
+    const GenProperty property = UiGen::genGetProperty(tableName());
     m_hasSearch = m_inputs.isEmbedded || property.hasSearch;
     m_canAdd = property.canAdd;
 
@@ -163,18 +163,17 @@ QList<GenCardWidget *> GenListWidget::cardViews() const {
 QCoro::Task<> GenListWidget::loadData(QPointer<GenListWidget> self) {
     if (!self)
         co_return;
-    const GenControllerImpl controller;
     // A list opened to pick a record starts filtered on the current choice.
     const GenControlPtr select = self->m_inputs.arguments.selectControl;
     if (self->m_search && select && select->type == GenControlType::dropdown &&
         !select->childTableName.isEmpty() && select->value.isValid() && select->value.toLongLong() != 0) {
-        auto coding = controller.genGetSearchCode(select->value.toLongLong(), select->childTableName);
+        auto coding = UiGen::genGetSearchCode(select->value.toLongLong(), select->childTableName);
         const QString code = co_await coding;
         if (!self)
             co_return;
         self->m_search->editor()->setText(code);
     }
-    auto first = controller.genListFirstControls(self->tableName());
+    auto first = UiGen::genListFirstControls(self->tableName());
     const GenControls controls = co_await first;
     if (!self)
         co_return;
@@ -200,9 +199,8 @@ QCoro::Task<> GenListWidget::fetchCards(QPointer<GenListWidget> self, QString qu
     }
     self->showCards();
     const GenListArguments a = self->m_inputs.arguments;
-    const GenControllerImpl controller;
-    auto fetching = controller.genListGetCards(self->m_firstControls, kPageSize, query, offset, a.parentId,
-                                               a.parentTableName, self->tableName());
+    auto fetching = UiGen::genListGetCards(self->m_firstControls, kPageSize, query, offset, a.parentId,
+                                           a.parentTableName, self->tableName());
     QList<GenCard> answer;
     try {
         answer = co_await fetching;
@@ -319,8 +317,7 @@ QCoro::Task<> GenListWidget::addRecord(QPointer<GenListWidget> self) {
             in.onCommand(saved, QString());
         parentId = owner->parentId != 0 ? owner->parentId : saved;
     }
-    const GenControllerImpl controller;
-    auto titling = controller.genFormGetTitle(0, parentId, a.parentTableName, a.tableName);
+    auto titling = UiGen::genFormGetTitle(0, parentId, a.parentTableName, a.tableName);
     const QString title = co_await titling;
     if (!in.screen || !in.screen->isShown())
         co_return;

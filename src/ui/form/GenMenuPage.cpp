@@ -1,9 +1,9 @@
 #include "form/GenMenuPage.h"
 
 #include "controls/ClickableItem.h"
-#include "forms/BrandColors.h"
-#include "forms/UiHost.h"
-#include "forms/UiTask.h"
+#include "generator/BrandColors.h"
+#include "generator/UiHost.h"
+#include "generator/UiTask.h"
 #include "local/SettingsService.h"
 #include "look/AppText.h"
 #include "look/ScrollLook.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/GenMenuItem.h"
+#include "generator/GenMenuItem.h"
 #include "shell/Page.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/GenControl.h"
-#include "forms/GenLayoutRecords.h"
+#include "generator/GenControl.h"
+#include "generator/GenLayoutRecords.h"
 
 #include <QList>
 #include <QMargins>

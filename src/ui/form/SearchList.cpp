@@ -4,7 +4,7 @@
 #include "controls/Button.h"
 #include "controls/SearchInput.h"
 #include "form/ControlsColumn.h"
-#include "forms/Field.h"
+#include "generator/Field.h"
 #include "look/AppText.h"
 
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/GenLayoutRecords.h"
+#include "generator/GenLayoutRecords.h"
 
 #include <QColor>
 #include <QMarginsF>

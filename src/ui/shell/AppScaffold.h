@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/GenStyle.h"
+#include "generator/GenStyle.h"
 
 #include <QWidget>
 #include <array>

@@ -1,6 +1,6 @@
 #include "shell/AppStart.h"
 
-#include "forms/GenArguments.h"
+#include "generator/GenArguments.h"
 #include "look/Theme.h"
 #include "screens/RegisterGenListForm.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/GenArguments.h"
+#include "generator/GenArguments.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/GenArguments.h"
-#include "forms/GenControl.h"
+#include "generator/GenArguments.h"
+#include "generator/GenControl.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/UiHost.h"
+#include "generator/UiHost.h"
 
 #include <QPointer>
 

@@ -2,8 +2,8 @@
 
 #include "base/TS.h"
 #include "controls/Button.h"
-#include "forms/BrandColors.h"
-#include "forms/UiTask.h"
+#include "generator/BrandColors.h"
+#include "generator/UiTask.h"
 #include "look/AccessibleControl.h"
 #include "look/AppText.h"
 #include "look/ScrollLook.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/GenMenuItem.h"
+#include "generator/GenMenuItem.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "forms/BrandColors.h"
-#include "forms/GenEnums.h"
-#include "forms/GenStyle.h"
+#include "generator/BrandColors.h"
+#include "generator/GenEnums.h"
+#include "generator/GenStyle.h"
 
 #include <QPointer>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "controls/Button.h"
 #include "form/ControlsColumn.h"
 #include "form/GenFormPage.h"
-#include "forms/GenListForm.h"
+#include "generator/GenListForm.h"
 #include "shell/MainPage.h"
 #include "shell/MessageDialog.h"
 #include "shell/Navigator.h"

@@ -1,6 +1,6 @@
 #include "GenStyle.h"
 
-#include "forms/BrandColors.h"
+#include "generator/BrandColors.h"
 
 const ButtonStyles &ButtonStyles::mainStyles() {
     static const ButtonStyles styles{{BrandColors::lightBlue, BrandColors::darkBlue},

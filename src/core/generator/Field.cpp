@@ -1,7 +1,7 @@
 #include "Field.h"
 
 #include "GenFieldError.h"
-#include "forms/BrandColors.h"
+#include "generator/BrandColors.h"
 
 namespace {
 QCoro::Task<QString> answerText(QString text) {

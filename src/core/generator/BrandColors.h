@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/GenStyle.h"
+#include "generator/GenStyle.h"
 
 // The product's colours, in one place for the screens' definitions (core) and the widgets' theme
 // (ui/look/Theme).
