@@ -49,8 +49,8 @@ const TableDef *tableOf(const HttpRequest &req, HttpReply *refusal) {
 }
 
 bool isTableSegment(const std::string &segment) {
-    return !segment.empty() &&
-           std::all_of(segment.begin(), segment.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+    return !segment.empty() && std::all_of(segment.begin(), segment.end(),
+                                           [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
 }
 
 // Reads an integer member of a position object: absent or null gives `fallback`; anything but a
@@ -88,7 +88,8 @@ CloudServer::CloudServer(CloudStore &store, FaultSwitches &faults, const Options
     http.tlsCertFile = options.tlsCertFile.toStdString();
     http.tlsKeyFile = options.tlsKeyFile.toStdString();
     m_http = std::make_unique<HttpServer>(
-        http, [this](HttpRequest req, HttpServer::Respond respond) { handle(std::move(req), std::move(respond)); },
+        http,
+        [this](HttpRequest req, HttpServer::Respond respond) { handle(std::move(req), std::move(respond)); },
         [this](std::function<void()> job) { m_data.post(std::move(job)); });
 }
 
@@ -234,7 +235,8 @@ void CloudServer::logRequest(const HttpRequest &req, const HttpReply &res, qint6
 HttpReply CloudServer::throttled(std::chrono::milliseconds wait) const {
     const long long waitSeconds = (wait.count() + 999) / 1000;
     HttpReply reply = answer(
-        429, QStringLiteral("Too many failed sign-ins from this address; try again in %1 s").arg(waitSeconds));
+        429,
+        QStringLiteral("Too many failed sign-ins from this address; try again in %1 s").arg(waitSeconds));
     reply.headers.emplace_back("Retry-After", std::to_string(waitSeconds));
     return reply;
 }
@@ -357,8 +359,8 @@ HttpReply CloudServer::list(const HttpRequest &req) {
         }
     } else if (req.hasParam("where")) {
         QString error;
-        if (!FilterParser::compile(QString::fromStdString(req.param("where")), table->filterColumns, &condition,
-                                   &error)) {
+        if (!FilterParser::compile(QString::fromStdString(req.param("where")), table->filterColumns,
+                                   &condition, &error)) {
             return answer(400, error);
         }
     }

@@ -260,15 +260,17 @@ CloudStore::TableStatements &CloudStore::statements(const TableDef &table) {
     if (!s) {
         s = new TableStatements;
         const QString name = quoted(table.name);
-        s->insert = Statement(m_db, QStringLiteral("INSERT INTO %1(sqlid, ctversion, deleted, modified, created, "
-                                                   "login, reseller_id, company_id, json) VALUES(?,?,?,?,?,?,?,?,?)")
-                                        .arg(name))
-                        .release();
-        s->update = Statement(m_db, QStringLiteral("UPDATE %1 SET ctversion=?2, deleted=?3, modified=?4, "
-                                                   "created=?5, login=?6, reseller_id=?7, company_id=?8, json=?9 "
-                                                   "WHERE sqlid=?1")
-                                        .arg(name))
-                        .release();
+        s->insert =
+            Statement(m_db, QStringLiteral("INSERT INTO %1(sqlid, ctversion, deleted, modified, created, "
+                                           "login, reseller_id, company_id, json) VALUES(?,?,?,?,?,?,?,?,?)")
+                                .arg(name))
+                .release();
+        s->update =
+            Statement(m_db, QStringLiteral("UPDATE %1 SET ctversion=?2, deleted=?3, modified=?4, "
+                                           "created=?5, login=?6, reseller_id=?7, company_id=?8, json=?9 "
+                                           "WHERE sqlid=?1")
+                                .arg(name))
+                .release();
         s->exists = Statement(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE sqlid=?").arg(name)).release();
     }
     return *s;
@@ -490,8 +492,10 @@ std::optional<StoredCredential> CloudStore::credential(const QString &login) {
         return std::nullopt;
     }
     StoredCredential c;
-    c.salt = QByteArray(static_cast<const char *>(sqlite3_column_blob(*stmt, 0)), sqlite3_column_bytes(*stmt, 0));
-    c.hash = QByteArray(static_cast<const char *>(sqlite3_column_blob(*stmt, 1)), sqlite3_column_bytes(*stmt, 1));
+    c.salt =
+        QByteArray(static_cast<const char *>(sqlite3_column_blob(*stmt, 0)), sqlite3_column_bytes(*stmt, 0));
+    c.hash =
+        QByteArray(static_cast<const char *>(sqlite3_column_blob(*stmt, 1)), sqlite3_column_bytes(*stmt, 1));
     c.iterations = sqlite3_column_int(*stmt, 2);
     return c;
 }
@@ -516,7 +520,9 @@ void CloudStore::beginBulk() {
 
 qint64 CloudStore::bulkInsert(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds) {
     record.insert(QLatin1String("sqlId"), 0);
-    return write(table, std::move(record), modifiedMicroseconds).stored.value(QLatin1String("sqlId")).toInteger();
+    return write(table, std::move(record), modifiedMicroseconds)
+        .stored.value(QLatin1String("sqlId"))
+        .toInteger();
 }
 
 void CloudStore::commitBulk() {

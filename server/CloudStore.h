@@ -11,8 +11,8 @@
 #include <QString>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 struct sqlite3;

@@ -283,7 +283,8 @@ private:
             }
             r.insert(QLatin1String(prefix) + QLatin1String("s"), counts);
             r.insert(QLatin1String(prefix) + QLatin1String("Faileds"), QJsonArray{0, m_rng.below(3), 0, 0});
-            r.insert(QLatin1String(prefix) + QLatin1String("Objects"), QJsonArray{m_rng.below(2000), 0, 0, 0});
+            r.insert(QLatin1String(prefix) + QLatin1String("Objects"),
+                     QJsonArray{m_rng.below(2000), 0, 0, 0});
         }
         r.insert(QStringLiteral("getTotal"), readTotal);
         r.insert(QStringLiteral("writeTotal"), writeTotal);

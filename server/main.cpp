@@ -132,7 +132,8 @@ int main(int argc, char *argv[]) {
         {QStringLiteral("max-body-mb"), QStringLiteral("Largest request body in MiB."), QStringLiteral("N"),
          QStringLiteral("256")},
         {QStringLiteral("timeout"),
-         QStringLiteral("Seconds for a request to arrive whole, and for each piece of an answer to be taken."),
+         QStringLiteral(
+             "Seconds for a request to arrive whole, and for each piece of an answer to be taken."),
          QStringLiteral("S"), QStringLiteral("60")},
         {QStringLiteral("threads"), QStringLiteral("Worker threads for data calls."), QStringLiteral("N"),
          QStringLiteral("8")},
