@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kPieceBytes = 256 * 1024;
+constexpr size_t kPieceBytes = size_t{256} * 1024;
 constexpr size_t kMaxIdleReaders = 16;
 
 // Resets a cached statement when the scope ends, whatever happened in between.

@@ -168,17 +168,17 @@ awaitable<void> HttpServer::Impl::session(tcp::socket socket) {
         co_await serveOn(stream, address);
         stream.socket().shutdown(tcp::socket::shutdown_both, ec);
         stream.close();
-        co_return;
+    } else {
+        TlsStream stream(beast::tcp_stream(std::move(socket)), *m_tls);
+        // The handshake counts as part of the first request.
+        beast::get_lowest_layer(stream).expires_after(seconds(m_options.requestSeconds));
+        co_await stream.async_handshake(ssl::stream_base::server, net::redirect_error(use_awaitable, ec));
+        if (!ec && co_await serveOn(stream, address) != After::cut) {
+            beast::get_lowest_layer(stream).expires_after(seconds(2));
+            co_await stream.async_shutdown(net::redirect_error(use_awaitable, ec));
+        }
+        beast::get_lowest_layer(stream).close();
     }
-    TlsStream stream(beast::tcp_stream(std::move(socket)), *m_tls);
-    // The handshake counts as part of the first request.
-    beast::get_lowest_layer(stream).expires_after(seconds(m_options.requestSeconds));
-    co_await stream.async_handshake(ssl::stream_base::server, net::redirect_error(use_awaitable, ec));
-    if (!ec && co_await serveOn(stream, address) != After::cut) {
-        beast::get_lowest_layer(stream).expires_after(seconds(2));
-        co_await stream.async_shutdown(net::redirect_error(use_awaitable, ec));
-    }
-    beast::get_lowest_layer(stream).close();
 }
 
 template <class Stream>

@@ -424,7 +424,7 @@ private slots:
         for (int i = 0; i < 20000; ++i) {
             many.append(newUser(QStringLiteral("user-with-a-long-login-%1").arg(i)));
         }
-        QVERIFY(json(many).size() > 1024 * 1024);
+        QVERIFY(json(many).size() > qsizetype{1024} * 1024);
         QCOMPARE(
             own.request("POST", QStringLiteral("adminuser/list?transaction=false"), json(many), token).status,
             413);

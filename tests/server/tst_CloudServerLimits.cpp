@@ -97,7 +97,7 @@ Answer exchange(quint16 port, const QByteArray &request, const QHostAddress &fro
     while (!deadline.hasExpired()) {
         const bool more = socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
         data += socket.readAll();
-        const Answer a = parseAnswer(data, !more && socket.state() != QAbstractSocket::ConnectedState);
+        Answer a = parseAnswer(data, !more && socket.state() != QAbstractSocket::ConnectedState);
         if (a.status != 0 || (!more && socket.state() != QAbstractSocket::ConnectedState)) {
             return a;
         }
