@@ -48,9 +48,20 @@ const TableDef *tableOf(const HttpRequest &req, HttpReply *refusal) {
     return table;
 }
 
+// The answer to a fault of the server: its details are not the client's business.
+HttpReply internalError() {
+    return answer(500, QStringLiteral("Internal server error"));
+}
+
+// A write that did not happen: what the client sent is refused with the reason; a failure of the
+// store is the server's own.
+HttpReply writeRefusal(WriteStatus status, const QString &error) {
+    return status == WriteStatus::refused ? answer(400, error) : internalError();
+}
+
 bool isTableSegment(const std::string &segment) {
-    return !segment.empty() &&
-           std::all_of(segment.begin(), segment.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
+    return !segment.empty() && std::all_of(segment.begin(), segment.end(),
+                                           [](char c) { return (c >= 'a' && c <= 'z') || c == '_'; });
 }
 
 // Reads an integer member of a position object: absent or null gives `fallback`; anything but a
@@ -88,7 +99,8 @@ CloudServer::CloudServer(CloudStore &store, FaultSwitches &faults, const Options
     http.tlsCertFile = options.tlsCertFile.toStdString();
     http.tlsKeyFile = options.tlsKeyFile.toStdString();
     m_http = std::make_unique<HttpServer>(
-        http, [this](HttpRequest req, HttpServer::Respond respond) { handle(std::move(req), std::move(respond)); },
+        http,
+        [this](HttpRequest req, HttpServer::Respond respond) { handle(std::move(req), std::move(respond)); },
         [this](std::function<void()> job) { m_data.post(std::move(job)); });
 }
 
@@ -216,7 +228,7 @@ HttpReply CloudServer::run(Handler handler, const HttpRequest &req, const FaultS
             reply.cutAt = reply.body.size() / 2;
         }
     } catch (const std::exception &) {
-        reply = answer(500, QStringLiteral("Internal server error"));
+        reply = internalError();
     }
     reply.delayMs = d.delayMs;
     return reply;
@@ -234,7 +246,8 @@ void CloudServer::logRequest(const HttpRequest &req, const HttpReply &res, qint6
 HttpReply CloudServer::throttled(std::chrono::milliseconds wait) const {
     const long long waitSeconds = (wait.count() + 999) / 1000;
     HttpReply reply = answer(
-        429, QStringLiteral("Too many failed sign-ins from this address; try again in %1 s").arg(waitSeconds));
+        429,
+        QStringLiteral("Too many failed sign-ins from this address; try again in %1 s").arg(waitSeconds));
     reply.headers.emplace_back("Retry-After", std::to_string(waitSeconds));
     return reply;
 }
@@ -357,8 +370,8 @@ HttpReply CloudServer::list(const HttpRequest &req) {
         }
     } else if (req.hasParam("where")) {
         QString error;
-        if (!FilterParser::compile(QString::fromStdString(req.param("where")), table->filterColumns, &condition,
-                                   &error)) {
+        if (!FilterParser::compile(QString::fromStdString(req.param("where")), table->filterColumns,
+                                   &condition, &error)) {
             return answer(400, error);
         }
     }
@@ -384,8 +397,9 @@ HttpReply CloudServer::postList(const HttpRequest &req) {
     }
     QJsonArray result;
     QString error;
-    if (!m_store.postList(*table, doc.array(), flag == "true", &result, &error)) {
-        return answer(400, error);
+    const WriteStatus status = m_store.postList(*table, doc.array(), flag == "true", &result, &error);
+    if (status != WriteStatus::done) {
+        return writeRefusal(status, error);
     }
     return jsonAnswer(QJsonDocument(result));
 }
@@ -401,9 +415,10 @@ HttpReply CloudServer::insertOne(const HttpRequest &req) {
         return answer(400, QStringLiteral("Expected one JSON %1 record").arg(table->name));
     }
     QString error;
-    const qint64 id = m_store.insertOne(*table, doc.object(), &error);
-    if (id == 0) {
-        return answer(400, error);
+    qint64 id = 0;
+    const WriteStatus status = m_store.insertOne(*table, doc.object(), &id, &error);
+    if (status != WriteStatus::done) {
+        return writeRefusal(status, error);
     }
     return answer(200, QString::number(id));
 }

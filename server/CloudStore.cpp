@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kPieceBytes = 256 * 1024;
+constexpr size_t kPieceBytes = size_t{256} * 1024;
 constexpr size_t kMaxIdleReaders = 16;
 
 // Resets a cached statement when the scope ends, whatever happened in between.
@@ -28,14 +28,29 @@ private:
     sqlite3_stmt *m_stmt;
 };
 
-// A statement prepared for one call, finalized when the scope ends.
+QString sqliteError(sqlite3 *db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// A statement prepared for one call, finalized when the scope ends. The reads prepare it in the
+// constructor, which throws: a failed read is a fault, answered 500 where the request is handled.
+// The writes prepare() it, and their failures travel as texts.
 class Statement {
 public:
+    Statement() = default;
     Statement(sqlite3 *db, const QString &sql) {
+        QString error;
+        if (!prepare(db, sql, &error)) {
+            throw std::runtime_error(error.toStdString());
+        }
+    }
+    bool prepare(sqlite3 *db, const QString &sql, QString *error) {
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(sqlite3_errmsg(db));
+            *error = sqliteError(db);
+            return false;
         }
+        return true;
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement &) = delete;
@@ -47,13 +62,14 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
-void execOn(sqlite3 *db, const char *sql) {
+bool execOn(sqlite3 *db, const char *sql, QString *error) {
     char *message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message ? message : "unknown SQLite error";
+        *error = message ? QString::fromUtf8(message) : QStringLiteral("unknown SQLite error");
         sqlite3_free(message);
-        throw std::runtime_error(text);
+        return false;
     }
+    return true;
 }
 
 void bindText(sqlite3_stmt *stmt, int index, const QString &text) {
@@ -187,40 +203,34 @@ bool CloudStore::open(const QString &path, QString *error) {
         *error = QStringLiteral("cannot open %1: %2").arg(path, QString::fromUtf8(sqlite3_errmsg(m_db)));
         return false;
     }
-    try {
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=NORMAL");
-        exec("PRAGMA busy_timeout=5000");
-        exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
-        exec("CREATE TABLE IF NOT EXISTS credential(login TEXT PRIMARY KEY, salt BLOB NOT NULL, "
-             "hash BLOB NOT NULL, iterations INTEGER NOT NULL)");
-        for (const TableDef &t : TableSchema::tables()) {
-            const QString name = quoted(t.name);
-            exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1(sqlid INTEGER PRIMARY KEY, "
+    const auto run = [&](const QString &sql) { return exec(sql.toUtf8().constData(), error); };
+    if (!exec("PRAGMA journal_mode=WAL", error) || !exec("PRAGMA synchronous=NORMAL", error) ||
+        !exec("PRAGMA busy_timeout=5000", error) ||
+        !exec("CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", error) ||
+        !exec("CREATE TABLE IF NOT EXISTS credential(login TEXT PRIMARY KEY, salt BLOB NOT NULL, "
+              "hash BLOB NOT NULL, iterations INTEGER NOT NULL)",
+              error)) {
+        return false;
+    }
+    for (const TableDef &t : TableSchema::tables()) {
+        const QString name = quoted(t.name);
+        if (!run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1(sqlid INTEGER PRIMARY KEY, "
                                 "ctversion INTEGER NOT NULL, deleted INTEGER NOT NULL, modified INTEGER, "
                                 "created INTEGER, login TEXT, reseller_id INTEGER, company_id INTEGER, "
                                 "json TEXT NOT NULL)")
-                     .arg(name)
-                     .toUtf8()
-                     .constData());
-            exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_ctversion\" ON %2(ctversion)")
-                     .arg(t.name, name)
-                     .toUtf8()
-                     .constData());
-            exec(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_modified\" ON %2(modified)")
-                     .arg(t.name, name)
-                     .toUtf8()
-                     .constData());
-            if (t.name == QLatin1String("adminuser")) {
-                exec("CREATE INDEX IF NOT EXISTS adminuser_login ON adminuser(login)");
-            }
+                     .arg(name)) ||
+            !run(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_ctversion\" ON %2(ctversion)")
+                     .arg(t.name, name)) ||
+            !run(QStringLiteral("CREATE INDEX IF NOT EXISTS \"%1_modified\" ON %2(modified)")
+                     .arg(t.name, name))) {
+            return false;
         }
-        loadCounters();
-    } catch (const std::exception &e) {
-        *error = QString::fromUtf8(e.what());
-        return false;
+        if (t.name == QLatin1String("adminuser") &&
+            !exec("CREATE INDEX IF NOT EXISTS adminuser_login ON adminuser(login)", error)) {
+            return false;
+        }
     }
-    return true;
+    return loadCounters(error);
 }
 
 CloudStore::Reader CloudStore::reader() {
@@ -251,73 +261,128 @@ CloudStore::Reader CloudStore::reader() {
     });
 }
 
-void CloudStore::exec(const char *sql) {
-    execOn(m_db, sql);
+bool CloudStore::exec(const char *sql, QString *error) {
+    return execOn(m_db, sql, error);
 }
 
-CloudStore::TableStatements &CloudStore::statements(const TableDef &table) {
-    TableStatements *&s = m_statements[table.name];
-    if (!s) {
-        s = new TableStatements;
-        const QString name = quoted(table.name);
-        s->insert = Statement(m_db, QStringLiteral("INSERT INTO %1(sqlid, ctversion, deleted, modified, created, "
-                                                   "login, reseller_id, company_id, json) VALUES(?,?,?,?,?,?,?,?,?)")
-                                        .arg(name))
-                        .release();
-        s->update = Statement(m_db, QStringLiteral("UPDATE %1 SET ctversion=?2, deleted=?3, modified=?4, "
-                                                   "created=?5, login=?6, reseller_id=?7, company_id=?8, json=?9 "
-                                                   "WHERE sqlid=?1")
-                                        .arg(name))
-                        .release();
-        s->exists = Statement(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE sqlid=?").arg(name)).release();
+CloudStore::TableStatements *CloudStore::statements(const TableDef &table, QString *error) {
+    if (TableStatements *ready = m_statements.value(table.name)) {
+        return ready;
     }
-    return *s;
+    const QString name = quoted(table.name);
+    Statement insert;
+    Statement update;
+    Statement exists;
+    if (!insert.prepare(m_db,
+                        QStringLiteral("INSERT INTO %1(sqlid, ctversion, deleted, modified, created, login, "
+                                       "reseller_id, company_id, json) VALUES(?,?,?,?,?,?,?,?,?)")
+                            .arg(name),
+                        error) ||
+        !update.prepare(m_db,
+                        QStringLiteral("UPDATE %1 SET ctversion=?2, deleted=?3, modified=?4, created=?5, "
+                                       "login=?6, reseller_id=?7, company_id=?8, json=?9 WHERE sqlid=?1")
+                            .arg(name),
+                        error) ||
+        !exists.prepare(m_db, QStringLiteral("SELECT 1 FROM %1 WHERE sqlid=?").arg(name), error)) {
+        return nullptr;
+    }
+    auto *s = new TableStatements{insert.release(), update.release(), exists.release()};
+    m_statements.insert(table.name, s);
+    return s;
 }
 
-void CloudStore::loadCounters() {
-    Statement version(m_db, QStringLiteral("SELECT value FROM meta WHERE key='ctversion'"));
+bool CloudStore::loadCounters(QString *error) {
+    Statement version;
+    if (!version.prepare(m_db, QStringLiteral("SELECT value FROM meta WHERE key='ctversion'"), error)) {
+        return false;
+    }
     m_pendingVersion = sqlite3_step(*version) == SQLITE_ROW ? sqlite3_column_int64(*version, 0) : 0;
     for (const TableDef &t : TableSchema::tables()) {
-        Statement max(m_db, QStringLiteral("SELECT coalesce(max(sqlid), 0) FROM %1").arg(quoted(t.name)));
-        sqlite3_step(*max);
+        Statement max;
+        if (!max.prepare(m_db, QStringLiteral("SELECT coalesce(max(sqlid), 0) FROM %1").arg(quoted(t.name)),
+                         error)) {
+            return false;
+        }
+        if (sqlite3_step(*max) != SQLITE_ROW) {
+            *error = sqliteError(m_db);
+            return false;
+        }
         m_pendingMaxSqlId[t.name] = sqlite3_column_int64(*max, 0);
     }
     std::lock_guard lock(m_countersMutex);
     m_version = m_pendingVersion;
     m_maxSqlId = m_pendingMaxSqlId;
+    return true;
+}
+
+CloudStore::Transaction::Transaction(CloudStore &store, QString *error)
+    : m_store(store), m_lock(store.m_writeMutex) {
+    m_open = m_store.exec("BEGIN IMMEDIATE", error);
+}
+
+CloudStore::Transaction::~Transaction() {
+    if (m_open) {
+        m_store.rollback();
+    }
+}
+
+bool CloudStore::Transaction::commit(QString *error) {
+    if (!m_open || !m_store.commit(error)) {
+        return false;
+    }
+    m_open = false;
+    return true;
 }
 
 // Saves the version with the records and only then lets readers see the new counters.
-void CloudStore::commit() {
-    Statement save(m_db, QStringLiteral("INSERT INTO meta(key, value) VALUES('ctversion', ?) "
-                                        "ON CONFLICT(key) DO UPDATE SET value=excluded.value"));
+bool CloudStore::commit(QString *error) {
+    Statement save;
+    if (!save.prepare(m_db,
+                      QStringLiteral("INSERT INTO meta(key, value) VALUES('ctversion', ?) "
+                                     "ON CONFLICT(key) DO UPDATE SET value=excluded.value"),
+                      error)) {
+        return false;
+    }
     sqlite3_bind_int64(*save, 1, m_pendingVersion);
     if (sqlite3_step(*save) != SQLITE_DONE) {
-        throw std::runtime_error(sqlite3_errmsg(m_db));
+        *error = sqliteError(m_db);
+        return false;
     }
-    exec("COMMIT");
+    if (!exec("COMMIT", error)) {
+        return false;
+    }
     std::lock_guard lock(m_countersMutex);
     m_version = m_pendingVersion;
     m_maxSqlId = m_pendingMaxSqlId;
+    return true;
 }
 
+// Undoes the transaction under way and forgets its counters. SQLite may have ended a failed
+// transaction itself already; then there is nothing left to undo.
 void CloudStore::rollback() {
-    exec("ROLLBACK");
+    if (!sqlite3_get_autocommit(m_db)) {
+        QString ignored;
+        exec("ROLLBACK", &ignored);
+    }
     std::lock_guard lock(m_countersMutex);
     m_pendingVersion = m_version;
     m_pendingMaxSqlId = m_maxSqlId;
 }
 
-CloudStore::WriteResult CloudStore::write(const TableDef &table, QJsonObject record,
-                                          qint64 modifiedMicroseconds) {
-    TableStatements &s = statements(table);
+bool CloudStore::write(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds,
+                       WriteResult *result, QString *error) {
+    *result = {};
+    TableStatements *s = statements(table, error);
+    if (!s) {
+        return false;
+    }
     qint64 sqlId = record.value(QLatin1String("sqlId")).toInteger();
     const bool isInsert = sqlId == 0;
     if (!isInsert) {
-        Use exists(s.exists);
+        Use exists(s->exists);
         sqlite3_bind_int64(*exists, 1, sqlId);
         if (sqlite3_step(*exists) != SQLITE_ROW) {
-            return {};
+            return true; // no such record: not applied
         }
     } else {
         sqlId = m_pendingMaxSqlId.value(table.name) + 1;
@@ -330,7 +395,7 @@ CloudStore::WriteResult CloudStore::write(const TableDef &table, QJsonObject rec
     }
     const QByteArray json = QJsonDocument(record).toJson(QJsonDocument::Compact);
 
-    Use stmt(isInsert ? s.insert : s.update);
+    Use stmt(isInsert ? s->insert : s->update);
     sqlite3_bind_int64(*stmt, 1, sqlId);
     sqlite3_bind_int64(*stmt, 2, m_pendingVersion + 1);
     sqlite3_bind_int(*stmt, 3, record.value(QLatin1String("deleted")).toBool() ? 1 : 0);
@@ -345,13 +410,15 @@ CloudStore::WriteResult CloudStore::write(const TableDef &table, QJsonObject rec
     }
     sqlite3_bind_text(*stmt, 9, json.constData(), int(json.size()), SQLITE_STATIC);
     if (sqlite3_step(*stmt) != SQLITE_DONE) {
-        throw std::runtime_error(sqlite3_errmsg(m_db));
+        *error = sqliteError(m_db);
+        return false;
     }
     ++m_pendingVersion;
     if (isInsert) {
         m_pendingMaxSqlId[table.name] = sqlId;
     }
-    return {true, record};
+    *result = {true, record};
+    return true;
 }
 
 std::shared_ptr<BodySource> CloudStore::list(const TableDef &table, const SqlCondition &condition,
@@ -370,8 +437,8 @@ std::shared_ptr<BodySource> CloudStore::list(const TableDef &table, const SqlCon
     return std::make_shared<RecordStream>(std::move(db), stmt.release());
 }
 
-bool CloudStore::postList(const TableDef &table, const QJsonArray &records, bool transaction,
-                          QJsonArray *answer, QString *error) {
+WriteStatus CloudStore::postList(const TableDef &table, const QJsonArray &records, bool transaction,
+                                 QJsonArray *answer, QString *error) {
     // A record that is not applied comes back as sent: "sqlId" 0 for an insert, "modified" null
     // for an update, so that the client keeps it for the next export.
     auto notApplied = [&](const QJsonValue &sent) {
@@ -396,38 +463,35 @@ bool CloudStore::postList(const TableDef &table, const QJsonArray &records, bool
             records.at(i).isObject() && TableSchema::normalize(table, records.at(i).toObject(), &out, &why);
         if (!ok && transaction) {
             *error = QStringLiteral("record %1: %2").arg(i + 1).arg(why);
-            return false;
+            return WriteStatus::refused;
         }
         normalized << out;
         valid << ok;
     }
 
-    std::lock_guard lock(m_writeMutex);
     QJsonArray result;
     bool allApplied = true;
+    bool written = true;
     {
-        Transaction writing(*this);
+        Transaction writing(*this, error);
+        if (!writing.isOpen()) {
+            return WriteStatus::failed;
+        }
         const qint64 now = CloudDate::nowMicroseconds();
-        try {
-            for (qsizetype i = 0; i < records.size(); ++i) {
-                WriteResult written;
-                if (valid.at(i)) {
-                    written = write(table, normalized.at(i), now);
-                }
-                allApplied = allApplied && written.applied;
-                result.append(written.applied ? written.stored : notApplied(records.at(i)));
-            }
-            if (!transaction || allApplied) {
-                writing.commit();
-            }
-        } catch (const std::exception &) {
-            if (!transaction) {
-                throw; // the guard undoes what was written
-            }
-            allApplied = false;
+        for (qsizetype i = 0; i < records.size() && written; ++i) {
+            WriteResult one;
+            written = !valid.at(i) || write(table, normalized.at(i), now, &one, error);
+            allApplied = allApplied && one.applied;
+            result.append(one.applied ? one.stored : notApplied(records.at(i)));
+        }
+        if (written && (!transaction || allApplied)) {
+            written = writing.commit(error);
+        }
+        if (!written && !transaction) {
+            return WriteStatus::failed; // the guard undoes what was written
         }
     }
-    if (transaction && !allApplied) {
+    if (transaction && (!written || !allApplied)) {
         // All or nothing: the guard undid every write, and no record is reported applied.
         result = QJsonArray();
         for (const QJsonValue &sent : records) {
@@ -435,23 +499,27 @@ bool CloudStore::postList(const TableDef &table, const QJsonArray &records, bool
         }
     }
     *answer = result;
-    return true;
+    return WriteStatus::done;
 }
 
-qint64 CloudStore::insertOne(const TableDef &table, const QJsonObject &record, QString *error) {
+WriteStatus CloudStore::insertOne(const TableDef &table, const QJsonObject &record, qint64 *sqlId,
+                                  QString *error) {
     QJsonObject normalized;
     if (!TableSchema::normalize(table, record, &normalized, error)) {
-        return 0;
+        return WriteStatus::refused;
     }
     if (normalized.value(QLatin1String("sqlId")).toInteger() != 0) {
         *error = QStringLiteral("a record to insert must have \"sqlId\" 0");
-        return 0;
+        return WriteStatus::refused;
     }
-    std::lock_guard lock(m_writeMutex);
-    Transaction writing(*this);
-    const WriteResult written = write(table, normalized, CloudDate::nowMicroseconds());
-    writing.commit();
-    return written.stored.value(QLatin1String("sqlId")).toInteger();
+    Transaction writing(*this, error);
+    WriteResult written;
+    if (!writing.isOpen() || !write(table, normalized, CloudDate::nowMicroseconds(), &written, error) ||
+        !writing.commit(error)) {
+        return WriteStatus::failed;
+    }
+    *sqlId = written.stored.value(QLatin1String("sqlId")).toInteger();
+    return WriteStatus::done;
 }
 
 qint64 CloudStore::currentVersion() {
@@ -490,36 +558,44 @@ std::optional<StoredCredential> CloudStore::credential(const QString &login) {
         return std::nullopt;
     }
     StoredCredential c;
-    c.salt = QByteArray(static_cast<const char *>(sqlite3_column_blob(*stmt, 0)), sqlite3_column_bytes(*stmt, 0));
-    c.hash = QByteArray(static_cast<const char *>(sqlite3_column_blob(*stmt, 1)), sqlite3_column_bytes(*stmt, 1));
+    c.salt =
+        QByteArray(static_cast<const char *>(sqlite3_column_blob(*stmt, 0)), sqlite3_column_bytes(*stmt, 0));
+    c.hash =
+        QByteArray(static_cast<const char *>(sqlite3_column_blob(*stmt, 1)), sqlite3_column_bytes(*stmt, 1));
     c.iterations = sqlite3_column_int(*stmt, 2);
     return c;
 }
 
-void CloudStore::setCredential(const QString &login, const StoredCredential &credential) {
+bool CloudStore::setCredential(const QString &login, const StoredCredential &credential, QString *error) {
     std::lock_guard lock(m_writeMutex);
-    Statement stmt(m_db, QStringLiteral("INSERT OR REPLACE INTO credential(login, salt, hash, iterations) "
-                                        "VALUES(?,?,?,?)"));
+    Statement stmt;
+    if (!stmt.prepare(m_db,
+                      QStringLiteral("INSERT OR REPLACE INTO credential(login, salt, hash, iterations) "
+                                     "VALUES(?,?,?,?)"),
+                      error)) {
+        return false;
+    }
     bindText(*stmt, 1, login);
     sqlite3_bind_blob(*stmt, 2, credential.salt.constData(), int(credential.salt.size()), SQLITE_TRANSIENT);
     sqlite3_bind_blob(*stmt, 3, credential.hash.constData(), int(credential.hash.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(*stmt, 4, credential.iterations);
     if (sqlite3_step(*stmt) != SQLITE_DONE) {
-        throw std::runtime_error(sqlite3_errmsg(m_db));
+        *error = sqliteError(m_db);
+        return false;
     }
+    return true;
 }
 
-void CloudStore::beginBulk() {
-    m_writeMutex.lock();
-    exec("BEGIN IMMEDIATE");
-}
-
-qint64 CloudStore::bulkInsert(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds) {
+qint64 CloudStore::insertSeeded(Transaction &transaction, const TableDef &table, QJsonObject record,
+                                qint64 modifiedMicroseconds, QString *error) {
+    if (!transaction.isOpen()) {
+        *error = QStringLiteral("no transaction is open");
+        return 0;
+    }
     record.insert(QLatin1String("sqlId"), 0);
-    return write(table, std::move(record), modifiedMicroseconds).stored.value(QLatin1String("sqlId")).toInteger();
-}
-
-void CloudStore::commitBulk() {
-    commit();
-    m_writeMutex.unlock();
+    WriteResult written;
+    if (!write(table, std::move(record), modifiedMicroseconds, &written, error)) {
+        return 0;
+    }
+    return written.stored.value(QLatin1String("sqlId")).toInteger();
 }

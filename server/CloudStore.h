@@ -11,7 +11,6 @@
 #include <QString>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <optional>
 #include <vector>
 
@@ -28,6 +27,10 @@ struct SyncInfo {
     qint64 count = 0;
     qint64 maxSqlId = 0;
 };
+
+// How a write request ended: done; refused for what it sent (answered 400 with `error`); or failed
+// in the store, whatever was sent (answered 500, `error` says what the store met).
+enum class WriteStatus { done, refused, failed };
 
 // The server's SQLite file: one table per cloud table holding each record's JSON text next to the
 // columns that filters, paging and change tracking need. Every write takes the next change-tracking
@@ -48,12 +51,14 @@ public:
                                      std::optional<qint64> afterVersion);
 
     // One answer object per sent record, in order. With `transaction` the list is applied whole or
-    // not at all; a record that fails validation then refuses the request (false, `error` set).
-    bool postList(const TableDef &table, const QJsonArray &records, bool transaction, QJsonArray *answer,
-                  QString *error);
+    // not at all: a record that fails validation refuses the request, and one that cannot be applied
+    // (an update of a missing record) leaves every record not applied, as does a failed write.
+    // Without it, the records that can be applied are, the others come back not applied.
+    WriteStatus postList(const TableDef &table, const QJsonArray &records, bool transaction,
+                         QJsonArray *answer, QString *error);
 
-    // The new SQL id, or 0 with `error` set.
-    qint64 insertOne(const TableDef &table, const QJsonObject &record, QString *error);
+    // The new SQL id in `sqlId`.
+    WriteStatus insertOne(const TableDef &table, const QJsonObject &record, qint64 *sqlId, QString *error);
 
     qint64 currentVersion();
     SyncInfo syncInfo(const TableDef &table, const SqlCondition &condition,
@@ -61,12 +66,33 @@ public:
     qint64 recordCount(const TableDef &table);
 
     std::optional<StoredCredential> credential(const QString &login);
-    void setCredential(const QString &login, const StoredCredential &credential);
+    bool setCredential(const QString &login, const StoredCredential &credential, QString *error);
 
-    // Seeding: many records in one transaction, each with its own version and the given instant.
-    void beginBulk();
-    qint64 bulkInsert(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds);
-    void commitBulk();
+    // The one way to write records (a credential is one statement of its own): takes the writer's
+    // lock and begins a transaction (BEGIN IMMEDIATE) when made;
+    // commit() makes what was written durable and shows it to readers, and a guard that goes out of
+    // scope without a commit undoes it all. When it could not begin, isOpen() is false and `error`
+    // says why.
+    class Transaction {
+    public:
+        Transaction(CloudStore &store, QString *error);
+        ~Transaction();
+        Transaction(const Transaction &) = delete;
+        Transaction &operator=(const Transaction &) = delete;
+
+        bool isOpen() const { return m_open; }
+        bool commit(QString *error);
+
+    private:
+        CloudStore &m_store;
+        std::unique_lock<std::mutex> m_lock;
+        bool m_open = false;
+    };
+
+    // Seeding: a new record, with its own version and the given instant, inside `transaction`. The
+    // new SQL id, or 0 with `error` set.
+    qint64 insertSeeded(Transaction &transaction, const TableDef &table, QJsonObject record,
+                        qint64 modifiedMicroseconds, QString *error);
 
 private:
     struct TableStatements;
@@ -77,37 +103,13 @@ private:
     using Reader = std::shared_ptr<sqlite3>;
 
     Reader reader();
-    void exec(const char *sql);
-    TableStatements &statements(const TableDef &table);
-    WriteResult write(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds);
-    void commit();
+    bool exec(const char *sql, QString *error);
+    TableStatements *statements(const TableDef &table, QString *error);
+    bool write(const TableDef &table, QJsonObject record, qint64 modifiedMicroseconds, WriteResult *result,
+               QString *error);
+    bool commit(QString *error);
     void rollback();
-    // BEGIN IMMEDIATE at construction; ROLLBACK when it ends without commit(). The write mutex
-    // must be held.
-    class Transaction {
-    public:
-        explicit Transaction(CloudStore &store) : m_store(store) { m_store.exec("BEGIN IMMEDIATE"); }
-        ~Transaction() {
-            if (!m_done) {
-                try {
-                    m_store.rollback();
-                } catch (const std::exception &) {
-                    // SQLite ends a failed transaction itself; nothing more to undo.
-                }
-            }
-        }
-        Transaction(const Transaction &) = delete;
-        Transaction &operator=(const Transaction &) = delete;
-        void commit() {
-            m_store.commit();
-            m_done = true;
-        }
-
-    private:
-        CloudStore &m_store;
-        bool m_done = false;
-    };
-    void loadCounters();
+    bool loadCounters(QString *error);
 
     QString m_path;
 

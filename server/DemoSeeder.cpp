@@ -59,12 +59,17 @@ class Seeder {
 public:
     Seeder(CloudStore &store, int companies) : m_store(store), m_companies(companies), m_rng(0x0A7A5EEDull) {}
 
-    QList<QPair<QString, qint64>> run() {
+    // Writes everything in one transaction, or nothing: false with `error` set.
+    bool run(QList<QPair<QString, qint64>> *counts, QString *error) {
+        CloudStore::Transaction writing(m_store, error);
+        if (!writing.isOpen()) {
+            return false;
+        }
+        m_writing = &writing;
         const int resellers = m_companies / 100 + 1;
         const int servers = m_companies / 100 + 1;
         const int databases = (m_companies + 1) / 2;
         const int devices = (m_companies + 9) / 10;
-        m_store.beginBulk();
         for (int i = 1; i <= resellers; ++i) {
             reseller(i);
         }
@@ -92,8 +97,16 @@ public:
         for (int i = 1; i <= devices; ++i) {
             statistics(i);
         }
-        m_store.commitBulk();
-        return m_counts;
+        m_writing = nullptr;
+        if (!m_error.isEmpty()) {
+            *error = m_error;
+            return false;
+        }
+        if (!writing.commit(error)) {
+            return false;
+        }
+        *counts = m_counts;
+        return true;
     }
 
 private:
@@ -117,7 +130,11 @@ private:
             m_counts.append({table, 0});
         }
         ++m_counts.last().second;
-        return m_store.bulkInsert(*TableSchema::find(table), record, m_clock + 1000);
+        // After a failure the rest is only counted: the transaction is undone anyway.
+        if (!m_error.isEmpty()) {
+            return 0;
+        }
+        return m_store.insertSeeded(*m_writing, *TableSchema::find(table), record, m_clock + 1000, &m_error);
     }
 
     QString phone() {
@@ -283,7 +300,8 @@ private:
             }
             r.insert(QLatin1String(prefix) + QLatin1String("s"), counts);
             r.insert(QLatin1String(prefix) + QLatin1String("Faileds"), QJsonArray{0, m_rng.below(3), 0, 0});
-            r.insert(QLatin1String(prefix) + QLatin1String("Objects"), QJsonArray{m_rng.below(2000), 0, 0, 0});
+            r.insert(QLatin1String(prefix) + QLatin1String("Objects"),
+                     QJsonArray{m_rng.below(2000), 0, 0, 0});
         }
         r.insert(QStringLiteral("getTotal"), readTotal);
         r.insert(QStringLiteral("writeTotal"), writeTotal);
@@ -297,20 +315,25 @@ private:
     QList<int> m_companyReseller;
     QList<qint64> m_userIds;
     QList<QPair<QString, qint64>> m_counts;
+    CloudStore::Transaction *m_writing = nullptr; // while run() writes
+    QString m_error;                              // the first failure
 };
 
 } // namespace
 
-QList<QPair<QString, qint64>> DemoSeeder::seed(CloudStore &store, int companies) {
+bool DemoSeeder::seed(CloudStore &store, int companies, QList<QPair<QString, qint64>> *counts,
+                      QString *error) {
+    counts->clear();
     if (companies <= 0 || store.recordCount(*TableSchema::find(QStringLiteral("admincompany"))) > 0) {
-        return {};
+        return true;
     }
-    return Seeder(store, companies).run();
+    return Seeder(store, companies).run(counts, error);
 }
 
-bool DemoSeeder::ensureAdministrator(CloudStore &store, const QString &login, const QString &password) {
-    if (!password.isEmpty()) {
-        store.setCredential(login, PasswordHasher::hash(password));
+bool DemoSeeder::ensureAdministrator(CloudStore &store, const QString &login, const QString &password,
+                                     QString *error) {
+    if (!password.isEmpty() && !store.setCredential(login, PasswordHasher::hash(password), error)) {
+        return false;
     }
     const TableDef &users = *TableSchema::find(QStringLiteral("adminuser"));
     const SqlCondition byLogin{QStringLiteral("login = ?"), {login}};
@@ -324,9 +347,16 @@ bool DemoSeeder::ensureAdministrator(CloudStore &store, const QString &login, co
         r.insert(QStringLiteral("role"), kAdminRole);
         r.insert(QStringLiteral("createdBy"), QStringLiteral("orvane-cloud"));
         r.insert(QStringLiteral("modifiedBy"), QStringLiteral("orvane-cloud"));
-        store.beginBulk();
-        store.bulkInsert(users, r, CloudDate::nowMicroseconds());
-        store.commitBulk();
+        CloudStore::Transaction writing(store, error);
+        if (!writing.isOpen() ||
+            store.insertSeeded(writing, users, r, CloudDate::nowMicroseconds(), error) == 0 ||
+            !writing.commit(error)) {
+            return false;
+        }
     }
-    return store.credential(login).has_value();
+    if (!store.credential(login)) {
+        *error = QStringLiteral("no password is stored for \"%1\"").arg(login);
+        return false;
+    }
+    return true;
 }

@@ -45,9 +45,9 @@ FaultSwitches::Decision FaultSwitches::onRequest(const QString &target) {
 }
 
 bool FaultSwitches::apply(const QJsonObject &control, QString *error) {
-    static const QStringList known{QStringLiteral("reset"), QStringLiteral("delayMs"),
-                                   QStringLiteral("stopped"), QStringLiteral("fail"), QStringLiteral("drop"),
-                                   QStringLiteral("misbehave")};
+    static const QStringList known{QStringLiteral("reset"),   QStringLiteral("delayMs"),
+                                   QStringLiteral("stopped"), QStringLiteral("fail"),
+                                   QStringLiteral("drop"),    QStringLiteral("misbehave")};
     for (auto it = control.begin(); it != control.end(); ++it) {
         if (!known.contains(it.key())) {
             *error = QStringLiteral("unknown switch \"%1\"").arg(it.key());

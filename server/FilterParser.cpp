@@ -28,8 +28,7 @@ struct Token {
     int pos = 0;
 };
 
-class FilterError {
-public:
+struct FilterError {
     FilterError(QString message, int pos) : message(std::move(message)), pos(pos) {}
     QString message;
     int pos;

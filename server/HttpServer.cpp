@@ -48,7 +48,8 @@ auto asyncAnswer(const HttpServer::Handler &handler, HttpRequest request, Token 
             auto executor = net::get_associated_executor(resume);
             auto shared = std::make_shared<decltype(resume)>(std::move(resume));
             handler(std::move(request), [shared, executor](HttpReply reply) {
-                net::post(executor, [shared, reply = std::move(reply)]() mutable { (*shared)(std::move(reply)); });
+                net::post(executor,
+                          [shared, reply = std::move(reply)]() mutable { (*shared)(std::move(reply)); });
             });
         },
         token, std::move(request));
@@ -84,42 +85,41 @@ auto asyncNextPiece(const HttpServer::Post &post, std::shared_ptr<BodySource> so
 enum class After { next, close, cut };
 
 struct HttpServer::Impl {
-    Impl(const Options &o, Handler h, Post p) : options(o), handler(std::move(h)), post(std::move(p)) {}
+    Impl(const Options &o, Handler h, Post p) : m_options(o), m_handler(std::move(h)), m_post(std::move(p)) {}
 
     bool loadTls(std::string *error);
     awaitable<void> acceptLoop();
     awaitable<void> session(tcp::socket socket);
-    template <class Stream>
-    awaitable<After> serveOn(Stream &stream, const std::string &address);
+    template <class Stream> awaitable<After> serveOn(Stream &stream, const std::string &address);
     template <class Stream>
     awaitable<After> send(Stream &stream, HttpReply &reply, bool keepAlive, unsigned version);
-    template <class Stream>
-    awaitable<After> sendUntilClose(Stream &stream, HttpReply &reply);
+    template <class Stream> awaitable<After> sendUntilClose(Stream &stream, HttpReply &reply);
     template <class Stream>
     awaitable<void> refuse(Stream &stream, http::status status, const std::string &text);
 
-    Options options;
-    Handler handler;
-    Post post;
-    net::io_context io{1};
-    tcp::acceptor acceptor{io};
-    std::optional<ssl::context> tls;
-    std::atomic<int> connections{0};
+    Options m_options;
+    Handler m_handler;
+    Post m_post;
+    net::io_context m_io{1};
+    tcp::acceptor m_acceptor{m_io};
+    std::optional<ssl::context> m_tls;
+    std::atomic<int> m_connections{0};
 };
 
 bool HttpServer::Impl::loadTls(std::string *error) {
-    if (options.tlsCertFile.empty() && options.tlsKeyFile.empty()) {
+    if (m_options.tlsCertFile.empty() && m_options.tlsKeyFile.empty()) {
         return true;
     }
     try {
-        tls.emplace(ssl::context::tls_server);
-        tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
-                         ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 | ssl::context::single_dh_use);
-        tls->use_certificate_chain_file(options.tlsCertFile);
-        tls->use_private_key_file(options.tlsKeyFile, ssl::context::pem);
+        m_tls.emplace(ssl::context::tls_server);
+        m_tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 |
+                           ssl::context::no_sslv3 | ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 |
+                           ssl::context::single_dh_use);
+        m_tls->use_certificate_chain_file(m_options.tlsCertFile);
+        m_tls->use_private_key_file(m_options.tlsKeyFile, ssl::context::pem);
         return true;
     } catch (const std::exception &e) {
-        tls.reset();
+        m_tls.reset();
         if (error) {
             *error = std::string("cannot use the certificate or its key: ") + e.what();
         }
@@ -130,17 +130,17 @@ bool HttpServer::Impl::loadTls(std::string *error) {
 awaitable<void> HttpServer::Impl::acceptLoop() {
     for (;;) {
         beast::error_code ec;
-        tcp::socket socket = co_await acceptor.async_accept(net::redirect_error(use_awaitable, ec));
+        tcp::socket socket = co_await m_acceptor.async_accept(net::redirect_error(use_awaitable, ec));
         if (ec == net::error::operation_aborted) {
             co_return;
         }
         if (ec) {
             // Out of descriptors, most likely: give the open connections a moment to finish.
-            net::steady_timer pause(io, milliseconds(50));
+            net::steady_timer pause(m_io, milliseconds(50));
             co_await pause.async_wait(net::redirect_error(use_awaitable, ec));
             continue;
         }
-        if (connections >= options.maxConnections) {
+        if (m_connections >= m_options.maxConnections) {
             static const char busy[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; "
                                        "charset=utf-8\r\nContent-Length: 12\r\nConnection: close\r\n\r\n"
                                        "Server busy.";
@@ -150,35 +150,35 @@ awaitable<void> HttpServer::Impl::acceptLoop() {
             continue;
         }
         socket.set_option(tcp::no_delay(true), ec);
-        net::co_spawn(io, session(std::move(socket)), net::detached);
+        net::co_spawn(m_io, session(std::move(socket)), net::detached);
     }
 }
 
 awaitable<void> HttpServer::Impl::session(tcp::socket socket) {
-    ++connections;
+    ++m_connections;
     struct Count {
         std::atomic<int> &n;
         ~Count() { --n; }
-    } count{connections};
+    } count{m_connections};
     beast::error_code ec;
     const auto remote = socket.remote_endpoint(ec);
     const std::string address = ec ? std::string() : remote.address().to_string();
-    if (!tls) {
+    if (!m_tls) {
         beast::tcp_stream stream(std::move(socket));
         co_await serveOn(stream, address);
         stream.socket().shutdown(tcp::socket::shutdown_both, ec);
         stream.close();
-        co_return;
+    } else {
+        TlsStream stream(beast::tcp_stream(std::move(socket)), *m_tls);
+        // The handshake counts as part of the first request.
+        beast::get_lowest_layer(stream).expires_after(seconds(m_options.requestSeconds));
+        co_await stream.async_handshake(ssl::stream_base::server, net::redirect_error(use_awaitable, ec));
+        if (!ec && co_await serveOn(stream, address) != After::cut) {
+            beast::get_lowest_layer(stream).expires_after(seconds(2));
+            co_await stream.async_shutdown(net::redirect_error(use_awaitable, ec));
+        }
+        beast::get_lowest_layer(stream).close();
     }
-    TlsStream stream(beast::tcp_stream(std::move(socket)), *tls);
-    // The handshake counts as part of the first request.
-    beast::get_lowest_layer(stream).expires_after(seconds(options.requestSeconds));
-    co_await stream.async_handshake(ssl::stream_base::server, net::redirect_error(use_awaitable, ec));
-    if (!ec && co_await serveOn(stream, address) != After::cut) {
-        beast::get_lowest_layer(stream).expires_after(seconds(2));
-        co_await stream.async_shutdown(net::redirect_error(use_awaitable, ec));
-    }
-    beast::get_lowest_layer(stream).close();
 }
 
 template <class Stream>
@@ -188,25 +188,26 @@ awaitable<After> HttpServer::Impl::serveOn(Stream &stream, const std::string &ad
     beast::flat_buffer buffer;
     // A fresh connection's first request runs on one deadline from the accept; between requests
     // of a kept-alive connection the idle time-out applies until the next request's first byte.
-    lowest.expires_after(seconds(options.requestSeconds));
+    lowest.expires_after(seconds(m_options.requestSeconds));
     for (bool fresh = true;; fresh = false) {
         if (buffer.size() == 0) {
             if (!fresh) {
-                lowest.expires_after(seconds(options.idleSeconds));
+                lowest.expires_after(seconds(m_options.idleSeconds));
             }
-            const size_t n =
-                co_await stream.async_read_some(buffer.prepare(16384), net::redirect_error(use_awaitable, ec));
+            const size_t n = co_await stream.async_read_some(buffer.prepare(16384),
+                                                             net::redirect_error(use_awaitable, ec));
             if (ec) {
-                co_return ec == http::error::end_of_stream || ec == net::error::eof ? After::close : After::cut;
+                co_return ec == http::error::end_of_stream || ec == net::error::eof ? After::close
+                                                                                    : After::cut;
             }
             buffer.commit(n);
         }
         if (!fresh) {
-            lowest.expires_after(seconds(options.requestSeconds));
+            lowest.expires_after(seconds(m_options.requestSeconds));
         }
         http::request_parser<http::string_body> parser;
         parser.header_limit(64 * 1024);
-        parser.body_limit(options.maxBodyBytes);
+        parser.body_limit(m_options.maxBodyBytes);
         co_await http::async_read_header(stream, buffer, parser, net::redirect_error(use_awaitable, ec));
         if (!ec && !parser.is_done()) {
             if (beast::iequals(parser.get()[http::field::expect], "100-continue")) {
@@ -220,11 +221,12 @@ awaitable<After> HttpServer::Impl::serveOn(Stream &stream, const std::string &ad
         }
         if (ec == http::error::body_limit) {
             co_await refuse(stream, http::status::payload_too_large,
-                            "Request body larger than " + std::to_string(options.maxBodyBytes) + " bytes");
+                            "Request body larger than " + std::to_string(m_options.maxBodyBytes) + " bytes");
             co_return After::cut;
         }
         if (ec == http::error::header_limit) {
-            co_await refuse(stream, http::status::request_header_fields_too_large, "Request header too large");
+            co_await refuse(stream, http::status::request_header_fields_too_large,
+                            "Request header too large");
             co_return After::cut;
         }
         if (ec && ec.category() == http::make_error_code(http::error::bad_target).category() &&
@@ -240,9 +242,9 @@ awaitable<After> HttpServer::Impl::serveOn(Stream &stream, const std::string &ad
         const unsigned version = msg.version();
         lowest.expires_never();
         HttpReply reply =
-            co_await asyncAnswer(handler, HttpRequestReader::toRequest(msg, address), use_awaitable);
+            co_await asyncAnswer(m_handler, HttpRequestReader::toRequest(msg, address), use_awaitable);
         if (reply.delayMs > 0) {
-            net::steady_timer delay(io, milliseconds(reply.delayMs));
+            net::steady_timer delay(m_io, milliseconds(reply.delayMs));
             co_await delay.async_wait(net::redirect_error(use_awaitable, ec));
         }
         const After after = co_await send(stream, reply, keepAlive, version);
@@ -256,7 +258,7 @@ template <class Stream>
 awaitable<After> HttpServer::Impl::send(Stream &stream, HttpReply &reply, bool keepAlive, unsigned version) {
     beast::error_code ec;
     const auto status = http::int_to_status(unsigned(reply.status));
-    beast::get_lowest_layer(stream).expires_after(seconds(options.writeSeconds));
+    beast::get_lowest_layer(stream).expires_after(seconds(m_options.writeSeconds));
     if (reply.ending != HttpReply::Ending::framed) {
         co_return co_await sendUntilClose(stream, reply);
     }
@@ -296,17 +298,17 @@ awaitable<After> HttpServer::Impl::send(Stream &stream, HttpReply &reply, bool k
     co_await http::async_write_header(stream, serializer, net::redirect_error(use_awaitable, ec));
     for (bool more = !ec; more;) {
         if (const int pause = reply.stream->pauseMs(); pause > 0) {
-            net::steady_timer wait(io, milliseconds(pause));
+            net::steady_timer wait(m_io, milliseconds(pause));
             co_await wait.async_wait(net::redirect_error(use_awaitable, ec));
         }
         Piece piece;
         try {
-            piece = co_await asyncNextPiece(post, reply.stream, use_awaitable);
+            piece = co_await asyncNextPiece(m_post, reply.stream, use_awaitable);
         } catch (const std::exception &) {
             co_return After::cut; // no status can be sent any more: the client sees the body break off
         }
         more = piece.more;
-        beast::get_lowest_layer(stream).expires_after(seconds(options.writeSeconds));
+        beast::get_lowest_layer(stream).expires_after(seconds(m_options.writeSeconds));
         if (!piece.data.empty()) {
             co_await net::async_write(stream, http::make_chunk(net::buffer(piece.data)),
                                       net::redirect_error(use_awaitable, ec));
@@ -323,12 +325,11 @@ awaitable<After> HttpServer::Impl::send(Stream &stream, HttpReply &reply, bool k
 }
 
 // A body without a length, ended by the end of the connection.
-template <class Stream>
-awaitable<After> HttpServer::Impl::sendUntilClose(Stream &stream, HttpReply &reply) {
+template <class Stream> awaitable<After> HttpServer::Impl::sendUntilClose(Stream &stream, HttpReply &reply) {
     beast::error_code ec;
     reply.materialize();
-    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Answer\r\nContent-Type: " +
-                       reply.contentType + "\r\nConnection: close\r\n\r\n";
+    std::string head = "HTTP/1.1 " + std::to_string(reply.status) +
+                       " Answer\r\nContent-Type: " + reply.contentType + "\r\nConnection: close\r\n\r\n";
     co_await net::async_write(stream, std::array{net::buffer(head), net::buffer(reply.body)},
                               net::redirect_error(use_awaitable, ec));
     co_return ec || reply.ending == HttpReply::Ending::byCut ? After::cut : After::close;
@@ -365,22 +366,22 @@ int HttpServer::bind(std::string *error) {
         return -1;
     }
     beast::error_code ec;
-    const auto address = net::ip::make_address(m_impl->options.host, ec);
+    const auto address = net::ip::make_address(m_impl->m_options.host, ec);
     if (ec) {
         if (error) {
-            *error = "not a numeric address: " + m_impl->options.host;
+            *error = "not a numeric address: " + m_impl->m_options.host;
         }
         return -1;
     }
-    const tcp::endpoint endpoint(address, static_cast<unsigned short>(m_impl->options.port));
-    tcp::acceptor &a = m_impl->acceptor;
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(m_impl->m_options.port));
+    tcp::acceptor &a = m_impl->m_acceptor;
     a.open(endpoint.protocol(), ec);
     if (!ec) {
         a.set_option(net::socket_base::reuse_address(true), ec);
         a.bind(endpoint, ec);
     }
     if (!ec) {
-        a.listen(m_impl->options.backlog, ec);
+        a.listen(m_impl->m_options.backlog, ec);
     }
     if (ec) {
         if (error) {
@@ -393,14 +394,14 @@ int HttpServer::bind(std::string *error) {
 }
 
 bool HttpServer::serve() {
-    if (!m_impl->acceptor.is_open()) {
+    if (!m_impl->m_acceptor.is_open()) {
         return false;
     }
-    net::co_spawn(m_impl->io, m_impl->acceptLoop(), net::detached);
-    m_impl->io.run();
+    net::co_spawn(m_impl->m_io, m_impl->acceptLoop(), net::detached);
+    m_impl->m_io.run();
     return true;
 }
 
 void HttpServer::stop() {
-    m_impl->io.stop();
+    m_impl->m_io.stop();
 }

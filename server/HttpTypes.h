@@ -41,8 +41,8 @@ struct HttpReply {
     std::string body;
     std::shared_ptr<BodySource> stream; // when set, the body comes from here instead of `body`
     std::vector<std::pair<std::string, std::string>> headers;
-    int delayMs = 0;              // wait this long before answering (no worker is held meanwhile)
-    std::optional<size_t> cutAt;  // send only this many body bytes of `body`, then close the connection
+    int delayMs = 0;             // wait this long before answering (no worker is held meanwhile)
+    std::optional<size_t> cutAt; // send only this many body bytes of `body`, then close the connection
     // How the end of the body is told: by its length or its chunks, or (faults) by the end of the
     // connection, with or without the TLS close alert that says the end was meant.
     enum class Ending { framed, byClose, byCut };

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::array<const char *, 11> kKindNames{"endless",   "drip",        "surrogate", "utf8",
-                                                  "badIds",    "tokenEmpty",  "tokenBinary", "tokenCrlf",
+constexpr std::array<const char *, 11> kKindNames{"endless",   "drip",       "surrogate",   "utf8",
+                                                  "badIds",    "tokenEmpty", "tokenBinary", "tokenCrlf",
                                                   "tokenLong", "untilClose", "untilCut"};
 
 // Even an endless answer stops by itself: a client that never gives up must not keep the test

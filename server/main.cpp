@@ -132,7 +132,8 @@ int main(int argc, char *argv[]) {
         {QStringLiteral("max-body-mb"), QStringLiteral("Largest request body in MiB."), QStringLiteral("N"),
          QStringLiteral("256")},
         {QStringLiteral("timeout"),
-         QStringLiteral("Seconds for a request to arrive whole, and for each piece of an answer to be taken."),
+         QStringLiteral(
+             "Seconds for a request to arrive whole, and for each piece of an answer to be taken."),
          QStringLiteral("S"), QStringLiteral("60")},
         {QStringLiteral("threads"), QStringLiteral("Worker threads for data calls."), QStringLiteral("N"),
          QStringLiteral("8")},
@@ -216,7 +217,10 @@ int main(int argc, char *argv[]) {
     if (generated) {
         password = PasswordHasher::randomPassword();
     }
-    DemoSeeder::ensureAdministrator(store, admin, password);
+    if (!DemoSeeder::ensureAdministrator(store, admin, password, &error)) {
+        std::fprintf(stderr, "orvane-cloud: cannot set up the administrator: %s\n", qPrintable(error));
+        return 1;
+    }
     if (generated) {
         // The one secret this program ever prints: the demo credential nobody chose.
         std::printf("administrator password (shown once): %s\n", qPrintable(password));
@@ -226,7 +230,11 @@ int main(int argc, char *argv[]) {
     if (seed > 0) {
         QElapsedTimer timer;
         timer.start();
-        const auto counts = DemoSeeder::seed(store, seed);
+        QList<QPair<QString, qint64>> counts;
+        if (!DemoSeeder::seed(store, seed, &counts, &error)) {
+            std::fprintf(stderr, "orvane-cloud: cannot seed the database: %s\n", qPrintable(error));
+            return 1;
+        }
         if (counts.isEmpty()) {
             std::printf("database already holds companies: --seed ignored\n");
         } else {

@@ -4,9 +4,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -422,11 +424,81 @@ private slots:
         for (int i = 0; i < 20000; ++i) {
             many.append(newUser(QStringLiteral("user-with-a-long-login-%1").arg(i)));
         }
-        QVERIFY(json(many).size() > 1024 * 1024);
+        QVERIFY(json(many).size() > qsizetype{1024} * 1024);
         QCOMPARE(
             own.request("POST", QStringLiteral("adminuser/list?transaction=false"), json(many), token).status,
             413);
         QCOMPARE(own.request("GET", QStringLiteral("adminuser"), {}, token).status, 200);
+    }
+
+    // A write the store itself fails (here a trigger of the test's) is undone whole: the request's
+    // other records, the change-tracking version and the next SQL id are as if it never came.
+    void aWriteTheStoreFailsLeavesNothing_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QJsonValue>("body");
+        QTest::addColumn<int>("status");
+        const QJsonObject refused = newUser(QStringLiteral("refused"));
+        const QJsonObject kept = newUser(QStringLiteral("kept"));
+        QTest::newRow("insert one") << "adminuser" << QJsonValue(refused) << 500;
+        QTest::newRow("list, records on their own")
+            << "adminuser/list?transaction=false" << QJsonValue(QJsonArray{kept, refused}) << 500;
+        QTest::newRow("list, as one transaction")
+            << "adminuser/list?transaction=true" << QJsonValue(QJsonArray{kept, refused}) << 200;
+    }
+
+    void aWriteTheStoreFailsLeavesNothing() {
+        QFETCH(QString, path);
+        QFETCH(QJsonValue, body);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString database = dir.filePath(QStringLiteral("failing.db"));
+        CloudServerProcess::Options options;
+        options.extraArguments = QStringList{QStringLiteral("--db"), database};
+        CloudServerProcess own(options);
+        QVERIFY2(own.start(), qPrintable(own.lastError()));
+        const QString token = own.login();
+        auto state = [&] {
+            const QJsonObject info =
+                array(own.request(
+                          "POST", QStringLiteral("tablelastsync"),
+                          json(QJsonArray{position(QStringLiteral("adminuser"), false, 0, QJsonValue::Null)}),
+                          token))
+                    .at(0)
+                    .toObject();
+            return QList<qint64>{
+                info[QStringLiteral("count")].toInteger(-1), info[QStringLiteral("maxSqlId")].toInteger(-1),
+                own.request("GET", QStringLiteral("changetracking?type=Admin"), {}, token).body.toLongLong()};
+        };
+        const QList<qint64> before = state(); // records, greatest SQL id, change-tracking version
+
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(database.toUtf8().constData(), &db), SQLITE_OK);
+        const int created =
+            sqlite3_exec(db,
+                         "CREATE TRIGGER refuse BEFORE INSERT ON adminuser WHEN NEW.login = 'refused' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END",
+                         nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(created, SQLITE_OK);
+
+        const Reply reply = own.request("POST", path, json(body), token);
+        QCOMPARE(reply.status, status);
+        if (status == 500) {
+            QCOMPARE(reply.body, QByteArray("Internal server error"));
+        } else {
+            const QJsonArray answer = array(reply);
+            QCOMPARE(answer.size(), 2);
+            for (const QJsonValue &record : answer) {
+                QCOMPARE(record[QStringLiteral("sqlId")].toInteger(-1), 0);
+                QVERIFY(record[QStringLiteral("modified")].isNull());
+            }
+        }
+        QCOMPARE(state(), before);
+        const Reply next =
+            own.request("POST", QStringLiteral("adminuser"), json(newUser(QStringLiteral("next"))), token);
+        QCOMPARE(next.status, 200);
+        QCOMPARE(next.body.toLongLong(), before.at(1) + 1);
     }
 
     void seedIsDeterministicAndFillsEveryTable() {

@@ -3,8 +3,8 @@
 #include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QJsonArray>
-#include <QSet>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
@@ -19,7 +19,7 @@
 namespace {
 
 struct Answer {
-    int status = 0; // 0 when no complete answer came
+    int status = 0;                       // 0 when no complete answer came
     QMap<QByteArray, QByteArray> headers; // names in lower case
     QByteArray body;
 };
@@ -81,7 +81,8 @@ QByteArray httpRequest(const QByteArray &method, const QByteArray &path, const Q
 }
 
 // One request on its own connection, from `from` when given (any 127.x address reaches the server).
-Answer exchange(quint16 port, const QByteArray &request, const QHostAddress &from = {}, int timeoutMs = 10000) {
+Answer exchange(quint16 port, const QByteArray &request, const QHostAddress &from = {},
+                int timeoutMs = 10000) {
     QTcpSocket socket;
     if (!from.isNull() && !socket.bind(from)) {
         return {};
@@ -96,7 +97,7 @@ Answer exchange(quint16 port, const QByteArray &request, const QHostAddress &fro
     while (!deadline.hasExpired()) {
         const bool more = socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
         data += socket.readAll();
-        const Answer a = parseAnswer(data, !more && socket.state() != QAbstractSocket::ConnectedState);
+        Answer a = parseAnswer(data, !more && socket.state() != QAbstractSocket::ConnectedState);
         if (a.status != 0 || (!more && socket.state() != QAbstractSocket::ConnectedState)) {
             return a;
         }
@@ -105,7 +106,8 @@ Answer exchange(quint16 port, const QByteArray &request, const QHostAddress &fro
 }
 
 QByteArray loginBody(const QString &login, const QString &password) {
-    return QJsonDocument(QJsonObject{{QStringLiteral("userName"), login}, {QStringLiteral("password"), password}})
+    return QJsonDocument(
+               QJsonObject{{QStringLiteral("userName"), login}, {QStringLiteral("password"), password}})
         .toJson(QJsonDocument::Compact);
 }
 
@@ -126,9 +128,10 @@ class TestCloudServerLimits : public QObject {
     }
 
     qint64 count(const QString &table) {
-        const QByteArray position = "[{\"tableName\":\"" + table.toUtf8() +
-                                    "\",\"isUpdatedOnly\":false,\"changeTrackingVersion\":0,\"lastUpdate\":null,"
-                                    "\"filter\":\"\",\"count\":0,\"maxSqlId\":0}]";
+        const QByteArray position =
+            "[{\"tableName\":\"" + table.toUtf8() +
+            "\",\"isUpdatedOnly\":false,\"changeTrackingVersion\":0,\"lastUpdate\":null,"
+            "\"filter\":\"\",\"count\":0,\"maxSqlId\":0}]";
         return QJsonDocument::fromJson(post(QStringLiteral("tablelastsync"), position).body)
             .array()
             .at(0)[QStringLiteral("count")]
@@ -177,16 +180,16 @@ private slots:
         drip.start(300);
         QTest::qWait(600);
 
-        const CloudServerProcess::Reply normal = own.request("GET", QStringLiteral("admincompany"), {}, token, 5000);
+        const CloudServerProcess::Reply normal =
+            own.request("GET", QStringLiteral("admincompany"), {}, token, 5000);
         QVERIFY2(normal.networkError.isEmpty(), qPrintable(normal.networkError));
         QCOMPARE(normal.status, 200);
         QCOMPARE(QJsonDocument::fromJson(normal.body).array().size(), 5);
 
         // Still dripping a line every 300 ms, yet each is closed once its 3 s are over.
         auto open = [&] {
-            return std::count_if(drippers.begin(), drippers.end(), [](const auto &s) {
-                return s->state() == QAbstractSocket::ConnectedState;
-            });
+            return std::count_if(drippers.begin(), drippers.end(),
+                                 [](const auto &s) { return s->state() == QAbstractSocket::ConnectedState; });
         };
         QTRY_COMPARE_WITH_TIMEOUT(open(), 0, 15000);
         for (auto &s : drippers) {
@@ -212,8 +215,10 @@ private slots:
             const QByteArray body = "{\"sqlId\":0,\"login\":\"burst-" + QByteArray::number(i) +
                                     "\",\"createdBy\":\"t\",\"modifiedBy\":\"t\"}";
             const QByteArray request = httpRequest("POST", "/adminuser", body, m_token);
-            QObject::connect(&raw->socket, &QTcpSocket::connected, [raw, request] { raw->socket.write(request); });
-            QObject::connect(&raw->socket, &QTcpSocket::readyRead, [raw] { raw->received += raw->socket.readAll(); });
+            QObject::connect(&raw->socket, &QTcpSocket::connected,
+                             [raw, request] { raw->socket.write(request); });
+            QObject::connect(&raw->socket, &QTcpSocket::readyRead,
+                             [raw] { raw->received += raw->socket.readAll(); });
             QObject::connect(&raw->socket, &QTcpSocket::disconnected, [raw] { raw->done = true; });
             QObject::connect(&raw->socket, &QTcpSocket::errorOccurred, [raw](QAbstractSocket::SocketError e) {
                 if (e != QAbstractSocket::RemoteHostClosedError) {
@@ -226,8 +231,8 @@ private slots:
         for (auto &c : clients) {
             c->socket.connectToHost(QHostAddress::LocalHost, portOf(*m_server));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(clients.begin(), clients.end(), [](const auto &c) { return c->done; }),
-                                 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(clients.begin(), clients.end(), [](const auto &c) { return c->done; }), 60000);
 
         QSet<QString> acknowledged;
         QStringList failures;
@@ -244,7 +249,8 @@ private slots:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.mid(0, 5).join(QLatin1String("; "))));
 
         const QJsonArray users =
-            QJsonDocument::fromJson(m_server->request("GET", QStringLiteral("adminuser"), {}, m_token).body).array();
+            QJsonDocument::fromJson(m_server->request("GET", QStringLiteral("adminuser"), {}, m_token).body)
+                .array();
         QMap<QString, int> stored;
         for (const QJsonValue &u : users) {
             const QString login = u[QStringLiteral("login")].toString();
@@ -253,7 +259,8 @@ private slots:
             }
         }
         for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
-            QVERIFY2(acknowledged.contains(it.key()), qPrintable(it.key() + QLatin1String(" stored unacknowledged")));
+            QVERIFY2(acknowledged.contains(it.key()),
+                     qPrintable(it.key() + QLatin1String(" stored unacknowledged")));
             QVERIFY2(it.value() == 1, qPrintable(it.key() + QLatin1String(" stored more than once")));
         }
         QCOMPARE(stored.size(), acknowledged.size());
@@ -268,23 +275,24 @@ private slots:
         QTest::newRow("unpaired high surrogate") << QByteArray("name") << QByteArray("\"\\ud800\"") << 400;
         QTest::newRow("unpaired low surrogate, nullable text")
             << QByteArray("comment") << QByteArray("\"a\\udc00b\"") << 400;
-        QTest::newRow("surrogates in the wrong order") << QByteArray("code") << QByteArray("\"\\udc00\\ud800\"")
-                                                       << 400;
-        QTest::newRow("surrogate in a date") << QByteArray("billStart")
-                                             << QByteArray("\"2024-01-01T00:00:00\\ud800\"") << 400;
+        QTest::newRow("surrogates in the wrong order")
+            << QByteArray("code") << QByteArray("\"\\udc00\\ud800\"") << 400;
+        QTest::newRow("surrogate in a date")
+            << QByteArray("billStart") << QByteArray("\"2024-01-01T00:00:00\\ud800\"") << 400;
         QTest::newRow("surrogate pair") << QByteArray("name") << QByteArray("\"\\ud83d\\ude00 ok\"") << 200;
-        QTest::newRow("64-bit integer overflows") << QByteArray("reseller_Id") << QByteArray("9223372036854775808")
-                                                  << 400;
+        QTest::newRow("64-bit integer overflows")
+            << QByteArray("reseller_Id") << QByteArray("9223372036854775808") << 400;
         QTest::newRow("1e308 as an id") << QByteArray("reseller_Id") << QByteArray("1e308") << 400;
         QTest::newRow("fraction as an id") << QByteArray("peppolStartUser_Id") << QByteArray("1.5") << 400;
         QTest::newRow("number as text") << QByteArray("reseller_Id") << QByteArray("\"12\"") << 400;
         QTest::newRow("boolean as number") << QByteArray("reseller_Id") << QByteArray("true") << 400;
         QTest::newRow("text as boolean") << QByteArray("billFree") << QByteArray("\"true\"") << 400;
-        QTest::newRow("largest 64-bit integer") << QByteArray("reseller_Id") << QByteArray("9223372036854775807")
-                                                << 200;
+        QTest::newRow("largest 64-bit integer")
+            << QByteArray("reseller_Id") << QByteArray("9223372036854775807") << 200;
         QTest::newRow("8-bit field overflows") << QByteArray("billFrequency") << QByteArray("128") << 400;
         QTest::newRow("8-bit field at its bound") << QByteArray("billFrequency") << QByteArray("-128") << 200;
-        QTest::newRow("32-bit field overflows") << QByteArray("billDeviceCount") << QByteArray("2147483648") << 400;
+        QTest::newRow("32-bit field overflows")
+            << QByteArray("billDeviceCount") << QByteArray("2147483648") << 400;
         QTest::newRow("32-bit real overflows") << QByteArray("billUnitPrice") << QByteArray("1e39") << 400;
     }
 
@@ -311,24 +319,27 @@ private slots:
         }
         QCOMPARE(count(QStringLiteral("admincompany")), before + 1);
         const QJsonArray stored =
-            QJsonDocument::fromJson(m_server
-                                        ->request("GET",
-                                                  QStringLiteral("admincompany?where=") +
-                                                      QString::fromLatin1(QUrl::toPercentEncoding(
-                                                          QStringLiteral("[SQLID] = %1").arg(QString::fromUtf8(r.body)))),
-                                                  {}, m_token)
-                                        .body)
+            QJsonDocument::fromJson(
+                m_server
+                    ->request("GET",
+                              QStringLiteral("admincompany?where=") +
+                                  QString::fromLatin1(QUrl::toPercentEncoding(
+                                      QStringLiteral("[SQLID] = %1").arg(QString::fromUtf8(r.body)))),
+                              {}, m_token)
+                    .body)
                 .array();
         QCOMPARE(stored.size(), 1);
-        const QJsonValue sent = QJsonDocument::fromJson("{\"v\":" + value + '}').object().value(QStringLiteral("v"));
+        const QJsonValue sent =
+            QJsonDocument::fromJson("{\"v\":" + value + '}').object().value(QStringLiteral("v"));
         QCOMPARE(stored.at(0)[QString::fromLatin1(field)], sent);
     }
 
     // Sent one by one, a bad record comes back not applied, with nothing of the bad value in it.
     void badRecordInAListIsNotAppliedAlone() {
         const qint64 before = count(QStringLiteral("admincompany"));
-        const QByteArray list = "[{\"sqlId\":0,\"name\":\"\\ud800\",\"createdBy\":\"t\",\"modifiedBy\":\"t\"},"
-                                "{\"sqlId\":0,\"name\":\"fine\",\"createdBy\":\"t\",\"modifiedBy\":\"t\"}]";
+        const QByteArray list =
+            "[{\"sqlId\":0,\"name\":\"\\ud800\",\"createdBy\":\"t\",\"modifiedBy\":\"t\"},"
+            "{\"sqlId\":0,\"name\":\"fine\",\"createdBy\":\"t\",\"modifiedBy\":\"t\"}]";
         const CloudServerProcess::Reply r = post(QStringLiteral("admincompany/list?transaction=false"), list);
         QCOMPARE(r.status, 200);
         const QJsonArray answer = QJsonDocument::fromJson(r.body).array();
@@ -352,7 +363,8 @@ private slots:
         QTest::newRow("count as text") << "count" << QByteArray("\"0\"") << 400;
         QTest::newRow("filter as number") << "filter" << QByteArray("5") << 400;
         QTest::newRow("filter with a surrogate") << "filter" << QByteArray("\"\\ud800\"") << 400;
-        QTest::newRow("largest version") << "changeTrackingVersion" << QByteArray("9223372036854775807") << 200;
+        QTest::newRow("largest version")
+            << "changeTrackingVersion" << QByteArray("9223372036854775807") << 200;
     }
 
     void positionsWithBadNumbersAreRefused() {
@@ -367,8 +379,9 @@ private slots:
                              {QStringLiteral("count"), 0},
                              {QStringLiteral("maxSqlId"), 0}};
         position.insert(member, QStringLiteral("PLACEHOLDER"));
-        const QByteArray body =
-            QJsonDocument(QJsonArray{position}).toJson(QJsonDocument::Compact).replace("\"PLACEHOLDER\"", value);
+        const QByteArray body = QJsonDocument(QJsonArray{position})
+                                    .toJson(QJsonDocument::Compact)
+                                    .replace("\"PLACEHOLDER\"", value);
         const CloudServerProcess::Reply r = post(QStringLiteral("tablelastsync"), body);
         QCOMPARE(r.status, status);
         if (status == 400) {
@@ -412,7 +425,8 @@ private slots:
         if (chunked) {
             // A JSON array of records that is only as long as `size`; the answer may come early.
             QByteArray piece;
-            const QByteArray record = "{\"sqlId\":0,\"login\":\"chunk\",\"createdBy\":\"t\",\"modifiedBy\":\"t\"}";
+            const QByteArray record =
+                "{\"sqlId\":0,\"login\":\"chunk\",\"createdBy\":\"t\",\"modifiedBy\":\"t\"}";
             for (qint64 sent = 0; sent < size && received.isEmpty() && !deadline.hasExpired();) {
                 piece = (sent == 0 ? "[" : ",") + record;
                 for (int i = 0; i < 1000; ++i) {
@@ -438,9 +452,10 @@ private slots:
         if (status == 413) {
             QVERIFY2(a.body.contains("larger than"), a.body.constData());
         }
-        QCOMPARE(own.request("GET", QStringLiteral("adminuser?where=%5Blogin%5D%20%3D%20%27chunk%27"), {}, token)
-                     .body.count("\"chunk\""),
-                 status == 200 ? 1 : 0);
+        QCOMPARE(
+            own.request("GET", QStringLiteral("adminuser?where=%5Blogin%5D%20%3D%20%27chunk%27"), {}, token)
+                .body.count("\"chunk\""),
+            status == 200 ? 1 : 0);
     }
 
     void failedSignInsAreSlowedPerAddress() {
@@ -448,8 +463,10 @@ private slots:
         QVERIFY2(own.start(), qPrintable(own.lastError()));
         const QString token = own.login();
         const quint16 port = portOf(own);
-        const QByteArray wrong = httpRequest("POST", "/loginadmin", loginBody(own.adminLogin(), QStringLiteral("nope")));
-        const QByteArray right = httpRequest("POST", "/loginadmin", loginBody(own.adminLogin(), own.adminPassword()));
+        const QByteArray wrong =
+            httpRequest("POST", "/loginadmin", loginBody(own.adminLogin(), QStringLiteral("nope")));
+        const QByteArray right =
+            httpRequest("POST", "/loginadmin", loginBody(own.adminLogin(), own.adminPassword()));
 
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(exchange(port, wrong).status, 401);
