@@ -175,7 +175,7 @@ private slots:
             }
         });
         drip.start(300);
-        QTest::qWait(600);
+        QTRY_VERIFY(line >= 2);
 
         const CloudServerProcess::Reply normal = own.request("GET", QStringLiteral("admincompany"), {}, token, 5000);
         QVERIFY2(normal.networkError.isEmpty(), qPrintable(normal.networkError));
