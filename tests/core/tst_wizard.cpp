@@ -7,8 +7,6 @@
 #include "sync/BackgroundWorker.h"
 #include "sync/LocalStoreImport.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QTest>
 
 // The new-customer form against the reference cloud: company, user, database and access link are
@@ -46,16 +44,6 @@ class TestWizard : public QObject {
         return c;
     }
 
-    QList<QJsonObject> cloud(const QString &table, const QString &key, const QJsonValue &value) {
-        const QJsonArray all =
-            QJsonDocument::fromJson(server->request("GET", table, {}, server->login()).body).array();
-        QList<QJsonObject> found;
-        for (const QJsonValue &record : all)
-            if (record.toObject().value(key) == value)
-                found << record.toObject();
-        return found;
-    }
-
     template <class R> std::optional<R> local(qint64 sqlId) {
         return LocalStoreService::get().collection<R>().query().equal("externalIntId", sqlId).findFirst();
     }
@@ -84,7 +72,7 @@ private slots:
         QVERIFY2(companyId > 0, qPrintable(wizard.lastError));
 
         const QList<QJsonObject> companies =
-            cloud(QStringLiteral("admincompany"), QStringLiteral("code"), "W-ONE");
+            server->records(QStringLiteral("admincompany"), QStringLiteral("code"), "W-ONE");
         QCOMPARE(companies.size(), 1);
         const QJsonObject company = companies.first();
         QCOMPARE(company.value(QStringLiteral("sqlId")).toInteger(), companyId);
@@ -95,14 +83,14 @@ private slots:
         QCOMPARE(company.value(QStringLiteral("billItemId")).toString(), QStringLiteral("OV.DBF"));
 
         const QList<QJsonObject> users =
-            cloud(QStringLiteral("adminuser"), QStringLiteral("login"), "W-ONE-admin");
+            server->records(QStringLiteral("adminuser"), QStringLiteral("login"), "W-ONE-admin");
         QCOMPARE(users.size(), 1);
         const qint64 userId = users.first().value(QStringLiteral("sqlId")).toInteger();
         QCOMPARE(users.first().value(QStringLiteral("company_Id")).toInteger(), companyId);
         QCOMPARE(users.first().value(QStringLiteral("role")).toInteger(), 1002);
 
         const QList<QJsonObject> databases =
-            cloud(QStringLiteral("admindatabase"), QStringLiteral("company_Id"), companyId);
+            server->records(QStringLiteral("admindatabase"), QStringLiteral("company_Id"), companyId);
         QCOMPARE(databases.size(), 1);
         const QJsonObject database = databases.first();
         const qint64 databaseId = database.value(QStringLiteral("sqlId")).toInteger();
@@ -113,7 +101,7 @@ private slots:
         QCOMPARE(database.value(QStringLiteral("vatNumber")).toString(), QStringLiteral("0123456789"));
 
         const QList<QJsonObject> links =
-            cloud(QStringLiteral("adminuser_database"), QStringLiteral("user_Id"), userId);
+            server->records(QStringLiteral("adminuser_database"), QStringLiteral("user_Id"), userId);
         QCOMPARE(links.size(), 1);
         QCOMPARE(links.first().value(QStringLiteral("database_Id")).toInteger(), databaseId);
 
@@ -205,16 +193,16 @@ private slots:
 
         const qint64 companyId = waitForTask(wizard.genFormSave(controls, 0, 0));
         QVERIFY2(companyId > 0, qPrintable(wizard.lastError));
-        QCOMPARE(cloud(QStringLiteral("admincompany"), QStringLiteral("code"), code).size(), 1);
+        QCOMPARE(server->records(QStringLiteral("admincompany"), QStringLiteral("code"), code).size(), 1);
         const QList<QJsonObject> users =
-            cloud(QStringLiteral("adminuser"), QStringLiteral("company_Id"), companyId);
+            server->records(QStringLiteral("adminuser"), QStringLiteral("company_Id"), companyId);
         QCOMPARE(users.size(), 1);
         const QList<QJsonObject> databases =
-            cloud(QStringLiteral("admindatabase"), QStringLiteral("company_Id"), companyId);
+            server->records(QStringLiteral("admindatabase"), QStringLiteral("company_Id"), companyId);
         QCOMPARE(databases.size(), 1);
         const QList<QJsonObject> links =
-            cloud(QStringLiteral("adminuser_database"), QStringLiteral("user_Id"),
-                  users.first().value(QStringLiteral("sqlId")));
+            server->records(QStringLiteral("adminuser_database"), QStringLiteral("user_Id"),
+                            users.first().value(QStringLiteral("sqlId")));
         QCOMPARE(links.size(), 1);
         QCOMPARE(links.first().value(QStringLiteral("database_Id")),
                  databases.first().value(QStringLiteral("sqlId")));
@@ -242,13 +230,13 @@ private slots:
         QVERIFY(BackgroundWorker::waitForAll());
         QVERIFY(!local<AdminCompany>(companyId)->isToSynchronize);
         const QList<QJsonObject> inCloud =
-            cloud(QStringLiteral("admincompany"), QStringLiteral("code"), QStringLiteral("W-C1"));
+            server->records(QStringLiteral("admincompany"), QStringLiteral("code"), QStringLiteral("W-C1"));
         QCOMPARE(inCloud.size(), 1);
         QCOMPARE(inCloud.first().value(QStringLiteral("name")).toString(),
                  QStringLiteral("Bakery Corrected"));
         QCOMPARE(inCloud.first().value(QStringLiteral("contact")).toString(), QStringLiteral("Ann Maes"));
         const QList<QJsonObject> users =
-            cloud(QStringLiteral("adminuser"), QStringLiteral("company_Id"), companyId);
+            server->records(QStringLiteral("adminuser"), QStringLiteral("company_Id"), companyId);
         QCOMPARE(users.size(), 1);
         QCOMPARE(users.first().value(QStringLiteral("lastName")).toString(), QStringLiteral("Maes"));
     }
@@ -292,13 +280,13 @@ private slots:
         const qint64 parent =
             table == QLatin1String("admincompany") ? local<AdminCompany>(companyId)->resellerId : companyId;
         QList<QJsonObject> ours;
-        for (const QJsonObject &record : cloud(table, parentKey, parent))
+        for (const QJsonObject &record : server->records(table, parentKey, parent))
             if (table != QLatin1String("admincompany") ||
                 QStringList{code, corrected}.contains(record.value(cloudField).toString()))
                 ours << record;
         QCOMPARE(ours.size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(
-            cloud(table, QStringLiteral("sqlId"), ours.first().value(QStringLiteral("sqlId")))
+            server->records(table, QStringLiteral("sqlId"), ours.first().value(QStringLiteral("sqlId")))
                 .value(0)
                 .value(cloudField)
                 .toString(),
@@ -328,7 +316,8 @@ private slots:
         const qint64 second = waitForTask(wizard.genFormSave(filled(QStringLiteral("W-A2")), 0, 0));
         QVERIFY2(second > 0, qPrintable(wizard.lastError));
         QCOMPARE(local<AdminCompany>(second)->code, QStringLiteral("W-A2"));
-        QCOMPARE(cloud(QStringLiteral("adminuser"), QStringLiteral("company_Id"), second).size(), 1);
+        QCOMPARE(server->records(QStringLiteral("adminuser"), QStringLiteral("company_Id"), second).size(),
+                 1);
     }
 
     void missingConnectionDetailsCreateNothing_data() {
@@ -382,14 +371,14 @@ private slots:
         set(c, QStringLiteral("db.initialCatalog"), initialCatalog);
         QCOMPARE(waitForTask(wizard.genFormSave(c, 0, 0)), 0);
         QCOMPARE(wizard.lastError, message);
-        QVERIFY(cloud(QStringLiteral("admincompany"), QStringLiteral("code"), code).isEmpty());
+        QVERIFY(server->records(QStringLiteral("admincompany"), QStringLiteral("code"), code).isEmpty());
     }
 
     void aTakenCodeIsRefused() {
         QVERIFY(waitForTask(wizard.genFormSave(filled(QStringLiteral("W-T")), 0, 0)) > 0);
         QCOMPARE(waitForTask(wizard.genFormSave(filled(QStringLiteral("W-T")), 0, 0)), 0);
         QCOMPARE(wizard.lastError, QStringLiteral("There is already a company with the code 'W-T'"));
-        QCOMPARE(cloud(QStringLiteral("admincompany"), QStringLiteral("code"), "W-T").size(), 1);
+        QCOMPARE(server->records(QStringLiteral("admincompany"), QStringLiteral("code"), "W-T").size(), 1);
     }
 
     // A new billing item chooses the modules; the check runs again at every save, and then leaves

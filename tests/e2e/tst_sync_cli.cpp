@@ -57,10 +57,6 @@ SyncRun runSync(const QStringList &arguments, const QByteArray &input = {}) {
     return run;
 }
 
-QJsonArray cloudRecords(CloudServerProcess &server, const QString &table) {
-    return QJsonDocument::fromJson(server.request("GET", table, {}, server.login()).body).array();
-}
-
 // "AdminCompany 50 0 0" lines of `status` as collection → (records, flagged).
 QMap<QString, QPair<qint64, qint64>> localStatus(const QString &dataDir) {
     QMap<QString, QPair<qint64, qint64>> status;
@@ -143,7 +139,7 @@ class TestSyncCli : public QObject {
     void verifyLikeTheCloud(CloudServerProcess &server, const QString &dataDir) {
         const auto status = localStatus(dataDir);
         for (qsizetype i = 0; i < kTables.size(); ++i)
-            QCOMPARE(status.value(kCollections[i]).first, qint64(cloudRecords(server, kTables[i]).size()));
+            QCOMPARE(status.value(kCollections[i]).first, qint64(server.records(kTables[i]).size()));
         LocalStoreOf local(dataDir);
         for (const AdminDatabase &database : local.store().collection<AdminDatabase>().query().find())
             QCOMPARE(local.store()
@@ -296,18 +292,7 @@ private slots:
         const auto before = records();
 
         // Every company changes in the cloud, so the next import asks for them.
-        QJsonArray edited;
-        for (const QJsonValue &value : cloudRecords(server, QStringLiteral("admincompany"))) {
-            QJsonObject company = value.toObject();
-            company.insert(QStringLiteral("name"), QString(QStringLiteral("Edited ") +
-                                                           company.value(QStringLiteral("code")).toString()));
-            edited.append(company);
-        }
-        QCOMPARE(server
-                     .request("POST", QStringLiteral("admincompany/list?transaction=false"),
-                              QJsonDocument(edited).toJson(), server.login())
-                     .status,
-                 200);
+        QVERIFY(server.renameCompanies(QStringLiteral("Edited ")));
         if (!setting.isEmpty()) {
             LocalStoreOf local(dir.path());
             SettingsService::saveSettingSync(setting, value);
@@ -354,7 +339,7 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         QMap<QString, qint64> inTheCloud;
         for (qsizetype i = 0; i < kTables.size(); ++i)
-            inTheCloud.insert(kCollections[i], cloudRecords(server, kTables[i]).size());
+            inTheCloud.insert(kCollections[i], server.records(kTables[i]).size());
         QTemporaryDir secrets;
         QFile password(secrets.filePath(QStringLiteral("password")));
         QVERIFY(password.open(QIODevice::WriteOnly));
@@ -449,17 +434,12 @@ private slots:
         QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
         QVERIFY(!QString(run.out + run.err).contains(server.adminPassword()));
 
-        QJsonObject user;
-        for (const QJsonValue &value : cloudRecords(server, QStringLiteral("adminuser")))
-            if (value.toObject().value(QStringLiteral("login")).toString() == login)
-                user = value.toObject();
-        QVERIFY(!user.isEmpty());
+        const QList<QJsonObject> users =
+            server.records(QStringLiteral("adminuser"), QStringLiteral("login"), login);
+        QCOMPARE(users.size(), 1);
+        QJsonObject user = users.first();
         user.insert(QStringLiteral("login"), QStringLiteral("obrien"));
-        QCOMPARE(server
-                     .request("POST", QStringLiteral("adminuser/list?transaction=false"),
-                              QJsonDocument(QJsonArray{user}).toJson(), server.login())
-                     .status,
-                 200);
+        QVERIFY(server.write(QStringLiteral("adminuser"), QJsonArray{user}));
         run = signedIn(server, dir.path(), QStringLiteral("import"));
         QCOMPARE(run.code, 3);
         QVERIFY2(run.err.contains(QStringLiteral("sign-in failed: user 'o'brien' not found")),
@@ -506,7 +486,7 @@ private slots:
                  qPrintable(journal.out));
 
         if (table == QLatin1String("admindatabase")) {
-            const QJsonArray databases = cloudRecords(server, table);
+            const QJsonArray databases = server.records(table);
             LocalStoreOf local(dir.path());
             for (qsizetype i = 0; i < databases.size() / 2; ++i) {
                 QString error;
@@ -605,7 +585,7 @@ private slots:
                  qPrintable(run.out));
         QCOMPARE(localStatus(dir.path()).value(QStringLiteral("AdminCompany")).second, 1);
         int exported = 0;
-        for (const QJsonValue &value : cloudRecords(server, QStringLiteral("admincompany")))
+        for (const QJsonValue &value : server.records(QStringLiteral("admincompany")))
             exported += value.toObject()
                             .value(QStringLiteral("name"))
                             .toString()

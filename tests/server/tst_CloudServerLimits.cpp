@@ -178,7 +178,7 @@ private slots:
             }
         });
         drip.start(300);
-        QTest::qWait(600);
+        QTRY_VERIFY(line >= 2);
 
         const CloudServerProcess::Reply normal =
             own.request("GET", QStringLiteral("admincompany"), {}, token, 5000);

@@ -163,12 +163,41 @@ bool CloudServerProcess::setFaults(const QJsonObject &switches) {
                .status == 200;
 }
 
+QJsonArray CloudServerProcess::records(const QString &table) {
+    return QJsonDocument::fromJson(request("GET", table, {}, login()).body).array();
+}
+
+QList<QJsonObject> CloudServerProcess::records(const QString &table, const QString &key,
+                                               const QJsonValue &value) {
+    QList<QJsonObject> found;
+    for (const QJsonValue &record : records(table))
+        if (record.toObject().value(key) == value)
+            found << record.toObject();
+    return found;
+}
+
 QJsonObject CloudServerProcess::record(const QString &table, qint64 sqlId) {
-    const QJsonArray all = QJsonDocument::fromJson(request("GET", table, {}, login()).body).array();
-    for (const QJsonValue &value : all)
+    for (const QJsonValue &value : records(table))
         if (value.toObject().value(QStringLiteral("sqlId")).toInteger() == sqlId)
             return value.toObject();
     return {};
+}
+
+bool CloudServerProcess::write(const QString &table, const QJsonArray &records) {
+    return request("POST", table + QStringLiteral("/list?transaction=false"), QJsonDocument(records).toJson(),
+                   login())
+               .status == 200;
+}
+
+bool CloudServerProcess::renameCompanies(const QString &prefix) {
+    QJsonArray renamed;
+    for (const QJsonValue &value : records(QStringLiteral("admincompany"))) {
+        QJsonObject company = value.toObject();
+        company.insert(QStringLiteral("name"),
+                       QString(prefix + company.value(QStringLiteral("code")).toString()));
+        renamed.append(company);
+    }
+    return !renamed.isEmpty() && write(QStringLiteral("admincompany"), renamed);
 }
 
 QString CloudServerProcess::startForSession(std::unique_ptr<CloudServerProcess> &server, int seed) {

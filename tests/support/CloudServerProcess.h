@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QString>
@@ -57,9 +59,18 @@ public:
     Reply request(const QByteArray &method, const QString &pathAndQuery, const QByteArray &body = {},
                   const QString &token = {}, int transferTimeoutMs = 0);
 
-    // The cloud's record of that table with that SQL id, read with a fresh administrator token;
-    // empty when there is none.
+    // Every record of that table in the cloud, read with a fresh administrator token.
+    QJsonArray records(const QString &table);
+    // The records of that table whose field `key` holds `value`.
+    QList<QJsonObject> records(const QString &table, const QString &key, const QJsonValue &value);
+    // The cloud's record of that table with that SQL id; empty when there is none.
     QJsonObject record(const QString &table, qint64 sqlId);
+    // Writes the records into the cloud as another administrator's client does (POST
+    // table/list); true on 200.
+    bool write(const QString &table, const QJsonArray &records);
+    // Another administrator renames every company to `prefix` followed by its code, so that the
+    // next import has work to do; false when there was none or the write failed.
+    bool renameCompanies(const QString &prefix);
 
     // Starts a cloud seeded with `seed` companies into `server` and points the session at it;
     // answers the reason when it does not come up, else "".

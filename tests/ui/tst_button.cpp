@@ -3,7 +3,10 @@
 #include "controls/TinyButton.h"
 
 #include <QCoro/QCoroSignal>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QtTest>
 
 namespace {
@@ -243,14 +246,28 @@ void TestButton::clickableItemTapsAndColours() {
     item.resize(100, 40);
     item.show();
     QVERIFY(QTest::qWaitForWindowExposed(&item));
+    // A second tap is a double tap within the platform's interval, here one shorter than the usual.
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int usual = hints->mouseDoubleClickInterval();
+    const auto restore = qScopeGuard([hints, usual] { hints->setMouseDoubleClickInterval(usual); });
+    constexpr int kInterval = 300;
+    hints->setMouseDoubleClickInterval(kInterval);
     QTest::mousePress(&item, Qt::LeftButton);
     QCOMPARE(item.currentColor(), QColor::fromRgba(0xFFB2B2B2));
     QTest::mouseRelease(&item, Qt::LeftButton);
     QTest::mouseClick(&item, Qt::LeftButton);
+    QElapsedTimer sinceLastTap;
+    sinceLastTap.start();
     QCOMPARE(calls, (QStringList{"tap", "double"}));
-    QTest::qWait(600);
+    // Once the interval is over, the next tap is a tap again.
+    QVERIFY(QTest::qWaitFor([&] { return sinceLastTap.elapsed() > kInterval; }));
     QTest::mouseClick(&item, Qt::LeftButton);
     QCOMPARE(calls, (QStringList{"tap", "double", "tap"}));
+    // A release away from the item is no tap, and the item shows pressed no more.
+    QTest::mousePress(&item, Qt::LeftButton);
+    QTest::mouseRelease(&item, Qt::LeftButton, {}, QPoint(500, 500));
+    QCOMPARE(calls, (QStringList{"tap", "double", "tap"}));
+    QVERIFY(item.currentColor() != QColor::fromRgba(0xFFB2B2B2));
 }
 
 QTEST_MAIN(TestButton)

@@ -30,13 +30,8 @@ class TestDeviceScreens : public QObject {
     QTemporaryDir m_dataDir;
     std::unique_ptr<MainPage> m_window;
 
-    GenListPage *topList() { return qobject_cast<GenListPage *>(m_window->navigator()->top()); }
-    bool listLoaded(const QString &table) {
-        return QTest::qWaitFor([&] {
-            GenListPage *page = topList();
-            return page && page->arguments().tableName == table && page->list() && !page->list()->isLoading();
-        });
-    }
+    GenListPage *topList() { return uitest::topList(*m_window); }
+    bool listLoaded(const QString &table) { return uitest::waitForList(*m_window, table, 0); }
 
 private slots:
     void initTestCase() {
@@ -95,9 +90,8 @@ private slots:
         QCOMPARE(list->titleBar()->inputs().title, QStringLiteral("devices of Peeters Bakery"));
         QTRY_COMPARE(uitest::cardTitles(list), (QStringList{"Till 1", "Till 2"}));
 
-        QVERIFY(uitest::click(list->list()->cardViews().first()));
-        QVERIFY(uitest::waitForForm(*m_window));
-        GenFormPage *form = uitest::topForm(*m_window);
+        GenFormPage *form = uitest::openCard(*m_window, uitest::firstCard(*m_window));
+        QVERIFY(form);
         QCOMPARE(uitest::lineEditor(form, QStringLiteral("name"))->text(), QStringLiteral("Till 1"));
         QVERIFY(uitest::lineEditor(form, QStringLiteral("identifier"))->isReadOnly());
         auto *accounts = form->findChild<Button *>(QStringLiteral("btnLog42"));

@@ -289,8 +289,12 @@ void TestDisplayControls::timerTicksAndPauses() {
     QVERIFY(ticks.wait(1000));
     QTRY_COMPARE(*calls, 2);
 
+    // Two periods go by while the value is 0: the timer runs on and nothing is called.
     timer->value = 0;
-    QTest::qWait(1200);
+    auto *clock = view->findChild<QTimer *>(QStringLiteral("tickTimer"));
+    QVERIFY(clock);
+    QSignalSpy periods(clock, &QTimer::timeout);
+    QVERIFY(QTest::qWaitFor([&] { return periods.count() >= 2; }));
     QCOMPARE(*calls, 2);
     QCOMPARE(ticks.count(), 1);
 

@@ -13,8 +13,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -40,15 +38,7 @@ class TestWindowWalk : public QObject {
     Page *top() const { return m_window->navigator()->top(); }
     GenListPage *topList() const { return qobject_cast<GenListPage *>(top()); }
 
-    bool listShown(const QString &table) {
-        return QTest::qWaitFor(
-            [&] {
-                GenListPage *page = topList();
-                return page && page->arguments().tableName == table && page->list() &&
-                       !page->list()->isLoading() && page->isVisible();
-            },
-            20000);
-    }
+    bool listShown(const QString &table) { return uitest::waitForList(*m_window, table, 0); }
 
     // The screen as the X server shows it: the window with whatever lies over it.
     void shoot(const QString &name) {
@@ -82,23 +72,6 @@ class TestWindowWalk : public QObject {
         return page && page->titleBar() &&
                m_input->click(page->titleBar()->action(QStringLiteral("backArrow"))) &&
                QTest::qWaitFor([&] { return top() != page; });
-    }
-
-    // The companies' names changed in the cloud by another administrator.
-    bool renameCompaniesInTheCloud(const QString &prefix) {
-        const QString token = m_server->login();
-        const auto answer = m_server->request("GET", QStringLiteral("admincompany"), {}, token);
-        QJsonArray edited;
-        for (const QJsonValue &value : QJsonDocument::fromJson(answer.body).array()) {
-            QJsonObject company = value.toObject();
-            company.insert(QStringLiteral("name"),
-                           QString(prefix + company.value(QStringLiteral("code")).toString()));
-            edited.append(company);
-        }
-        return !edited.isEmpty() &&
-               m_server->request("POST", QStringLiteral("admincompany/list?transaction=false"),
-                                 QJsonDocument(edited).toJson(), token)
-                       .status == 200;
     }
 
 protected:
@@ -197,7 +170,7 @@ private slots:
 
         // A change made in the cloud arrives with "Import now".
         QVERIFY(BackgroundWorker::waitForAll());
-        QVERIFY(renameCompaniesInTheCloud(QStringLiteral("Walk ")));
+        QVERIFY(m_server->renameCompanies(QStringLiteral("Walk ")));
         QVERIFY(openSideMenuEntry(QStringLiteral("Synchronization")));
         QVERIFY(listShown(QStringLiteral("Synchronization")));
         QVERIFY(m_input->click(topList()->findChild<Button *>(QStringLiteral("importNow"))));

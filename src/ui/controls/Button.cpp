@@ -1,5 +1,6 @@
 #include "controls/Button.h"
 
+#include "controls/PressState.h"
 #include "generator/UiTask.h"
 
 #include "look/AppText.h"
@@ -15,12 +16,14 @@ QCoro::Task<> readyTask() {
 }
 
 Button::Button(Type buttonKind, const QString &name, const QString &text, QWidget *parent)
-    : QWidget(parent), m_kind(buttonKind), m_buttonName(name), m_caption(text) {
+    : QWidget(parent), m_kind(buttonKind), m_buttonName(name), m_caption(text),
+      m_press(new PressState(this)) {
     setObjectName(name);
     setFocusPolicy(Qt::TabFocus); // a click presses the button, it does not focus it
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(m_press, &PressState::tapped, this, [this] { activate(true); });
     m_spinnerTimer = new QTimer(this);
     m_spinnerTimer->setInterval(40);
     connect(m_spinnerTimer, &QTimer::timeout, this, [this] {
@@ -44,6 +47,7 @@ void Button::setClickHandler(std::function<void()> handler) {
 
 void Button::setButtonEnabled(bool isEnabled) {
     m_enabled = isEnabled;
+    m_press->setEnabled(m_enabled);
     setFocusPolicy(m_enabled ? Qt::TabFocus : Qt::NoFocus);
     setCursor(m_enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
@@ -92,6 +96,14 @@ void Button::setFormState(FormState *state) {
         m_formState->registerField(this);
 }
 
+bool Button::isHovered() const {
+    return m_press->isHovered();
+}
+
+bool Button::isPressed() const {
+    return m_press->isPressed() && !m_running;
+}
+
 const ButtonStyles &Button::effectiveStyles() const {
     if (m_styles)
         return *m_styles;
@@ -104,15 +116,15 @@ ColorPair Button::getColors() const {
         return {0xFF9E9E9E, 0xFF9E9E9E};
     if (m_focused)
         return s.hoverColors;
-    if (m_pressed)
+    if (isPressed())
         return s.pressedColors;
-    if (m_hovered || m_buttonValue.selected)
+    if (isHovered() || m_buttonValue.selected)
         return s.hoverColors;
     return s.colors;
 }
 
 ColorPair Button::getColorsBack() const {
-    if (m_enabled && (m_focused || m_hovered || m_buttonValue.selected))
+    if (m_enabled && (m_focused || isHovered() || m_buttonValue.selected))
         return effectiveStyles().hoverColors;
     return getColors();
 }
@@ -120,13 +132,13 @@ ColorPair Button::getColorsBack() const {
 TextType Button::getTextType() const {
     if (!m_enabled)
         return TextType::disabled;
-    if (m_focused || m_hovered || m_buttonValue.selected)
+    if (m_focused || isHovered() || m_buttonValue.selected)
         return TextType::hover;
     return TextType::primary;
 }
 
 QColor Button::getTextColor() const {
-    if (m_enabled && !m_focused && !m_pressed && !m_hovered)
+    if (m_enabled && !m_focused && !isPressed() && !isHovered())
         return Theme::color(effectiveStyles().textColor);
     // White reads on the dark blues of the main look; on the light greys of the other look (a
     // dialog's focused button, a hovered form button) the style's own colour stays.
@@ -215,38 +227,6 @@ void Button::paintEvent(QPaintEvent *) {
         painter.setPen(QPen(Qt::white, 2));
         painter.drawArc(QRectF(x + 8, content.center().y() - 8, 16, 16), -m_spinnerAngle * 16, 270 * 16);
     }
-}
-
-void Button::enterEvent(QEnterEvent *) {
-    if (!m_enabled)
-        return;
-    m_hovered = true;
-    update();
-}
-
-void Button::leaveEvent(QEvent *) {
-    m_hovered = false;
-    m_pressed = false;
-    update();
-}
-
-void Button::mousePressEvent(QMouseEvent *event) {
-    if (!m_enabled || event->button() != Qt::LeftButton)
-        return;
-    if (!m_running)
-        m_pressed = true;
-    update();
-}
-
-void Button::mouseReleaseEvent(QMouseEvent *event) {
-    if (!m_enabled || event->button() != Qt::LeftButton)
-        return;
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    update();
-    if (!wasPressed || !rect().contains(event->position().toPoint()))
-        return;
-    activate(true);
 }
 
 void Button::keyPressEvent(QKeyEvent *event) {

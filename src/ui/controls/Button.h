@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class PressState;
 class QTimer;
 
 // An asynchronous tap handler. Build it from a plain lambda that calls a coroutine function with
@@ -56,8 +57,9 @@ public:
     bool isLoading() const { return m_loading; }
     // A button that shows loading runs its handler once at a time, however it was started.
     bool isRunning() const { return m_running; }
-    bool isHovered() const { return m_hovered; }
-    bool isPressed() const { return m_pressed; }
+    bool isHovered() const;
+    // Held down by the mouse; a press on a running button does not show.
+    bool isPressed() const;
     bool isFocusedFlag() const { return m_focused; }
     ButtonValue value() const { return m_buttonValue; }
 
@@ -82,10 +84,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -113,8 +111,7 @@ private:
     ButtonValue m_buttonValue;
     QPointer<FormState> m_formState;
 
-    bool m_hovered = false;
-    bool m_pressed = false;
+    PressState *m_press;
     bool m_loading = false; // the spinner is shown
     bool m_running = false; // a run that must end before another starts
     bool m_focused = false;

@@ -1,13 +1,22 @@
 #include "controls/ClickableItem.h"
 
-#include <QMouseEvent>
+#include "controls/PressState.h"
+
 #include <QPainter>
 #include <QVBoxLayout>
 
 ClickableItem::ClickableItem(QWidget *content, QColor color, QWidget *parent)
-    : QWidget(parent), m_baseColor(color) {
+    : QWidget(parent), m_baseColor(color), m_press(new PressState(this)) {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    connect(m_press, &PressState::tapped, this, [this](bool doubleTap) {
+        if (!doubleTap) {
+            if (m_onTap)
+                m_onTap();
+        } else if (m_onDoubleTap) {
+            m_onDoubleTap();
+        }
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (content)
@@ -21,9 +30,9 @@ QColor ClickableItem::darker(double factor) const {
 }
 
 QColor ClickableItem::currentColor() const {
-    if (m_pressed)
+    if (m_press->isPressed())
         return m_pressedColor.value_or(darker(0.7));
-    if (m_hovered)
+    if (m_press->isHovered())
         return m_hoverColor.value_or(darker(0.93));
     return m_baseColor;
 }
@@ -31,40 +40,4 @@ QColor ClickableItem::currentColor() const {
 void ClickableItem::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), currentColor());
-}
-
-void ClickableItem::enterEvent(QEnterEvent *) {
-    m_hovered = true;
-    update();
-}
-
-void ClickableItem::leaveEvent(QEvent *) {
-    m_hovered = false;
-    m_pressed = false;
-    update();
-}
-
-void ClickableItem::mousePressEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
-    update();
-}
-
-void ClickableItem::mouseReleaseEvent(QMouseEvent *event) {
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    update();
-    if (wasPressed && rect().contains(event->position().toPoint()))
-        _handleTap();
-}
-
-void ClickableItem::_handleTap() {
-    const bool doubleTap = m_lastTap.isValid() && m_lastTap.elapsed() <= 500;
-    m_lastTap.start();
-    if (!doubleTap) {
-        if (m_onTap)
-            m_onTap();
-    } else if (m_onDoubleTap) {
-        m_onDoubleTap();
-    }
 }

@@ -3,12 +3,14 @@
 #include "look/AccessibleControl.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
-// A plain clickable area with hover and press colours and double-tap detection (cards, menu tiles).
+class PressState;
+
+// A plain clickable area with hover and press colours (cards, menu tiles); a second tap within the
+// platform's double-click interval runs the double-tap handler instead of the tap handler.
 class ClickableItem : public QWidget, public AccessibleControl {
     Q_OBJECT
 public:
@@ -35,20 +37,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void _handleTap();
-
     QColor m_baseColor;
     std::optional<QColor> m_pressedColor;
     std::optional<QColor> m_hoverColor;
     std::function<void()> m_onTap;
     std::function<void()> m_onDoubleTap;
-    bool m_hovered = false;
-    bool m_pressed = false;
-    QElapsedTimer m_lastTap;
+    PressState *m_press;
 };

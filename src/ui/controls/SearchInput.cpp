@@ -1,12 +1,13 @@
 #include "controls/SearchInput.h"
 
+#include "controls/PressState.h"
+
 #include "look/GradientBox.h"
 #include "look/SymbolButton.h"
 #include "look/Theme.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -17,10 +18,12 @@ constexpr int kBoxHeight = 40;
 constexpr double kRadius = 11;
 } // namespace
 
-SearchInput::SearchInput(const QString &hint, const QString &initialText, QWidget *parent) : QWidget(parent) {
+SearchInput::SearchInput(const QString &hint, const QString &initialText, QWidget *parent)
+    : QWidget(parent), m_press(new PressState(this)) {
     setObjectName(QStringLiteral("searchInput"));
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    connect(m_press, &PressState::tapped, this, [this] { m_editor->setFocus(Qt::MouseFocusReason); });
     setFixedHeight(2 * kOuter + 2 * kFrame + kBoxHeight);
     m_editor = new QLineEdit(initialText);
     m_editor->setObjectName(QStringLiteral("searchEditor"));
@@ -90,9 +93,9 @@ void SearchInput::paintEvent(QPaintEvent *) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(kOuter, kOuter, -kOuter, -kOuter);
     ColorPair colors{Theme::primaryStart, Theme::primaryEnd};
-    if (m_pressed)
+    if (m_press->isPressed())
         colors = {Theme::pressedColor, Theme::pressedColor};
-    else if (m_hovered)
+    else if (m_press->isHovered())
         colors = {Theme::hoverStart, Theme::hoverEnd};
     GradientBox::fill(painter, frame, kRadius, colors);
     const QRectF box = frame.adjusted(kFrame, kFrame, -kFrame, -kFrame);
@@ -100,26 +103,4 @@ void SearchInput::paintEvent(QPaintEvent *) {
     QPainterPath path;
     path.addRoundedRect(box, kRadius, kRadius);
     painter.fillPath(path, Qt::white);
-}
-
-void SearchInput::enterEvent(QEnterEvent *) {
-    m_hovered = true;
-    update();
-}
-
-void SearchInput::leaveEvent(QEvent *) {
-    m_hovered = false;
-    m_pressed = false;
-    update();
-}
-
-void SearchInput::mousePressEvent(QMouseEvent *event) {
-    m_pressed = event->button() == Qt::LeftButton;
-    update();
-}
-
-void SearchInput::mouseReleaseEvent(QMouseEvent *) {
-    m_pressed = false;
-    m_editor->setFocus(Qt::MouseFocusReason);
-    update();
 }

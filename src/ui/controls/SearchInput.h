@@ -4,12 +4,13 @@
 #include <QWidget>
 #include <functional>
 
+class PressState;
 class QLineEdit;
 class SymbolButton;
 
 // The search box of a list: a gradient frame around a white field with the hint in italics and,
 // at its end, a cancel symbol while there is text (a search symbol otherwise). The change
-// callback runs 200 ms after the last key, once.
+// callback runs 200 ms after the last key, once. A click on the frame puts the cursor in the field.
 class SearchInput : public QWidget {
     Q_OBJECT
 public:
@@ -29,10 +30,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -44,7 +41,6 @@ private:
     QTimer m_debounce;
     std::function<void(const QString &)> m_onChanged;
     std::function<void()> m_onClear;
-    bool m_hovered = false;
-    bool m_pressed = false;
+    PressState *m_press;
     bool m_focusAsked = false;
 };

@@ -46,6 +46,8 @@ void markRun(const GenControlPtr &control) {
 TimerControl::TimerControl(ControlInputs given, QWidget *parent) : DisplayControl(std::move(given), parent) {
     setObjectName(QStringLiteral("timer"));
     setFixedSize(0, 0);
+    m_timer.setParent(this);
+    m_timer.setObjectName(QStringLiteral("tickTimer"));
     const qint64 asked = control().value.toLongLong();
     m_timer.setInterval(static_cast<int>(std::clamp<qint64>(asked, kMinimumPeriod, 24 * 3600 * 1000)));
     connect(&m_timer, &QTimer::timeout, this, &TimerControl::onTick);

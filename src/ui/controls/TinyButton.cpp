@@ -1,5 +1,7 @@
 #include "controls/TinyButton.h"
 
+#include "controls/PressState.h"
+
 #include "look/AppText.h"
 #include "look/Theme.h"
 
@@ -7,11 +9,12 @@
 #include <QPainter>
 
 TinyButton::TinyButton(const QString &name, const QString &text, QWidget *parent)
-    : QWidget(parent), m_buttonName(name), m_caption(text) {
+    : QWidget(parent), m_buttonName(name), m_caption(text), m_press(new PressState(this)) {
     setObjectName(name);
     setFocusPolicy(Qt::TabFocus); // a click presses the button, it does not focus it
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    connect(m_press, &PressState::tapped, this, [this] { tap(); });
 }
 
 TinyButton::~TinyButton() {
@@ -35,21 +38,21 @@ void TinyButton::setSelected(bool isSelected) {
 ColorPair TinyButton::outerColors() const {
     if (m_focused)
         return {Theme::hoverStart, Theme::hoverEnd};
-    if (m_pressed)
+    if (m_press->isPressed())
         return {Theme::primaryStart, Theme::primaryEnd};
-    if (m_hovered || m_selected)
+    if (m_press->isHovered() || m_selected)
         return {Theme::hoverStart, Theme::hoverEnd};
     return {Theme::primaryStart, Theme::primaryEnd};
 }
 
 ColorPair TinyButton::contentColors() const {
-    if (m_focused || m_hovered || m_selected)
+    if (m_focused || m_press->isHovered() || m_selected)
         return {Theme::hoverStart, Theme::hoverEnd};
     return {kColorWhite, kColorWhite};
 }
 
 TextType TinyButton::textType() const {
-    return m_focused || m_hovered || m_selected ? TextType::hover : TextType::primary;
+    return m_focused || m_press->isHovered() || m_selected ? TextType::hover : TextType::primary;
 }
 
 QMargins TinyButton::contentPadding() const {
@@ -76,31 +79,6 @@ void TinyButton::paintEvent(QPaintEvent *) {
     painter.drawText(
         inner.marginsRemoved(contentPadding()),
         static_cast<int>(AppText::alignmentOf(m_textAlign) | Qt::AlignVCenter | Qt::TextWordWrap), m_caption);
-}
-
-void TinyButton::enterEvent(QEnterEvent *) {
-    m_hovered = true;
-    update();
-}
-
-void TinyButton::leaveEvent(QEvent *) {
-    m_hovered = false;
-    m_pressed = false;
-    update();
-}
-
-void TinyButton::mousePressEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
-    update();
-}
-
-void TinyButton::mouseReleaseEvent(QMouseEvent *event) {
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    update();
-    if (wasPressed && rect().contains(event->position().toPoint()))
-        tap();
 }
 
 void TinyButton::keyPressEvent(QKeyEvent *event) {

@@ -3,6 +3,8 @@
 #include "controls/Button.h"
 #include "look/AccessibleControl.h"
 
+class PressState;
+
 // A compact selectable button: one per choice of a dropdown shown as a row of buttons.
 class TinyButton : public QWidget, public FormField, public AccessibleControl {
     Q_OBJECT
@@ -34,10 +36,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
@@ -51,7 +49,6 @@ private:
     bool m_selected = false;
     GenTextAlign m_textAlign = GenTextAlign::center;
     QPointer<FormState> m_formState;
-    bool m_hovered = false;
-    bool m_pressed = false;
+    PressState *m_press;
     bool m_focused = false;
 };

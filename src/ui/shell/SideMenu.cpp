@@ -2,6 +2,7 @@
 
 #include "base/TS.h"
 #include "controls/Button.h"
+#include "controls/PressState.h"
 #include "generator/BrandColors.h"
 #include "generator/UiTask.h"
 #include "look/AccessibleControl.h"
@@ -15,7 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -60,9 +60,11 @@ protected:
 // One entry: its title, grey under the mouse, highlighted while it is the selected one.
 class DrawerItem : public QWidget, public AccessibleControl {
 public:
-    DrawerItem(const QString &title, std::function<void()> onClick) : m_onClick(std::move(onClick)) {
+    DrawerItem(const QString &title, std::function<void()> onClick)
+        : m_onClick(std::move(onClick)), m_press(new PressState(this)) {
         setObjectName(QStringLiteral("drawerItem"));
         setCursor(Qt::PointingHandCursor);
+        QObject::connect(m_press, &PressState::tapped, this, [this] { accessiblePress(); });
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(16, 8, 16, 8);
         m_text = new AppText(title, TextType::subTitle);
@@ -90,27 +92,15 @@ protected:
         QPainter painter(this);
         if (m_selected)
             painter.fillRect(rect(), Theme::color(kSelectedColor));
-        else if (m_hovered)
+        else if (m_press->isHovered())
             painter.fillRect(rect(), Theme::color(kHoverColor));
-    }
-    void enterEvent(QEnterEvent *) override {
-        m_hovered = true;
-        update();
-    }
-    void leaveEvent(QEvent *) override {
-        m_hovered = false;
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        if (m_onClick && rect().contains(event->position().toPoint()))
-            m_onClick();
     }
 
 private:
     AppText *m_text;
     std::function<void()> m_onClick;
+    PressState *m_press;
     bool m_selected = false;
-    bool m_hovered = false;
 };
 
 // The white menu icon turned a quarter; a press closes the drawer.
@@ -119,6 +109,7 @@ public:
     explicit TurnedIcon(std::function<void()> onPress) : m_onPress(std::move(onPress)) {
         setFixedSize(kSize, kSize);
         setCursor(Qt::PointingHandCursor);
+        QObject::connect(new PressState(this), &PressState::tapped, this, [this] { m_onPress(); });
     }
 
     QAccessible::Role accessibleRole() const override { return QAccessible::Button; }
@@ -133,10 +124,6 @@ protected:
         painter.rotate(90);
         painter.translate(-width() / 2.0, -height() / 2.0);
         paintSymbol(painter, QRectF(rect()), QStringLiteral("menu"), Qt::white);
-    }
-    void mouseReleaseEvent(QMouseEvent *event) override {
-        if (rect().contains(event->position().toPoint()))
-            m_onPress();
     }
 
 private:

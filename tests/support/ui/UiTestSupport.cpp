@@ -10,6 +10,9 @@
 
 #include "controls/ControlView.h"
 #include "form/ControlsColumn.h"
+#include "form/GenCardWidget.h"
+#include "form/GenListPage.h"
+#include "form/GenListWidget.h"
 
 #include <QAbstractScrollArea>
 #include <QCalendarWidget>
@@ -165,6 +168,28 @@ QString startCloud(std::unique_ptr<CloudServerProcess> &server, const QString &d
     return failure;
 }
 
+GenFormPage *openLogin(std::unique_ptr<MainPage> &window, QSize size) {
+    window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/login")});
+    window->resize(size);
+    window->show();
+    // Exposed, not active: on an X server without a window manager no window becomes active.
+    if (!QTest::qWaitForWindowExposed(window.get()) || !waitForForm(*window))
+        return nullptr;
+    return topForm(*window);
+}
+
+bool signInAsAdministrator(std::unique_ptr<MainPage> &window, CloudServerProcess &server, QSize size,
+                           int minimumCards) {
+    GenFormPage *login = openLogin(window, size);
+    return login && signIn(login, server.adminLogin(), server.adminPassword()) &&
+           waitForList(*window, QStringLiteral("AdminReseller"), minimumCards);
+}
+
+bool openFirstResellersCompanies(MainPage &window) {
+    return click(cardButton(firstCard(window), QStringLiteral("btnCompany"))) &&
+           waitForList(window, QStringLiteral("AdminCompany"));
+}
+
 bool endSession(std::unique_ptr<MainPage> &window) {
     window.reset();
     const bool finished = BackgroundWorker::waitForAll();
@@ -213,6 +238,40 @@ QStringList cardTitles(QWidget *root) {
     for (const QLabel *title : titles)
         texts << title->text();
     return texts;
+}
+
+GenListPage *topList(MainPage &window) {
+    return qobject_cast<GenListPage *>(window.navigator()->top());
+}
+
+bool waitForList(MainPage &window, const QString &tableName, int minimumCards) {
+    return QTest::qWaitFor(
+        [&] {
+            GenListPage *page = topList(window);
+            return page && page->arguments().tableName == tableName && page->isVisible() && page->list() &&
+                   !page->list()->isLoading() && page->list()->cardViews().size() >= minimumCards;
+        },
+        20000);
+}
+
+GenCardWidget *firstCard(MainPage &window) {
+    GenListPage *page = topList(window);
+    if (!page || !page->list() || page->list()->cardViews().isEmpty())
+        return nullptr;
+    return page->list()->cardViews().first();
+}
+
+GenFormPage *openCard(MainPage &window, GenCardWidget *card) {
+    return click(card) && waitForForm(window) ? topForm(window) : nullptr;
+}
+
+Button *cardButton(GenCardWidget *card, const QString &prefix) {
+    if (!card)
+        return nullptr;
+    for (Button *button : card->findChildren<Button *>())
+        if (button->name().startsWith(prefix))
+            return button;
+    return nullptr;
 }
 
 QImage grabImage(QWidget *widget) {

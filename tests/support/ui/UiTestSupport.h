@@ -18,6 +18,8 @@
 #include <optional>
 
 class CloudServerProcess;
+class GenCardWidget;
+class GenListPage;
 class QAbstractScrollArea;
 class QCalendarWidget;
 class QComboBox;
@@ -94,6 +96,15 @@ bool signIn(GenFormPage *login, const QString &userName, const QString &password
 // orvane-cloud seeded with `seed` companies on a loopback port, the session pointed at it and the
 // screens registered. Answers the reason when the cloud does not come up, else "".
 QString startCloud(std::unique_ptr<CloudServerProcess> &server, const QString &dataDirectory, int seed);
+// A new window of that size on the login screen, shown: its login form, null when the form does
+// not come.
+GenFormPage *openLogin(std::unique_ptr<MainPage> &window, QSize size);
+// A new window of that size signed in through its login screen as the cloud's administrator, on
+// the first screen: the reseller list, with at least `minimumCards` cards; false when a step failed.
+bool signInAsAdministrator(std::unique_ptr<MainPage> &window, CloudServerProcess &server, QSize size,
+                           int minimumCards = 1);
+// From the first reseller's card of the list on top to that reseller's companies, with their cards.
+bool openFirstResellersCompanies(MainPage &window);
 // What such a test ends with: the window closed, the workers finished, a pending export retry
 // dropped and the session signed out; false when a worker did not finish.
 bool endSession(std::unique_ptr<MainPage> &window);
@@ -106,6 +117,17 @@ bool pickDate(QCalendarWidget *calendar, QDate date);
 void scrollToEnd(QAbstractScrollArea *area);
 // The texts of the titles of the cards below root (views named "cardTitle"), top to bottom.
 QStringList cardTitles(QWidget *root);
+// The top page when it is a list, else null.
+GenListPage *topList(MainPage &window);
+// Waits until the top page is the list of that table, shown, loaded and with at least
+// `minimumCards` cards (a list of the sign-in's background import fills as the records arrive).
+bool waitForList(MainPage &window, const QString &tableName, int minimumCards = 1);
+// The first card of the list on top, null when there is none.
+GenCardWidget *firstCard(MainPage &window);
+// Clicks the card and waits for the form it opens: that form, null when none comes.
+GenFormPage *openCard(MainPage &window, GenCardWidget *card);
+// The button of a card whose name starts with `prefix` ("btnUser" on a company's card: its users).
+Button *cardButton(GenCardWidget *card, const QString &prefix);
 // What the widget shows, at device pixel ratio 1.
 QImage grabImage(QWidget *widget);
 // The colour of one pixel of what the widget shows.

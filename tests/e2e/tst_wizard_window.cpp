@@ -1,4 +1,4 @@
-#include "CloudServerProcess.h"
+#include "CloudWindowTest.h"
 #include "LogCapture.h"
 #include "UiTestSupport.h"
 #include "base/TaskWait.h"
@@ -13,47 +13,20 @@
 #include "sync/BackgroundWorker.h"
 #include "sync/LocalStoreExport.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // The new-customer form against the reference cloud, driven as a user: opened from the main menu,
 // filled in, stopped by the cloud at its third step, and saved again to finish without duplicates.
-class TestWizardEndToEnd : public QObject {
+class TestWizardEndToEnd : public CloudWindowTest {
     Q_OBJECT
 
-    QTemporaryDir m_dataDir;
-    std::unique_ptr<CloudServerProcess> m_server;
-    std::unique_ptr<MainPage> m_window;
+public:
+    TestWizardEndToEnd() : CloudWindowTest(4) {}
 
-    QList<QJsonObject> cloud(const QString &table, const QString &key, const QJsonValue &value) {
-        const QJsonArray all =
-            QJsonDocument::fromJson(m_server->request("GET", table, {}, m_server->login()).body).array();
-        QList<QJsonObject> found;
-        for (const QJsonValue &record : all)
-            if (record.toObject().value(key) == value)
-                found << record.toObject();
-        return found;
-    }
-
-    bool signIn() {
-        m_window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/login")});
-        m_window->resize(1280, 900);
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()) || !uitest::waitForForm(*m_window))
-            return false;
-        if (!uitest::signIn(uitest::topForm(*m_window), m_server->adminLogin(), m_server->adminPassword()))
-            return false;
-        return QTest::qWaitFor(
-            [this] {
-                auto *page = qobject_cast<GenListPage *>(m_window->navigator()->top());
-                return page && page->list() && !page->list()->isLoading();
-            },
-            20000);
-    }
+private:
+    bool signIn() { return uitest::signInAsAdministrator(m_window, *m_server, {1280, 900}, 0); }
 
     // The new-customer form, opened from the main menu.
     bool openWizard() {
@@ -69,13 +42,6 @@ class TestWizardEndToEnd : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_dataDir.isValid());
-        const QString failure = uitest::startCloud(m_server, m_dataDir.path(), 4);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    }
-    void cleanup() { QVERIFY(uitest::endSession(m_window)); }
-
     // A malformed address stops the form before anything reaches the cloud.
     void anInvalidEmailCreatesNothing() {
         QVERIFY(signIn());
@@ -90,7 +56,8 @@ private slots:
         QVERIFY(email);
         QTRY_VERIFY(email->hasError());
         QCOMPARE(m_window->navigator()->top(), form);
-        QVERIFY(cloud(QStringLiteral("admincompany"), QStringLiteral("code"), "E2E-BAD").isEmpty());
+        QVERIFY(
+            m_server->records(QStringLiteral("admincompany"), QStringLiteral("code"), "E2E-BAD").isEmpty());
     }
 
     void stopsAtTheDatabaseAndResumesWithoutDuplicates() {
@@ -127,25 +94,30 @@ private slots:
 
         // The company and the user are in the cloud, the database is not.
         const QList<QJsonObject> companies =
-            cloud(QStringLiteral("admincompany"), QStringLiteral("code"), "E2E-01");
+            m_server->records(QStringLiteral("admincompany"), QStringLiteral("code"), "E2E-01");
         QCOMPARE(companies.size(), 1);
         const QJsonValue companyId = companies.first().value(QStringLiteral("sqlId"));
-        QCOMPARE(cloud(QStringLiteral("adminuser"), QStringLiteral("company_Id"), companyId).size(), 1);
-        QCOMPARE(cloud(QStringLiteral("admindatabase"), QStringLiteral("company_Id"), companyId).size(), 0);
+        QCOMPARE(
+            m_server->records(QStringLiteral("adminuser"), QStringLiteral("company_Id"), companyId).size(),
+            1);
+        QCOMPARE(m_server->records(QStringLiteral("admindatabase"), QStringLiteral("company_Id"), companyId)
+                     .size(),
+                 0);
 
         QVERIFY(uitest::click(form->findChild<Button *>(QStringLiteral("btnSave"))));
         QTRY_VERIFY_WITH_TIMEOUT(m_window->navigator()->top() != form, 20000);
-        QCOMPARE(cloud(QStringLiteral("admincompany"), QStringLiteral("code"), "E2E-01").size(), 1);
+        QCOMPARE(m_server->records(QStringLiteral("admincompany"), QStringLiteral("code"), "E2E-01").size(),
+                 1);
         const QList<QJsonObject> users =
-            cloud(QStringLiteral("adminuser"), QStringLiteral("company_Id"), companyId);
+            m_server->records(QStringLiteral("adminuser"), QStringLiteral("company_Id"), companyId);
         QCOMPARE(users.size(), 1);
         QCOMPARE(users.first().value(QStringLiteral("login")).toString(), QStringLiteral("an.peeters"));
         const QList<QJsonObject> databases =
-            cloud(QStringLiteral("admindatabase"), QStringLiteral("company_Id"), companyId);
+            m_server->records(QStringLiteral("admindatabase"), QStringLiteral("company_Id"), companyId);
         QCOMPARE(databases.size(), 1);
         const QList<QJsonObject> links =
-            cloud(QStringLiteral("adminuser_database"), QStringLiteral("user_Id"),
-                  users.first().value(QStringLiteral("sqlId")));
+            m_server->records(QStringLiteral("adminuser_database"), QStringLiteral("user_Id"),
+                              users.first().value(QStringLiteral("sqlId")));
         QCOMPARE(links.size(), 1);
         QCOMPARE(links.first().value(QStringLiteral("database_Id")),
                  databases.first().value(QStringLiteral("sqlId")));
@@ -155,4 +127,4 @@ private slots:
 };
 
 QTEST_MAIN(TestWizardEndToEnd)
-#include "tst_wizard_e2e.moc"
+#include "tst_wizard_window.moc"

@@ -1,4 +1,4 @@
-#include "CloudServerProcess.h"
+#include "CloudWindowTest.h"
 #include "TestCertificates.h"
 #include "TestProxy.h"
 #include "UiTestSupport.h"
@@ -17,31 +17,19 @@
 #include <QtTest>
 
 // Signing in through the login screen against the reference cloud on a loopback port.
-class TestLoginEndToEnd : public QObject {
+class TestLoginEndToEnd : public CloudWindowTest {
     Q_OBJECT
 
-    QTemporaryDir m_dataDir;
-    std::unique_ptr<CloudServerProcess> m_server;
-    std::unique_ptr<MainPage> m_window;
+public:
+    TestLoginEndToEnd() : CloudWindowTest(20) {}
 
+private:
     GenFormPage *signIn(const QString &password) {
-        m_window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/login")});
-        m_window->resize(900, 700);
-        m_window->show();
-        if (!QTest::qWaitForWindowActive(m_window.get()) || !uitest::waitForForm(*m_window))
-            return nullptr;
-        GenFormPage *page = uitest::topForm(*m_window);
-        return uitest::signIn(page, m_server->adminLogin(), password) ? page : nullptr;
+        GenFormPage *page = uitest::openLogin(m_window, {900, 700});
+        return page && uitest::signIn(page, m_server->adminLogin(), password) ? page : nullptr;
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_dataDir.isValid());
-        const QString failure = uitest::startCloud(m_server, m_dataDir.path(), 20);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    }
-    void cleanup() { QVERIFY(uitest::endSession(m_window)); }
-
     void wrongPasswordShowsTheMessage() {
         GenFormPage *page = signIn(QStringLiteral("not the password"));
         QVERIFY(page);
@@ -109,4 +97,4 @@ private slots:
 };
 
 QTEST_MAIN(TestLoginEndToEnd)
-#include "tst_login_e2e.moc"
+#include "tst_login_window.moc"

@@ -1,4 +1,4 @@
-#include "CloudServerProcess.h"
+#include "CloudWindowTest.h"
 #include "UiTestSupport.h"
 #include "base/TaskWait.h"
 #include "controls/ItemsDropDown.h"
@@ -22,58 +22,30 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // The user and database screens against the reference cloud, driven as a user does: from a
 // company's card to its users and databases, a new user with modules picked in the pop-up, a
 // database whose type asks for a connection.
-class TestUserDatabaseEndToEnd : public QObject {
+class TestUserDatabaseEndToEnd : public CloudWindowTest {
     Q_OBJECT
 
-    QTemporaryDir m_dataDir;
-    std::unique_ptr<CloudServerProcess> m_server;
-    std::unique_ptr<MainPage> m_window;
+public:
+    TestUserDatabaseEndToEnd() : CloudWindowTest(60) {}
 
-    GenListPage *topList() { return qobject_cast<GenListPage *>(m_window->navigator()->top()); }
+private:
+    GenListPage *topList() { return uitest::topList(*m_window); }
 
-    bool listShown(const QString &table) {
-        return QTest::qWaitFor(
-            [&] {
-                GenListPage *page = topList();
-                return page && page->arguments().tableName == table && page->list() &&
-                       !page->list()->isLoading() && !page->list()->cardViews().isEmpty();
-            },
-            20000);
-    }
-
-    static Button *cardButton(GenCardWidget *card, const QString &prefix) {
-        for (Button *button : card->findChildren<Button *>())
-            if (button->name().startsWith(prefix))
-                return button;
-        return nullptr;
-    }
+    bool listShown(const QString &table) { return uitest::waitForList(*m_window, table); }
 
     // Signed in through the login screen, from the first reseller to the card of its first company.
     GenCardWidget *firstCompanyCard() {
-        m_window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/login")});
-        m_window->resize(1280, 800);
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()) || !uitest::waitForForm(*m_window))
+        if (!uitest::signInAsAdministrator(m_window, *m_server, {1280, 800}) ||
+            !uitest::openFirstResellersCompanies(*m_window))
             return nullptr;
-        if (!uitest::signIn(uitest::topForm(*m_window), m_server->adminLogin(), m_server->adminPassword()))
-            return nullptr;
-        if (!listShown(QStringLiteral("AdminReseller")))
-            return nullptr;
-        if (!uitest::click(
-                cardButton(topList()->list()->cardViews().first(), QStringLiteral("btnCompany"))) ||
-            !listShown(QStringLiteral("AdminCompany")))
-            return nullptr;
-        return topList()->list()->cardViews().first();
+        return uitest::firstCard(*m_window);
     }
 
     bool save(GenFormPage *form) {
@@ -92,18 +64,11 @@ class TestUserDatabaseEndToEnd : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_dataDir.isValid());
-        const QString failure = uitest::startCloud(m_server, m_dataDir.path(), 60);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    }
-    void cleanup() { QVERIFY(uitest::endSession(m_window)); }
-
     void aNewUserWithItsModules() {
         GenCardWidget *company = firstCompanyCard();
         QVERIFY(company);
         const qint64 companyId = company->cardId();
-        QVERIFY(uitest::click(cardButton(company, QStringLiteral("btnUser"))));
+        QVERIFY(uitest::click(uitest::cardButton(company, QStringLiteral("btnUser"))));
         QVERIFY(listShown(QStringLiteral("AdminUser")));
         GenListPage *users = topList();
         QVERIFY(users->titleBar()->inputs().title.startsWith(QStringLiteral("users of ")));
@@ -178,7 +143,7 @@ private slots:
     void aDatabaseWhoseTypeAsksForAConnection() {
         GenCardWidget *company = firstCompanyCard();
         QVERIFY(company);
-        QVERIFY(uitest::click(cardButton(company, QStringLiteral("btnDatabase"))));
+        QVERIFY(uitest::click(uitest::cardButton(company, QStringLiteral("btnDatabase"))));
         QVERIFY(listShown(QStringLiteral("AdminDatabase")));
         GenListPage *databases = topList();
         QVERIFY(uitest::click(databases->list()->addButton()));
@@ -228,4 +193,4 @@ private slots:
 };
 
 QTEST_MAIN(TestUserDatabaseEndToEnd)
-#include "tst_user_database_e2e.moc"
+#include "tst_user_database_window.moc"

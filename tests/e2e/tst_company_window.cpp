@@ -1,4 +1,4 @@
-#include "CloudServerProcess.h"
+#include "CloudWindowTest.h"
 #include "UiTestSupport.h"
 #include "base/TaskWait.h"
 #include "controls/ItemsDropDown.h"
@@ -20,55 +20,24 @@
 #include "sync/LocalStoreImport.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // The reseller and company screens against the reference cloud: signed in through the login screen,
 // from the reseller list to a reseller's companies, edited, created, and with the cloud away.
-class TestCompanyEndToEnd : public QObject {
+class TestCompanyEndToEnd : public CloudWindowTest {
     Q_OBJECT
 
-    QTemporaryDir m_dataDir;
-    std::unique_ptr<CloudServerProcess> m_server;
-    std::unique_ptr<MainPage> m_window;
+public:
+    TestCompanyEndToEnd() : CloudWindowTest(60) {}
 
-    GenListPage *topList() { return qobject_cast<GenListPage *>(m_window->navigator()->top()); }
+private:
+    GenListPage *topList() { return uitest::topList(*m_window); }
 
-    bool listShown(const QString &table) {
-        return QTest::qWaitFor(
-            [&] {
-                GenListPage *page = topList();
-                return page && page->arguments().tableName == table && page->list() &&
-                       !page->list()->isLoading() && !page->list()->cardViews().isEmpty();
-            },
-            20000);
-    }
-
-    // The reseller list after signing in through the login screen.
-    bool signIn() {
-        m_window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/login")});
-        m_window->resize(1280, 800);
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()) || !uitest::waitForForm(*m_window))
-            return false;
-        return uitest::signIn(uitest::topForm(*m_window), m_server->adminLogin(),
-                              m_server->adminPassword()) &&
-               listShown(QStringLiteral("AdminReseller"));
-    }
-
-    // From the first reseller's card to its companies.
-    bool openFirstResellersCompanies() {
-        GenCardWidget *reseller = topList()->list()->cardViews().first();
-        Button *companies = nullptr;
-        for (Button *button : reseller->findChildren<Button *>())
-            if (button->name().startsWith(QLatin1String("btnCompany")))
-                companies = button;
-        return uitest::click(companies) && listShown(QStringLiteral("AdminCompany"));
-    }
+    bool signIn() { return uitest::signInAsAdministrator(m_window, *m_server, {1280, 800}); }
+    bool openFirstResellersCompanies() { return uitest::openFirstResellersCompanies(*m_window); }
 
     // A hidden dropdown keeps a view of no height in its place.
     static bool cloudSectionShown(GenFormPage *form) {
@@ -88,12 +57,11 @@ class TestCompanyEndToEnd : public QObject {
         SettingsService::saveSettingSync(QStringLiteral("export_retry_seconds"), retrySeconds);
         if (!openFirstResellersCompanies())
             return 0;
-        const qint64 sqlId = topList()->list()->cardViews().first()->cardId();
-        if (!m_server->setFaults({{QStringLiteral("stopped"), true}}) ||
-            !uitest::click(topList()->list()->cardViews().first()) || !uitest::waitForForm(*m_window))
+        const qint64 sqlId = uitest::firstCard(*m_window)->cardId();
+        if (!m_server->setFaults({{QStringLiteral("stopped"), true}}))
             return 0;
-        GenFormPage *form = uitest::topForm(*m_window);
-        if (!uitest::clearField(form, QStringLiteral("phone")) ||
+        GenFormPage *form = uitest::openCard(*m_window, uitest::firstCard(*m_window));
+        if (!form || !uitest::clearField(form, QStringLiteral("phone")) ||
             !uitest::typeInto(form, QStringLiteral("phone"), phone) || !save(form) ||
             !QTest::qWaitFor([this] { return topList() != nullptr; }))
             return 0;
@@ -101,13 +69,6 @@ class TestCompanyEndToEnd : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(m_dataDir.isValid());
-        const QString failure = uitest::startCloud(m_server, m_dataDir.path(), 60);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    }
-    void cleanup() { QVERIFY(uitest::endSession(m_window)); }
-
     void anEditedCompanyReachesTheCloud() {
         QVERIFY(signIn());
         QVERIFY(openFirstResellersCompanies());
@@ -119,11 +80,10 @@ private slots:
         for (GenCardWidget *card : companies->list()->cardViews())
             QCOMPARE(UiGenCompany::findRecord(card->cardId())->resellerId, resellerId);
 
-        GenCardWidget *card = companies->list()->cardViews().first();
+        GenCardWidget *card = uitest::firstCard(*m_window);
         const qint64 sqlId = card->cardId();
-        QVERIFY(uitest::click(card));
-        QVERIFY(uitest::waitForForm(*m_window));
-        GenFormPage *form = uitest::topForm(*m_window);
+        GenFormPage *form = uitest::openCard(*m_window, card);
+        QVERIFY(form);
         QCOMPARE(form->arguments()->objectId, sqlId);
         // The product administrator chooses the reseller.
         QVERIFY(uitest::viewOf(form, QStringLiteral("resellerId")));
@@ -266,11 +226,7 @@ private slots:
         QVERIFY(m_server->setFaults({{QStringLiteral("reset"), true}}));
         QJsonObject other = m_server->record(QStringLiteral("admincompany"), sqlId);
         other.insert(QStringLiteral("phone"), QStringLiteral("+32 2 555 04 04"));
-        QCOMPARE(m_server
-                     ->request("POST", QStringLiteral("admincompany/list?transaction=false"),
-                               QJsonDocument(QJsonArray{other}).toJson(), m_server->login())
-                     .status,
-                 200);
+        QVERIFY(m_server->write(QStringLiteral("admincompany"), QJsonArray{other}));
         QVERIFY(waitForTask(LocalStoreImport::importAll(true)));
         QVERIFY(BackgroundWorker::waitForAll());
         QCOMPARE(UiGenCompany::findRecord(sqlId)->phone, QStringLiteral("+32 2 555 03 03"));
@@ -279,9 +235,8 @@ private slots:
         QTRY_COMPARE(indicator->conflicts(), qint64(1));
         QCOMPARE(indicator->toolTip(), QStringLiteral("Edits in conflict, waiting for a choice: 1"));
 
-        QVERIFY(uitest::click(topList()->list()->cardViews().first()));
-        QVERIFY(uitest::waitForForm(*m_window));
-        GenFormPage *form = uitest::topForm(*m_window);
+        GenFormPage *form = uitest::openCard(*m_window, uitest::firstCard(*m_window));
+        QVERIFY(form);
         QWidget *conflictView = uitest::viewOf(form, QStringLiteral("conflict_phone"));
         QVERIFY(conflictView);
         const QLabel *both = conflictView->findChild<QLabel *>();
@@ -311,8 +266,7 @@ private slots:
         QVERIFY(openFirstResellersCompanies());
         auto companies = LocalStoreService::get().collection<AdminCompany>();
         const qint64 before = companies.count();
-        GenCardWidget *card = topList()->list()->cardViews().first();
-        const qint64 sqlId = card->cardId();
+        const qint64 sqlId = uitest::firstCard(*m_window)->cardId();
         m_server->stop();
 
         QVERIFY(uitest::click(topList()->list()->addButton()));
@@ -331,9 +285,8 @@ private slots:
         QVERIFY(uitest::click(form->titleBar()->action(QStringLiteral("backArrow"))));
         QTRY_VERIFY(topList());
 
-        QVERIFY(uitest::click(topList()->list()->cardViews().first()));
-        QVERIFY(uitest::waitForForm(*m_window));
-        form = uitest::topForm(*m_window);
+        form = uitest::openCard(*m_window, uitest::firstCard(*m_window));
+        QVERIFY(form);
         QVERIFY(uitest::clearField(form, QStringLiteral("phone")));
         QVERIFY(uitest::typeInto(form, QStringLiteral("phone"), QStringLiteral("+32 2 555 01 01")));
         QVERIFY(save(form));
@@ -357,4 +310,4 @@ private slots:
 };
 
 QTEST_MAIN(TestCompanyEndToEnd)
-#include "tst_company_e2e.moc"
+#include "tst_company_window.moc"

@@ -13,9 +13,6 @@
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,23 +24,6 @@ class TestSyncScreenEndToEnd : public QObject {
 
     QTemporaryDir m_dataDir;
     std::unique_ptr<CloudServerProcess> m_server;
-
-    // Every company changes in the cloud, so the next import has work to do.
-    bool editCompaniesInTheCloud() {
-        const QString token = m_server->login();
-        const auto answer = m_server->request("GET", QStringLiteral("admincompany"), {}, token);
-        QJsonArray edited;
-        for (const QJsonValue &value : QJsonDocument::fromJson(answer.body).array()) {
-            QJsonObject company = value.toObject();
-            const QString name = QStringLiteral("Edited ") + company.value(QStringLiteral("code")).toString();
-            company.insert(QStringLiteral("name"), name);
-            edited.append(company);
-        }
-        return !edited.isEmpty() &&
-               m_server->request("POST", QStringLiteral("admincompany/list?transaction=false"),
-                                 QJsonDocument(edited).toJson(), token)
-                       .status == 200;
-    }
 
     static QString statusOf(GenCardWidget *card) {
         const QList<QLabel *> texts = card->findChildren<QLabel *>();
@@ -92,7 +72,8 @@ private slots:
                  QString());
         QVERIFY(BackgroundWorker::waitForAll());
         const int runsBefore = waitForTask(SynchronizationLDAO::getList(0)).size();
-        QVERIFY(editCompaniesInTheCloud());
+        // Every company changes in the cloud, so the next import has work to do.
+        QVERIFY(m_server->renameCompanies(QStringLiteral("Edited ")));
 
         MainPage window(InitAppData{QStringLiteral("/")});
         GenListPage *page = openScreen(window);
@@ -129,4 +110,4 @@ private slots:
 };
 
 QTEST_MAIN(TestSyncScreenEndToEnd)
-#include "tst_sync_e2e.moc"
+#include "tst_sync_window.moc"
