@@ -29,7 +29,7 @@ class TestWizard : public QObject {
     // A form filled for a customer whose code, login and database name start with `code`.
     GenControls filled(const QString &code, const QString &firstName = QStringLiteral("Ann"),
                        const QString &lastName = QStringLiteral("Peeters")) {
-        const GenControls c = form();
+        GenControls c = form();
         set(c, QStringLiteral("code"), code);
         set(c, QStringLiteral("name"), QString(QStringLiteral("Bakery ") + code));
         set(c, QStringLiteral("vatNumber"), QStringLiteral("0123456789"));
@@ -74,7 +74,7 @@ private slots:
         const QList<QJsonObject> companies =
             server->records(QStringLiteral("admincompany"), QStringLiteral("code"), "W-ONE");
         QCOMPARE(companies.size(), 1);
-        const QJsonObject company = companies.first();
+        const QJsonObject &company = companies.first();
         QCOMPARE(company.value(QStringLiteral("sqlId")).toInteger(), companyId);
         QCOMPARE(company.value(QStringLiteral("contact")).toString(), QStringLiteral("Ann Peeters"));
         QCOMPARE(company.value(QStringLiteral("email")).toString(), QStringLiteral("ann@bakery.example"));
@@ -92,7 +92,7 @@ private slots:
         const QList<QJsonObject> databases =
             server->records(QStringLiteral("admindatabase"), QStringLiteral("company_Id"), companyId);
         QCOMPARE(databases.size(), 1);
-        const QJsonObject database = databases.first();
+        const QJsonObject &database = databases.first();
         const qint64 databaseId = database.value(QStringLiteral("sqlId")).toInteger();
         QCOMPARE(database.value(QStringLiteral("name")).toString(), QStringLiteral("W-ONE-db"));
         QCOMPARE(database.value(QStringLiteral("type")).toString(), QStringLiteral("peppol"));
@@ -371,7 +371,8 @@ private slots:
         set(c, QStringLiteral("db.initialCatalog"), initialCatalog);
         QCOMPARE(waitForTask(wizard.genFormSave(c, 0, 0)), 0);
         QCOMPARE(wizard.lastError, message);
-        QVERIFY(server->records(QStringLiteral("admincompany"), QStringLiteral("code"), code).isEmpty());
+        QVERIFY(
+            this->server->records(QStringLiteral("admincompany"), QStringLiteral("code"), code).isEmpty());
     }
 
     void aTakenCodeIsRefused() {
