@@ -51,7 +51,7 @@ struct ItemsForm {
 // The form around the list has taken the list's present height: what a person sees once the
 // window has drawn it again.
 bool laidOut(const SearchList *list) {
-    const auto *area = qobject_cast<const QScrollArea *>(list->parentWidget());
+    const QScrollArea *area = nullptr;
     for (const QWidget *up = list; up && !area; up = up->parentWidget())
         area = qobject_cast<const QScrollArea *>(up);
     return area && area->widget()->height() >= area->widget()->sizeHint().height();

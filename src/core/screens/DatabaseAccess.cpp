@@ -7,13 +7,13 @@
 
 namespace {
 // The databases not deleted of the user's company, or of the reseller's other companies.
-Query<AdminDatabase> inScope(const AdminUser &user, DatabaseAccess::Scope scope) {
+Query<AdminDatabase> inScope(qint64 companyId, qint64 resellerId, DatabaseAccess::Scope scope) {
     Query<AdminDatabase> query = LocalStoreService::get().collection<AdminDatabase>().query();
     query.equal("deleted", false);
     if (scope == DatabaseAccess::Scope::otherCompanies)
-        query.equal("resellerId", user.resellerId).notEqual("companyId", user.companyId);
+        query.equal("resellerId", resellerId).notEqual("companyId", companyId);
     else
-        query.equal("companyId", user.companyId);
+        query.equal("companyId", companyId);
     return query;
 }
 
@@ -67,9 +67,13 @@ GenControlPtr DatabaseAccess::list(const AdminUser &user, Scope scope) {
     control->initialValue = control->previousValue = control->value = QVariantMap();
     const QSet<qint64> granted = UiGenUser::databasesOf(user.externalIntId);
     const std::weak_ptr<GenControl> list = control;
-    control->searchSource = [list, user, scope, granted](const QString &search, qint64 offset, int limit) {
+    // The ids only: the list lives as long as the form, and the user record holds its password.
+    const qint64 companyId = user.companyId;
+    const qint64 resellerId = user.resellerId;
+    control->searchSource = [list, companyId, resellerId, scope, granted](const QString &search,
+                                                                          qint64 offset, int limit) {
         const auto matching = [&] {
-            Query<AdminDatabase> query = inScope(user, scope);
+            Query<AdminDatabase> query = inScope(companyId, resellerId, scope);
             if (!search.isEmpty())
                 query.contains("name", search);
             return query;
@@ -96,7 +100,9 @@ void DatabaseAccess::store(const GenControls &controls, const AdminUser &user) {
         const QVariantMap changes = list->value.toMap();
         for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
             const std::optional<AdminDatabase> database =
-                inScope(user, scope).equal("externalIntId", change.key().toLongLong()).findFirst();
+                inScope(user.companyId, user.resellerId, scope)
+                    .equal("externalIntId", change.key().toLongLong())
+                    .findFirst();
             if (database)
                 UiGenUser::updateUserDatabase(user, *database, change.value().toBool());
         }

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -22,11 +21,6 @@ using Context = std::unique_ptr<EVP_CIPHER_CTX, ContextFree>;
 
 std::atomic<quint64> nextSerial{1};
 
-const EVP_CIPHER *aes256gcm() {
-    static const EVP_CIPHER *cipher = EVP_aes_256_gcm();
-    return cipher;
-}
-
 // A thread's context for one direction, keyed once for a cipher: an initial load seals hundreds of
 // thousands of values, and setting the key up again for each cost more than sealing it.
 struct KeyedContext {
@@ -39,8 +33,8 @@ struct KeyedContext {
         if (serial != cipherSerial) {
             serial = 0;
             const auto *keyBytes = reinterpret_cast<const unsigned char *>(key.constData());
-            if (EVP_CipherInit_ex(context.get(), aes256gcm(), nullptr, keyBytes, nullptr, encrypt ? 1 : 0) !=
-                1)
+            if (EVP_CipherInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, keyBytes, nullptr,
+                                  encrypt ? 1 : 0) != 1)
                 throw StoreError(QStringLiteral("the cipher cannot be set up"));
             serial = cipherSerial;
         }
@@ -70,7 +64,6 @@ void drawNonce(unsigned char *nonce) {
         used = 0;
     }
     std::memcpy(nonce, pool + used, kNonceSize);
-    OPENSSL_cleanse(pool + used, kNonceSize);
     used += kNonceSize;
 }
 

@@ -82,7 +82,7 @@ void SearchInput::clear() {
 void SearchInput::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     // The list is searched from the keyboard at once.
-    if (!m_focusAsked) {
+    if (m_focusWhenShown && !m_focusAsked) {
         m_focusAsked = true;
         m_editor->setFocus(Qt::OtherFocusReason);
     }

@@ -22,7 +22,7 @@ public:
     void setOnClear(std::function<void()> handler) { m_onClear = std::move(handler); }
     // A list's search box takes the keyboard focus when it is shown; one inside a form leaves it
     // to the form.
-    void setFocusWhenShown(bool take) { m_focusAsked = !take; }
+    void setFocusWhenShown(bool take) { m_focusWhenShown = take; }
     QString text() const;
     QLineEdit *editor() const { return m_editor; }
     SymbolButton *suffix() const { return m_suffix; }
@@ -42,5 +42,6 @@ private:
     std::function<void(const QString &)> m_onChanged;
     std::function<void()> m_onClear;
     PressState *m_press;
+    bool m_focusWhenShown = true;
     bool m_focusAsked = false;
 };
