@@ -367,15 +367,15 @@ private slots:
         QCOMPARE(temp.store().collection<AdminCompany>().count(), modified.size());
     }
 
-    // Records go in with one transaction per progress step of the journal, committed together
-    // with it; records with an impossible sqlId are skipped, never stored.
-    void writesCommitWithEachProgressStep() {
+    // Records go in with one transaction per ten progress steps of the journal, committed
+    // together with the progress; records with an impossible sqlId are skipped, never stored.
+    void writesCommitWithTheProgress() {
         TempStore temp;
         Store &store = temp.store();
         Synchronization sync = SynchronizationLDAO::newImport();
         SynchronizationLDAO::saveSync(store, sync);
         QList<AdminCompany> records;
-        for (int i = 1; i <= 250; ++i)
+        for (int i = 1; i <= 2550; ++i)
             records << company(i, QStringLiteral("Company %1").arg(i));
         records.insert(10, company(0, QStringLiteral("Zero")));
         records.insert(20, company(-3, QStringLiteral("Negative")));
@@ -391,7 +391,7 @@ private slots:
                 });
         LogCapture log;
         waitForTask(AdminCompanyDAO::_insertInStore(store, sync, records, DateTime(), true));
-        const QList<QPair<qint64, qint64>> expected{{100, 100}, {200, 200}, {250, 200}};
+        const QList<QPair<qint64, qint64>> expected{{1000, 1000}, {2000, 2000}, {2550, 2500}};
         QCOMPARE(commits, expected);
         QCOMPARE(store.collection<AdminCompany>().query().less("externalIntId", qint64(1)).count(),
                  qint64(0));

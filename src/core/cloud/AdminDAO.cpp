@@ -1,8 +1,8 @@
 #include "AdminDAO.h"
 
 #include "AdminDAOs.h"
+#include "ChunkPipeline.h"
 #include "InternetService.h"
-#include "base/SerialThread.h"
 #include "local/LogService.h"
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
@@ -22,6 +22,8 @@ constexpr qint64 kPageOfSqlIds = 100000;
 // Answers are decoded and stored in chunks of about this size (about a thousand companies): the
 // memory of an import stays small whatever the size of a page.
 constexpr qsizetype kChunkBytes = qsizetype(1) << 20;
+// Progress steps of the journal per write transaction of an import (1,000 records).
+constexpr int kStepsPerCommit = 10;
 
 QVariant dateSetting(const DateTime &date) {
     return date.isValid() ? QVariant::fromValue(date) : QVariant();
@@ -33,12 +35,6 @@ QString ms(qint64 milliseconds) {
 
 QString className(const char *collection) {
     return QLatin1String(collection);
-}
-
-// Decodes the chunks of answers, one after the other, keeping its parser from chunk to chunk.
-SerialThread &decoder() {
-    static SerialThread thread;
-    return thread;
 }
 
 qint64 monotonicMs() {
@@ -70,51 +66,25 @@ QCoro::Task<qsizetype> AdminDAO<Traits>::_readList(ApiParam apiParam, std::optio
     request.headers = headers(apiParam);
     const QString urlText = QString::fromUtf8(request.url.toEncoded());
     LogService::info(urlText);
-    qsizetype count = 0;
-    bool taking = false; // a failure while taking a chunk is the store's, not the answer's
     bool statusLogged = false;
     const auto logStatus = [&](int status) {
         if (!std::exchange(statusLogged, true))
             LogService::info(QStringLiteral("Status=") + QString::number(status) + QStringLiteral(" (") +
                              ms(timer.elapsed()) + QStringLiteral(" ms)"));
     };
-    // A chunk is decoded on the decoder's thread while this one stores the chunk before it.
-    std::future<Decoded> decoding;
-    std::optional<QList<Record>> decoded; // waiting to be stored
-    const auto collect = [&] {
-        if (!decoding.valid())
-            return;
-        Decoded result = decoding.get();
-        if (!result.records)
-            throw Failure(result.error);
-        for (const qsizetype position : std::as_const(result.replaced))
-            LogService::warning(tableName() + QStringLiteral(" sqlId ") +
-                                QString::number((*result.records)[position].externalIntId) +
+    ChunkPipeline<Record> pipeline(std::move(take));
+    const auto logReplaced = [&pipeline] {
+        for (const qint64 sqlId : pipeline.replaced())
+            LogService::warning(tableName() + QStringLiteral(" sqlId ") + QString::number(sqlId) +
                                 QStringLiteral(": a text that is not valid Unicode was read with U+FFFD"));
-        count += result.records->size();
-        decoded = std::move(result.records);
-    };
-    const auto store = [&] {
-        if (!decoded)
-            return;
-        taking = true;
-        take(*decoded);
-        taking = false;
-        decoded.reset();
     };
     JsonArrayChunks chunks(kChunkBytes, [&](QByteArray chunk, qint64 offset) {
         logStatus(200); // only the body of a 200 answer comes here
-        collect();
-        decoding =
-            decoder().run([chunk = std::move(chunk), position = ListPosition{count, offset}]() mutable {
-                Decoded result;
-                result.records =
-                    Record::listFromJson(std::move(chunk), &result.error, &result.replaced, position);
-                return result;
-            });
-        store();
+        pipeline.push(std::move(chunk), offset);
     });
     request.bodySink = [&chunks](QByteArrayView piece) { chunks.append(piece); };
+    // The chunks on their way are taken before send() logs anything into this thread's store.
+    request.bodyEnd = [&pipeline] { pipeline.finish(); };
     QString failure;
     try {
         HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
@@ -122,16 +92,19 @@ QCoro::Task<qsizetype> AdminDAO<Traits>::_readList(ApiParam apiParam, std::optio
         if (answer.status != 200)
             throw Failure(InternetService::responseErrorMessage(answer));
         chunks.finish();
-        collect();
-        store();
+        pipeline.finish();
+        logReplaced();
+        pipeline.throwFailure();
         LogService::info(className(Record::collection) + QStringLiteral("DAO.getList() -> ") +
-                         QString::number(count) + QLatin1Char(' ') + plural());
-        co_return count;
+                         QString::number(pipeline.count()) + QLatin1Char(' ') + plural());
+        co_return pipeline.count();
     } catch (const std::exception &error) {
-        if (taking)
-            throw;
+        pipeline.finish();
+        if (pipeline.takerFailed())
+            pipeline.throwFailure(); // the taker's own failure, as it is
         failure = InternetService::exceptionErrorMessage(error, urlText, timer.elapsed());
     }
+    logReplaced();
     throw Failure(failure);
 }
 
@@ -355,18 +328,18 @@ template <class Traits> void AdminDAO<Traits>::StoreRun::write(QList<Record> &re
     if (index < 0)
         index = SynchronizationLDAO::startTableSync(store, sync, tableName());
     for (const Record &record : std::as_const(records)) {
-        if (!newest.isValid())
-            newest = record.modified;
-        else if (record.modified.isValid() && record.modified > newest)
+        if (!newest.isValid() || (record.modified.isValid() && record.modified > newest))
             newest = record.modified;
     }
     Collection<Record> collection = store.collection<Record>();
     const QString name = importName();
-    // One transaction per progress step of the journal, committed with it: the saved progress
-    // never runs ahead of the stored records nor lags more than a step, and the writer lock
-    // (which the screens and the log wait for) is held only briefly. A chunk's end commits too:
-    // no transaction stays open while the next chunk is on its way.
+    // The journal's progress is written in the same transaction as the records it counts, so the
+    // saved progress never runs ahead of them. A transaction ends every kStepsPerCommit progress
+    // steps: the writer lock (which the screens and the log wait for) is held for milliseconds,
+    // and commits, each costing about as much as storing a hundred records, stay rare. A chunk's
+    // end commits too: no transaction stays open while the next chunk is on its way.
     std::optional<WriteTransaction> transaction;
+    int steps = 0;
     for (Record &record : records) {
         if (record.externalIntId <= 0) {
             // Stored, it would be a local record that no later import can ever match.
@@ -407,7 +380,7 @@ template <class Traits> void AdminDAO<Traits>::StoreRun::write(QList<Record> &re
                                     QString::number(record.externalIntId) + QLatin1Char(')'));
             collection.remove(found->id);
         }
-        if (SynchronizationLDAO::updateSync(store, sync, index)) {
+        if (SynchronizationLDAO::updateSync(store, sync, index) && ++steps % kStepsPerCommit == 0) {
             transaction->commit();
             transaction.reset();
         }
@@ -463,7 +436,7 @@ AdminDAO<Traits>::postList(ApiParam apiParam, bool isTransaction, Store &store, 
 template <class Traits>
 QCoro::Task<QList<typename Traits::Record>>
 AdminDAO<Traits>::_updateListInStore(Store &store, QList<Record> sent, QByteArray answerBody, qint64 startMs,
-                                     Synchronization &sync, int tableIndex) requires Traits::hasPostList {
+                                     Synchronization &sync, int tableIndex) {
     QString error;
     std::optional<QList<Record>> returned = Record::listFromJson(answerBody, &error);
     if (!returned)

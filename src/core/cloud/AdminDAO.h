@@ -45,19 +45,13 @@ public:
     // Takes the records of an answer, a chunk at a time; may keep them (moving them out).
     using ChunkTaker = std::function<void(QList<Record> &)>;
     // getList without the list: the answer is decoded as it arrives and handed to `take` in
-    // chunks of about a thousand records, so that no more than two chunks are held at a time (the
-    // next one is decoded on a thread of its own while `take` stores the one before).
+    // chunks of about a thousand records, so that only a few chunks are held at a time. Reading,
+    // decoding and `take` run side by side on three threads (ChunkPipeline): `take` runs on a
+    // thread of its own, one chunk after the other, with this thread's store lent to it.
     // Answers the number of records. Fails as getList does; what `take` throws goes through as
     // it is (the chunks before stay taken).
     static QCoro::Task<qsizetype> _readList(ApiParam apiParam, std::optional<qint64> ctVersion, QString where,
                                             ChunkTaker take);
-
-    // A chunk of an answer, decoded.
-    struct Decoded {
-        std::optional<QList<Record>> records; // absent when the chunk is not a valid list
-        QString error;
-        QList<qsizetype> replaced; // positions of records read with U+FFFD
-    };
 
     // The writing of one answer's records into the store, chunk after chunk, counted in the
     // journal table (started at the first record).
@@ -111,8 +105,7 @@ public:
     // `startMs` in milliseconds of the steady clock, when the post started.
     static QCoro::Task<QList<Record>> _updateListInStore(Store &store, QList<Record> sent,
                                                          QByteArray answerBody, qint64 startMs,
-                                                         Synchronization &sync,
-                                                         int tableIndex) requires Traits::hasPostList;
+                                                         Synchronization &sync, int tableIndex);
 
     // Creates the record in the cloud at once (shared ApiParam); answers its new SQL id.
     static QCoro::Task<qint64> insertOne(Record record) requires Traits::hasInsertOne;

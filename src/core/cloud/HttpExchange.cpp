@@ -156,9 +156,15 @@ void HttpExchange::readAvailable() {
         readTunnelAnswer();
         return;
     }
-    QByteArray bytes = m_socket->readAll();
+    take(m_parser.feedOwned(readAvailableBytes()));
+}
+
+// What has arrived, in one allocation (readAll grows its copy step by step).
+QByteArray HttpExchange::readAvailableBytes() {
+    QByteArray bytes(m_socket->bytesAvailable(), Qt::Uninitialized);
+    bytes.truncate(std::max<qint64>(0, m_socket->read(bytes.data(), bytes.size())));
     m_answerStarted = m_answerStarted || !bytes.isEmpty();
-    take(m_parser.feedOwned(std::move(bytes)));
+    return bytes;
 }
 
 void HttpExchange::closed() {
@@ -168,9 +174,7 @@ void HttpExchange::closed() {
         finish(Outcome::broken, QStringLiteral("the proxy closed the connection"));
         return;
     }
-    QByteArray bytes = m_socket->readAll();
-    m_answerStarted = m_answerStarted || !bytes.isEmpty();
-    take(m_parser.feedOwned(std::move(bytes)));
+    take(m_parser.feedOwned(readAvailableBytes()));
     if (m_outcome != Outcome::pending)
         return;
     // Over TLS only the peer's close alert says that the end was meant; a bare end of the

@@ -68,6 +68,7 @@ private:
     void readTunnelAnswer();
     void readAvailable();
     void closed();
+    QByteArray readAvailableBytes();
     void socketError(QAbstractSocket::SocketError error);
     void take(HttpAnswerParser::Result result);
     void finish(Outcome outcome, const QString &failure = {});

@@ -59,7 +59,7 @@ QList<QSslCertificate> extraAuthorities() {
     const QString path = setting(NetworkAccess::kCaFileKey, QString()).toString();
     if (path.isEmpty())
         return {};
-    const QList<QSslCertificate> authorities = QSslCertificate::fromPath(path, QSsl::Pem);
+    QList<QSslCertificate> authorities = QSslCertificate::fromPath(path, QSsl::Pem);
     if (authorities.isEmpty())
         throw Failure(TS::l(QStringLiteral("No certificate authority could be read from the file")) +
                       QStringLiteral(": ") + path);
@@ -147,6 +147,8 @@ QCoro::Task<HttpAnswer> NetworkAccess::send(HttpRequest request) {
             break;
         HttpConnectionPool::closeAll();
     }
+    if (request.bodyEnd)
+        request.bodyEnd();
 
     switch (exchange->outcome()) {
     case HttpExchange::Outcome::tooLarge:

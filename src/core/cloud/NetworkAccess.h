@@ -56,6 +56,9 @@ struct HttpRequest {
     // When set, a 200 answer's body goes here piece by piece as it arrives, and the answer's
     // body stays empty; what it throws ends the exchange and comes out of send() as it is.
     std::function<void(QByteArrayView piece)> bodySink;
+    // When set, called once the exchange is over, before send() logs, answers or throws: a sink
+    // that hands its pieces to other threads waits for them there.
+    std::function<void()> bodyEnd;
 };
 
 // HTTP calls on connections that the calling thread reads itself (HttpExchange), so that the size

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QMutex>
 #include <QStandardPaths>
+#include <utility>
 
 namespace {
 thread_local std::shared_ptr<Store> heldStore;
@@ -17,7 +18,7 @@ QString LocalStoreService::dataDirectory() {
         if (!directoryOverride.isEmpty())
             return directoryOverride;
     }
-    const QString fromEnvironment = qEnvironmentVariable("ORVANE_DATA_DIR");
+    QString fromEnvironment = qEnvironmentVariable("ORVANE_DATA_DIR");
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -71,4 +72,15 @@ QCoro::Task<> LocalStoreService::close() {
 
 bool LocalStoreService::isOpen() {
     return heldStore && heldStore->isOpen();
+}
+
+std::shared_ptr<Store> LocalStoreService::held() {
+    return heldStore;
+}
+
+LocalStoreService::Lend::Lend(std::shared_ptr<Store> store)
+    : m_own(std::exchange(heldStore, std::move(store))) {}
+
+LocalStoreService::Lend::~Lend() {
+    heldStore = std::move(m_own);
 }

@@ -21,6 +21,21 @@ public:
     static QCoro::Task<std::shared_ptr<Store>> openNew();
     static QCoro::Task<> close();
     static bool isOpen();
+    // This thread's connection, none opened when there is none.
+    static std::shared_ptr<Store> held();
+
+    // For its life, this thread's connection is `store` (or none): work that a thread hands to
+    // another, one piece at a time while it leaves its store alone, writes where it would have.
+    class Lend {
+    public:
+        explicit Lend(std::shared_ptr<Store> store);
+        ~Lend();
+        Lend(const Lend &) = delete;
+        Lend &operator=(const Lend &) = delete;
+
+    private:
+        std::shared_ptr<Store> m_own;
+    };
 
     // Where "DbAccess" lives: `--data-dir`, else $ORVANE_DATA_DIR, else the per-user application
     // data directory. Process-wide, so that workers find the store the user-interface thread opened.

@@ -1,0 +1,6 @@
+#include "ChunkPipeline.h"
+
+SerialThread &chunkDecoder() {
+    static SerialThread thread;
+    return thread;
+}
