@@ -38,6 +38,10 @@ QString HttpExchange::place() const {
     return place;
 }
 
+namespace {
+constexpr qint64 kReadBufferBytes = qint64(1) << 20;
+} // namespace
+
 void HttpExchange::start() {
     m_deadline.start(m_limits.deadlineMs);
     m_silence.start(m_limits.transferTimeoutMs);
@@ -60,6 +64,10 @@ void HttpExchange::start() {
 
 void HttpExchange::connectSocket() {
     QSslSocket *socket = m_socket.get();
+    // What the socket takes from the system and holds until it is read: while the reader waits for
+    // its chunks to be stored, the rest stays with the system and the peer is held back, instead
+    // of the socket taking in all that has arrived (13 MB seen during an import).
+    socket->setReadBufferSize(kReadBufferBytes);
     connect(socket, &QSslSocket::readyRead, this, &HttpExchange::readAvailable);
     connect(socket, &QSslSocket::bytesWritten, this, [this] { m_silence.start(m_limits.transferTimeoutMs); });
     connect(socket, &QSslSocket::disconnected, this, &HttpExchange::closed);
