@@ -5,12 +5,15 @@
 #include "local/SynchronizationLDAO.h"
 #include "screens/FirstFormNavigation.h"
 #include "session/SessionService.h"
+#include "store/StoreKey.h"
 #include "sync/BackgroundWorker.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryFile>
 #include <QTest>
+#include <QThread>
 
 // Signing in against the reference cloud: the first import, the failure texts, and the token
 // that never shows anywhere.
@@ -199,6 +202,38 @@ private slots:
                  QStringLiteral("Cannot get the list of user: x^y¨z (500)"));
         // Failing after the sign-in keeps the token, as the session does not roll back.
         QVERIFY(!SessionService::apiParam().dbToken.isEmpty());
+    }
+
+    // The store is opened on a worker (its key asked for there), then held by this thread; a
+    // store that cannot be opened is named as the step that failed, and none is held.
+    void storeOpensOnAWorker() {
+        TempStore temp;
+        QThread *askedFrom = nullptr;
+        StoreKey::forgetHeldKeys();
+        StoreKey::setKeyring(StoreKey::Keyring{
+            [&askedFrom](const QString &) {
+                askedFrom = QThread::currentThread();
+                return StoreKey::KeyringAnswer{StoreKey::KeyringAnswer::Status::notFound, {}, {}};
+            },
+            [](const QString &, const QByteArray &) { return QString(); }});
+        const QString failure = login(server->adminLogin(), server->adminPassword());
+        StoreKey::setKeyring(std::nullopt);
+        QCOMPARE(failure, QString());
+        QVERIFY(askedFrom && askedFrom != QThread::currentThread());
+        QVERIFY(LocalStoreService::isOpen());
+        QVERIFY(LocalStoreService::get().collection<AdminReseller>().count() > 0);
+        QVERIFY(BackgroundWorker::waitForAll());
+
+        QTemporaryFile notADirectory;
+        QVERIFY(notADirectory.open());
+        const QString directory = notADirectory.fileName() + QStringLiteral("/profile");
+        LocalStoreService::setDataDirectory(directory);
+        QCOMPARE(login(server->adminLogin(), server->adminPassword()),
+                 QStringLiteral("Cannot open database: Cannot open the local store \"DbAccess\" in %1: the "
+                                "directory cannot be created")
+                     .arg(directory));
+        QVERIFY(!LocalStoreService::isOpen());
+        LocalStoreService::setDataDirectory(temp.directory());
     }
 
     void noServer() {

@@ -1,5 +1,7 @@
 #include "SerialThread.h"
 
+#include "ThreadPriority.h"
+
 SerialThread::SerialThread() : m_thread([this] { loop(); }) {}
 
 SerialThread::~SerialThread() {
@@ -20,6 +22,7 @@ void SerialThread::post(std::function<void()> job) {
 }
 
 void SerialThread::loop() {
+    ThreadPriority::lowerForBackground();
     for (;;) {
         std::function<void()> job;
         {

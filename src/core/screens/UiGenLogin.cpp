@@ -14,9 +14,30 @@
 #include "session/AutoSynchronization.h"
 #include "session/SessionService.h"
 
+#include <QNetworkInformation>
+#include <QSslSocket>
+#include <QTimer>
+#include <utility>
+
 namespace {
 constexpr GenColor kTitleColor = BrandColors::lightBlue;
+
+// Loaded once while the form waits for the user: the TLS library, which the sign-in's first call
+// would load, and the platform's network backend, which the export's retries listen to once signed
+// in. Each takes the window's thread for several milliseconds; in the middle of the sign-in
+// they would add to the wait for the first list. One after the other, apart, so that the form
+// stays smooth meanwhile.
+void prepareNetwork() {
+    constexpr int kApartMs = 100;
+    static bool prepared = false;
+    if (std::exchange(prepared, true))
+        return;
+    QTimer::singleShot(0, [] { QSslSocket::supportsSsl(); });
+    QTimer::singleShot(kApartMs, [] {
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    });
 }
+} // namespace
 
 UiGenLogin::UiGenLogin() : StartScreen(QStringLiteral("Login")) {}
 
@@ -61,6 +82,7 @@ QCoro::Task<GenControls> UiGenLogin::genFormGetControls(qint64, qint64, QString)
     controls << button;
     controls << Field::textControl(QString());
     controls << Field::textControl(QString());
+    prepareNetwork();
     co_return controls;
 }
 

@@ -10,12 +10,14 @@
 #include "local/LogService.h"
 #include "local/RunLock.h"
 #include "store/LocalStoreService.h"
+#include "sync/BackgroundWorker.h"
 #include "sync/LocalStoreExport.h"
 #include "sync/LocalStoreImport.h"
 
+#include <QCoro/QCoroFuture>
 #include <QDebug>
-
 #include <QMutex>
+#include <exception>
 
 namespace {
 QMutex userMutex; // the log stamps records from worker threads too
@@ -41,6 +43,34 @@ QString tokenProblem(const QByteArray &token) {
                 .arg(int(byte), 2, 16, QLatin1Char('0'));
     }
     return {};
+}
+
+struct OpenedStore {
+    std::shared_ptr<Store> store;
+    std::exception_ptr failure;
+};
+
+QCoro::Task<> openStore(std::shared_ptr<OpenedStore> opened) {
+    try {
+        opened->store = LocalStoreService::openNewSync();
+    } catch (...) {
+        opened->failure = std::current_exception();
+    }
+    co_return;
+}
+
+// Opens the store on a worker and makes it this thread's connection. Creating or upgrading the
+// schema, building the indexes a large store misses and asking the keyring for its key would
+// otherwise hold the window still in the middle of the sign-in.
+QCoro::Task<> openStoreInWorker() {
+    if (LocalStoreService::isOpen())
+        co_return;
+    const auto opened = std::make_shared<OpenedStore>();
+    BackgroundWorker::Body body = [opened] { return openStore(opened); };
+    co_await BackgroundWorker::runInWorker(QStringLiteral("open store"), std::move(body));
+    if (opened->failure)
+        std::rethrow_exception(opened->failure);
+    LocalStoreService::hold(std::move(opened->store));
 }
 } // namespace
 
@@ -110,7 +140,7 @@ QCoro::Task<QString> SessionService::_signIn(QString userName, QString password,
         setCurrentUser(users.first());
 
         step = QStringLiteral("open database");
-        co_await LocalStoreService::open();
+        co_await openStoreInWorker();
         // Held as a share: a sign-out while the steps below wait must not free it under them.
         const std::shared_ptr<Store> store = LocalStoreService::getShared();
         apiParam().logLevel = 5;

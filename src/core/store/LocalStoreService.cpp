@@ -78,6 +78,11 @@ std::shared_ptr<Store> LocalStoreService::held() {
     return heldStore;
 }
 
+void LocalStoreService::hold(std::shared_ptr<Store> store) {
+    if (!isOpen())
+        heldStore = std::move(store);
+}
+
 LocalStoreService::Lend::Lend(std::shared_ptr<Store> store)
     : m_own(std::exchange(heldStore, std::move(store))) {}
 

@@ -23,6 +23,9 @@ public:
     static bool isOpen();
     // This thread's connection, none opened when there is none.
     static std::shared_ptr<Store> held();
+    // Makes `store`, opened on another thread, this thread's connection; when one was opened here
+    // meanwhile, that one stays and `store` is dropped.
+    static void hold(std::shared_ptr<Store> store);
 
     // For its life, this thread's connection is `store` (or none): work that a thread hands to
     // another, one piece at a time while it leaves its store alone, writes where it would have.

@@ -1,6 +1,7 @@
 #include "BackgroundWorker.h"
 
 #include "base/TaskWait.h"
+#include "base/ThreadPriority.h"
 #include "cloud/HttpConnectionPool.h"
 #include "local/LogService.h"
 #include "store/LocalStoreService.h"
@@ -47,6 +48,7 @@ QFuture<void> BackgroundWorker::runInWorker(const QString &name, Body body) {
 }
 
 void BackgroundWorker::run() {
+    ThreadPriority::lowerForBackground();
     try {
         waitForTask(m_body());
     } catch (const std::exception &error) {

@@ -23,7 +23,9 @@ ExportRetry::ExportRetry() {
 void ExportRetry::start() {
     m_active = true;
     m_failures = 0;
-    watchNetwork();
+    // Loading the platform's network backend the first time takes a while (a plugin, a bus
+    // connection): not in the same turn of the event loop as the sign-in's first list.
+    QTimer::singleShot(0, this, &ExportRetry::watchNetwork);
 }
 
 void ExportRetry::stop() {
