@@ -1,7 +1,5 @@
 #include "SerialThread.h"
 
-#include "ThreadPriority.h"
-
 SerialThread::SerialThread() : m_thread([this] { loop(); }) {}
 
 SerialThread::~SerialThread() {
@@ -22,7 +20,6 @@ void SerialThread::post(std::function<void()> job) {
 }
 
 void SerialThread::loop() {
-    ThreadPriority::lowerForBackground();
     for (;;) {
         std::function<void()> job;
         {

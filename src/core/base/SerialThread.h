@@ -13,7 +13,7 @@
 // work that a busy thread hands off to go on with its own meanwhile. Being always the same thread,
 // it keeps its per-thread state (a JSON parser, say) from one job to the next. A job's result or
 // exception comes through its future; a future dropped unread leaves the job to finish unseen, so
-// a job owns whatever it works on. It runs at the background priority (ThreadPriority).
+// a job owns whatever it works on.
 class SerialThread {
 public:
     SerialThread();

@@ -1,7 +1,6 @@
 #include "BackgroundWorker.h"
 
 #include "base/TaskWait.h"
-#include "base/ThreadPriority.h"
 #include "cloud/HttpConnectionPool.h"
 #include "local/LogService.h"
 #include "store/LocalStoreService.h"
@@ -48,7 +47,6 @@ QFuture<void> BackgroundWorker::runInWorker(const QString &name, Body body) {
 }
 
 void BackgroundWorker::run() {
-    ThreadPriority::lowerForBackground();
     try {
         waitForTask(m_body());
     } catch (const std::exception &error) {

@@ -7,8 +7,7 @@
 
 // A background worker: a thread with its own event loop that runs one coroutine and ends with
 // it. Whatever the body needs it must take by value (its own store connection, its own copy of
-// the API parameters); the user-interface thread never waits on it. It runs at the background
-// priority (ThreadPriority): the window's thread comes first.
+// the API parameters); the user-interface thread never waits on it.
 class BackgroundWorker : public QThread {
     Q_OBJECT
 public:
