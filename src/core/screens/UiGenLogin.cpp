@@ -13,8 +13,8 @@
 #include "local/DeviceLDAO.h"
 #include "session/AutoSynchronization.h"
 #include "session/SessionService.h"
+#include "sync/ExportRetry.h"
 
-#include <QNetworkInformation>
 #include <QSslSocket>
 #include <QTimer>
 #include <utility>
@@ -33,9 +33,7 @@ void prepareNetwork() {
     if (std::exchange(prepared, true))
         return;
     QTimer::singleShot(0, [] { QSslSocket::supportsSsl(); });
-    QTimer::singleShot(kApartMs, [] {
-        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-    });
+    QTimer::singleShot(kApartMs, &ExportRetry::prepare);
 }
 } // namespace
 

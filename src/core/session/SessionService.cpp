@@ -63,8 +63,6 @@ QCoro::Task<> openStore(std::shared_ptr<OpenedStore> opened) {
 // schema, building the indexes a large store misses and asking the keyring for its key would
 // otherwise hold the window still in the middle of the sign-in.
 QCoro::Task<> openStoreInWorker() {
-    if (LocalStoreService::isOpen())
-        co_return;
     const auto opened = std::make_shared<OpenedStore>();
     BackgroundWorker::Body body = [opened] { return openStore(opened); };
     co_await BackgroundWorker::runInWorker(QStringLiteral("open store"), std::move(body));

@@ -28,6 +28,10 @@ void ExportRetry::start() {
     QTimer::singleShot(0, this, &ExportRetry::watchNetwork);
 }
 
+void ExportRetry::prepare() {
+    instance().watchNetwork();
+}
+
 void ExportRetry::stop() {
     m_active = false;
     m_failures = 0;

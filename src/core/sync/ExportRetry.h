@@ -15,6 +15,9 @@ class Store;
 class ExportRetry : public QObject {
     Q_OBJECT
 public:
+    // Loads the platform's network backend ahead of the first start (a plugin and a bus connection:
+    // several milliseconds of the caller's thread), so that a sign-in does not wait for it.
+    static void prepare();
     // Lives on the thread that first asks for it: the user-interface thread.
     static ExportRetry &instance();
 
