@@ -43,7 +43,7 @@ class TestDatabaseScreen : public QObject {
 
     // A new server's form from the list of all servers, filled with valid values.
     GenControls newServerForm(const QString &name) {
-        const GenControls c = waitForTask(m_servers->genFormGetControls(0, 0, QString()));
+        GenControls c = waitForTask(m_servers->genFormGetControls(0, 0, QString()));
         set(c, QStringLiteral("resellerId"), all<AdminReseller>().first().externalIntId);
         set(c, QStringLiteral("name"), name);
         set(c, QStringLiteral("connectionString"), kConnection);
@@ -53,7 +53,7 @@ class TestDatabaseScreen : public QObject {
 
     // A new database's form below the first company.
     GenControls newDatabaseForm(const QString &name, const QString &type) {
-        const GenControls c = waitForTask(m_databases->genFormGetControls(
+        GenControls c = waitForTask(m_databases->genFormGetControls(
             0, all<AdminCompany>().first().externalIntId, QStringLiteral("AdminCompany")));
         set(c, QStringLiteral("db.name"), name);
         set(c, QStringLiteral("db.type"), type);
@@ -192,7 +192,7 @@ private slots:
         for (const auto &[chosen, visible] : {std::pair{"sql-server", true}, std::pair{"local-only", false},
                                               std::pair{"dravel", true}, std::pair{"peppol", false}}) {
             type->value = QString::fromLatin1(chosen);
-            QCOMPARE(waitForTask(type->validate(c, nullptr)), QStringLiteral("{CMD:UPDATE_CONTROLS}"));
+            QCOMPARE(waitForTask(type->validate(c, nullptr)), GenAnswer::read("{CMD:UPDATE_CONTROLS}"));
             QVERIFY2(visible ? shown() : hidden(), chosen);
         }
         // The servers offered are the company's reseller's, after "none".

@@ -16,13 +16,13 @@ public:
     CountingForm() : GenListForm(QStringLiteral("Counting")) {}
     explicit CountingForm(QString tag) : GenListForm(QStringLiteral("Counting")), m_tag(std::move(tag)) {}
 
-    QCoro::Task<QString> act(GenControls controls, ScreenContext) {
+    QCoro::Task<GenAnswer> act(GenControls controls, ScreenContext) {
         QTimer timer;
         timer.setSingleShot(true);
         timer.start(5);
         co_await timer;
         lastError = QStringLiteral("ran");
-        co_return m_tag + QStringLiteral(" with %1 controls").arg(controls.size());
+        co_return GenAnswer::say(m_tag + QStringLiteral(" with %1 controls").arg(controls.size()));
     }
 
 private:
@@ -69,7 +69,8 @@ private slots:
         }
         const QString answer =
             waitForTask(action({GenControl::text(QStringLiteral("a")), GenControl::text(QStringLiteral("b"))},
-                               std::make_shared<RecordingUiHost>()));
+                               std::make_shared<RecordingUiHost>()))
+                .message;
         QTEST(answer, "answer");
         if (last)
             QCOMPARE(last->lastError, QStringLiteral("ran"));
@@ -81,7 +82,7 @@ private slots:
         auto running = GenAction::bind(binder, &CountingForm::act)({}, nullptr);
         // The registry lets go of the definition while the action is suspended in its wait.
         GenListForm::clearRegisteredAll();
-        QCOMPARE(waitForTask(std::move(running)), QStringLiteral("only with 0 controls"));
+        QCOMPARE(waitForTask(std::move(running)).message, QStringLiteral("only with 0 controls"));
     }
 
     void failedScreenTaskIsLoggedAndShownOnAShownPage_data() {

@@ -1,5 +1,5 @@
 #include "RecordingUiHost.h"
-#include "generator/GenCommand.h"
+#include "generator/GenAnswer.h"
 
 #include <QtTest>
 
@@ -8,10 +8,10 @@ namespace {
 struct CommandLog {
     QStringList calls;
     GenOnCommand callback() {
-        return [this](qint64 id, const QString &command, const GenControlPtr &control) {
+        return [this](qint64 id, const GenCommand &command, const GenControlPtr &control) {
             calls << QStringLiteral("%1|%2|%3")
                          .arg(id)
-                         .arg(command, control ? control->fieldName : QStringLiteral("-"));
+                         .arg(command.name(), control ? control->fieldName : QStringLiteral("-"));
         };
     }
 };
@@ -24,6 +24,7 @@ private slots:
     void parseValidateText_data();
     void parseValidateText();
     void missingBraceStopsTheScan();
+    void unknownCommandIsLoggedAndDropped();
     void manageGoBack_data();
     void manageGoBack();
     void confirmRunsOnlyWhenOkIsPressed();
@@ -64,22 +65,36 @@ void TestFormsCommand::parseValidateText() {
     QFETCH(QStringList, calls);
     CommandLog log;
     auto button = GenControl::buttonFunction("Go", nullptr, {.fieldName = "btn"});
-    QCOMPARE(GenCommand::parseValidateText(text, log.callback(), button, 7), message);
+    const GenAnswer answer = GenAnswer::read(text);
+    answer.deliver(log.callback(), button, 7);
+    QCOMPARE(answer.message, message);
     QCOMPARE(log.calls, calls);
 }
 
 void TestFormsCommand::missingBraceStopsTheScan() {
     CommandLog log;
     QTest::ignoreMessage(QtDebugMsg, "ERROR: missing '}' in 'Hello {CMD:REFRESH'");
-    QCOMPARE(GenCommand::parseValidateText("Hello {CMD:REFRESH", log.callback(), nullptr),
-             QString("Hello {CMD:REFRESH"));
+    const GenAnswer unclosed = GenAnswer::read("Hello {CMD:REFRESH");
+    unclosed.deliver(log.callback(), nullptr);
+    QCOMPARE(unclosed.message, QString("Hello {CMD:REFRESH"));
     QVERIFY(log.calls.isEmpty());
 
     // Tokens before the broken one still run; the debug line shows the text as it stands then.
     QTest::ignoreMessage(QtDebugMsg, "ERROR: missing '}' in 'a b {CMD:FOCUS=x'");
-    QCOMPARE(GenCommand::parseValidateText("a {CMD:CLOSE_FORM}b {CMD:FOCUS=x", log.callback(), nullptr),
-             QString("a b {CMD:FOCUS=x"));
+    const GenAnswer broken = GenAnswer::read("a {CMD:CLOSE_FORM}b {CMD:FOCUS=x");
+    broken.deliver(log.callback(), nullptr);
+    QCOMPARE(broken.message, QString("a b {CMD:FOCUS=x"));
     QCOMPARE(log.calls, QStringList{"-1|CLOSE_FORM|-"});
+}
+
+void TestFormsCommand::unknownCommandIsLoggedAndDropped() {
+    CommandLog log;
+    QTest::ignoreMessage(QtDebugMsg, "ERROR: unknown command 'REFRESHX'");
+    QTest::ignoreMessage(QtDebugMsg, "ERROR: unknown command 'SAVE'");
+    const GenAnswer answer = GenAnswer::read("a{CMD:REFRESHX}b{CMD:SAVE}{CMD:FOCUS=name}");
+    answer.deliver(log.callback(), nullptr);
+    QCOMPARE(answer.message, QString("ab"));
+    QCOMPARE(log.calls, QStringList{"-1|FOCUS=name|-"});
 }
 
 void TestFormsCommand::manageGoBack_data() {
@@ -108,7 +123,7 @@ void TestFormsCommand::manageGoBack() {
     QFETCH(QStringList, questions);
     auto host = std::make_shared<RecordingUiHost>();
     int confirmed = 0;
-    QCOMPARE(GenCommand::manageGoBack(host, text, [&] { ++confirmed; }), answer);
+    QCOMPARE(GenAnswer::read(text).manageGoBack(host, [&] { ++confirmed; }), answer);
     QCOMPARE(host->messages, messages);
     QCOMPARE(host->questions, questions);
     QCOMPARE(confirmed, 0);
@@ -117,7 +132,8 @@ void TestFormsCommand::manageGoBack() {
 void TestFormsCommand::confirmRunsOnlyWhenOkIsPressed() {
     auto host = std::make_shared<RecordingUiHost>();
     int confirmed = 0;
-    QCOMPARE(GenCommand::manageGoBack(host, "Leave?{CMD:CONFIRM}", [&] { ++confirmed; }), QString("CONFIRM"));
+    QCOMPARE(GenAnswer::read("Leave?{CMD:CONFIRM}").manageGoBack(host, [&] { ++confirmed; }),
+             QString("CONFIRM"));
     QCOMPARE(confirmed, 0);
     QVERIFY(host->confirmLastQuestion());
     QCOMPARE(confirmed, 1);
@@ -126,8 +142,8 @@ void TestFormsCommand::confirmRunsOnlyWhenOkIsPressed() {
 void TestFormsCommand::closedPageShowsNothing() {
     auto host = std::make_shared<RecordingUiHost>();
     host->shown = false;
-    QCOMPARE(GenCommand::manageGoBack(host, "Leave?{CMD:CONFIRM}", [] {}), QString("CONFIRM"));
-    QCOMPARE(GenCommand::manageGoBack(host, "Busy", [] {}), QString("Busy"));
+    QCOMPARE(GenAnswer::read("Leave?{CMD:CONFIRM}").manageGoBack(host, [] {}), QString("CONFIRM"));
+    QCOMPARE(GenAnswer::read("Busy").manageGoBack(host, [] {}), QString("Busy"));
     QVERIFY(host->questions.isEmpty());
     QVERIFY(host->messages.isEmpty());
 }
@@ -166,7 +182,7 @@ void TestFormsCommand::hasChanges_data() {
 void TestFormsCommand::hasChanges() {
     QFETCH(GenControls, controls);
     QFETCH(bool, changed);
-    QCOMPARE(GenCommand::hasChanges(controls), changed);
+    QCOMPARE(GenControl::hasChanges(controls), changed);
 }
 
 QTEST_GUILESS_MAIN(TestFormsCommand)

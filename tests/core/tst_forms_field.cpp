@@ -424,7 +424,7 @@ void TestFormsField::cardShowsSynchronizeState() {
     QCOMPARE(icon->fieldName, QString("synchronizeIcon"));
     QCOMPARE(icon->initialValue.value<GenIcon>().color, std::optional<GenColor>(kColorRed));
     QVERIFY(icon->validate);
-    QCOMPARE(waitForTask(icon->validate({}, nullptr)), QString("Server refused"));
+    QCOMPARE(waitForTask(icon->validate({}, nullptr)), GenAnswer::say("Server refused"));
 
     const GenControlPtr calm = Field::toSynchronizeIcon("");
     QVERIFY(!calm->validate);

@@ -38,7 +38,7 @@ class TestLogScreen : public QObject {
     UiGenLog screen;
 
     GenControls level(const QString &value) {
-        const GenControls controls = waitForTask(screen.genListFirstControls());
+        GenControls controls = waitForTask(screen.genListFirstControls());
         Field::getControl(controls, QStringLiteral("logLevel"))->value = value;
         return controls;
     }
@@ -105,12 +105,13 @@ private slots:
     }
 
     void theOpeningLevelIsError() {
-        const GenControls controls = waitForTask(screen.genListFirstControls());
+        GenControls controls = waitForTask(screen.genListFirstControls());
         QCOMPARE(controls.size(), 1);
         QCOMPARE(controls.first()->label, QStringLiteral("Log level"));
         QCOMPARE(controls.first()->value.toString(), QStringLiteral("5"));
         // Choosing another level reloads the list.
-        QCOMPARE(waitForTask(controls.first()->validate(controls, nullptr)), QStringLiteral("{CMD:REFRESH}"));
+        QCOMPARE(waitForTask(controls.first()->validate(controls, nullptr)),
+                 GenAnswer::read("{CMD:REFRESH}"));
     }
 
     void pagesFollowEachOtherNewestFirst() {

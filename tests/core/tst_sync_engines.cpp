@@ -406,7 +406,7 @@ private slots:
         // This edit kept: nothing waits any more, and it goes out.
         QCOMPARE(waitForTask(
                      ConflictChoice::choose<AdminCompany>(original.externalIntId, conflicts.first(), false)),
-                 GenCommand::token(GenCommand::updateControls));
+                 GenAnswer::of(GenCommandKind::updateControls));
         QVERIFY(BackgroundWorker::waitForAll());
         QVERIFY(!SyncState::conflict<AdminCompany>(store.connection(), here.id));
         QCOMPARE(SyncState::conflictCount(store.connection(), AdminCompany::collection), qint64(0));

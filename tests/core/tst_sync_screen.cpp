@@ -64,7 +64,7 @@ private slots:
         QVERIFY(frequencies);
         QCOMPARE(frequencies->value.toString(), QStringLiteral("120"));
         frequencies->value = chosen;
-        QCOMPARE(waitForTask(frequencies->validate(controls, nullptr)), QString());
+        QCOMPARE(waitForTask(frequencies->validate(controls, nullptr)), GenAnswer{});
         QCOMPARE(SettingsService::getSettingSync(QStringLiteral("synchronize_frequency"), -1).toInt(),
                  stored);
     }
@@ -107,7 +107,7 @@ private slots:
         auto definition = registered();
         const GenControls controls = waitForTask(definition->genListFirstControls());
         const GenControlPtr timer = Field::getControl(controls, QStringLiteral("timer"));
-        const QString refresh = QStringLiteral("{CMD:UPDATE_CONTROLS}{CMD:REFRESH}");
+        const GenAnswer refresh = GenAnswer::read("{CMD:UPDATE_CONTROLS}{CMD:REFRESH}");
         const auto tick = [&] { return waitForTask(timer->validate(controls, nullptr)); };
 
         Synchronization run = saved(temp.store(), SynchronizationStatus::running);
@@ -136,7 +136,7 @@ private slots:
         TempStore temp;
         LogCapture log;
         auto definition = registered();
-        QCOMPARE(waitForTask(definition->timerTick({}, nullptr)), QString());
+        QCOMPARE(waitForTask(definition->timerTick({}, nullptr)), GenAnswer{});
         QVERIFY(log.contains(
             QStringLiteral("Control timer not found while in the validate of the control timer")));
     }

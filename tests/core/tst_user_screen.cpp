@@ -36,7 +36,7 @@ void flip(const GenControls &page, const QString &field, bool on) {
     const GenControlPtr control = Field::getControl(page, field);
     QVERIFY2(control, qPrintable(field));
     control->value = on;
-    QCOMPARE(waitForTask(control->validate(page, nullptr)), QString());
+    QCOMPARE(waitForTask(control->validate(page, nullptr)), GenAnswer{});
 }
 
 std::optional<AdminCompany> firstCompany() {
@@ -54,7 +54,7 @@ class TestUserScreen : public QObject {
 
     // A new user's form below the first company, filled with valid values.
     GenControls newUserForm(const QString &login) {
-        const GenControls c = waitForTask(
+        GenControls c = waitForTask(
             m_screen->genFormGetControls(0, firstCompany()->externalIntId, QStringLiteral("AdminCompany")));
         set(c, QStringLiteral("email"), QStringLiteral("%1@atelier.example").arg(login));
         set(c, QStringLiteral("login"), login);
@@ -109,7 +109,7 @@ private slots:
         RecordingUiHost host;
         const GenControlPtr generate = Field::getControl(c, QStringLiteral("btnGeneratePassword"));
         QCOMPARE(waitForTask(generate->validate(c, std::shared_ptr<UiHost>(&host, [](UiHost *) {}))),
-                 QStringLiteral("{CMD:UPDATE_CONTROLS}"));
+                 GenAnswer::read("{CMD:UPDATE_CONTROLS}"));
         QCOMPARE(host.toasts, QStringList{QStringLiteral("New password generated")});
         QVERIFY(password->value.toString() != password->initialValue.toString());
         QCOMPARE(password->value.toString().size(), 12);
@@ -344,7 +344,7 @@ private slots:
         flip(rest.controls, DatabaseAccess::switchName(880044), true);
         flip(rest.controls, DatabaseAccess::switchName(880044), false);
         QCOMPARE(list->value.toMap(), (QVariantMap{{QStringLiteral("880003"), true}}));
-        QVERIFY(GenCommand::hasChanges({list}));
+        QVERIFY(GenControl::hasChanges({list}));
         const GenSearchPage again = list->searchSource(QStringLiteral("south 03"), 0, 20);
         QCOMPARE(again.controls.size(), 1);
         QCOMPARE(again.controls.first()->value, QVariant(true));
@@ -390,7 +390,7 @@ private slots:
         for (const QString &code : untick)
             set(c, QStringLiteral("module_") + code, false);
         c.first()->initialValue = button;
-        QCOMPARE(waitForTask(c.first()->validate(c, nullptr)), QStringLiteral("{CMD:UPDATE_CONTROLS}"));
+        QCOMPARE(waitForTask(c.first()->validate(c, nullptr)), GenAnswer::read("{CMD:UPDATE_CONTROLS}"));
         QCOMPARE(c.first()->value.toString(), result);
     }
 
@@ -471,7 +471,7 @@ private slots:
         auto host = std::make_shared<RecordingUiHost>();
         const GenControlPtr button = Field::getControl(c, QStringLiteral("btnSendCredentials"));
         QCOMPARE(button->label, QStringLiteral("Email the credentials"));
-        QCOMPARE(waitForTask(button->validate(c, host)), QString());
+        QCOMPARE(waitForTask(button->validate(c, host)), GenAnswer{});
         QCOMPARE(host->links.size(), 1);
         const QUrl link = host->links.first();
         QCOMPARE(link.path(QUrl::FullyDecoded), QStringLiteral("anne+orvane@atelier.example"));
@@ -504,7 +504,7 @@ private slots:
         set(c, field, field == QLatin1String("role") ? QStringLiteral("x") : QString());
         auto host = std::make_shared<RecordingUiHost>();
         QCOMPARE(waitForTask(Field::getControl(c, QStringLiteral("btnSendCredentials"))->validate(c, host)),
-                 message);
+                 GenAnswer::read(message));
         QVERIFY(host->links.isEmpty());
     }
 

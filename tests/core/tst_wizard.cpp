@@ -425,7 +425,8 @@ private slots:
         }
         set(c, QStringLiteral("popupModules"), QStringLiteral("L"));
         set(c, QStringLiteral("billItemId"), item);
-        QTEST(waitForTask(control->validate(c, nullptr)), "answer");
+        QFETCH(QString, answer);
+        QCOMPARE(waitForTask(control->validate(c, nullptr)), GenAnswer::read(answer));
         QTEST(Field::getControlValue(c, QStringLiteral("popupModules")).toString(), "modules");
     }
 

@@ -171,6 +171,38 @@ private slots:
         QCOMPARE(dialog->message(), QStringLiteral("There is already a company with the code 'NEW-1'"));
     }
 
+    // A record's text is never read as commands: a name holding one is shown, stored and sent as it
+    // stands, and the list does not reload on its account.
+    void aNameHoldingACommandStaysAName() {
+        const QString name = QStringLiteral("Acme {CMD:REFRESH}");
+        QVERIFY(signIn());
+        QVERIFY(openFirstResellersCompanies());
+        GenListPage *companies = topList();
+        const qint64 sqlId = uitest::firstCard(*m_window)->cardId();
+        GenFormPage *form = uitest::openCard(*m_window, uitest::firstCard(*m_window));
+        QVERIFY(form);
+        QVERIFY(uitest::clearField(form, QStringLiteral("name")));
+        QVERIFY(uitest::typeInto(form, QStringLiteral("name"), name));
+        QCOMPARE(uitest::lineEditor(form, QStringLiteral("name"))->text(), name);
+        QVERIFY(save(form));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->navigator()->top(), companies, 10000);
+        QTRY_VERIFY(uitest::cardTitles(companies).contains(name));
+        QCOMPARE(UiGenCompany::findRecord(sqlId)->name, name);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_server->record(QStringLiteral("admincompany"), sqlId).value(QStringLiteral("name")).toString(),
+            name, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!UiGenCompany::findRecord(sqlId)->isToSynchronize, 20000);
+
+        GenCardWidget *card = nullptr;
+        for (GenCardWidget *view : companies->list()->cardViews())
+            if (view->cardId() == sqlId)
+                card = view;
+        QVERIFY(card);
+        form = uitest::openCard(*m_window, card);
+        QVERIFY(form);
+        QCOMPARE(uitest::lineEditor(form, QStringLiteral("name"))->text(), name);
+    }
+
     // The item relabels price and frequency and hides the cloud section unless it is for several devices.
     void theItemSetsPriceFrequencyAndTheCloudSection() {
         QVERIFY(signIn());

@@ -11,8 +11,10 @@
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -36,6 +38,26 @@ private slots:
         MessageDialog *dialog = uitest::waitForDialog(page);
         QVERIFY(dialog);
         QCOMPARE(dialog->message(), QStringLiteral("Invalid user name or password"));
+        QCOMPARE(m_window->navigator()->pages().size(), 1);
+    }
+
+    // A refusal worded by the cloud is shown as it stands: text of the cloud steers nothing.
+    void aRefusalOfTheCloudIsShownAsItIs() {
+        const QString body = QStringLiteral("{CMD:FOCUS=password}{CMD:REFRESH}");
+        QVERIFY(m_server->setFaults({{QStringLiteral("fail"), QJsonObject{{QStringLiteral("nth"), 1},
+                                                                          {QStringLiteral("status"), 500},
+                                                                          {QStringLiteral("body"), body},
+                                                                          {QStringLiteral("target"),
+                                                                           QStringLiteral("loginadmin")}}}}));
+        GenFormPage *page = uitest::openLogin(m_window, {900, 700});
+        QVERIFY(page);
+        QSignalSpy rebuilt(page, &GenFormPage::built);
+        QVERIFY(uitest::signIn(page, m_server->adminLogin(), m_server->adminPassword()));
+        MessageDialog *dialog = uitest::waitForDialog(page);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->message(), body);
+        QTest::qWait(100);
+        QCOMPARE(rebuilt.count(), 0);
         QCOMPARE(m_window->navigator()->pages().size(), 1);
     }
 

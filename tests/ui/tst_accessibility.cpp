@@ -36,8 +36,8 @@ QAccessibleInterface *describe(QWidget *widget) {
     return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
 }
 
-QCoro::Task<QString> nothing(GenControls, ScreenContext) {
-    co_return QString();
+QCoro::Task<GenAnswer> nothing(GenControls, ScreenContext) {
+    co_return GenAnswer{};
 }
 } // namespace
 

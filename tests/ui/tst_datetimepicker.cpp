@@ -10,8 +10,8 @@
 #include <QtTest>
 
 namespace {
-QCoro::Task<QString> noMessage() {
-    co_return QString();
+QCoro::Task<GenAnswer> noMessage() {
+    co_return GenAnswer{};
 }
 
 QDialog *shownDialog(QWidget *root, const QString &name) {

@@ -23,9 +23,9 @@
 #include <QtTest>
 
 namespace {
-QCoro::Task<QString> reply(QString text, std::shared_ptr<int> calls) {
+QCoro::Task<GenAnswer> reply(QString text, std::shared_ptr<int> calls) {
     ++*calls;
-    co_return text;
+    co_return GenAnswer::read(text);
 }
 
 GenValidate answering(const QString &text, std::shared_ptr<int> calls) {

@@ -28,8 +28,8 @@ QStringList journal(const RecordingUiHost &host, const QStringList &commands) {
     return out;
 }
 
-QCoro::Task<QString> answer(QString text) {
-    co_return text;
+QCoro::Task<GenAnswer> answer(QString text) {
+    co_return GenAnswer::read(text);
 }
 } // namespace
 
@@ -142,8 +142,8 @@ void TestFormActions::buttons() {
     arguments.parentTableName = QStringLiteral("AdminReseller");
     arguments.isSelect = flag;
     QStringList commands;
-    GenOnCommand onCommand = [&commands](qint64 id, const QString &command, const GenControlPtr &) {
-        commands << QString::number(id) + u'|' + command;
+    GenOnCommand onCommand = [&commands](qint64 id, const GenCommand &command, const GenControlPtr &) {
+        commands << QString::number(id) + u'|' + command.name();
     };
     const bool isListContext = button->buttonType == GenButtonType::delete_ && flag;
     waitForTask(FormActions::onClickButton(host, {button}, button, arguments, onCommand, nullptr,

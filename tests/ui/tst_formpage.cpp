@@ -17,8 +17,8 @@
 #include <QtTest>
 
 namespace {
-QCoro::Task<QString> answer(QString text) {
-    co_return text;
+QCoro::Task<GenAnswer> answer(QString text) {
+    co_return GenAnswer::read(text);
 }
 
 GenControlPtr functionButton(const QString &name, const QString &reply);
@@ -229,7 +229,7 @@ void TestFormPage::updateControlsKeepsRecordsRefreshGenCardsReloads() {
     QCOMPARE(page->controls().first().get(), before.first().get());
     QCOMPARE(uitest::lineEditor(page, "name")->text(), QStringLiteral("Acme Ltd"));
 
-    waitForTask(GenFormPage::updateObjectId(page, -1, QStringLiteral("REFRESH_GEN_CARDS"), nullptr));
+    waitForTask(GenFormPage::runCommand(page, -1, GenCommandKind::refreshGenCards, nullptr));
     QCOMPARE(m_form->getControlsCalls, 2);
     QTRY_COMPARE(uitest::lineEditor(page, "name")->text(), QStringLiteral("Acme"));
 }
@@ -420,7 +420,7 @@ void TestFormPage::commandRebuildKeepsFocusScrollAndErrors() {
     QVERIFY(scrolled > 0);
 
     QPointer<ControlsColumn> before = page->column();
-    waitForTask(GenFormPage::updateObjectId(page, -1, QStringLiteral("UPDATE_CONTROLS"), nullptr));
+    waitForTask(GenFormPage::runCommand(page, -1, GenCommandKind::updateControls, nullptr));
     QTRY_VERIFY(page->column() != before.data());
     QCOMPARE(m_form->getControlsCalls, 1);
     QCOMPARE(QApplication::focusWidget(), uitest::fieldEditor(page, "field22"));
@@ -446,7 +446,7 @@ void TestFormPage::saveCommandSavesWithoutClosing() {
     uitest::pushForm(*m_window, "Sample", 0);
     QVERIFY(uitest::waitForForm(*m_window));
     GenFormPage *page = uitest::topForm(*m_window);
-    QCOMPARE(waitForTask(GenFormPage::updateObjectId(page, -1, QStringLiteral("SAVE"), nullptr)), saveAnswer);
+    QCOMPARE(waitForTask(GenFormPage::saveInPlace(page)), saveAnswer);
     QCOMPARE(m_form->saveCalls, 1);
     QCOMPARE(uitest::topForm(*m_window), page);
     if (errorShown) {
@@ -460,7 +460,7 @@ void TestFormPage::goBackRefreshClosesWithRefresh() {
     auto closing = m_window->navigator()->push({kRouteGenForm, uitest::formArguments("Sample", 5)});
     QVERIFY(uitest::waitForForm(*m_window));
     GenFormPage *page = uitest::topForm(*m_window);
-    waitForTask(GenFormPage::updateObjectId(page, -1, QStringLiteral("GO_BACK_REFRESH"), nullptr));
+    waitForTask(GenFormPage::runCommand(page, -1, GenCommandKind::goBackRefresh, nullptr));
     QCOMPARE(waitForTask(std::move(closing)).toString(), QStringLiteral("REFRESH"));
     QCOMPARE(m_window->navigator()->pages().size(), 1);
 }
@@ -473,7 +473,7 @@ void TestFormPage::reportedIdSwitchesToTheRecord() {
     QVERIFY(!page->titleBar()->action("actionDelete"));
     QVERIFY(uitest::typeInto(page, "name", " Ltd"));
     // A new record was saved elsewhere (a sub-form button): the page now edits it.
-    waitForTask(GenFormPage::updateObjectId(page, 77, QString(), nullptr));
+    waitForTask(GenFormPage::runCommand(page, 77, GenCommandKind::recordSaved, nullptr));
     QTRY_COMPARE(page->arguments()->objectId, qint64(77));
     QTRY_VERIFY(page->titleBar()->action("actionDelete"));
     QCOMPARE(page->arguments()->title, QStringLiteral("Title"));

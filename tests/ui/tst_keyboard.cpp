@@ -28,8 +28,8 @@ public:
     QCoro::Task<QString> genListGetTitle(qint64, QString) override { co_return QStringLiteral("Keys"); }
 };
 
-QCoro::Task<QString> noAnswer(GenControls, ScreenContext) {
-    co_return QString();
+QCoro::Task<GenAnswer> noAnswer(GenControls, ScreenContext) {
+    co_return GenAnswer{};
 }
 } // namespace
 

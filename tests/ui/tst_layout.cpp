@@ -293,7 +293,7 @@ void TestLayout::invisibleControlsLeaveNoGap() {
         }
         if (withHidden) // a timer has nothing to show either
             list << GenControl::timer(
-                [](GenControls, ScreenContext) -> QCoro::Task<QString> { co_return QString(); });
+                [](GenControls, ScreenContext) -> QCoro::Task<GenAnswer> { co_return GenAnswer{}; });
         list << field("last");
         LayoutContext context;
         context.controls = list;
@@ -329,31 +329,32 @@ void TestLayout::pageWidthAndPadding() {
 }
 
 void TestLayout::controlsViewRoutesCommands_data() {
-    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("command");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("owner"); // "controls count|id|command", or "dropdown:field"
+    QTest::addColumn<QString>("owner"); // "id|command", or "dropdown:field"
     const int text = int(GenControlType::textField);
     const int card = int(GenControlType::genCard);
-    QTest::newRow("go_back") << "go_back" << text << "0|0|go_back";
-    QTest::newRow("GO_BACK_REFRESH") << "GO_BACK_REFRESH" << text << "0|0|GO_BACK_REFRESH";
-    QTest::newRow("dropdown goes to onDropdown") << "dropdown" << text << "dropdown:f";
-    QTest::newRow("REFRESH uses the view's record") << "REFRESH" << text << "0|9|REFRESH";
-    QTest::newRow("card reports use the view's record") << "REFRESH_LIST" << card << "0|9|REFRESH_LIST";
-    QTest::newRow("others keep the reported id") << "REFRESH_LIST" << text << "0|4|REFRESH_LIST";
+    using K = GenCommandKind;
+    QTest::newRow("go_back") << int(K::goBack) << text << "0|go_back";
+    QTest::newRow("GO_BACK_REFRESH") << int(K::goBackRefresh) << text << "0|GO_BACK_REFRESH";
+    QTest::newRow("dropdown goes to onDropdown") << int(K::dropdown) << text << "dropdown:f";
+    QTest::newRow("REFRESH uses the view's record") << int(K::refresh) << text << "9|REFRESH";
+    QTest::newRow("card reports use the view's record") << int(K::refreshList) << card << "9|REFRESH_LIST";
+    QTest::newRow("others keep the reported id") << int(K::refreshList) << text << "4|REFRESH_LIST";
 }
 
 void TestLayout::controlsViewRoutesCommands() {
-    QFETCH(QString, command);
+    QFETCH(int, command);
     QFETCH(int, kind);
     QStringList seen;
     ControlsToWidget::Inputs inputs;
     inputs.objectId = 9;
-    inputs.onCommand = [&](const GenControls &controls, qint64 id, const QString &text) {
-        seen << QStringLiteral("%1|%2|%3").arg(controls.size()).arg(id).arg(text);
+    inputs.onCommand = [&](qint64 id, const GenCommand &reported) {
+        seen << QStringLiteral("%1|%2").arg(id).arg(reported.name());
     };
     inputs.onDropdown = [&](const GenControlPtr &control) { seen << "dropdown:" + control->fieldName; };
     auto control = GenControl::make(static_cast<GenControlType>(kind), {.fieldName = QStringLiteral("f")});
-    ControlsToWidget::route(inputs, 4, command, control);
+    ControlsToWidget::route(inputs, 4, GenCommand(static_cast<GenCommandKind>(command)), control);
     QFETCH(QString, owner);
     QCOMPARE(seen, QStringList{owner});
 }

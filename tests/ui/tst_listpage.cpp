@@ -44,8 +44,8 @@ public:
         co_return GenControls{GenControl::buttonFunction(QStringLiteral("Again"), &answerRefreshAll,
                                                          {.fieldName = QStringLiteral("again")})};
     }
-    static QCoro::Task<QString> answerRefreshAll(GenControls, ScreenContext) {
-        co_return GenCommand::token(GenCommand::refreshAll);
+    static QCoro::Task<GenAnswer> answerRefreshAll(GenControls, ScreenContext) {
+        co_return GenAnswer::of(GenCommandKind::refreshAll);
     }
     QCoro::Task<QString> genFormGetTitle(qint64 id, qint64, QString) override {
         co_return QStringLiteral("card %1").arg(id);

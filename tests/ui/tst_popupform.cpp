@@ -14,14 +14,14 @@ struct Calls {
     QString reply;
 };
 
-QCoro::Task<QString> recordCall(GenControls controls, std::shared_ptr<Calls> calls) {
+QCoro::Task<GenAnswer> recordCall(GenControls controls, std::shared_ptr<Calls> calls) {
     for (const GenControlPtr &control : controls) {
         if (control->fieldName == QLatin1String("popupModules"))
             calls->buttons << control->initialValue.toInt();
         if (control->fieldName == QLatin1String("moduleB"))
             calls->moduleB << control->value.toBool();
     }
-    co_return calls->reply;
+    co_return GenAnswer::read(calls->reply);
 }
 
 GenControls modulesForm(const QString &summary, std::shared_ptr<Calls> calls, bool visible = true) {

@@ -9,8 +9,8 @@
 #include <QtTest>
 
 namespace {
-QCoro::Task<QString> answerNothing() {
-    co_return QString();
+QCoro::Task<GenAnswer> answerNothing() {
+    co_return GenAnswer{};
 }
 
 // A form with one searched list of `count` switches "Item 00", "Item 01", …; a switch turned

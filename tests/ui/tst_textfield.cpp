@@ -22,8 +22,8 @@ struct Form {
     std::shared_ptr<RecordingUiHost> host = std::make_shared<RecordingUiHost>();
 
     GenOnCommand onCommand() {
-        return [this](qint64 id, const QString &command, const GenControlPtr &) {
-            commands << QString::number(id) + u'|' + command;
+        return [this](qint64 id, const GenCommand &command, const GenControlPtr &) {
+            commands << QString::number(id) + u'|' + command.name();
         };
     }
 
@@ -77,7 +77,12 @@ GenControlPtr textControl(const QString &name, GenTextFieldArgs args = {}, const
     return GenControl::textField(name, value, name == "name" ? QStringLiteral("Name") : name, args);
 }
 
-QCoro::Task<QString> answer(QString text) {
+QCoro::Task<GenAnswer> answer(QString text) {
+    co_return GenAnswer::read(text);
+}
+
+// A plug-in answers in the protocol's text.
+QCoro::Task<QString> pluginText(QString text) {
     co_return text;
 }
 
@@ -387,9 +392,9 @@ void TestTextField::validateCallbackRunsCommandsAndShowsTheRest() {
 
 void TestTextField::beforePluginReplacesTheCallback() {
     QVERIFY(!PluginRegister::isRegisteredValidate("AdminCompany", "code", true));
-    QCOMPARE(waitForTask(PluginRegister::callValidate("AdminCompany", "code", true)), QString());
+    QCOMPARE(waitForTask(PluginRegister::callValidate("AdminCompany", "code", true)), GenAnswer{});
     PluginRegister::registerValidate("AdminCompany", "code", true,
-                                     [] { return answer(QStringLiteral("{CMD:UPDATE_CONTROLS}Taken")); });
+                                     [] { return pluginText(QStringLiteral("{CMD:UPDATE_CONTROLS}Taken")); });
     QCOMPARE(PluginRegister::key("AdminCompany", "code", true), QStringLiteral("AdminCompany.code.b"));
     Form form;
     auto control = textControl("code");

@@ -4,8 +4,8 @@
 #include "generator/BrandColors.h"
 
 namespace {
-QCoro::Task<QString> answerText(QString text) {
-    co_return text;
+QCoro::Task<GenAnswer> answerText(QString text) {
+    co_return GenAnswer::say(std::move(text));
 }
 } // namespace
 
@@ -100,7 +100,7 @@ GenCard Field::card(const QString &title, const QString &subtitle, const AdminRe
 GenControlPtr Field::toSynchronizeIcon(const QString &error) {
     if (error.isEmpty())
         return GenControl::iconControl(GenIcon{QStringLiteral("sync"), BrandColors::signalBlue, 20});
-    // A click answers the error text, which the list page shows.
+    // A click answers the error text, which the list page shows as the cloud wrote it.
     return GenControl::iconFunction(
         GenIcon{QStringLiteral("sync"), kColorRed, 20},
         [error](GenControls, ScreenContext) { return answerText(error); }, QStringLiteral("synchronizeIcon"));

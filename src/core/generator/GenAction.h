@@ -12,7 +12,7 @@
 class GenAction {
 public:
     template <class Definition>
-    using Method = QCoro::Task<QString> (Definition::*)(GenControls controls, ScreenContext context);
+    using Method = QCoro::Task<GenAnswer> (Definition::*)(GenControls controls, ScreenContext context);
 
     template <class Definition>
     static GenValidate bind(const Definition &definition, Method<Definition> method) {
@@ -32,10 +32,10 @@ private:
 
     // A coroutine of its own, so that its frame (not the callback object) holds the definition.
     template <class Definition>
-    static QCoro::Task<QString> run(std::shared_ptr<Definition> definition, Method<Definition> method,
-                                    GenControls controls, ScreenContext context) {
+    static QCoro::Task<GenAnswer> run(std::shared_ptr<Definition> definition, Method<Definition> method,
+                                      GenControls controls, ScreenContext context) {
         auto running = ((*definition).*method)(std::move(controls), std::move(context));
-        const QString answer = co_await running;
+        GenAnswer answer = co_await running;
         co_return answer;
     }
 };

@@ -12,6 +12,9 @@ inline constexpr QLatin1String kRouteGenList{"/gen_list"};
 inline constexpr QLatin1String kRouteGenMenu{"/gen_menu"};
 inline constexpr QLatin1String kRouteLogin{"/login"};
 
+// The result a form closes with after a save or a delete: the page below reloads.
+inline constexpr QLatin1String kResultRefresh{"REFRESH"};
+
 // Arguments of "/gen_form".
 struct GenFormArguments {
     qint64 objectId = 0; // 0: a new record

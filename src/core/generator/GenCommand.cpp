@@ -1,85 +1,73 @@
 #include "GenCommand.h"
 
-#include "UiHost.h"
-#include "local/LogService.h"
+#include <array>
+#include <utility>
 
-QString GenCommand::token(const QString &command) {
-    return prefix + command + suffix;
+namespace {
+using K = GenCommandKind;
+constexpr QLatin1String kFocus{"FOCUS"};
+constexpr QLatin1Char kFocusSeparator{'='};
+
+constexpr std::array<std::pair<K, QLatin1String>, 15> kNames{{
+    {K::updateControls, QLatin1String("UPDATE_CONTROLS")},
+    {K::refresh, QLatin1String("REFRESH")},
+    {K::refreshList, QLatin1String("REFRESH_LIST")},
+    {K::refreshAll, QLatin1String("REFRESH_ALL")},
+    {K::refreshPage, QLatin1String("REFRESH_PAGE")},
+    {K::updateSingleGenCard, QLatin1String("UPDATE_SINGLE_GEN_CARD")},
+    {K::goBackRefresh, QLatin1String("GO_BACK_REFRESH")},
+    {K::closeForm, QLatin1String("CLOSE_FORM")},
+    {K::focus, kFocus},
+    {K::confirm, QLatin1String("CONFIRM")},
+    {K::deny, QLatin1String("DENY")},
+    {K::refreshGenCards, QLatin1String("REFRESH_GEN_CARDS")},
+    {K::dropdown, QLatin1String("dropdown")},
+    {K::goBack, QLatin1String("go_back")},
+    {K::recordSaved, QLatin1String("")},
+}};
+} // namespace
+
+QString GenCommand::name() const {
+    if (kind == K::focus)
+        return kFocus + kFocusSeparator + fieldName;
+    for (const auto &[k, text] : kNames)
+        if (k == kind)
+            return text;
+    return {};
 }
 
-QString GenCommand::focusToken(const QString &fieldName) {
-    return token(focus + focusSeparator + fieldName);
-}
-
-QString GenCommand::scanTokens(QString text, const std::function<void(const QString &)> &visit) {
-    qsizetype start = text.indexOf(prefix);
-    while (start >= 0) {
-        const qsizetype end = text.indexOf(suffix, start);
-        if (end < 0) {
-            qCDebug(lcOrvane).noquote()
-                << QStringLiteral("ERROR: missing '}' in '") + text + QLatin1Char('\'');
-            break;
-        }
-        const QString command = text.mid(start + prefix.size(), end - start - prefix.size());
-        text.remove(start, end - start + 1);
-        visit(command);
-        start = text.indexOf(prefix);
+std::optional<GenCommand> GenCommand::fromName(const QString &name) {
+    if (name == kFocus)
+        return focus(QString());
+    if (name.startsWith(kFocus + kFocusSeparator))
+        return focus(name.mid(kFocus.size() + 1));
+    for (const auto &[kind, text] : kNames) {
+        const GenCommand command(kind);
+        if (name == text && (command.isAnswerable() || kind == K::confirm || kind == K::deny))
+            return command;
     }
-    return text;
+    return std::nullopt;
 }
 
-QString GenCommand::parseValidateText(QString text, const GenOnCommand &onCommand,
-                                      const GenControlPtr &control, qint64 objectId) {
-    return scanTokens(std::move(text),
-                      [&](const QString &command) { processCommand(command, onCommand, control, objectId); });
-}
-
-void GenCommand::processCommand(const QString &command, const GenOnCommand &onCommand,
-                                const GenControlPtr &control, qint64 id) {
-    if (!onCommand)
-        return;
-    if (command == updateControls || command.contains(focus) || command == closeForm) {
-        onCommand(-1, command, nullptr);
-    } else if (command == refresh) {
-        onCommand(id, command, control);
-    } else if (command == goBackRefresh || command == refreshList || command == refreshAll ||
-               command == refreshPage || command == updateSingleGenCard) {
-        onCommand(-1, command, control);
-    }
-}
-
-GenGoBackScan GenCommand::scanGoBack(const QString &text) {
-    GenGoBackScan scan;
-    scan.message = scanTokens(text, [&](const QString &command) {
-        if (command == deny)
-            scan.deny = true;
-        else if (command == confirm)
-            scan.confirm = true;
-    });
-    return scan;
-}
-
-QString GenCommand::manageGoBack(const ScreenContext &context, const QString &text,
-                                 std::function<void()> onConfirmed) {
-    const GenGoBackScan scan = scanGoBack(text);
-    if (scan.deny)
-        return deny;
-    if (scan.confirm) {
-        if (context && context->isShown())
-            context->showQuestion(scan.message, std::move(onConfirmed));
-        return confirm;
-    }
-    if (scan.message.isEmpty())
-        return QString();
-    if (context && context->isShown())
-        context->showMessage(scan.message);
-    return scan.message;
-}
-
-bool GenCommand::hasChanges(const GenControls &controls) {
-    for (const auto &control : controls) {
-        if (control && control->type != GenControlType::button && control->value != control->initialValue)
-            return true;
+bool GenCommand::isAnswerable() const {
+    switch (kind) {
+    case K::updateControls:
+    case K::refresh:
+    case K::refreshList:
+    case K::refreshAll:
+    case K::refreshPage:
+    case K::updateSingleGenCard:
+    case K::goBackRefresh:
+    case K::closeForm:
+    case K::focus:
+        return true;
+    case K::confirm:
+    case K::deny:
+    case K::refreshGenCards:
+    case K::dropdown:
+    case K::goBack:
+    case K::recordSaved:
+        return false;
     }
     return false;
 }

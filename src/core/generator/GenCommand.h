@@ -1,68 +1,57 @@
 #pragma once
 
-#include "GenControl.h"
-
+#include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <optional>
 
-// Receives the commands that a validate answer carries: the id to act on (-1 when the command
-// concerns no record), the command ("" when a record id alone is reported) and the control that
-// sent it (null when none).
-using GenOnCommand = std::function<void(qint64 id, const QString &command, const GenControlPtr &control)>;
+struct GenControl;
+using GenControlPtr = std::shared_ptr<GenControl>;
 
-// What a navigate-back answer asks for, once its command tokens are removed.
-struct GenGoBackScan {
-    bool deny = false;
-    bool confirm = false;
-    QString message;
+// What a command asks of a page.
+enum class GenCommandKind {
+    // What a screen's action may answer.
+    updateControls,      // form: rebuild with the current controls
+    refresh,             // form: rebuild; list: reload from the first page
+    refreshList,         // list: reload from the first page
+    refreshAll,          // list: a new list view
+    refreshPage,         // list: a new list view and title
+    updateSingleGenCard, // card: as if it were tapped
+    goBackRefresh,       // form: close, the page below reloads
+    closeForm,           // form or list: close, after the leave check
+    focus,               // form: the field takes the focus at the next layout
+    // What a screen's answer to "may the form be left?" may carry.
+    confirm, // ask first; OK leaves
+    deny,    // stay, say nothing
+    // Reported by the views to the page that holds them; a screen's answer never carries these.
+    refreshGenCards, // a form opened from a card was saved: reload
+    dropdown,        // a filter's dropdown changed
+    goBack,          // a record deleted in a list's preview
+    recordSaved,     // the form's record was saved under this id: the form now edits it
 };
 
-// The command protocol between definitions and pages: "{CMD:" name "}" tokens embedded in the text
-// a validate callback answers.
-class GenCommand {
-public:
-    static constexpr QLatin1String prefix{"{CMD:"};
-    static constexpr QLatin1String suffix{"}"};
-    static constexpr QLatin1String focusSeparator{"="};
+// One command with its argument (the field of `focus`).
+struct GenCommand {
+    GenCommandKind kind = GenCommandKind::refresh;
+    QString fieldName;
 
-    static constexpr QLatin1String updateControls{"UPDATE_CONTROLS"};
-    static constexpr QLatin1String refresh{"REFRESH"};
-    static constexpr QLatin1String refreshList{"REFRESH_LIST"};
-    static constexpr QLatin1String refreshAll{"REFRESH_ALL"};
-    static constexpr QLatin1String refreshGenCards{"REFRESH_GEN_CARDS"};
-    static constexpr QLatin1String refreshPage{"REFRESH_PAGE"};
-    static constexpr QLatin1String updateSingleGenCard{"UPDATE_SINGLE_GEN_CARD"};
-    static constexpr QLatin1String goBackRefresh{"GO_BACK_REFRESH"};
-    static constexpr QLatin1String closeForm{"CLOSE_FORM"};
-    static constexpr QLatin1String focus{"FOCUS"};
-    static constexpr QLatin1String save{"SAVE"};
-    static constexpr QLatin1String dropdown{"dropdown"};
-    static constexpr QLatin1String goBack{"go_back"};
-    static constexpr QLatin1String confirm{"CONFIRM"};
-    static constexpr QLatin1String deny{"DENY"};
+    // Implicit, so that a list of commands reads as a list of kinds.
+    GenCommand(GenCommandKind commandKind, QString field = {})
+        : kind(commandKind), fieldName(std::move(field)) {}
+    static GenCommand focus(QString fieldName) { return {GenCommandKind::focus, std::move(fieldName)}; }
 
-    // The token text for a command, e.g. token("REFRESH") == "{CMD:REFRESH}".
-    static QString token(const QString &command);
-    // The token asking the page to focus a field at its next layout.
-    static QString focusToken(const QString &fieldName);
+    // The name the page protocol gives it ("UPDATE_CONTROLS", "FOCUS=email"); "" for a record id
+    // reported alone.
+    QString name() const;
+    // The command of that name that an answer may carry; none for any other name.
+    static std::optional<GenCommand> fromName(const QString &name);
+    // Whether a page acts on it when a screen's action answers it.
+    bool isAnswerable() const;
 
-    // Runs every embedded command in text order and answers the message that remains.
-    static QString parseValidateText(QString text, const GenOnCommand &onCommand,
-                                     const GenControlPtr &control, qint64 objectId = -1);
-    static void processCommand(const QString &command, const GenOnCommand &onCommand,
-                               const GenControlPtr &control, qint64 id);
-
-    // Reads a navigate-back answer: "DENY" and "CONFIRM" tokens are noted, others dropped.
-    static GenGoBackScan scanGoBack(const QString &text);
-    // Acts on a navigate-back answer: "DENY" shows nothing; "CONFIRM" asks the question (OK runs
-    // onConfirmed) and answers at once; otherwise a non-empty message is shown and answered.
-    static QString manageGoBack(const ScreenContext &context, const QString &text,
-                                std::function<void()> onConfirmed);
-
-    // The form is dirty when a control other than a button holds a value other than its initial one.
-    static bool hasChanges(const GenControls &controls);
-
-private:
-    // Removes the tokens from text, handing each command to visit in order.
-    static QString scanTokens(QString text, const std::function<void(const QString &)> &visit);
+    friend bool operator==(const GenCommand &, const GenCommand &) = default;
 };
+
+// Receives the commands that reach a page: the id the command concerns (-1 for none), the command
+// and the control that sent it (null when none).
+using GenOnCommand = std::function<void(qint64 id, const GenCommand &command, const GenControlPtr &control)>;

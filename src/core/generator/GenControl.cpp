@@ -30,6 +30,14 @@ QString GenControl::toString() const {
            QLatin1Char(' ') + genValueText(value);
 }
 
+bool GenControl::hasChanges(const GenControls &controls) {
+    for (const auto &control : controls) {
+        if (control && control->type != GenControlType::button && control->value != control->initialValue)
+            return true;
+    }
+    return false;
+}
+
 void GenControl::setAllValues(const QVariant &v) {
     initialValue = v;
     previousValue = v;

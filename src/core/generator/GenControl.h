@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ButtonValue.h"
+#include "GenAnswer.h"
 #include "GenEnums.h"
 #include "GenStyle.h"
 
@@ -31,8 +32,8 @@ using GenControls = QList<GenControlPtr>;
 // Fixed choices of a dropdown, key to displayed text, in the order they are offered.
 using GenDropdownItems = QList<std::pair<QString, QString>>;
 
-// Runs when the user acts on a control; answers a message that may carry commands.
-using GenValidate = std::function<QCoro::Task<QString>(GenControls controls, ScreenContext context)>;
+// Runs when the user acts on a control; answers a message and commands for the page.
+using GenValidate = std::function<QCoro::Task<GenAnswer>(GenControls controls, ScreenContext context)>;
 
 // What a searched list shows: the controls of one page of matches, and how many match in all.
 struct GenSearchPage {
@@ -143,6 +144,8 @@ struct GenControl {
 
     // 'fieldName' kind label value
     QString toString() const;
+    // The form is dirty when a control other than a button holds a value other than its initial one.
+    static bool hasChanges(const GenControls &controls);
 
     static GenControlPtr make(GenControlType kind, GenControlArgs args = {});
     static GenControlPtr text(const QString &label, GenTextArgs args = {});

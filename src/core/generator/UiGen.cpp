@@ -76,12 +76,12 @@ QString UiGen::genLastError(const QString &tableName) {
     return GenListForm::get(tableName)->lastError;
 }
 
-QString UiGen::genFormNavigateBack() {
-    return QString();
+GenAnswer UiGen::genFormNavigateBack() {
+    return {};
 }
 
-QString UiGen::genListNavigateBack() {
-    return QString();
+GenAnswer UiGen::genListNavigateBack() {
+    return {};
 }
 
 GenControls UiGen::genPreviewGetControls() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GenAnswer.h"
 #include "GenCard.h"
 #include "GenControl.h"
 #include "GenProperty.h"
@@ -29,8 +30,8 @@ public:
     static QCoro::Task<QString> genGetSearchCode(qint64 objectId, QString tableName);
     static GenProperty genGetProperty(const QString &tableName);
     static QString genLastError(const QString &tableName);
-    // Leaving a form or list is always allowed here: "" means leave now.
-    static QString genFormNavigateBack();
-    static QString genListNavigateBack();
+    // Leaving a form or list is always allowed here: an empty answer means leave now.
+    static GenAnswer genFormNavigateBack();
+    static GenAnswer genListNavigateBack();
     static GenControls genPreviewGetControls();
 };

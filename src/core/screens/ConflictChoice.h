@@ -3,7 +3,7 @@
 #include "RecordStamp.h"
 #include "base/TS.h"
 #include "generator/Field.h"
-#include "generator/GenCommand.h"
+#include "generator/GenAnswer.h"
 #include "generator/GenControl.h"
 #include "generator/UiGen.h"
 #include "store/LocalStoreService.h"
@@ -55,12 +55,12 @@ struct FormSource {
 // Takes the cloud's value of one field (or keeps the edit's) in the store and in the open form,
 // whose choice for that field goes away; when no field waits any more, the record goes out.
 template <class R>
-QCoro::Task<QString> choose(qint64 sqlId, QString fieldName, bool takeCloud, GenControls form = {},
-                            FormSource source = {}) {
+QCoro::Task<GenAnswer> choose(qint64 sqlId, QString fieldName, bool takeCloud, GenControls form = {},
+                              FormSource source = {}) {
     Store &store = LocalStoreService::get();
     const std::optional<R> found = store.collection<R>().query().equal("externalIntId", sqlId).findFirst();
     const auto conflict = found ? SyncState::conflict<R>(store.connection(), found->id) : std::nullopt;
-    const QString update = GenCommand::token(GenCommand::updateControls);
+    const GenAnswer update = GenAnswer::of(GenCommandKind::updateControls);
     if (!conflict || !conflict->fields.contains(fieldName))
         co_return update;
     R record = *found;

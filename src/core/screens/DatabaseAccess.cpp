@@ -17,12 +17,12 @@ Query<AdminDatabase> inScope(qint64 companyId, qint64 resellerId, DatabaseAccess
     return query;
 }
 
-QCoro::Task<QString> noteAccess(QString fieldName, QString databaseName, GenControls controls) {
+QCoro::Task<GenAnswer> noteAccess(QString fieldName, QString databaseName, GenControls controls) {
     const GenControlPtr control = Field::getControl(controls, fieldName);
     qDebug().noquote() << QStringLiteral("Field ") + fieldName + QStringLiteral(" DB ") + databaseName +
                               QStringLiteral(" access = ") +
                               genValueText(control ? control->value : QVariant());
-    co_return QString();
+    co_return GenAnswer{};
 }
 
 // A switch of one database: on where the user has access, or where the form switched it on.

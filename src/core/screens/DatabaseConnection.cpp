@@ -2,7 +2,7 @@
 
 #include "base/TS.h"
 #include "generator/Field.h"
-#include "generator/GenCommand.h"
+#include "generator/GenAnswer.h"
 #include "generator/Maps.h"
 #include "model/AdminServer.h"
 #include "store/LocalStoreService.h"
@@ -51,12 +51,12 @@ GenControlPtr DatabaseConnection::typeControl(const QString &type) {
                                  .validate = &DatabaseConnection::validateType});
 }
 
-QCoro::Task<QString> DatabaseConnection::validateType(GenControls controls, ScreenContext) {
+QCoro::Task<GenAnswer> DatabaseConnection::validateType(GenControls controls, ScreenContext) {
     const bool shown = connectionInfoRequired(Field::getControlValue(controls, kType).toString());
     for (const QString &field : connectionFields())
         if (const GenControlPtr control = Field::getControl(controls, field))
             control->isVisible = shown;
-    co_return GenCommand::token(GenCommand::updateControls);
+    co_return GenAnswer::of(GenCommandKind::updateControls);
 }
 
 GenControls DatabaseConnection::connectionControls(const AdminDatabase &d) {

@@ -13,7 +13,7 @@ public:
     // The type dropdown "db.type" ("peppol" when empty); choosing a type shows or hides the
     // connection controls.
     static GenControlPtr typeControl(const QString &type);
-    static QCoro::Task<QString> validateType(GenControls controls, ScreenContext context);
+    static QCoro::Task<GenAnswer> validateType(GenControls controls, ScreenContext context);
     // The eight connection controls; the server dropdown offers the reseller's servers.
     static GenControls connectionControls(const AdminDatabase &database);
 

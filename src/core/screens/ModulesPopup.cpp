@@ -2,7 +2,7 @@
 
 #include "base/TS.h"
 #include "generator/Field.h"
-#include "generator/GenCommand.h"
+#include "generator/GenAnswer.h"
 #include "model/Module.h"
 
 #include <QDebug>
@@ -28,10 +28,10 @@ GenControls ModulesPopup::controls(const QString &modules) {
     return c;
 }
 
-QCoro::Task<QString> ModulesPopup::validate(GenControls controls, ScreenContext) {
+QCoro::Task<GenAnswer> ModulesPopup::validate(GenControls controls, ScreenContext) {
     const GenControlPtr popup = Field::getControl(controls, kPopup);
     if (!popup)
-        co_return GenCommand::token(GenCommand::updateControls);
+        co_return GenAnswer::of(GenCommandKind::updateControls);
     qDebug().noquote() << QStringLiteral("validate popupModulesBegin: ") + genValueText(popup->initialValue);
     if (popup->initialValue.toInt() == 1) {
         QStringList ticked;
@@ -50,7 +50,7 @@ QCoro::Task<QString> ModulesPopup::validate(GenControls controls, ScreenContext)
                 ticked << code;
         popup->value = ticked.join(QLatin1Char(','));
     }
-    co_return GenCommand::token(GenCommand::updateControls);
+    co_return GenAnswer::of(GenCommandKind::updateControls);
 }
 
 QString ModulesPopup::value(const GenControls &controls) {

@@ -9,6 +9,6 @@ public:
     static GenControls controls(const QString &modules);
     // On OK the ticked codes, in catalogue order, become the pop-up's value; codes without a box
     // in the pop-up are kept after them.
-    static QCoro::Task<QString> validate(GenControls controls, ScreenContext context);
+    static QCoro::Task<GenAnswer> validate(GenControls controls, ScreenContext context);
     static QString value(const GenControls &controls);
 };

@@ -8,7 +8,7 @@
 #include "cloud/AdminDAOs.h"
 #include "cloud/BaseDAO.h"
 #include "generator/FieldCommon.h"
-#include "generator/GenCommand.h"
+#include "generator/GenAnswer.h"
 #include "generator/GenFieldError.h"
 #include "generator/Items.h"
 #include "session/SessionService.h"
@@ -201,21 +201,21 @@ QCoro::Task<GenControls> UiGenAddCompanyUserDatabase::genFormGetControls(qint64,
     co_return c;
 }
 
-QCoro::Task<QString> UiGenAddCompanyUserDatabase::_validateBillItemId(GenControls c, ScreenContext) {
+QCoro::Task<GenAnswer> UiGenAddCompanyUserDatabase::_validateBillItemId(GenControls c, ScreenContext) {
     const QString item = Field::getControlValue(c, QStringLiteral("billItemId")).toString();
     if (item.isEmpty())
-        co_return QString();
+        co_return GenAnswer{};
     // The check runs again at every save: only a new item chooses the modules, so that the ones
     // ticked since stay.
     const GenControlPtr itemControl = Field::getControl(c, QStringLiteral("billItemId"));
     if (itemControl->value == itemControl->previousValue)
-        co_return GenCommand::token(GenCommand::updateControls);
+        co_return GenAnswer::of(GenCommandKind::updateControls);
     itemControl->previousValue = itemControl->value;
     if (const GenControlPtr modules = Field::getControl(c, QStringLiteral("popupModules")))
         modules->value = item == QLatin1String("OV.DBF") || item == QLatin1String("OV.LIGHT")
                              ? QStringLiteral("IL")
                              : QString();
-    co_return GenCommand::token(GenCommand::updateControls);
+    co_return GenAnswer::of(GenCommandKind::updateControls);
 }
 
 std::shared_ptr<UiGenAddCompanyUserDatabase::Progress>

@@ -25,7 +25,7 @@ public:
     QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName) override;
 
     // The billing item decides the database's modules: "IL" for the small editions, all otherwise.
-    static QCoro::Task<QString> _validateBillItemId(GenControls controls, ScreenContext context);
+    static QCoro::Task<GenAnswer> _validateBillItemId(GenControls controls, ScreenContext context);
 
 private:
     // What one form has created so far. A form is known by its first control, which lives as long

@@ -3,7 +3,7 @@
 #include "UiGenReseller.h"
 #include "base/StringTools.h"
 #include "generator/FieldCommon.h"
-#include "generator/GenCommand.h"
+#include "generator/GenAnswer.h"
 #include "generator/Items.h"
 #include "generator/Maps.h"
 
@@ -31,10 +31,10 @@ QString userLogin(qint64 externalIntId) {
     return user ? user->login : QString();
 }
 
-QCoro::Task<QString> openDatabases(qint64 companyId, ScreenContext context) {
+QCoro::Task<GenAnswer> openDatabases(qint64 companyId, ScreenContext context) {
     auto opening = GenListForm::openList(context, companyId, QStringLiteral("AdminCompany"));
     co_await opening;
-    co_return QString();
+    co_return GenAnswer{};
 }
 } // namespace
 
@@ -185,8 +185,8 @@ GenControls UiGenCompany::controlsOf(const AdminCompany &r, qint64, const QStrin
     return c;
 }
 
-QCoro::Task<QString> UiGenCompany::_validateBillItemId(GenControls c, ScreenContext) {
-    const QString done = GenCommand::token(GenCommand::updateControls);
+QCoro::Task<GenAnswer> UiGenCompany::_validateBillItemId(GenControls c, ScreenContext) {
+    const GenAnswer done = GenAnswer::of(GenCommandKind::updateControls);
     const GenControlPtr item = Field::getControl(c, QStringLiteral("billItemId"));
     if (!item || item->value == item->previousValue)
         co_return done;

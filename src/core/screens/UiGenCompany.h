@@ -19,7 +19,7 @@ public:
 
     // The validation of billItemId: the catalogue's price and frequency in the labels, one device
     // unless the item is for several, and the cloud section only for those.
-    static QCoro::Task<QString> _validateBillItemId(GenControls controls, ScreenContext context);
+    static QCoro::Task<GenAnswer> _validateBillItemId(GenControls controls, ScreenContext context);
     // " of " + the reseller's name, or "" for none.
     static QString of(qint64 resellerId);
     // The required dropdown "companyId" over the companies, for a form opened without one.

@@ -24,10 +24,10 @@ QList<AdminUser> companyUsers(qint64 companyId) {
         .find();
 }
 
-QCoro::Task<QString> openDatabases(qint64 parentId, QString parentTableName, ScreenContext context) {
+QCoro::Task<GenAnswer> openDatabases(qint64 parentId, QString parentTableName, ScreenContext context) {
     auto opening = GenListForm::openList(std::move(context), parentId, std::move(parentTableName));
     co_await opening;
-    co_return QString();
+    co_return GenAnswer{};
 }
 
 QString parentDisplay(qint64 parentId, const QString &parentTableName) {

@@ -31,16 +31,16 @@ QCoro::Task<GenControls> UiGenInitialize::genFormGetControls(qint64, qint64, QSt
     co_return controls;
 }
 
-QCoro::Task<QString> UiGenInitialize::agreeAndContinue(GenControls controls, ScreenContext context) {
+QCoro::Task<GenAnswer> UiGenInitialize::agreeAndContinue(GenControls controls, ScreenContext context) {
     if (!Field::booleanGet(controls, kAgreement))
-        co_return TS::l(QStringLiteral("Please tick the agreement box to continue."));
+        co_return GenAnswer::say(TS::l(QStringLiteral("Please tick the agreement box to continue.")));
     if (!context || !context->isShown())
-        co_return QString();
+        co_return GenAnswer{};
     GenFormArguments arguments;
     arguments.title = TS::l(QStringLiteral("Login"));
     arguments.tableName = QStringLiteral("Login");
     arguments.showTitleBar = true;
     auto pushed = context->push(QString(kRouteGenForm), RouteArguments(arguments));
     co_await pushed;
-    co_return QString();
+    co_return GenAnswer{};
 }

@@ -11,5 +11,5 @@ public:
                                                 QString parentTableName) override;
     QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName) override;
 
-    static QCoro::Task<QString> agreeAndContinue(GenControls controls, ScreenContext context);
+    static QCoro::Task<GenAnswer> agreeAndContinue(GenControls controls, ScreenContext context);
 };

@@ -1,7 +1,7 @@
 #include "UiGenLog.h"
 
 #include "generator/Field.h"
-#include "generator/GenCommand.h"
+#include "generator/GenAnswer.h"
 #include "local/LogService.h"
 #include "model/AdminDatabase.h"
 #include "model/AdminDatabaseToken.h"
@@ -12,8 +12,8 @@
 namespace {
 const QString kLogLevel = QStringLiteral("logLevel");
 
-QCoro::Task<QString> reload(GenControls, ScreenContext) {
-    co_return GenCommand::token(GenCommand::refresh);
+QCoro::Task<GenAnswer> reload(GenControls, ScreenContext) {
+    co_return GenAnswer::of(GenCommandKind::refresh);
 }
 } // namespace
 

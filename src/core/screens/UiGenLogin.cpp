@@ -7,7 +7,7 @@
 #include "generator/BrandColors.h"
 #include "generator/Field.h"
 #include "generator/GenAction.h"
-#include "generator/GenCommand.h"
+#include "generator/GenAnswer.h"
 #include "generator/GenFieldError.h"
 #include "generator/UiHost.h"
 #include "local/DeviceLDAO.h"
@@ -84,7 +84,7 @@ QCoro::Task<GenControls> UiGenLogin::genFormGetControls(qint64, qint64, QString)
     co_return controls;
 }
 
-QCoro::Task<QString> UiGenLogin::signIn(GenControls controls, ScreenContext context) {
+QCoro::Task<GenAnswer> UiGenLogin::signIn(GenControls controls, ScreenContext context) {
     QString userName;
     QString password;
     bool reset = false;
@@ -93,10 +93,10 @@ QCoro::Task<QString> UiGenLogin::signIn(GenControls controls, ScreenContext cont
         password = Field::stringGet(controls, QStringLiteral("password"));
         reset = Field::booleanGet(controls, QStringLiteral("reset"));
     } catch (const GenFieldError &error) {
-        co_return error.message();
+        co_return GenAnswer::say(error.message());
     }
     if (userName.isEmpty() || password.isEmpty())
-        co_return TS::l(QStringLiteral("user name and password are mandatory"));
+        co_return GenAnswer::say(TS::l(QStringLiteral("user name and password are mandatory")));
     const GenControlPtr proxyUser = Field::getControl(controls, QStringLiteral("proxyUser"));
     if (proxyUser && proxyUser->isVisible) {
         const QString user = Field::getControlValue(controls, QStringLiteral("proxyUser")).toString();
@@ -109,19 +109,20 @@ QCoro::Task<QString> UiGenLogin::signIn(GenControls controls, ScreenContext cont
     const QString failure = co_await signingIn;
     if (!failure.isEmpty()) {
         lastError = failure;
+        // The cloud's own text, as the message: never read for commands.
         // A proxy wants a password: its two fields come up under the user's.
         if (CloudProxy::credentialsAsked() && proxyUser && !proxyUser->isVisible) {
             proxyUser->isVisible = true;
             if (const GenControlPtr secret = Field::getControl(controls, QStringLiteral("proxyPassword")))
                 secret->isVisible = true;
-            co_return failure + GenCommand::token(GenCommand::updateControls);
+            co_return GenAnswer{failure, {GenCommandKind::updateControls}};
         }
-        co_return failure;
+        co_return GenAnswer::say(failure);
     }
     AutoSynchronization::instance().start();
     auto remembering = DeviceLDAO::setSharedPref(userName);
     co_await remembering;
     if (context && context->isShown())
         FirstFormNavigation::navigateToFirstForm();
-    co_return QString();
+    co_return GenAnswer{};
 }

@@ -12,5 +12,5 @@ public:
     QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName) override;
 
     // The "Sign in" action, on the current controls.
-    QCoro::Task<QString> signIn(GenControls controls, ScreenContext context);
+    QCoro::Task<GenAnswer> signIn(GenControls controls, ScreenContext context);
 };

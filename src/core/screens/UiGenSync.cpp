@@ -4,7 +4,7 @@
 #include "base/TS.h"
 #include "generator/Field.h"
 #include "generator/GenAction.h"
-#include "generator/GenCommand.h"
+#include "generator/GenAnswer.h"
 #include "generator/Maps.h"
 #include "generator/UiHost.h"
 #include "generator/UiTools.h"
@@ -22,8 +22,8 @@ const QString kTimer = QStringLiteral("timer");
 constexpr int kTimerRunning = 1000;
 constexpr int kTimerRunningAfterIdle = 900;
 
-QString refreshCommands() {
-    return GenCommand::token(GenCommand::updateControls) + GenCommand::token(GenCommand::refresh);
+GenAnswer refreshCommands() {
+    return GenAnswer{QString(), {GenCommandKind::updateControls, GenCommandKind::refresh}};
 }
 
 GenColor statusColor(SynchronizationStatus status) {
@@ -112,7 +112,7 @@ QCoro::Task<GenControls> UiGenSync::genListFirstControls() {
     co_return controls;
 }
 
-QCoro::Task<QString> UiGenSync::saveFrequency(GenControls controls, ScreenContext) {
+QCoro::Task<GenAnswer> UiGenSync::saveFrequency(GenControls controls, ScreenContext) {
     const QString text = Field::dropdownGet(controls, kFrequencies);
     bool ok = false;
     const int seconds = text.toInt(&ok);
@@ -120,17 +120,17 @@ QCoro::Task<QString> UiGenSync::saveFrequency(GenControls controls, ScreenContex
         auto saving = SettingsService::saveSetting(QStringLiteral("synchronize_frequency"), seconds);
         co_await saving;
     }
-    co_return QString();
+    co_return GenAnswer{};
 }
 
-QString UiGenSync::afterRunStarted(const GenControls &controls, bool started) {
+GenAnswer UiGenSync::afterRunStarted(const GenControls &controls, bool started) {
     if (!started)
-        return QString();
+        return {};
     _refreshTimer(controls, QStringLiteral("start"));
     return refreshCommands();
 }
 
-QCoro::Task<QString> UiGenSync::exportNow(GenControls controls, ScreenContext context) {
+QCoro::Task<GenAnswer> UiGenSync::exportNow(GenControls controls, ScreenContext context) {
     if (Field::booleanGet(controls, kFixIssues)) {
         auto saving = SettingsService::saveSetting(QStringLiteral("synchronization_fix_issues"), true);
         co_await saving;
@@ -146,7 +146,7 @@ QCoro::Task<QString> UiGenSync::exportNow(GenControls controls, ScreenContext co
     co_return afterRunStarted(controls, run.has_value());
 }
 
-QCoro::Task<QString> UiGenSync::importNow(GenControls controls, ScreenContext) {
+QCoro::Task<GenAnswer> UiGenSync::importNow(GenControls controls, ScreenContext) {
     auto importing = LocalStoreImport::importAll(true);
     const std::optional<Synchronization> run = co_await importing;
     if (run)
@@ -173,13 +173,13 @@ void UiGenSync::_refreshTimer(const GenControls &controls, const QString &word) 
     LogService::info(QStringLiteral("Refresh timer ") + word);
 }
 
-QCoro::Task<QString> UiGenSync::timerTick(GenControls controls, ScreenContext context) {
+QCoro::Task<GenAnswer> UiGenSync::timerTick(GenControls controls, ScreenContext context) {
     reportNothingImported(context);
     const GenControlPtr timer = Field::getControl(controls, kTimer);
     if (!timer) {
         LogService::error(
             QStringLiteral("Control timer not found while in the validate of the control timer"));
-        co_return QString();
+        co_return GenAnswer{};
     }
     if (!SynchronizationLDAO::isAnySynchronizationRunningSync()) {
         if (timer->value.toInt() == kTimerRunning) {

@@ -21,10 +21,10 @@ public:
     QCoro::Task<qint64> genFormDelete(qint64 objectId) override;
 
     // The actions of the first controls, on the current controls.
-    QCoro::Task<QString> saveFrequency(GenControls controls, ScreenContext context);
-    QCoro::Task<QString> exportNow(GenControls controls, ScreenContext context);
-    QCoro::Task<QString> importNow(GenControls controls, ScreenContext context);
-    QCoro::Task<QString> timerTick(GenControls controls, ScreenContext context);
+    QCoro::Task<GenAnswer> saveFrequency(GenControls controls, ScreenContext context);
+    QCoro::Task<GenAnswer> exportNow(GenControls controls, ScreenContext context);
+    QCoro::Task<GenAnswer> importNow(GenControls controls, ScreenContext context);
+    QCoro::Task<GenAnswer> timerTick(GenControls controls, ScreenContext context);
 
     // "start" (any case) sets the timer running (1000), anything else pauses it (0).
     static void _refreshTimer(const GenControls &controls, const QString &word);
@@ -39,7 +39,7 @@ public:
 
 private:
     static GenCard card(const Synchronization &entry);
-    QString afterRunStarted(const GenControls &controls, bool started);
+    GenAnswer afterRunStarted(const GenControls &controls, bool started);
     // Once the watched import has ended: a toast when it found nothing to bring.
     void reportNothingImported(const ScreenContext &context);
 };

@@ -7,7 +7,7 @@
 #include "generator/BrandColors.h"
 #include "generator/EmailService.h"
 #include "generator/FieldCommon.h"
-#include "generator/GenCommand.h"
+#include "generator/GenAnswer.h"
 #include "generator/UiHost.h"
 
 #include <QRandomGenerator>
@@ -138,14 +138,14 @@ void UiGenUser::updateUserDatabase(const AdminUser &user, const AdminDatabase &d
     links.put(*link);
 }
 
-QCoro::Task<QString> UiGenUser::_generatePassword(GenControls controls, ScreenContext context) {
+QCoro::Task<GenAnswer> UiGenUser::_generatePassword(GenControls controls, ScreenContext context) {
     Field::stringSet(controls, generateStrongPassword(), QStringLiteral("password"));
     if (context)
         context->toast(TS::l(QStringLiteral("New password generated")));
-    co_return GenCommand::token(GenCommand::updateControls);
+    co_return GenAnswer::of(GenCommandKind::updateControls);
 }
 
-QCoro::Task<QString> UiGenUser::_sendCredentials(GenControls c, ScreenContext context) {
+QCoro::Task<GenAnswer> UiGenUser::_sendCredentials(GenControls c, ScreenContext context) {
     const QString email = Field::getControlValue(c, QStringLiteral("email")).toString();
     const QString login = Field::getControlValue(c, QStringLiteral("login")).toString();
     const QString password = Field::getControlValue(c, QStringLiteral("password")).toString();
@@ -157,7 +157,7 @@ QCoro::Task<QString> UiGenUser::_sendCredentials(GenControls c, ScreenContext co
                                            std::pair{role == 0, "The role is not defined"},
                                            std::pair{language.isEmpty(), "The language is not defined"}})
         if (missing)
-            co_return TS::l(QLatin1String(message));
+            co_return GenAnswer::say(TS::l(QLatin1String(message)));
     const bool dutch = language == QLatin1String("nl");
     QString name = Field::getControlValue(c, QStringLiteral("firstName")).toString();
     if (name.isEmpty())
@@ -175,10 +175,10 @@ QCoro::Task<QString> UiGenUser::_sendCredentials(GenControls c, ScreenContext co
     message.body =
         credentialsBody(name, login, password, reseller, dutch, sender ? sender->firstName : QString());
     if (!context)
-        co_return QString();
+        co_return GenAnswer{};
     auto sending = EmailService::sendEmailMessage(context, message);
     co_await sending;
-    co_return QString();
+    co_return GenAnswer{};
 }
 
 QCoro::Task<GenControls> UiGenUser::genFormGetControls(qint64 objectId, qint64 parentId,

@@ -26,8 +26,8 @@ public:
     static QSet<qint64> databasesOf(qint64 userId);
 
     // Hands the credentials e-mail of the form's user to the mail program; answers a message or "".
-    static QCoro::Task<QString> _sendCredentials(GenControls controls, ScreenContext context);
-    static QCoro::Task<QString> _generatePassword(GenControls controls, ScreenContext context);
+    static QCoro::Task<GenAnswer> _sendCredentials(GenControls controls, ScreenContext context);
+    static QCoro::Task<GenAnswer> _generatePassword(GenControls controls, ScreenContext context);
 
     QCoro::Task<GenControls> genFormGetControls(qint64 objectId, qint64 parentId,
                                                 QString parentTableName) override;

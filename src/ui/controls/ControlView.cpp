@@ -61,15 +61,16 @@ QCoro::Task<std::optional<ControlView::Validation>> ControlView::runValidation(Q
     const QString field = control->fieldName;
     const qint64 objectId = self->m_inputs.arguments.objectId;
     Validation result;
-    auto take = [&](const QString &answer) {
-        result.message = GenCommand::parseValidateText(answer, onCommand, control, objectId);
+    auto take = [&](const GenAnswer &answer) {
+        answer.deliver(onCommand, control, objectId);
+        result.message = answer.message;
         result.answered = true;
     };
 
     const bool hasBefore = steps.usePlugins && PluginRegister::isRegisteredValidate(table, field, true);
     if (hasBefore) {
         auto before = PluginRegister::callValidate(table, field, true);
-        const QString answer = co_await before;
+        const GenAnswer answer = co_await before;
         if (!self)
             co_return std::nullopt;
         take(answer);
@@ -79,7 +80,7 @@ QCoro::Task<std::optional<ControlView::Validation>> ControlView::runValidation(Q
     }
     if (control->validate) {
         auto validating = control->validate(controls, screen);
-        const QString answer = co_await validating;
+        const GenAnswer answer = co_await validating;
         if (!self)
             co_return std::nullopt;
         take(answer);
@@ -89,7 +90,7 @@ QCoro::Task<std::optional<ControlView::Validation>> ControlView::runValidation(Q
     if (steps.usePlugins && (!hasBefore || steps.before == BeforePlugin::runsFirst) &&
         PluginRegister::isRegisteredValidate(table, field, false)) {
         auto after = PluginRegister::callValidate(table, field, false);
-        const QString answer = co_await after;
+        const GenAnswer answer = co_await after;
         if (!self)
             co_return std::nullopt;
         take(answer);

@@ -62,14 +62,14 @@ protected:
         bool usePlugins = true;
         BeforePlugin before = BeforePlugin::decides;
     };
-    // What remains of the answers once their commands have run.
+    // The message of the answers once their commands have gone to the page.
     struct Validation {
         QString message;
         bool answered = false; // a plug-in or the callback gave an answer
         bool callbackAnswered = false;
     };
-    // plug-in before → validate → plug-in after, each answer parsed for commands (the last answer
-    // wins); nothing when the view is gone after a wait.
+    // plug-in before → validate → plug-in after, each answer's commands handed to the page (the
+    // last answer's message wins); nothing when the view is gone after a wait.
     static QCoro::Task<std::optional<Validation>> runValidation(QPointer<ControlView> self,
                                                                 ValidationSteps steps);
     // A task of this view started from an event: failures are logged and shown, never lost.

@@ -43,7 +43,7 @@ void DropDownButtons::choose(const QString &code) {
         return;
     control().value = code;
     if (inputs().onCommand)
-        inputs().onCommand(inputs().arguments.objectId, GenCommand::dropdown, inputs().control);
+        inputs().onCommand(inputs().arguments.objectId, GenCommandKind::dropdown, inputs().control);
     m_selection = code;
     for (qsizetype i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setSelected(m_codes[i] == code);

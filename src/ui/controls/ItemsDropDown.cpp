@@ -156,7 +156,7 @@ QCoro::Task<> ItemsDropDown::runChange(QPointer<ItemsDropDown> self) {
         co_return;
     // Without a callback of its own the choice is an event for the page.
     if (!outcome->callbackAnswered && self->inputs().onCommand)
-        self->inputs().onCommand(self->inputs().arguments.objectId, GenCommand::dropdown, control);
+        self->inputs().onCommand(self->inputs().arguments.objectId, GenCommandKind::dropdown, control);
     if (self)
         self->setErrorState(self->requiredState());
 }

@@ -108,8 +108,8 @@ QCoro::Task<> LinkedRecordDropDown::runGoToCards(QPointer<LinkedRecordDropDown> 
             }
         if (self && control->validate) {
             auto validating = control->validate(controls, screen);
-            const QString answer = co_await validating;
-            GenCommand::parseValidateText(answer, onCommand, control, objectId);
+            const GenAnswer answer = co_await validating;
+            answer.deliver(onCommand, control, objectId);
         }
     }
     if (self) {

@@ -11,7 +11,7 @@ QString PluginRegister::key(const QString &tableName, const QString &fieldName, 
 
 void PluginRegister::registerValidate(const QString &tableName, const QString &fieldName, bool before,
                                       PluginCallback callback) {
-    _validates().insert(key(tableName, fieldName, before), std::move(callback));
+    _validates()[key(tableName, fieldName, before)] = std::move(callback);
 }
 
 void PluginRegister::clear() {
@@ -22,12 +22,12 @@ bool PluginRegister::isRegisteredValidate(const QString &tableName, const QStrin
     return _validates().contains(key(tableName, fieldName, before));
 }
 
-QCoro::Task<QString> PluginRegister::callValidate(QString tableName, QString fieldName, bool before) {
+QCoro::Task<GenAnswer> PluginRegister::callValidate(QString tableName, QString fieldName, bool before) {
     // A copy: the registry may change while the plug-in runs.
     const PluginCallback callback = _validates().value(key(tableName, fieldName, before));
     if (!callback)
-        co_return QString();
+        co_return GenAnswer{};
     auto running = callback();
     const QString answer = co_await running;
-    co_return answer;
+    co_return GenAnswer::read(answer);
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "generator/GenAnswer.h"
+
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QString>
 #include <functional>
 
-// A validation plug-in: yields a validation text, which may carry commands.
+// A validation plug-in: yields a validation text, which may carry commands ("{CMD:REFRESH}").
 using PluginCallback = std::function<QCoro::Task<QString>()>;
 
 // Validation plug-ins by form, field and phase ("AdminUser.email.b" runs before the control's own
@@ -18,7 +20,8 @@ public:
                                  PluginCallback callback);
     static void clear();
     static bool isRegisteredValidate(const QString &tableName, const QString &fieldName, bool before);
-    static QCoro::Task<QString> callValidate(QString tableName, QString fieldName, bool before);
+    // The plug-in's text read into an answer; an empty one when none is registered.
+    static QCoro::Task<GenAnswer> callValidate(QString tableName, QString fieldName, bool before);
 
 private:
     static QHash<QString, PluginCallback> &_validates();

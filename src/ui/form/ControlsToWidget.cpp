@@ -1,25 +1,23 @@
 #include "form/ControlsToWidget.h"
 
-#include "generator/UiGen.h"
-
 #include <QVBoxLayout>
 
-void ControlsToWidget::route(const Inputs &inputs, qint64 id, const QString &command,
+void ControlsToWidget::route(const Inputs &inputs, qint64 id, const GenCommand &command,
                              const GenControlPtr &control) {
-    if (command == GenCommand::goBack || command == GenCommand::goBackRefresh) {
+    if (command.kind == GenCommandKind::goBack || command.kind == GenCommandKind::goBackRefresh) {
         if (inputs.onCommand)
-            inputs.onCommand({}, 0, command);
+            inputs.onCommand(0, command);
         return;
     }
-    if (command == GenCommand::dropdown) {
+    if (command.kind == GenCommandKind::dropdown) {
         if (control && inputs.onDropdown)
             inputs.onDropdown(control);
         return;
     }
     const bool ownRecord =
-        (control && control->type == GenControlType::genCard) || command == GenCommand::refresh;
+        (control && control->type == GenControlType::genCard) || command.kind == GenCommandKind::refresh;
     if (inputs.onCommand)
-        inputs.onCommand(UiGen::genPreviewGetControls(), ownRecord ? inputs.objectId : id, command);
+        inputs.onCommand(ownRecord ? inputs.objectId : id, command);
 }
 
 ControlsToWidget::ControlsToWidget(Inputs inputs, QWidget *parent) : QWidget(parent) {
@@ -37,7 +35,7 @@ ControlsToWidget::ControlsToWidget(Inputs inputs, QWidget *parent) : QWidget(par
     context.isListContext = inputs.isListContext;
     context.isCompact = inputs.isCompact;
     context.maxWidth = inputs.maxWidth;
-    context.onCommand = [inputs](qint64 id, const QString &command, const GenControlPtr &control) {
+    context.onCommand = [inputs](qint64 id, const GenCommand &command, const GenControlPtr &control) {
         route(inputs, id, command, control);
     };
     auto *column = new QVBoxLayout(this);

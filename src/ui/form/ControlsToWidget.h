@@ -9,7 +9,7 @@
 class ControlsToWidget : public QWidget {
     Q_OBJECT
 public:
-    using OwnerCommand = std::function<void(const GenControls &controls, qint64 id, const QString &command)>;
+    using OwnerCommand = std::function<void(qint64 id, const GenCommand &command)>;
 
     struct Inputs {
         ScreenContext screen;
@@ -32,7 +32,8 @@ public:
 
     ControlsColumn *column() const { return m_controlsColumn; }
     // What a control's report becomes for the owner.
-    static void route(const Inputs &inputs, qint64 id, const QString &command, const GenControlPtr &control);
+    static void route(const Inputs &inputs, qint64 id, const GenCommand &command,
+                      const GenControlPtr &control);
 
 private:
     ControlsColumn *m_controlsColumn;

@@ -27,7 +27,7 @@ EmbeddedList::EmbeddedList(const ControlInputs &inputs, QWidget *parent) : QWidg
     in.screen = inputs.screen;
     in.arguments = listArguments(*control, inputs.arguments);
     const GenOnCommand onCommand = inputs.onCommand;
-    in.onCommand = [onCommand, control](qint64 id, const QString &command) {
+    in.onCommand = [onCommand, control](qint64 id, const GenCommand &command) {
         if (onCommand)
             onCommand(id, command, control);
     };

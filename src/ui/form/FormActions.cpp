@@ -40,11 +40,11 @@ void FormActions::showError(const ScreenContext &context, const QString &message
 }
 
 bool FormActions::genFormNavigateBack(const ScreenContext &context, std::function<void()> onConfirmed) {
-    const QString text = UiGen::genFormNavigateBack();
-    if (text.isEmpty())
+    const GenAnswer answer = UiGen::genFormNavigateBack();
+    if (answer.isEmpty())
         return true;
     if (shown(context))
-        GenCommand::manageGoBack(context, text, std::move(onConfirmed));
+        answer.manageGoBack(context, std::move(onConfirmed));
     return false;
 }
 
@@ -59,9 +59,9 @@ QCoro::Task<bool> FormActions::validate(ScreenContext context, GenControlPtr con
         co_return false;
     if (control->validate) {
         auto pending = control->validate(controls, context);
-        const QString answer = co_await pending;
-        const QString message = GenCommand::parseValidateText(answer, onCommand, control, objectId);
-        showRemainder(context, message);
+        const GenAnswer answer = co_await pending;
+        answer.deliver(onCommand, control, objectId);
+        showRemainder(context, answer.message);
     }
     co_return true;
 }
@@ -83,7 +83,7 @@ QCoro::Task<qint64> FormActions::save(ScreenContext context, GenFormArguments ar
     if (id == 0)
         showError(context, UiGen::genLastError(arguments.tableName));
     else if (goBackToList)
-        context->close(QStringLiteral("REFRESH"));
+        context->close(QString(kResultRefresh));
     co_return id;
 }
 
@@ -96,9 +96,9 @@ QCoro::Task<> FormActions::deleteRecord(ScreenContext context, QString tableName
     if (result == 0)
         showError(context, UiGen::genLastError(tableName));
     else if (goBack)
-        context->close(QStringLiteral("REFRESH"));
+        context->close(QString(kResultRefresh));
     else if (onCommand)
-        onCommand(-1, GenCommand::goBack, nullptr);
+        onCommand(-1, GenCommandKind::goBack, nullptr);
 }
 
 QCoro::Task<> FormActions::edit(ScreenContext context, GenFormArguments arguments, GenOnCommand onCommand) {
@@ -117,8 +117,8 @@ QCoro::Task<> FormActions::edit(ScreenContext context, GenFormArguments argument
     next.showTitleBar = true;
     auto pushed = context->push(QString(kRouteGenForm), RouteArguments(next));
     const QVariant result = co_await pushed;
-    if (result.toString() == GenCommand::refresh && shown(context) && onCommand)
-        onCommand(arguments.objectId, QString(), nullptr);
+    if (result.toString() == kResultRefresh && shown(context) && onCommand)
+        onCommand(arguments.objectId, GenCommandKind::recordSaved, nullptr);
 }
 
 QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls controls, GenControlPtr control,
@@ -128,7 +128,7 @@ QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls cont
         co_return;
     if (control->buttonType == GenButtonType::subForm) {
         qint64 id = objectId;
-        if (objectId == 0 || GenCommand::hasChanges(controls)) {
+        if (objectId == 0 || GenControl::hasChanges(controls)) {
             const SaveTurn turn(context);
             if (!turn.granted)
                 co_return;
@@ -139,7 +139,7 @@ QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls cont
             co_return;
         if (id != 0) {
             if (onCommand)
-                onCommand(id, QString(), nullptr);
+                onCommand(id, GenCommandKind::recordSaved, nullptr);
             auto titling = UiGen::genFormGetTitle(objectId, arguments.parentId, arguments.parentTableName,
                                                   arguments.tableName);
             const QString title = co_await titling;
@@ -211,8 +211,9 @@ QCoro::Task<> FormActions::openChildTable(ScreenContext context, GenControls con
                                           qint64 objectId) {
     if (control->buttonType == GenButtonType::childTable && control->validate) {
         auto pending = control->validate(controls, context);
-        const QString answer = co_await pending;
-        showRemainder(context, GenCommand::parseValidateText(answer, onCommand, control));
+        const GenAnswer answer = co_await pending;
+        answer.deliver(onCommand, control);
+        showRemainder(context, answer.message);
         if (!shown(context))
             co_return;
     }
@@ -233,7 +234,7 @@ QCoro::Task<> FormActions::openChildTable(ScreenContext context, GenControls con
     if (id == 0 || !shown(context))
         co_return;
     if (onCommand)
-        onCommand(id, QString(), nullptr);
+        onCommand(id, GenCommandKind::recordSaved, nullptr);
     list.parentTableName = arguments.tableName;
     list.parentId = id;
     auto pushed = context->push(QString(kRouteGenList), RouteArguments(list));

@@ -78,7 +78,7 @@ GenCardWidget::GenCardWidget(Inputs inputs, QWidget *parent) : QWidget(parent), 
         in.isListContext = m_inputs.isListContext;
         in.isCompact = true;
         in.maxWidth = m_inputs.maxWidth;
-        in.onCommand = [self](const GenControls &, qint64 id, const QString &command) {
+        in.onCommand = [self](qint64 id, const GenCommand &command) {
             if (self)
                 self->commandFromColumn(id, command);
         };
@@ -142,8 +142,8 @@ QList<int> GenCardWidget::columnWidths() const {
     return widths;
 }
 
-void GenCardWidget::commandFromColumn(qint64 id, const QString &command) {
-    if (command == GenCommand::updateSingleGenCard)
+void GenCardWidget::commandFromColumn(qint64 id, const GenCommand &command) {
+    if (command.kind == GenCommandKind::updateSingleGenCard)
         onTap();
     if (m_inputs.onCommand)
         m_inputs.onCommand(id, command);
@@ -195,8 +195,8 @@ QCoro::Task<> GenCardWidget::onNextForm(QPointer<GenCardWidget> self) {
     form.showTitleBar = true;
     auto pushed = in.screen->push(QString(kRouteGenForm), RouteArguments(form));
     const QVariant result = co_await pushed;
-    if (result.toString() == GenCommand::refresh && in.onCommand)
-        in.onCommand(id, GenCommand::refreshGenCards);
+    if (result.toString() == kResultRefresh && in.onCommand)
+        in.onCommand(id, GenCommandKind::refreshGenCards);
 }
 
 void GenCardWidget::keyPressEvent(QKeyEvent *event) {

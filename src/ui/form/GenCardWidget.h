@@ -3,6 +3,7 @@
 #include "form/FormState.h"
 #include "generator/GenArguments.h"
 #include "generator/GenCard.h"
+#include "generator/GenCommand.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -26,7 +27,7 @@ public:
         bool isEmbedded = false;
         bool isSelected = false;
         // The list's command handler: the id and the command.
-        std::function<void(qint64 id, const QString &command)> onCommand;
+        std::function<void(qint64 id, const GenCommand &command)> onCommand;
         GenControlPtr ownerControl;
         GenCard card;
         bool isLast = false;
@@ -68,7 +69,7 @@ protected:
 
 private:
     static QCoro::Task<> onNextForm(QPointer<GenCardWidget> self);
-    void commandFromColumn(qint64 id, const QString &command);
+    void commandFromColumn(qint64 id, const GenCommand &command);
     void showFocus();
 
     Inputs m_inputs;

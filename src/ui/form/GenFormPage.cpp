@@ -33,8 +33,8 @@ GenFormPage::GenFormPage(RouteSettings settings, QWidget *parent)
 
 GenOnCommand GenFormPage::onCommand() {
     QPointer<GenFormPage> self(this);
-    return [self](qint64 id, const QString &command, const GenControlPtr &control) {
-        UiTask::start(self ? self->host() : nullptr, updateObjectId(self, id, command, control));
+    return [self](qint64 id, const GenCommand &command, const GenControlPtr &control) {
+        UiTask::start(self ? self->host() : nullptr, runCommand(self, id, command, control));
     };
 }
 
@@ -71,37 +71,45 @@ QCoro::Task<> GenFormPage::fetchControls(QPointer<GenFormPage> self, bool reload
     self->scheduleBuild(reloadControls ? Rebuild::reload : Rebuild::keep);
 }
 
-QCoro::Task<qint64> GenFormPage::updateObjectId(QPointer<GenFormPage> self, qint64 id, QString command,
-                                                GenControlPtr control) {
+QCoro::Task<qint64> GenFormPage::saveInPlace(QPointer<GenFormPage> self) {
     if (!self || self->isClosed() || !self->m_args)
         co_return 0;
-    if (command == GenCommand::goBackRefresh) {
-        self->host()->close(QStringLiteral("REFRESH"));
-    } else if (command == GenCommand::dropdown) {
-    } else if (command == GenCommand::save) {
-        const ScreenContext context = self->host();
-        auto saving =
-            FormActions::save(context, *self->m_args, self->m_formControls, self->m_formState, false);
-        const qint64 saved = co_await saving;
-        co_return saved;
-    } else if (command == GenCommand::updateControls) {
+    auto saving =
+        FormActions::save(self->host(), *self->m_args, self->m_formControls, self->m_formState, false);
+    const qint64 saved = co_await saving;
+    co_return saved;
+}
+
+QCoro::Task<> GenFormPage::runCommand(QPointer<GenFormPage> self, qint64 id, GenCommand command,
+                                      GenControlPtr control) {
+    if (!self || self->isClosed() || !self->m_args)
+        co_return;
+    switch (command.kind) {
+    case GenCommandKind::goBackRefresh:
+        self->host()->close(QString(kResultRefresh));
+        break;
+    case GenCommandKind::updateControls:
+    case GenCommandKind::refresh:
         self->scheduleBuild();
-    } else if (command.contains(GenCommand::focus)) {
-        const qsizetype equals = command.indexOf(GenCommand::focusSeparator);
-        self->m_focusField = equals >= 0 ? command.mid(equals + 1) : QString();
+        break;
+    case GenCommandKind::focus:
+        self->m_focusField = command.fieldName;
         self->scheduleBuild(Rebuild::focus);
-    } else if (command == GenCommand::closeForm) {
+        break;
+    case GenCommandKind::closeForm:
         if (self->navigateBackForPageFunc() && self && !self->isClosed())
             self->host()->close(QVariant());
-    } else if (command == GenCommand::refresh) {
-        self->scheduleBuild();
-    } else if (command == GenCommand::refreshGenCards) {
+        break;
+    case GenCommandKind::refreshGenCards: {
         auto reloading = fetchControls(self, true);
         co_await reloading;
-    } else {
+        break;
+    }
+    case GenCommandKind::recordSaved: {
+        // The form now edits that record (a new one was saved, or a form opened from here saved it).
         GenFormArguments next;
         next.objectId = id;
-        next.lastCommand = command;
+        next.lastCommand = QString();
         next.sourceControl = control;
         next.title = self->m_args->title;
         next.tableName = self->m_args->tableName;
@@ -111,12 +119,12 @@ QCoro::Task<qint64> GenFormPage::updateObjectId(QPointer<GenFormPage> self, qint
         next.showTitleBar = true;
         self->m_args = next;
         self->scheduleBuild();
-        if (!command.isEmpty()) {
-            auto reloading = fetchControls(self, true);
-            co_await reloading;
-        }
+        break;
     }
-    co_return 0;
+    default:
+        // The list and card commands, and the dropdown's report, mean nothing to a form.
+        break;
+    }
 }
 
 bool GenFormPage::navigateBackForPageFunc() {
@@ -210,7 +218,7 @@ QWidget *GenFormPage::makeContent(const GenFormArguments &a, const GenProperty &
     context.controls = m_formControls;
     context.onCommand = onCommand();
     QPointer<GenFormPage> self(this);
-    context.saveForm = [self] { return updateObjectId(self, -1, GenCommand::save, nullptr); };
+    context.saveForm = [self] { return saveInPlace(self); };
     context.maxWidth = property.maxWidth;
     m_controlsColumn = new ControlsColumn(context, m_focusField, content);
     column->addWidget(m_controlsColumn);
@@ -313,7 +321,7 @@ void GenFormPage::resizeEvent(QResizeEvent *event) {
 bool GenFormPage::onKey(PageKey key) {
     const bool leaving = key == PageKey::back && m_bar && m_bar->inputs().canPop && m_bar->inputs().onBack &&
                          !(m_scaffold && m_scaffold->isDrawerOpen());
-    if (leaving && GenCommand::hasChanges(m_formControls)) {
+    if (leaving && GenControl::hasChanges(m_formControls)) {
         QPointer<GenFormPage> self(this);
         host()->showQuestion(TS::l(QStringLiteral("Leave this form without saving the changes?")), [self] {
             if (self && self->m_bar && !self->isClosed())

@@ -40,8 +40,11 @@ public:
     void onEnvironmentChanged() override;
     // The callback handed to the layout and the buttons.
     GenOnCommand onCommand();
-    static QCoro::Task<qint64> updateObjectId(QPointer<GenFormPage> self, qint64 id, QString command,
-                                              GenControlPtr control);
+    // What the page does with a command of its views.
+    static QCoro::Task<> runCommand(QPointer<GenFormPage> self, qint64 id, GenCommand command,
+                                    GenControlPtr control);
+    // Saves the form without leaving it: the saved record's id, 0 when nothing was saved.
+    static QCoro::Task<qint64> saveInPlace(QPointer<GenFormPage> self);
     static QCoro::Task<> fetchControls(QPointer<GenFormPage> self, bool reloadControls = false);
     // Whether the page may be left now; a confirmation later closes it.
     bool navigateBackForPageFunc();

@@ -115,7 +115,7 @@ void GenListPage::restartList() {
     GenListWidget::Inputs inputs;
     inputs.screen = host();
     inputs.arguments = m_args;
-    inputs.onCommand = [self](qint64 id, const QString &command) {
+    inputs.onCommand = [self](qint64 id, const GenCommand &command) {
         if (self)
             self->listCommand(id, command);
     };
@@ -127,13 +127,13 @@ void GenListPage::restartList() {
     emit listStarted();
 }
 
-void GenListPage::listCommand(qint64, const QString &command) {
-    if (command == GenCommand::closeForm) {
+void GenListPage::listCommand(qint64, const GenCommand &command) {
+    if (command.kind == GenCommandKind::closeForm) {
         if (!isClosed())
             host()->close(QVariant());
         return;
     }
-    if (command.isEmpty() || command.contains(GenCommand::updateSingleGenCard))
+    if (command.kind == GenCommandKind::recordSaved || command.kind == GenCommandKind::updateSingleGenCard)
         return;
     // Scheduled: the command may come from a view of the list that the restart removes.
     QPointer<GenListPage> self(this);
@@ -143,7 +143,7 @@ void GenListPage::listCommand(qint64, const QString &command) {
             if (!self || self->isClosed())
                 return;
             self->restartList();
-            if (command == GenCommand::refreshPage)
+            if (command.kind == GenCommandKind::refreshPage)
                 UiTask::start(self->host(), fetchTitle(self));
         },
         Qt::QueuedConnection);

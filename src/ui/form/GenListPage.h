@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generator/GenCommand.h"
 #include "shell/Page.h"
 
 #include <QCoro/QCoroTask>
@@ -44,7 +45,7 @@ protected:
 
 private:
     void restartList();
-    void listCommand(qint64 id, const QString &command);
+    void listCommand(qint64 id, const GenCommand &command);
     void makeTitleBar(const QString &title);
     void applyWidths();
 

@@ -246,7 +246,7 @@ void GenListWidget::showFirstControls() {
     in.formKey = m_formState;
     in.isSelect = m_inputs.arguments.isSelect;
     in.maxWidth = m_inputs.maxWidth;
-    in.onCommand = [self](const GenControls &, qint64 id, const QString &command) {
+    in.onCommand = [self](qint64 id, const GenCommand &command) {
         if (self)
             self->listCommand(id, command);
     };
@@ -260,11 +260,12 @@ void GenListWidget::showFirstControls() {
         m_firstControlsView->column()->applyWidths(availableWidth(m_screenWidth, m_phone, m_inputs.maxWidth));
 }
 
-void GenListWidget::listCommand(qint64 id, const QString &command) {
-    if (command == GenCommand::refreshList || command == GenCommand::refresh)
+void GenListWidget::listCommand(qint64 id, const GenCommand &command) {
+    using K = GenCommandKind;
+    if (command.kind == K::refreshList || command.kind == K::refresh)
         UiTask::start(m_inputs.screen, fetchCards(this, searchText(), 0));
-    else if ((command == GenCommand::refreshAll || command == GenCommand::refreshGenCards ||
-              command == GenCommand::refreshPage) &&
+    else if ((command.kind == K::refreshAll || command.kind == K::refreshGenCards ||
+              command.kind == K::refreshPage) &&
              m_inputs.onCommand)
         m_inputs.onCommand(id, command);
 }
@@ -278,17 +279,17 @@ void GenListWidget::onFilterChanged(const GenControlPtr &control) {
     QPointer<GenListWidget> self(this);
     const auto run = [](QPointer<GenListWidget> list, GenControlPtr changed) -> QCoro::Task<> {
         auto validating = changed->validate(list->m_firstControls, list->m_inputs.screen);
-        const QString answer = co_await validating;
+        const GenAnswer answer = co_await validating;
         if (!list)
             co_return;
-        const QString rest = GenCommand::parseValidateText(
-            answer,
-            [list](qint64 id, const QString &command, const GenControlPtr &) {
+        answer.deliver(
+            [list](qint64 id, const GenCommand &command, const GenControlPtr &) {
                 if (list)
                     list->listCommand(id, command);
             },
             changed);
-        if (rest == GenCommand::refresh || rest == GenCommand::updateControls) {
+        // A filter that changed what the list holds asks for its controls anew: the cards follow.
+        if (list && answer.has(GenCommandKind::updateControls)) {
             auto fetching = fetchCards(list, list->searchText(), 0);
             co_await fetching;
         }
@@ -314,7 +315,7 @@ QCoro::Task<> GenListWidget::addRecord(QPointer<GenListWidget> self) {
             co_return;
         // The form now edits that record (it may lay this list out anew: only the page is used below).
         if (in.onCommand)
-            in.onCommand(saved, QString());
+            in.onCommand(saved, GenCommandKind::recordSaved);
         parentId = owner->parentId != 0 ? owner->parentId : saved;
     }
     auto titling = UiGen::genFormGetTitle(0, parentId, a.parentTableName, a.tableName);
@@ -332,7 +333,7 @@ QCoro::Task<> GenListWidget::addRecord(QPointer<GenListWidget> self) {
     form.showTitleBar = true;
     auto pushed = in.screen->push(QString(kRouteGenForm), RouteArguments(form));
     const QVariant result = co_await pushed;
-    if (self && result.toString() == GenCommand::refresh) {
+    if (self && result.toString() == kResultRefresh) {
         auto fetching = fetchCards(self, self->searchText(), 0);
         co_await fetching;
     }
@@ -368,7 +369,7 @@ void GenListWidget::showCards() {
         in.formKey = m_formState;
         in.isEmbedded = m_inputs.isEmbedded;
         in.isSelected = m_cards[i].id == m_inputs.selectedId;
-        in.onCommand = [self](qint64 id, const QString &command) {
+        in.onCommand = [self](qint64 id, const GenCommand &command) {
             if (self && self->m_inputs.onCommand)
                 self->m_inputs.onCommand(id, command);
         };

@@ -3,6 +3,7 @@
 #include "form/FormState.h"
 #include "generator/GenArguments.h"
 #include "generator/GenCard.h"
+#include "generator/GenCommand.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -26,7 +27,7 @@ public:
         ScreenContext screen;
         GenListArguments arguments;
         // The owner's command handler (CLOSE_FORM, restarts): the id and the command.
-        std::function<void(qint64 id, const QString &command)> onCommand;
+        std::function<void(qint64 id, const GenCommand &command)> onCommand;
         GenControlPtr ownerControl; // the list control of a form that embeds the list; may be null
         // The owning form's save, which an embedded list asks for before it adds a record.
         std::function<QCoro::Task<qint64>()> saveOwner;
@@ -65,7 +66,7 @@ protected:
 
 private:
     QString tableName() const;
-    void listCommand(qint64 id, const QString &command);
+    void listCommand(qint64 id, const GenCommand &command);
     void onFilterChanged(const GenControlPtr &control);
     void showFirstControls();
     void showCards();
