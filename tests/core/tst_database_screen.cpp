@@ -99,8 +99,7 @@ private slots:
         const qint64 before = LocalStoreService::get().collection<AdminServer>().count();
         const GenControls c = newServerForm(QStringLiteral("refused"));
         set(c, field, value);
-        QCOMPARE(waitForTask(m_servers->genFormSave(c, 0, 0)), 0);
-        QCOMPARE(m_servers->lastError, message);
+        QCOMPARE(waitForTask(m_servers->genFormSave(c, 0, 0)), GenResult::failed(message));
         QCOMPARE(LocalStoreService::get().collection<AdminServer>().count(), before);
     }
 
@@ -108,8 +107,9 @@ private slots:
         const AdminReseller reseller = all<AdminReseller>().first();
         const GenControls c = newServerForm(QStringLiteral("sql-new"));
         QVERIFY(Field::getControl(c, QStringLiteral("password"))->isPassword);
-        const qint64 sqlId = waitForTask(m_servers->genFormSave(c, 0, 0));
-        QVERIFY2(sqlId > 0, qPrintable(m_servers->lastError));
+        const GenResult saved = waitForTask(m_servers->genFormSave(c, 0, 0));
+        const qint64 sqlId = saved.id;
+        QVERIFY2(sqlId > 0, qPrintable(saved.error));
         const AdminServer server = *UiGenServer::getAdminServer(sqlId);
         QCOMPARE(server.resellerId, reseller.resellerId);
         QCOMPARE(server.password, QStringLiteral("s3cret-server"));
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(waitForTask(m_servers->genListGetTitle(reseller.externalIntId, QString())),
                  QStringLiteral("servers of ") + reseller.name);
 
-        QCOMPARE(waitForTask(m_servers->genFormDelete(sqlId)), 1);
+        QCOMPARE(waitForTask(m_servers->genFormDelete(sqlId)).id, 1);
         QVERIFY(UiGenServer::findRecord(sqlId)->deleted);
         const GenControls gone = waitForTask(m_servers->genFormGetControls(sqlId, 0, QString()));
         QCOMPARE(gone.size(), 1);
@@ -139,10 +139,10 @@ private slots:
             gone.first()->label,
             QStringLiteral("ERROR UiGenServer.genFormGetControls: the server externalIntId %1 does not exist")
                 .arg(sqlId));
-        QCOMPARE(waitForTask(m_servers->genFormDelete(sqlId)), 0);
-        QCOMPARE(
-            m_servers->lastError,
-            QStringLiteral("ERROR: UiGenServer.genFormDelete server externalIntId %1 not found").arg(sqlId));
+        QCOMPARE(waitForTask(m_servers->genFormDelete(sqlId)),
+                 GenResult::failed(
+                     QStringLiteral("ERROR: UiGenServer.genFormDelete server externalIntId %1 not found")
+                         .arg(sqlId)));
     }
 
     // A card shows the connection string, but never a password written in it.
@@ -262,8 +262,8 @@ private slots:
         set(c, QStringLiteral("db.connectionString"), connection);
         set(c, QStringLiteral("db.password"), password);
         set(c, QStringLiteral("db.initialCatalog"), catalog);
-        QCOMPARE(waitForTask(m_databases->genFormSave(c, 0, all<AdminCompany>().first().externalIntId)), 0);
-        QCOMPARE(m_databases->lastError, message);
+        QCOMPARE(waitForTask(m_databases->genFormSave(c, 0, all<AdminCompany>().first().externalIntId)),
+                 GenResult::failed(message));
         QCOMPARE(LocalStoreService::get().collection<AdminDatabase>().count(), before);
     }
 
@@ -272,8 +272,9 @@ private slots:
         const GenControls c = newDatabaseForm(QStringLiteral("Shop till"), QStringLiteral("local-only"));
         set(c, QStringLiteral("db.connectionString"), QStringLiteral("left over"));
         set(c, QStringLiteral("popupModules"), QStringLiteral("K,Z"));
-        const qint64 sqlId = waitForTask(m_databases->genFormSave(c, 0, company.externalIntId));
-        QVERIFY2(sqlId > 0, qPrintable(m_databases->lastError));
+        const GenResult saved = waitForTask(m_databases->genFormSave(c, 0, company.externalIntId));
+        const qint64 sqlId = saved.id;
+        QVERIFY2(sqlId > 0, qPrintable(saved.error));
         const AdminDatabase database = *UiGenDatabase::findRecord(sqlId);
         QCOMPARE(database.serverId, 1);
         QCOMPARE(database.connectionString, QString());
@@ -292,9 +293,10 @@ private slots:
         const GenControls c = newDatabaseForm(QStringLiteral("Head office"), QStringLiteral("sql-server"));
         set(c, QStringLiteral("db.server"), QString::number(server.externalIntId));
         set(c, QStringLiteral("db.initialCatalog"), QStringLiteral("HQ_2026"));
-        const qint64 sqlId =
+        const GenResult saved =
             waitForTask(m_databases->genFormSave(c, 0, all<AdminCompany>().first().externalIntId));
-        QVERIFY2(sqlId > 0, qPrintable(m_databases->lastError));
+        const qint64 sqlId = saved.id;
+        QVERIFY2(sqlId > 0, qPrintable(saved.error));
         QCOMPARE(UiGenDatabase::findRecord(sqlId)->serverId, server.externalIntId);
 
         // Listed below its server, whose name ends the title; the card names the server.
@@ -334,7 +336,7 @@ private slots:
             QVERIFY(texts(c).contains(QStringLiteral("Select the users who can access the database")));
             QCOMPARE(Field::getControl(c, field)->label, users.first().login);
             set(c, field, access);
-            QCOMPARE(waitForTask(m_databases->genFormSave(c, database.externalIntId, 0)),
+            QCOMPARE(waitForTask(m_databases->genFormSave(c, database.externalIntId, 0)).id,
                      database.externalIntId);
             QCOMPARE(UiGenUser::databasesOf(users.first().externalIntId).contains(database.externalIntId),
                      access);

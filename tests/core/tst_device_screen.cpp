@@ -79,7 +79,7 @@ private slots:
         QVERIFY(Field::getControl(controls, QStringLiteral("identifier"))->isReadOnly);
         QVERIFY(Field::getControl(controls, QStringLiteral("prefixId"))->isReadOnly);
         Field::stringSet(controls, QStringLiteral("Front desk"), QStringLiteral("name"));
-        QCOMPARE(waitForTask(screen.genFormSave(controls, found->externalIntId, found->companyId)),
+        QCOMPARE(waitForTask(screen.genFormSave(controls, found->externalIntId, found->companyId)).id,
                  found->externalIntId);
         QVERIFY(BackgroundWorker::waitForAll());
         const AdminDevice renamed = *UiGenDevice::findRecord(found->externalIntId);
@@ -103,11 +103,11 @@ private slots:
         QCOMPARE(add.first()->label,
                  QStringLiteral("You cannot add a device manually. It's done automatically "
                                 "when the device initialize it's access"));
-        QCOMPARE(waitForTask(screen.genFormSave(add, 0, 9100)), 0);
-        QCOMPARE(screen.lastError, QStringLiteral("You cannot add manually a device"));
+        QCOMPARE(waitForTask(screen.genFormSave(add, 0, 9100)),
+                 GenResult::failed(QStringLiteral("You cannot add manually a device")));
         const AdminDevice till = device(9201, 9100, QStringLiteral("Till"));
-        QCOMPARE(waitForTask(screen.genFormDelete(till.externalIntId)), 0);
-        QCOMPARE(screen.lastError, QStringLiteral("You cannot delete the device"));
+        QCOMPARE(waitForTask(screen.genFormDelete(till.externalIntId)),
+                 GenResult::failed(QStringLiteral("You cannot delete the device")));
         QVERIFY(!UiGenDevice::findRecord(9201)->deleted);
     }
 
@@ -125,8 +125,8 @@ private slots:
         device(9201, 9100, QStringLiteral("Till"));
         GenControls controls{
             Field::stringControl(QStringLiteral("name"), QStringLiteral("Name"), 50, "Renamed")};
-        QCOMPARE(waitForTask(screen.genFormSave(controls, deviceId, parentId)), 0);
-        QTEST(screen.lastError, "message");
+        QFETCH(QString, message);
+        QCOMPARE(waitForTask(screen.genFormSave(controls, deviceId, parentId)), GenResult::failed(message));
         QCOMPARE(UiGenDevice::findRecord(9201)->name, QStringLiteral("Till"));
     }
 

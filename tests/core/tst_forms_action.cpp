@@ -21,9 +21,11 @@ public:
         timer.setSingleShot(true);
         timer.start(5);
         co_await timer;
-        lastError = QStringLiteral("ran");
+        ran = true;
         co_return GenAnswer::say(m_tag + QStringLiteral(" with %1 controls").arg(controls.size()));
     }
+
+    bool ran = false;
 
 private:
     QString m_tag = QStringLiteral("fresh");
@@ -73,7 +75,7 @@ private slots:
                 .message;
         QTEST(answer, "answer");
         if (last)
-            QCOMPARE(last->lastError, QStringLiteral("ran"));
+            QVERIFY(last->ran);
     }
 
     void boundActionKeepsItsDefinitionWhileItWaits() {

@@ -1,7 +1,6 @@
 #include "RecordingUiHost.h"
 #include "base/TaskWait.h"
 #include "generator/GenListForm.h"
-#include "generator/UiGen.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -20,10 +19,9 @@ public:
         calls << QStringLiteral("display %1").arg(objectId);
         co_return dropdownDisplay;
     }
-    QCoro::Task<qint64> genFormSave(GenControls controls, qint64 objectId, qint64 parentId) override {
+    QCoro::Task<GenResult> genFormSave(GenControls controls, qint64 objectId, qint64 parentId) override {
         calls << QStringLiteral("save %1 %2 %3").arg(controls.size()).arg(objectId).arg(parentId);
-        lastError = QStringLiteral("Name is required");
-        co_return 0;
+        co_return GenResult::failed(QStringLiteral("Name is required"));
     }
     QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName) override {
         co_return QStringLiteral("%1/%2/%3").arg(objectId).arg(parentId).arg(parentTableName);
@@ -55,8 +53,8 @@ class TestFormsRegistry : public QObject {
 private slots:
     void init() { GenListForm::clearRegisteredAll(); }
     void unregisteredNameGetsTheDefaultDefinition();
-    void defaultDefinitionLosesItsLastError();
-    void registeredDefinitionKeepsItsLastError();
+    void defaultDefinitionSaysWhyItCannotSave();
+    void registeredDefinitionSaysWhyItCannotDelete();
     void laterRegistrationReplacesEarlier();
     void clearRegisteredAllForgetsDefinitions();
     void searchCode_data();
@@ -66,47 +64,50 @@ private slots:
 };
 
 void TestFormsRegistry::unregisteredNameGetsTheDefaultDefinition() {
-    verifyRedText(waitForTask(UiGen::genFormGetControls(0, 0, QString(), "Nothing")),
+    const GenListFormPtr nothing = GenListForm::get("Nothing");
+    verifyRedText(waitForTask(nothing->genFormGetControls(0, 0, QString())),
                   "Nothing.genFormGetControls not implemented");
-    const GenProperty property = UiGen::genGetProperty("Nothing");
+    const GenProperty property = nothing->genGetProperty();
     QVERIFY(property.hasSearch && property.canAdd && property.canDelete && property.canSave);
     QCOMPARE(property.maxWidth, 1000.0);
     QVERIFY(!property.backgroundColors.has_value());
-    QCOMPARE(waitForTask(UiGen::genListGetTitle(0, QString(), "Nothing")), QString("Nothing"));
-    QCOMPARE(waitForTask(UiGen::genFormGetTitle(1, 0, QString(), "Nothing")), QString("Nothing"));
-    QVERIFY(waitForTask(UiGen::genListFirstControls("Nothing")).isEmpty());
+    QCOMPARE(waitForTask(nothing->genListGetTitle(0, QString())), QString("Nothing"));
+    QCOMPARE(waitForTask(nothing->genFormGetTitle(1, 0, QString())), QString("Nothing"));
+    QVERIFY(waitForTask(nothing->genListFirstControls()).isEmpty());
+    // Leaving is always allowed.
+    QVERIFY(nothing->genFormNavigateBack().isEmpty());
+    QVERIFY(nothing->genListNavigateBack().isEmpty());
 
-    const QList<GenCard> cards =
-        waitForTask(UiGen::genListGetCards({}, 20, QString(), 0, 0, QString(), "Nothing"));
+    const QList<GenCard> cards = waitForTask(nothing->genListGetCards({}, QString(), 0, 0, QString()));
     QCOMPARE(cards.size(), 1);
     QCOMPARE(cards.first().id, 0);
     QCOMPARE(cards.first().columns.size(), 1);
     QCOMPARE(cards.first().columns.first().width, 100);
     QCOMPARE(cards.first().columns.first().widthType, WidthType::variablePercentage);
     verifyRedText(cards.first().columns.first().controls, "Nothing.genListGetCards not implemented");
-    verifyRedText(waitForTask(UiGen::genListGetCard(3, 0, "Nothing")).columns.first().controls,
+    verifyRedText(waitForTask(nothing->genListGetCard(3, 0)).columns.first().controls,
                   "Nothing.genListGetCard not implemented");
-    QCOMPARE(waitForTask(UiGen::genGetDropdownDisplay(3, "Nothing")),
+    QCOMPARE(waitForTask(nothing->genGetDropdownDisplay(3)),
              QString("Nothing.genGetDropdownDisplay not implemented"));
-    QCOMPARE(waitForTask(UiGen::genFormDelete(3, "Nothing")), 0);
+    QCOMPARE(waitForTask(nothing->genFormDelete(3)).id, 0);
 }
 
-void TestFormsRegistry::defaultDefinitionLosesItsLastError() {
-    QCOMPARE(waitForTask(UiGen::genFormSave({}, 0, 0, "Nothing")), 0);
-    QCOMPARE(UiGen::genLastError("Nothing"), QString());
-    // The default definition itself does record the reason; it is just not kept.
-    auto unstored = GenListForm::get("Nothing");
-    QCOMPARE(waitForTask(unstored->genFormSave({}, 0, 0)), 0);
-    QCOMPARE(unstored->lastError, QString("Nothing.genFormSave not implemented"));
-    QCOMPARE(GenListForm::get("Nothing")->lastError, QString());
+void TestFormsRegistry::defaultDefinitionSaysWhyItCannotSave() {
+    // The reason travels with the answer: nothing is left behind in a definition.
+    QCOMPARE(waitForTask(GenListForm::get("Nothing")->genFormSave({}, 0, 0)),
+             GenResult::failed("Nothing.genFormSave not implemented"));
+    // A default definition is made anew for every look-up, never stored.
+    QVERIFY(GenListForm::get("Nothing") != GenListForm::get("Nothing"));
 }
 
-void TestFormsRegistry::registeredDefinitionKeepsItsLastError() {
-    GenListForm::registerForm(std::make_shared<GenListForm>("AdminServer"));
-    QCOMPARE(waitForTask(UiGen::genFormDelete(5, "AdminServer")), 0);
-    QCOMPARE(UiGen::genLastError("AdminServer"), QString("AdminServer.genFormDelete not implemented"));
+void TestFormsRegistry::registeredDefinitionSaysWhyItCannotDelete() {
+    const auto server = std::make_shared<GenListForm>("AdminServer");
+    GenListForm::registerForm(server);
+    QCOMPARE(GenListForm::get("AdminServer"), server);
+    QCOMPARE(waitForTask(GenListForm::get("AdminServer")->genFormDelete(5)),
+             GenResult::failed("AdminServer.genFormDelete not implemented"));
     // Names are case-sensitive.
-    QCOMPARE(UiGen::genLastError("adminserver"), QString());
+    QVERIFY(GenListForm::get("adminserver") != server);
 }
 
 void TestFormsRegistry::laterRegistrationReplacesEarlier() {
@@ -116,9 +117,9 @@ void TestFormsRegistry::laterRegistrationReplacesEarlier() {
     second->backgroundColors = std::array<GenColor, 2>{0xFF00579B, 0xFF00AEFF};
     GenListForm::registerForm(first);
     GenListForm::registerForm(second);
-    QCOMPARE(waitForTask(UiGen::genGetDropdownDisplay(1, "AdminUser")), QString("U2 - Second"));
+    QCOMPARE(waitForTask(GenListForm::get("AdminUser")->genGetDropdownDisplay(1)), QString("U2 - Second"));
     QVERIFY(first->calls.isEmpty());
-    const GenProperty property = UiGen::genGetProperty("AdminUser");
+    const GenProperty property = GenListForm::get("AdminUser")->genGetProperty();
     QVERIFY(!property.canDelete);
     QCOMPARE(property.backgroundColors, second->backgroundColors);
 }
@@ -126,7 +127,7 @@ void TestFormsRegistry::laterRegistrationReplacesEarlier() {
 void TestFormsRegistry::clearRegisteredAllForgetsDefinitions() {
     GenListForm::registerForm(std::make_shared<FakeForm>("AdminUser", "U1 - First"));
     GenListForm::clearRegisteredAll();
-    QCOMPARE(waitForTask(UiGen::genGetDropdownDisplay(1, "AdminUser")),
+    QCOMPARE(waitForTask(GenListForm::get("AdminUser")->genGetDropdownDisplay(1)),
              QString("AdminUser.genGetDropdownDisplay not implemented"));
 }
 
@@ -149,21 +150,20 @@ void TestFormsRegistry::searchCode() {
     QFETCH(QString, display);
     QFETCH(QString, expected);
     GenListForm::registerForm(std::make_shared<FakeForm>("AdminCompany", display));
-    QCOMPARE(waitForTask(UiGen::genGetSearchCode(7, "AdminCompany")), expected);
+    QCOMPARE(waitForTask(GenListForm::get("AdminCompany")->genGetSearchCode(7)), expected);
 }
 
 void TestFormsRegistry::controllerPassesArgumentsInOrder() {
     auto form = std::make_shared<FakeForm>("AdminDatabase");
     GenListForm::registerForm(form);
+    const GenListFormPtr registered = GenListForm::get("AdminDatabase");
     const GenControls controls{GenControl::textField("a", "", "A"), GenControl::textField("b", "", "B")};
-    QCOMPARE(waitForTask(UiGen::genFormSave(controls, 11, 22, "AdminDatabase")), 0);
-    QCOMPARE(UiGen::genLastError("AdminDatabase"), QString("Name is required"));
-    QCOMPARE(waitForTask(UiGen::genFormGetTitle(1, 2, "AdminCompany", "AdminDatabase")),
-             QString("1/2/AdminCompany"));
-    waitForTask(UiGen::genListGetCards(controls, 20, "acme", 40, 9, "AdminServer", "AdminDatabase"));
+    QCOMPARE(waitForTask(registered->genFormSave(controls, 11, 22)), GenResult::failed("Name is required"));
+    QCOMPARE(waitForTask(registered->genFormGetTitle(1, 2, "AdminCompany")), QString("1/2/AdminCompany"));
+    waitForTask(registered->genListGetCards(controls, "acme", 40, 9, "AdminServer"));
     QCOMPARE(form->calls, QStringList({"save 2 11 22", "cards 2 acme 40 9 AdminServer"}));
     // Unregistered-name search code reports its own operation.
-    QCOMPARE(waitForTask(UiGen::genGetSearchCode(1, "Nothing")),
+    QCOMPARE(waitForTask(GenListForm::get("Nothing")->genGetSearchCode(1)),
              QString("Nothing.genGetSearchCode not implemented"));
 }
 

@@ -192,7 +192,6 @@ private slots:
         const GenControls form = waitForTask(screen.genFormGetControls(id, 0, QString()));
         QCOMPARE(form.size(), 1);
         QTEST(form.first()->label, "message");
-        QTEST(screen.lastError, "message");
         QVERIFY(!screen.genGetProperty().canSave);
         QVERIFY(!screen.genGetProperty().canDelete);
         QCOMPARE(waitForTask(screen.genListGetCard(12345, 0)).id, 0);

@@ -18,7 +18,7 @@ class TestResellerScreen : public QObject {
     std::shared_ptr<UiGenReseller> m_screen;
 
     GenControls newResellerForm(const QString &name) {
-        const GenControls c = waitForTask(m_screen->genFormGetControls(0, 0, QString()));
+        GenControls c = waitForTask(m_screen->genFormGetControls(0, 0, QString()));
         set(c, QStringLiteral("name"), name);
         set(c, QStringLiteral("email"), QStringLiteral("office@%1.example").arg(name.toLower()));
         set(c, QStringLiteral("language"), QStringLiteral("fr"));
@@ -55,16 +55,16 @@ private slots:
         const qint64 before = resellers.count();
         const GenControls c = newResellerForm(QStringLiteral("Refused"));
         set(c, field, QString());
-        QCOMPARE(waitForTask(m_screen->genFormSave(c, 0, 0)), 0);
-        QCOMPARE(m_screen->lastError, message);
+        QCOMPARE(waitForTask(m_screen->genFormSave(c, 0, 0)), GenResult::failed(message));
         QCOMPARE(resellers.count(), before);
     }
 
     // A new reseller's own SQL id is its reseller id, here and in the cloud.
     void aNewResellerIsItsOwnReseller() {
-        const qint64 sqlId =
+        const GenResult saved =
             waitForTask(m_screen->genFormSave(newResellerForm(QStringLiteral("Nordlicht")), 0, 0));
-        QVERIFY2(sqlId > 0, qPrintable(m_screen->lastError));
+        const qint64 sqlId = saved.id;
+        QVERIFY2(sqlId > 0, qPrintable(saved.error));
         const AdminReseller stored = *LocalStoreService::get()
                                           .collection<AdminReseller>()
                                           .query()

@@ -213,14 +213,13 @@ private slots:
         const QString missing =
             QStringLiteral("ERROR genFormGetControls: the synchronization id 77 does not exist");
         QCOMPARE(texts(form), QStringList{missing});
-        QCOMPARE(definition->lastError, missing);
         QVERIFY(!log.linesStartingWith(QStringLiteral("ERR:")).filter(missing).isEmpty());
 
-        QCOMPARE(waitForTask(definition->genFormDelete(77)), 0);
-        QCOMPARE(definition->lastError,
-                 QStringLiteral("ERROR genFormDelete: the synchronization id 77 does not exist"));
+        QCOMPARE(waitForTask(definition->genFormDelete(77)),
+                 GenResult::failed(
+                     QStringLiteral("ERROR genFormDelete: the synchronization id 77 does not exist")));
         const Synchronization run = saved(temp.store(), SynchronizationStatus::succeeded);
-        QCOMPARE(waitForTask(definition->genFormDelete(run.id)), 1);
+        QCOMPARE(waitForTask(definition->genFormDelete(run.id)).id, 1);
         QVERIFY(!SynchronizationLDAO::getSync(run.id));
     }
 };

@@ -145,8 +145,8 @@ private slots:
         const qint64 before = users.count();
         const GenControls c = newUserForm(QStringLiteral("refused"));
         set(c, field, value);
-        QCOMPARE(waitForTask(m_screen->genFormSave(c, 0, firstCompany()->externalIntId)), 0);
-        QCOMPARE(m_screen->lastError, message);
+        QCOMPARE(waitForTask(m_screen->genFormSave(c, 0, firstCompany()->externalIntId)),
+                 GenResult::failed(message));
         QCOMPARE(users.count(), before);
     }
 
@@ -158,23 +158,24 @@ private slots:
         set(c, QStringLiteral("role"), QStringLiteral("1002"));
         set(c, QStringLiteral("stop"), yesterday);
         const qint64 companyId = firstCompany()->externalIntId;
-        const qint64 sqlId = waitForTask(m_screen->genFormSave(c, 0, companyId));
-        QVERIFY2(sqlId > 0, qPrintable(m_screen->lastError));
+        const GenResult saved = waitForTask(m_screen->genFormSave(c, 0, companyId));
+        const qint64 sqlId = saved.id;
+        QVERIFY2(sqlId > 0, qPrintable(saved.error));
         QVERIFY(!UiGenUser::findRecord(sqlId)->start.isValid());
         QCOMPARE(UiGenUser::findRecord(sqlId)->stop.toQDateTime().date(), yesterday.date());
 
         const GenControls edit = waitForTask(m_screen->genFormGetControls(sqlId, companyId, QString()));
         set(edit, QStringLiteral("start"), QDateTime(QDate::currentDate().addDays(-10), QTime(0, 0)));
         set(edit, QStringLiteral("stop"), QDateTime(QDate::currentDate().addDays(-20), QTime(0, 0)));
-        QCOMPARE(waitForTask(m_screen->genFormSave(edit, sqlId, companyId)), 0);
-        QCOMPARE(m_screen->lastError,
-                 QStringLiteral("The date \"Stop with orvane\" lies before the date \"Start with orvane\""));
+        QCOMPARE(waitForTask(m_screen->genFormSave(edit, sqlId, companyId)),
+                 GenResult::failed(QStringLiteral(
+                     "The date \"Stop with orvane\" lies before the date \"Start with orvane\"")));
     }
 
     void anUnknownCompanyIsRefused() {
         const GenControls c = newUserForm(QStringLiteral("orphan"));
-        QCOMPARE(waitForTask(m_screen->genFormSave(c, 0, 999999)), 0);
-        QCOMPARE(m_screen->lastError, QStringLiteral("company not defined"));
+        QCOMPARE(waitForTask(m_screen->genFormSave(c, 0, 999999)),
+                 GenResult::failed(QStringLiteral("company not defined")));
     }
 
     void aNewUserIsCreatedInTheCloud() {
@@ -184,8 +185,9 @@ private slots:
         set(c, QStringLiteral("language"), QStringLiteral("nl"));
         const QString password = Field::getControl(c, QStringLiteral("password"))->value.toString();
         LogCapture log;
-        const qint64 sqlId = waitForTask(m_screen->genFormSave(c, 0, company.externalIntId));
-        QVERIFY2(sqlId > 0, qPrintable(m_screen->lastError));
+        const GenResult saved = waitForTask(m_screen->genFormSave(c, 0, company.externalIntId));
+        const qint64 sqlId = saved.id;
+        QVERIFY2(sqlId > 0, qPrintable(saved.error));
         const AdminUser user = *UiGenUser::findRecord(sqlId);
         QCOMPARE(user.companyId, company.externalIntId);
         QCOMPARE(user.resellerId, company.resellerId);
@@ -199,7 +201,7 @@ private slots:
         const GenControls edit =
             waitForTask(m_screen->genFormGetControls(sqlId, company.externalIntId, QString()));
         set(edit, QStringLiteral("mobile"), QStringLiteral("+32 470 00 00 01"));
-        QCOMPARE(waitForTask(m_screen->genFormSave(edit, sqlId, company.externalIntId)), sqlId);
+        QCOMPARE(waitForTask(m_screen->genFormSave(edit, sqlId, company.externalIntId)).id, sqlId);
         QVERIFY(BackgroundWorker::waitForAll());
         QTRY_COMPARE_WITH_TIMEOUT(m_session->cloud()
                                       .record(QStringLiteral("adminuser"), sqlId)
@@ -212,7 +214,8 @@ private slots:
             QVERIFY(!entry.message.contains(password));
         // The same login again is taken now.
         QCOMPARE(waitForTask(
-                     m_screen->genFormSave(newUserForm(QStringLiteral("zoe.new")), 0, company.externalIntId)),
+                     m_screen->genFormSave(newUserForm(QStringLiteral("zoe.new")), 0, company.externalIntId))
+                     .id,
                  0);
     }
 
@@ -272,7 +275,7 @@ private slots:
             QVERIFY(list && list->searchSource);
             const GenSearchPage page = list->searchSource(QString(), 0, 20);
             flip(page.controls, DatabaseAccess::switchName(databaseId), access);
-            QCOMPARE(waitForTask(m_screen->genFormSave(c, user.externalIntId, 0)), user.externalIntId);
+            QCOMPARE(waitForTask(m_screen->genFormSave(c, user.externalIntId, 0)).id, user.externalIntId);
             QVERIFY(BackgroundWorker::waitForAll());
             QTRY_COMPARE_WITH_TIMEOUT(UiGenUser::databasesOf(user.externalIntId).contains(databaseId), access,
                                       10000);

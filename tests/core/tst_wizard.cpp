@@ -68,8 +68,9 @@ private slots:
     void cleanupTestCase() { server.reset(); }
 
     void createsTheFourRecordsInTheCloudAndKeepsThem() {
-        const qint64 companyId = waitForTask(wizard.genFormSave(filled(QStringLiteral("W-ONE")), 0, 0));
-        QVERIFY2(companyId > 0, qPrintable(wizard.lastError));
+        const GenResult saved = waitForTask(wizard.genFormSave(filled(QStringLiteral("W-ONE")), 0, 0));
+        const qint64 companyId = saved.id;
+        QVERIFY2(companyId > 0, qPrintable(saved.error));
 
         const QList<QJsonObject> companies =
             server->records(QStringLiteral("admincompany"), QStringLiteral("code"), "W-ONE");
@@ -135,8 +136,9 @@ private slots:
         QFETCH(QString, firstName);
         QFETCH(QString, lastName);
         const QString code = QStringLiteral("W-C-") + QString::fromLatin1(QTest::currentDataTag()).left(4);
-        const qint64 companyId = waitForTask(wizard.genFormSave(filled(code, firstName, lastName), 0, 0));
-        QVERIFY2(companyId > 0, qPrintable(wizard.lastError));
+        const GenResult saved = waitForTask(wizard.genFormSave(filled(code, firstName, lastName), 0, 0));
+        const qint64 companyId = saved.id;
+        QVERIFY2(companyId > 0, qPrintable(saved.error));
         QTEST(local<AdminCompany>(companyId)->contact, "contact");
     }
 
@@ -168,9 +170,10 @@ private slots:
         if (fault == QLatin1String("fail"))
             switchOn.insert(QStringLiteral("status"), 503);
         QVERIFY(server->setFaults({{fault, switchOn}}));
-        QCOMPARE(waitForTask(wizard.genFormSave(controls, 0, 0)), 0);
-        QVERIFY2(wizard.lastError.startsWith(message + QStringLiteral(": ")), qPrintable(wizard.lastError));
-        QVERIFY(wizard.lastError.size() > message.size() + 2);
+        const GenResult refused = waitForTask(wizard.genFormSave(controls, 0, 0));
+        QCOMPARE(refused.id, 0);
+        QVERIFY2(refused.error.startsWith(message + QStringLiteral(": ")), qPrintable(refused.error));
+        QVERIFY(refused.error.size() > message.size() + 2);
 
         // Stored locally: the records of the steps before.
         const auto company =
@@ -191,8 +194,9 @@ private slots:
                      step > 3 ? 1 : 0);
         }
 
-        const qint64 companyId = waitForTask(wizard.genFormSave(controls, 0, 0));
-        QVERIFY2(companyId > 0, qPrintable(wizard.lastError));
+        const GenResult saved = waitForTask(wizard.genFormSave(controls, 0, 0));
+        const qint64 companyId = saved.id;
+        QVERIFY2(companyId > 0, qPrintable(saved.error));
         QCOMPARE(server->records(QStringLiteral("admincompany"), QStringLiteral("code"), code).size(), 1);
         const QList<QJsonObject> users =
             server->records(QStringLiteral("adminuser"), QStringLiteral("company_Id"), companyId);
@@ -220,11 +224,12 @@ private slots:
         QVERIFY(
             server->setFaults({{QStringLiteral("fail"), QJsonObject{{QStringLiteral("target"), "adminuser"},
                                                                     {QStringLiteral("status"), 503}}}}));
-        QCOMPARE(waitForTask(wizard.genFormSave(controls, 0, 0)), 0);
+        QCOMPARE(waitForTask(wizard.genFormSave(controls, 0, 0)).id, 0);
         set(controls, QStringLiteral("name"), QStringLiteral("Bakery Corrected"));
         set(controls, QStringLiteral("lastName"), QStringLiteral("Maes"));
-        const qint64 companyId = waitForTask(wizard.genFormSave(controls, 0, 0));
-        QVERIFY2(companyId > 0, qPrintable(wizard.lastError));
+        const GenResult saved = waitForTask(wizard.genFormSave(controls, 0, 0));
+        const qint64 companyId = saved.id;
+        QVERIFY2(companyId > 0, qPrintable(saved.error));
         QCOMPARE(local<AdminCompany>(companyId)->name, QStringLiteral("Bakery Corrected"));
         QCOMPARE(local<AdminCompany>(companyId)->contact, QStringLiteral("Ann Maes"));
         QVERIFY(BackgroundWorker::waitForAll());
@@ -265,15 +270,16 @@ private slots:
         const GenControls controls = filled(code);
         QVERIFY(
             server->setFaults({{QStringLiteral("drop"), QJsonObject{{QStringLiteral("target"), table}}}}));
-        QCOMPARE(waitForTask(wizard.genFormSave(controls, 0, 0)), 0);
+        QCOMPARE(waitForTask(wizard.genFormSave(controls, 0, 0)).id, 0);
         QVERIFY(server->setFaults({{QStringLiteral("reset"), true}}));
         waitForTask(LocalStoreImport::importAll(true));
         QVERIFY(BackgroundWorker::waitForAll());
         const QString corrected = Field::getControl(controls, field)->value.toString() + QStringLiteral("-2");
         set(controls, field, corrected);
 
-        const qint64 companyId = waitForTask(wizard.genFormSave(controls, 0, 0));
-        QVERIFY2(companyId > 0, qPrintable(wizard.lastError));
+        const GenResult saved = waitForTask(wizard.genFormSave(controls, 0, 0));
+        const qint64 companyId = saved.id;
+        QVERIFY2(companyId > 0, qPrintable(saved.error));
         QVERIFY(BackgroundWorker::waitForAll());
         const QString parentKey = table == QLatin1String("admincompany") ? QStringLiteral("reseller_Id")
                                                                          : QStringLiteral("company_Id");
@@ -312,9 +318,10 @@ private slots:
         const GenControls first = filled(QStringLiteral("W-A1"));
         QVERIFY(server->setFaults(
             {{QStringLiteral("drop"), QJsonObject{{QStringLiteral("target"), "admindatabase"}}}}));
-        QCOMPARE(waitForTask(wizard.genFormSave(first, 0, 0)), 0);
-        const qint64 second = waitForTask(wizard.genFormSave(filled(QStringLiteral("W-A2")), 0, 0));
-        QVERIFY2(second > 0, qPrintable(wizard.lastError));
+        QCOMPARE(waitForTask(wizard.genFormSave(first, 0, 0)).id, 0);
+        const GenResult saved = waitForTask(wizard.genFormSave(filled(QStringLiteral("W-A2")), 0, 0));
+        const qint64 second = saved.id;
+        QVERIFY2(second > 0, qPrintable(saved.error));
         QCOMPARE(local<AdminCompany>(second)->code, QStringLiteral("W-A2"));
         QCOMPARE(server->records(QStringLiteral("adminuser"), QStringLiteral("company_Id"), second).size(),
                  1);
@@ -369,16 +376,15 @@ private slots:
         set(c, QStringLiteral("db.password"), password);
         QFETCH(QString, initialCatalog);
         set(c, QStringLiteral("db.initialCatalog"), initialCatalog);
-        QCOMPARE(waitForTask(wizard.genFormSave(c, 0, 0)), 0);
-        QCOMPARE(wizard.lastError, message);
+        QCOMPARE(waitForTask(wizard.genFormSave(c, 0, 0)), GenResult::failed(message));
         QVERIFY(
             this->server->records(QStringLiteral("admincompany"), QStringLiteral("code"), code).isEmpty());
     }
 
     void aTakenCodeIsRefused() {
-        QVERIFY(waitForTask(wizard.genFormSave(filled(QStringLiteral("W-T")), 0, 0)) > 0);
-        QCOMPARE(waitForTask(wizard.genFormSave(filled(QStringLiteral("W-T")), 0, 0)), 0);
-        QCOMPARE(wizard.lastError, QStringLiteral("There is already a company with the code 'W-T'"));
+        QVERIFY(waitForTask(wizard.genFormSave(filled(QStringLiteral("W-T")), 0, 0)).id > 0);
+        QCOMPARE(waitForTask(wizard.genFormSave(filled(QStringLiteral("W-T")), 0, 0)),
+                 GenResult::failed(QStringLiteral("There is already a company with the code 'W-T'")));
         QCOMPARE(server->records(QStringLiteral("admincompany"), QStringLiteral("code"), "W-T").size(), 1);
     }
 

@@ -32,10 +32,10 @@ public:
         co_return GenControls{
             GenControl::textField(QStringLiteral("name"), QString(), QStringLiteral("Name"))};
     }
-    QCoro::Task<qint64> genFormSave(GenControls controls, qint64, qint64 parentId) override {
+    QCoro::Task<GenResult> genFormSave(GenControls controls, qint64, qint64 parentId) override {
         savedParentId = parentId;
         names << Field::stringGet(controls, QStringLiteral("name"));
-        co_return names.size();
+        co_return GenResult{names.size(), {}};
     }
 };
 } // namespace

@@ -146,7 +146,7 @@ void TestFormActions::buttons() {
         commands << QString::number(id) + u'|' + command.name();
     };
     const bool isListContext = button->buttonType == GenButtonType::delete_ && flag;
-    waitForTask(FormActions::onClickButton(host, {button}, button, arguments, onCommand, nullptr,
+    waitForTask(FormActions::onClickButton(host, definition, {button}, button, arguments, onCommand, nullptr,
                                            isListContext, objectId));
     QTEST(journal(*host, commands), "expected");
 }
@@ -156,8 +156,8 @@ void TestFormActions::closedPageShowsNothing() {
     auto host = std::make_shared<RecordingUiHost>();
     host->shown = false;
     auto button = GenControl::buttonSave();
-    waitForTask(FormActions::onClickButton(host, {button}, button, uitest::formArguments("AdminCompany", 7),
-                                           {}, nullptr, false, 7));
+    waitForTask(FormActions::onClickButton(host, definition, {button}, button,
+                                           uitest::formArguments("AdminCompany", 7), {}, nullptr, false, 7));
     QVERIFY(host->messages.isEmpty());
     QVERIFY(host->closes.isEmpty());
     QCOMPARE(definition->saveCalls, 0);

@@ -112,7 +112,6 @@ void TestScreens::signInWithoutPasswordNeedsNoCloud() {
     MessageDialog *dialog = uitest::waitForDialog(page);
     QVERIFY(dialog);
     QCOMPARE(dialog->message(), QStringLiteral("user name and password are mandatory"));
-    QCOMPARE(GenListForm::get("Login")->lastError, QString());
 }
 
 void TestScreens::failedSignInShowsTheSessionMessage() {
@@ -131,7 +130,6 @@ void TestScreens::failedSignInShowsTheSessionMessage() {
     const QString expected = waitForTask(SessionService::login("ann", "wrong password", false));
     QVERIFY(!expected.isEmpty());
     QCOMPARE(dialog->message(), expected);
-    QCOMPARE(GenListForm::get("Login")->lastError, expected);
     QVERIFY(uitest::click(dialog->findChild<Button *>("btnOk")));
     QTRY_VERIFY(!page->findChild<MessageDialog *>());
     // The form keeps what was typed, the login screen stays, the remembered name is unchanged.

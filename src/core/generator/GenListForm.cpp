@@ -18,7 +18,7 @@ void GenListForm::registerForm(std::shared_ptr<GenListForm> definition) {
     if (!definition)
         return;
     const QString key = definition->name;
-    registry().insert(key, std::move(definition));
+    registry()[key] = std::move(definition);
 }
 
 std::shared_ptr<GenListForm> GenListForm::get(const QString &formName) {
@@ -40,22 +40,22 @@ QCoro::Task<GenControls> GenListForm::genFormGetControls(qint64, qint64, QString
     co_return getErrorControls(notImplemented(QStringLiteral("genFormGetControls")));
 }
 
-QCoro::Task<qint64> GenListForm::genFormSave(GenControls, qint64, qint64) {
-    lastError = notImplemented(QStringLiteral("genFormSave"));
-    co_return 0;
+QCoro::Task<GenResult> GenListForm::genFormSave(GenControls, qint64, qint64) {
+    co_return GenResult::failed(notImplemented(QStringLiteral("genFormSave")));
 }
 
-QCoro::Task<qint64> GenListForm::genFormDelete(qint64) {
-    lastError = notImplemented(QStringLiteral("genFormDelete"));
-    co_return 0;
+QCoro::Task<GenResult> GenListForm::genFormDelete(qint64) {
+    co_return GenResult::failed(notImplemented(QStringLiteral("genFormDelete")));
 }
 
+// A copy: g++ 12 moves a member named in co_return, which left the screen without its name after
+// its first title.
 QCoro::Task<QString> GenListForm::genFormGetTitle(qint64, qint64, QString) {
-    co_return name;
+    co_return QString(name);
 }
 
 QCoro::Task<QString> GenListForm::genListGetTitle(qint64, QString) {
-    co_return name;
+    co_return QString(name);
 }
 
 QCoro::Task<QList<GenCard>> GenListForm::genListGetCards(GenControls, QString, int, qint64, QString) {

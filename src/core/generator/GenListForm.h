@@ -1,16 +1,20 @@
 #pragma once
 
+#include "GenAnswer.h"
 #include "GenCard.h"
 #include "GenControl.h"
 #include "GenProperty.h"
+#include "GenResult.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <memory>
 
-// Base of every screen definition, with the default answers that make a missing piece visible on
-// screen (red not-implemented controls and cards) instead of failing. Also holds the process-wide
-// registry of definitions by name; the registry is filled at start-up and read from the UI thread.
+// Base of every screen definition: what a page asks of its screen, with the default answers that
+// make a missing piece visible on screen (red not-implemented controls and cards) instead of
+// failing. A page takes its screen from the registry once, when it opens, and calls it directly.
+// Also holds the process-wide registry of definitions by name; the registry is filled at start-up
+// and read from the UI thread.
 class GenListForm {
 public:
     explicit GenListForm(QString formName);
@@ -23,7 +27,6 @@ public:
     bool canSave = true;
     double maxWidth = 1000;
     std::optional<std::array<GenColor, 2>> backgroundColors;
-    QString lastError;
 
     // Registry. A later registration under the same name replaces the earlier one.
     static void registerForm(std::shared_ptr<GenListForm> definition);
@@ -34,8 +37,8 @@ public:
     // Coroutine parameters are taken by value: callers' temporaries are gone after the first wait.
     virtual QCoro::Task<GenControls> genFormGetControls(qint64 objectId, qint64 parentId,
                                                         QString parentTableName);
-    virtual QCoro::Task<qint64> genFormSave(GenControls controls, qint64 objectId, qint64 parentId);
-    virtual QCoro::Task<qint64> genFormDelete(qint64 objectId);
+    virtual QCoro::Task<GenResult> genFormSave(GenControls controls, qint64 objectId, qint64 parentId);
+    virtual QCoro::Task<GenResult> genFormDelete(qint64 objectId);
     virtual QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName);
     virtual QCoro::Task<QString> genListGetTitle(qint64 parentId, QString parentTableName);
     virtual QCoro::Task<QList<GenCard>> genListGetCards(GenControls firstControls, QString searchText,
@@ -45,6 +48,10 @@ public:
     virtual QCoro::Task<QString> genGetDropdownDisplay(qint64 objectId);
     virtual QCoro::Task<QString> genGetSearchCode(qint64 objectId);
     virtual GenProperty genGetProperty() const;
+    // Whether a form or a list of this screen may be left now: an empty answer leaves; DENY stays
+    // silently; CONFIRM asks the message first; a message alone is shown and the page stays.
+    virtual GenAnswer genFormNavigateBack() const { return {}; }
+    virtual GenAnswer genListNavigateBack() const { return {}; }
 
     // One red text control showing the message.
     static GenControls getErrorControls(const QString &message);

@@ -5,7 +5,7 @@
 #include "generator/Field.h"
 #include "generator/GenAnswer.h"
 #include "generator/GenControl.h"
-#include "generator/UiGen.h"
+#include "generator/GenListForm.h"
 #include "store/LocalStoreService.h"
 #include "store/RecordMerge.h"
 #include "store/SyncState.h"
@@ -89,8 +89,8 @@ QCoro::Task<GenAnswer> choose(qint64 sqlId, QString fieldName, bool takeCloud, G
             title->isVisible = false;
     const GenControlPtr shownField = Field::getControl(form, fieldName);
     if (takeCloud && shownField && !source.tableName.isEmpty()) {
-        auto reading =
-            UiGen::genFormGetControls(sqlId, source.parentId, source.parentTableName, source.tableName);
+        const GenListFormPtr screen = GenListForm::get(source.tableName);
+        auto reading = screen->genFormGetControls(sqlId, source.parentId, source.parentTableName);
         if (const GenControlPtr fresh = Field::getControl(co_await reading, fieldName)) {
             shownField->initialValue = fresh->initialValue;
             shownField->previousValue = fresh->previousValue;

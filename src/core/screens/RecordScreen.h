@@ -70,17 +70,17 @@ public:
                                                 QString parentTableName) override {
         std::optional<R> record = objectId == 0 ? std::optional<R>(newRecord(parentId)) : lookUp(objectId);
         if (!record) {
-            lastError =
+            const QString missing =
                 texts().controlsNotFound + QString::number(objectId) + QStringLiteral(" does not exist");
-            qDebug().noquote() << lastError;
-            co_return GenControls{GenControl::text(lastError)};
+            qDebug().noquote() << missing;
+            co_return GenControls{GenControl::text(missing)};
         }
         const GenControls form = controlsOf(*record, parentId, parentTableName);
         // An edit that waits for a choice against the cloud's copy shows the choices first.
         co_return ConflictChoice::controls(*record, form, {name, parentId, parentTableName}) + form;
     }
 
-    QCoro::Task<qint64> genFormSave(GenControls controls, qint64 objectId, qint64 parentId) override {
+    QCoro::Task<GenResult> genFormSave(GenControls controls, qint64 objectId, qint64 parentId) override {
         saving(objectId);
         std::optional<R> found = objectId == 0 ? std::optional<R>(newRecord(parentId)) : lookUp(objectId);
         if (!found) {
@@ -114,8 +114,7 @@ public:
                 }
                 if (!failure.isEmpty()) {
                     // The cloud's own text, shown as it is; nothing is stored.
-                    lastError = failure;
-                    co_return 0;
+                    co_return GenResult::failed(failure);
                 }
             } else {
                 co_return fail(TS::l(QStringLiteral("This record cannot be created here")));
@@ -131,10 +130,10 @@ public:
             auto exporting = LocalStoreExport::exportAll();
             co_await exporting;
         }
-        co_return record.externalIntId;
+        co_return GenResult{record.externalIntId, {}};
     }
 
-    QCoro::Task<qint64> genFormDelete(qint64 objectId) override {
+    QCoro::Task<GenResult> genFormDelete(qint64 objectId) override {
         if (objectId == 0)
             co_return fail(texts().deleteWithoutId);
         std::optional<R> record = lookUp(objectId);
@@ -145,7 +144,7 @@ public:
         LocalStoreService::get().collection<R>().put(*record);
         // The list goes on at once; the export reports through the journal.
         UiTask::start(nullptr, LocalStoreExport::exportAll());
-        co_return 1;
+        co_return GenResult{1, {}};
     }
 
     QCoro::Task<QList<GenCard>> genListGetCards(GenControls firstControls, QString searchText, int offset,
@@ -229,9 +228,8 @@ protected:
     // modified and created now, the user's login, and still to export.
     static void stamp(R &record) { RecordStamp::stamp(record); }
 
-    qint64 fail(const QString &message) {
-        lastError = message;
+    static GenResult fail(const QString &message) {
         qDebug().noquote() << message;
-        return 0;
+        return GenResult::failed(message);
     }
 };

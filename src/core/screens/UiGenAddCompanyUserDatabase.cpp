@@ -233,13 +233,13 @@ UiGenAddCompanyUserDatabase::progressOf(const GenControls &controls) {
     return fresh;
 }
 
-qint64 UiGenAddCompanyUserDatabase::failStep(const char *step, const QString &text) {
-    lastError = TS::l(QLatin1String(step)) + QStringLiteral(": ") + text;
-    qDebug().noquote() << lastError;
-    return 0;
+GenResult UiGenAddCompanyUserDatabase::failStep(const char *step, const QString &text) {
+    const QString error = TS::l(QLatin1String(step)) + QStringLiteral(": ") + text;
+    qDebug().noquote() << error;
+    return GenResult::failed(error);
 }
 
-QCoro::Task<qint64> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, qint64, qint64) {
+QCoro::Task<GenResult> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, qint64, qint64) {
     const std::shared_ptr<Progress> done = progressOf(c);
     // Records an earlier save created take the form's fields again: a correction made after a
     // failed step is kept, not silently dropped.
@@ -263,19 +263,15 @@ QCoro::Task<qint64> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, qint
         if (database.externalIntId == 0)
             database = AdminDatabase{};
         // Checked before anything is created: a missing connection detail is the form's to mend.
-        if (const QString missing = readDatabase(c, database); !missing.isEmpty()) {
-            lastError = missing;
-            co_return 0;
-        }
+        if (const QString missing = readDatabase(c, database); !missing.isEmpty())
+            co_return GenResult::failed(missing);
         edited = storeEdits(done->company, company);
         edited = storeEdits(done->user, user) || edited;
         edited = storeEdits(done->database, database) || edited;
     } catch (const GenFieldError &error) {
-        lastError = error.message();
-        co_return 0;
+        co_return GenResult::failed(error.message());
     } catch (const Failure &error) {
-        lastError = error.message();
-        co_return 0;
+        co_return GenResult::failed(error.message());
     }
 
     const DateTime now = DateTime::currentDateTime();
@@ -287,11 +283,9 @@ QCoro::Task<qint64> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, qint
                                .equal("deleted", false)
                                .findFirst()
                                .has_value();
-        if (taken) {
-            lastError = TS::l(QStringLiteral("There is already a company with the code '")) + company.code +
-                        QLatin1Char('\'');
-            co_return 0;
-        }
+        if (taken)
+            co_return GenResult::failed(TS::l(QStringLiteral("There is already a company with the code '")) +
+                                        company.code + QLatin1Char('\''));
     }
     if (company.externalIntId == 0) {
         company.cloudStorageProvider.clear();
@@ -358,5 +352,5 @@ QCoro::Task<qint64> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, qint
         auto exporting = LocalStoreExport::exportAll();
         co_await exporting;
     }
-    co_return company.externalIntId;
+    co_return GenResult{company.externalIntId, {}};
 }

@@ -20,8 +20,8 @@ public:
 
     QCoro::Task<GenControls> genFormGetControls(qint64 objectId, qint64 parentId,
                                                 QString parentTableName) override;
-    // The new company's SQL id, or 0 with lastError naming the step that failed.
-    QCoro::Task<qint64> genFormSave(GenControls controls, qint64 objectId, qint64 parentId) override;
+    // The new company's SQL id, or 0 with the error naming the step that failed.
+    QCoro::Task<GenResult> genFormSave(GenControls controls, qint64 objectId, qint64 parentId) override;
     QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName) override;
 
     // The billing item decides the database's modules: "IL" for the small editions, all otherwise.
@@ -43,5 +43,5 @@ private:
     QList<std::shared_ptr<Progress>> m_progress;
 
     std::shared_ptr<Progress> progressOf(const GenControls &controls);
-    qint64 failStep(const char *step, const QString &text);
+    static GenResult failStep(const char *step, const QString &text);
 };

@@ -39,10 +39,10 @@ QCoro::Task<QString> UiGenDevice::genListGetTitle(qint64 parentId, QString) {
 QCoro::Task<GenControls> UiGenDevice::genFormGetControls(qint64 objectId, qint64 parentId,
                                                          QString parentTableName) {
     if (objectId == 0) {
-        lastError = TS::l(QStringLiteral("You cannot add a device manually. It's done automatically when the "
-                                         "device initialize it's access"));
-        qDebug().noquote() << lastError;
-        co_return GenControls{GenControl::text(lastError)};
+        const QString refused = TS::l(QStringLiteral("You cannot add a device manually. It's done "
+                                                     "automatically when the device initialize it's access"));
+        qDebug().noquote() << refused;
+        co_return GenControls{GenControl::text(refused)};
     }
     auto base = RecordScreen::genFormGetControls(objectId, parentId, parentTableName);
     co_return co_await std::move(base);
@@ -101,7 +101,7 @@ GenControls UiGenDevice::controlsOf(const AdminDevice &r, qint64, const QString 
     return c;
 }
 
-QCoro::Task<qint64> UiGenDevice::genFormSave(GenControls controls, qint64 objectId, qint64 parentId) {
+QCoro::Task<GenResult> UiGenDevice::genFormSave(GenControls controls, qint64 objectId, qint64 parentId) {
     qDebug().noquote() << QStringLiteral("************************* device save ") +
                               QString::number(objectId) + QStringLiteral(" ********************************");
     if (objectId == 0)
@@ -128,10 +128,10 @@ QCoro::Task<qint64> UiGenDevice::genFormSave(GenControls controls, qint64 object
     }
     auto exporting = LocalStoreExport::exportAll();
     co_await exporting;
-    co_return record->externalIntId;
+    co_return GenResult{record->externalIntId, {}};
 }
 
-QCoro::Task<qint64> UiGenDevice::genFormDelete(qint64) {
+QCoro::Task<GenResult> UiGenDevice::genFormDelete(qint64) {
     co_return fail(TS::l(QStringLiteral("You cannot delete the device")));
 }
 

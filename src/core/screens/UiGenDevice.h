@@ -15,8 +15,8 @@ public:
 
     QCoro::Task<GenControls> genFormGetControls(qint64 objectId, qint64 parentId,
                                                 QString parentTableName) override;
-    QCoro::Task<qint64> genFormSave(GenControls controls, qint64 objectId, qint64 parentId) override;
-    QCoro::Task<qint64> genFormDelete(qint64 objectId) override;
+    QCoro::Task<GenResult> genFormSave(GenControls controls, qint64 objectId, qint64 parentId) override;
+    QCoro::Task<GenResult> genFormDelete(qint64 objectId) override;
     QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName) override;
     QCoro::Task<QString> genListGetTitle(qint64 parentId, QString parentTableName) override;
 

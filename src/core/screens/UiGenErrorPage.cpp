@@ -10,7 +10,6 @@ UiGenErrorPage::UiGenErrorPage() : GenListForm(QStringLiteral("ErrorPage")) {
 }
 
 QCoro::Task<GenControls> UiGenErrorPage::genFormGetControls(qint64, qint64, QString parentTableName) {
-    lastError.clear();
     const QString message =
         parentTableName.isEmpty() ? TS::l(QStringLiteral("An unknown error occurred")) : parentTableName;
     co_return GenControls{Field::textControl(message, QStringLiteral("errorText"))};

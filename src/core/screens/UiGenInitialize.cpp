@@ -15,7 +15,6 @@ QCoro::Task<QString> UiGenInitialize::genFormGetTitle(qint64, qint64, QString) {
 }
 
 QCoro::Task<GenControls> UiGenInitialize::genFormGetControls(qint64, qint64, QString) {
-    lastError.clear();
     GenControls controls;
     controls << Field::textControl(TS::l(QStringLiteral(
         "This application allows you to manage your Orvane licenses.\nYou can manage:\n- Companies (your "

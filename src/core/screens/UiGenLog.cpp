@@ -102,15 +102,14 @@ QCoro::Task<QString> UiGenLog::genListGetTitle(qint64 parentId, QString) {
 
 QCoro::Task<GenControls> UiGenLog::genFormGetControls(qint64 objectId, qint64, QString) {
     if (objectId == 0) {
-        lastError = TS::l(QStringLiteral("ERROR You cannot add logs"));
-        co_return GenControls{GenControl::text(lastError)};
+        co_return GenControls{GenControl::text(TS::l(QStringLiteral("ERROR You cannot add logs")))};
     }
     const std::optional<AdminLog> log = getAdminLog(objectId);
     if (!log) {
-        lastError = QStringLiteral("ERROR UiGenLog.genFormGetControls: the log id ") +
-                    QString::number(objectId) + QStringLiteral(" does not exist");
-        qDebug().noquote() << lastError;
-        co_return GenControls{GenControl::text(lastError)};
+        const QString missing = QStringLiteral("ERROR UiGenLog.genFormGetControls: the log id ") +
+                                QString::number(objectId) + QStringLiteral(" does not exist");
+        qDebug().noquote() << missing;
+        co_return GenControls{GenControl::text(missing)};
     }
     GenControls c;
     for (auto [field, label, value] :

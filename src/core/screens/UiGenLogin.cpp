@@ -44,7 +44,6 @@ QCoro::Task<QString> UiGenLogin::genFormGetTitle(qint64, qint64, QString) {
 }
 
 QCoro::Task<GenControls> UiGenLogin::genFormGetControls(qint64, qint64, QString) {
-    lastError.clear();
     auto reading = DeviceLDAO::getSharedPref();
     const std::optional<QString> remembered = co_await reading;
 
@@ -108,7 +107,6 @@ QCoro::Task<GenAnswer> UiGenLogin::signIn(GenControls controls, ScreenContext co
     auto signingIn = SessionService::login(userName, password, reset);
     const QString failure = co_await signingIn;
     if (!failure.isEmpty()) {
-        lastError = failure;
         // The cloud's own text, as the message: never read for commands.
         // A proxy wants a password: its two fields come up under the user's.
         if (CloudProxy::credentialsAsked() && proxyUser && !proxyUser->isVisible) {

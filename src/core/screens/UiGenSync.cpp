@@ -223,16 +223,15 @@ QCoro::Task<GenCard> UiGenSync::genListGetCard(qint64 objectId, qint64) {
 }
 
 QCoro::Task<GenControls> UiGenSync::genFormGetControls(qint64 objectId, qint64, QString) {
-    lastError.clear();
     if (objectId == 0)
         co_return UiTools::genFormError(
             TS::l(QStringLiteral("To add synchronization, use the button in the previous screen.")));
     const std::optional<Synchronization> entry = SynchronizationLDAO::getSync(objectId);
     if (!entry) {
-        lastError = QStringLiteral("ERROR genFormGetControls: the synchronization id ") +
-                    QString::number(objectId) + QStringLiteral(" does not exist");
-        LogService::error(lastError);
-        co_return UiTools::genFormError(lastError);
+        const QString missing = QStringLiteral("ERROR genFormGetControls: the synchronization id ") +
+                                QString::number(objectId) + QStringLiteral(" does not exist");
+        LogService::error(missing);
+        co_return UiTools::genFormError(missing);
     }
     GenControls controls;
     // The report leaves out why the run failed; the whole message stands above it.
@@ -248,15 +247,14 @@ QCoro::Task<GenControls> UiGenSync::genFormGetControls(qint64 objectId, qint64, 
     co_return controls;
 }
 
-QCoro::Task<qint64> UiGenSync::genFormDelete(qint64 objectId) {
-    lastError.clear();
+QCoro::Task<GenResult> UiGenSync::genFormDelete(qint64 objectId) {
     const std::optional<Synchronization> entry = SynchronizationLDAO::getSync(objectId);
     if (!entry) {
-        lastError = QStringLiteral("ERROR genFormDelete: the synchronization id ") +
-                    QString::number(objectId) + QStringLiteral(" does not exist");
-        LogService::error(lastError);
-        co_return 0;
+        const QString missing = QStringLiteral("ERROR genFormDelete: the synchronization id ") +
+                                QString::number(objectId) + QStringLiteral(" does not exist");
+        LogService::error(missing);
+        co_return GenResult::failed(missing);
     }
     SynchronizationLDAO::deleteSync(LocalStoreService::get(), *entry);
-    co_return 1;
+    co_return GenResult{1, {}};
 }

@@ -18,7 +18,7 @@ public:
     QCoro::Task<GenCard> genListGetCard(qint64 objectId, qint64 parentId) override;
     QCoro::Task<GenControls> genFormGetControls(qint64 objectId, qint64 parentId,
                                                 QString parentTableName) override;
-    QCoro::Task<qint64> genFormDelete(qint64 objectId) override;
+    QCoro::Task<GenResult> genFormDelete(qint64 objectId) override;
 
     // The actions of the first controls, on the current controls.
     QCoro::Task<GenAnswer> saveFrequency(GenControls controls, ScreenContext context);

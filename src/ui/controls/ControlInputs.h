@@ -4,6 +4,7 @@
 #include "generator/GenArguments.h"
 #include "generator/GenCommand.h"
 #include "generator/GenLayoutRecords.h"
+#include "generator/GenListForm.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>
@@ -21,6 +22,9 @@ struct ControlInputs {
     GenControls popupControls;
     FormKey formKey;
     ScreenContext screen;
+    // The screen definition of the form (or list) the control is laid out in: what a button's
+    // save, deletion or title asks.
+    GenListFormPtr definition;
     GenFormArguments arguments;
     GenOnCommand onCommand;
     // The form's own save, awaited for the saved record's id (0 when nothing was saved): what a list

@@ -1,7 +1,7 @@
 #include "controls/LinkedRecordDropDown.h"
 
 #include "base/TS.h"
-#include "generator/UiGen.h"
+#include "generator/GenListForm.h"
 #include "generator/UiHost.h"
 #include "look/AppText.h"
 #include "look/BorderDecorator.h"
@@ -65,7 +65,9 @@ QCoro::Task<> LinkedRecordDropDown::fetchDisplay(QPointer<LinkedRecordDropDown> 
     const qint64 id = chosenId(self->control().value);
     QString text;
     if (id != 0) {
-        auto displaying = UiGen::genGetDropdownDisplay(id, self->control().childTableName);
+        // The chosen record as the screen of the dropdown's records shows it.
+        const GenListFormPtr records = GenListForm::get(self->control().childTableName);
+        auto displaying = records->genGetDropdownDisplay(id);
         text = co_await displaying;
     }
     if (self)

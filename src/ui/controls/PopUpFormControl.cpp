@@ -67,6 +67,7 @@ void PopUpFormControl::showPop() {
     m_editing = copies(inputs().popupControls);
     LayoutContext context;
     context.screen = inputs().screen;
+    context.definition = inputs().definition;
     context.formKey = m_subFormState;
     context.arguments = inputs().arguments;
     context.controls = m_editing;

@@ -3,7 +3,7 @@
 #include "base/TS.h"
 #include "controls/Button.h"
 #include "controls/TextRules.h"
-#include "generator/UiGen.h"
+#include "generator/GenListForm.h"
 #include "generator/UiHost.h"
 #include "look/AppText.h"
 #include "look/BorderDecorator.h"
@@ -284,7 +284,9 @@ QCoro::Task<> TextFieldControl::goToCards(QPointer<TextFieldControl> self) {
     bool ok = false;
     const qint64 id = result.toLongLong(&ok);
     if (result.isValid() && ok) {
-        auto pending = UiGen::genGetSearchCode(id, control->childTableName);
+        // The picked record's code, from the screen of the field's records.
+        const GenListFormPtr picked = GenListForm::get(control->childTableName);
+        auto pending = picked->genGetSearchCode(id);
         const QString code = co_await pending;
         if (!self)
             co_return;

@@ -32,10 +32,10 @@ QWidget *formButton(const ControlInputs &inputs) {
     // The handler copies what the action needs: the button may be rebuilt while the action runs.
     // The press handler gets the laid-out controls, not a controls view's extra ones.
     button->setTapHandler([inputs, control]() {
-        return UiTask::guarded(inputs.screen,
-                               FormActions::onClickButton(inputs.screen, inputs.laidOutControls, control,
-                                                          inputs.arguments, inputs.onCommand, inputs.formKey,
-                                                          inputs.isListContext, inputs.arguments.objectId));
+        return UiTask::guarded(inputs.screen, FormActions::onClickButton(
+                                                  inputs.screen, inputs.definition, inputs.laidOutControls,
+                                                  control, inputs.arguments, inputs.onCommand, inputs.formKey,
+                                                  inputs.isListContext, inputs.arguments.objectId));
     });
     return button;
 }

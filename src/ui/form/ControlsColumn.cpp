@@ -16,6 +16,7 @@ ControlInputs ControlsColumn::inputsFor(const LayoutItem &item) const {
     inputs.popupControls = item.popupControls;
     inputs.formKey = m_context.formKey;
     inputs.screen = m_context.screen;
+    inputs.definition = m_context.definition;
     inputs.arguments = m_context.arguments;
     inputs.onCommand = m_context.onCommand;
     inputs.saveForm = m_context.saveForm;

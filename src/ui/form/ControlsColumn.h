@@ -13,6 +13,7 @@
 // What the views of a laid-out control list share.
 struct LayoutContext {
     ScreenContext screen;
+    GenListFormPtr definition;
     FormKey formKey;
     GenFormArguments arguments;
     GenControls controls;

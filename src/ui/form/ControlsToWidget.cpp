@@ -23,6 +23,7 @@ void ControlsToWidget::route(const Inputs &inputs, qint64 id, const GenCommand &
 ControlsToWidget::ControlsToWidget(Inputs inputs, QWidget *parent) : QWidget(parent) {
     LayoutContext context;
     context.screen = inputs.screen;
+    context.definition = inputs.definition;
     context.formKey = inputs.formKey;
     context.arguments.objectId = inputs.objectId;
     context.arguments.tableName = inputs.tableName;

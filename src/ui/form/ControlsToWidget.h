@@ -13,6 +13,7 @@ public:
 
     struct Inputs {
         ScreenContext screen;
+        GenListFormPtr definition;
         QString tableName;
         QString parentTableName;
         qint64 parentId = 0;

@@ -1,6 +1,5 @@
 #include "form/FormActions.h"
 
-#include "generator/UiGen.h"
 #include "generator/UiHost.h"
 
 namespace {
@@ -39,8 +38,9 @@ void FormActions::showError(const ScreenContext &context, const QString &message
         context->showMessage(message);
 }
 
-bool FormActions::genFormNavigateBack(const ScreenContext &context, std::function<void()> onConfirmed) {
-    const GenAnswer answer = UiGen::genFormNavigateBack();
+bool FormActions::genFormNavigateBack(const ScreenContext &context, const GenListFormPtr &definition,
+                                      std::function<void()> onConfirmed) {
+    const GenAnswer answer = definition ? definition->genFormNavigateBack() : GenAnswer{};
     if (answer.isEmpty())
         return true;
     if (shown(context))
@@ -66,8 +66,9 @@ QCoro::Task<bool> FormActions::validate(ScreenContext context, GenControlPtr con
     co_return true;
 }
 
-QCoro::Task<qint64> FormActions::save(ScreenContext context, GenFormArguments arguments, GenControls controls,
-                                      FormKey formKey, bool goBackToList) {
+QCoro::Task<qint64> FormActions::save(ScreenContext context, GenListFormPtr definition,
+                                      GenFormArguments arguments, GenControls controls, FormKey formKey,
+                                      bool goBackToList) {
     const SaveTurn turn(context);
     if (!turn.granted)
         co_return 0; // the page's save already on its way answers for both
@@ -76,34 +77,35 @@ QCoro::Task<qint64> FormActions::save(ScreenContext context, GenFormArguments ar
         if (!formKey->validate())
             co_return 0;
     }
-    auto saving = UiGen::genFormSave(controls, arguments.objectId, arguments.parentId, arguments.tableName);
-    const qint64 id = co_await saving;
+    auto saving = definition->genFormSave(controls, arguments.objectId, arguments.parentId);
+    const GenResult saved = co_await saving;
     if (!shown(context))
-        co_return id;
-    if (id == 0)
-        showError(context, UiGen::genLastError(arguments.tableName));
+        co_return saved.id;
+    if (!saved.succeeded())
+        showError(context, saved.error);
     else if (goBackToList)
         context->close(QString(kResultRefresh));
-    co_return id;
+    co_return saved.id;
 }
 
-QCoro::Task<> FormActions::deleteRecord(ScreenContext context, QString tableName, qint64 objectId,
+QCoro::Task<> FormActions::deleteRecord(ScreenContext context, GenListFormPtr definition, qint64 objectId,
                                         GenOnCommand onCommand, bool goBack) {
-    auto deleting = UiGen::genFormDelete(objectId, tableName);
-    const qint64 result = co_await deleting;
+    auto deleting = definition->genFormDelete(objectId);
+    const GenResult deleted = co_await deleting;
     if (!shown(context))
         co_return;
-    if (result == 0)
-        showError(context, UiGen::genLastError(tableName));
+    if (!deleted.succeeded())
+        showError(context, deleted.error);
     else if (goBack)
         context->close(QString(kResultRefresh));
     else if (onCommand)
         onCommand(-1, GenCommandKind::goBack, nullptr);
 }
 
-QCoro::Task<> FormActions::edit(ScreenContext context, GenFormArguments arguments, GenOnCommand onCommand) {
-    auto titling = UiGen::genFormGetTitle(arguments.objectId, arguments.parentId, arguments.parentTableName,
-                                          arguments.tableName);
+QCoro::Task<> FormActions::edit(ScreenContext context, GenListFormPtr definition, GenFormArguments arguments,
+                                GenOnCommand onCommand) {
+    auto titling =
+        definition->genFormGetTitle(arguments.objectId, arguments.parentId, arguments.parentTableName);
     const QString title = co_await titling;
     if (!shown(context))
         co_return;
@@ -121,32 +123,35 @@ QCoro::Task<> FormActions::edit(ScreenContext context, GenFormArguments argument
         onCommand(arguments.objectId, GenCommandKind::recordSaved, nullptr);
 }
 
-QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls controls, GenControlPtr control,
+QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenListFormPtr definition,
+                                         GenControls controls, GenControlPtr control,
                                          GenFormArguments arguments, GenOnCommand onCommand, FormKey formKey,
                                          bool isListContext, qint64 objectId) {
     if (!control)
         co_return;
-    if (control->buttonType == GenButtonType::subForm) {
-        qint64 id = objectId;
+    // Views laid out without a page (a test's, a sample's) have no screen: their function buttons
+    // still run, nothing that asks the screen does.
+    if (control->buttonType == GenButtonType::subForm && definition) {
+        GenResult saved{objectId, {}};
         if (objectId == 0 || GenControl::hasChanges(controls)) {
             const SaveTurn turn(context);
             if (!turn.granted)
                 co_return;
-            auto saving = UiGen::genFormSave(controls, objectId, arguments.parentId, arguments.tableName);
-            id = co_await saving;
+            auto saving = definition->genFormSave(controls, objectId, arguments.parentId);
+            saved = co_await saving;
         }
         if (!shown(context))
             co_return;
-        if (id != 0) {
+        if (saved.succeeded()) {
             if (onCommand)
-                onCommand(id, GenCommandKind::recordSaved, nullptr);
-            auto titling = UiGen::genFormGetTitle(objectId, arguments.parentId, arguments.parentTableName,
-                                                  arguments.tableName);
+                onCommand(saved.id, GenCommandKind::recordSaved, nullptr);
+            auto titling =
+                definition->genFormGetTitle(objectId, arguments.parentId, arguments.parentTableName);
             const QString title = co_await titling;
             if (!shown(context))
                 co_return;
             GenFormArguments sub;
-            sub.objectId = id;
+            sub.objectId = saved.id;
             sub.title = title;
             sub.tableName = arguments.tableName;
             sub.parentTableName = arguments.parentTableName;
@@ -158,7 +163,7 @@ QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls cont
             auto pushed = context->push(QString(kRouteGenForm), RouteArguments(sub));
             co_await pushed;
         } else {
-            showError(context, UiGen::genLastError(arguments.tableName));
+            showError(context, saved.error);
         }
     }
     if (!shown(context))
@@ -168,20 +173,23 @@ QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls cont
         co_return;
     if (!shown(context))
         co_return;
+    if (!definition && control->buttonType != GenButtonType::cancel &&
+        control->buttonType != GenButtonType::select)
+        co_return;
     switch (control->buttonType) {
     case GenButtonType::save: {
-        auto saving = save(context, arguments, controls, formKey, true);
+        auto saving = save(context, definition, arguments, controls, formKey, true);
         co_await saving;
         co_return;
     }
     case GenButtonType::delete_: {
-        auto deleting = deleteRecord(context, arguments.tableName, objectId, onCommand, !isListContext);
+        auto deleting = deleteRecord(context, definition, objectId, onCommand, !isListContext);
         co_await deleting;
         co_return;
     }
     case GenButtonType::cancel: {
         std::weak_ptr<UiHost> weak = context;
-        const bool leave = genFormNavigateBack(context, [weak] {
+        const bool leave = genFormNavigateBack(context, definition, [weak] {
             if (auto host = weak.lock(); host && host->isShown())
                 host->close(QVariant());
         });
@@ -193,7 +201,7 @@ QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls cont
         select(context, objectId, arguments.isSelect);
         co_return;
     case GenButtonType::edit: {
-        auto editing = edit(context, arguments, onCommand);
+        auto editing = edit(context, definition, arguments, onCommand);
         co_await editing;
         co_return;
     }
@@ -201,12 +209,14 @@ QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenControls cont
         break;
     }
     if (!control->childTableName.isEmpty()) {
-        auto opening = openChildTable(context, controls, control, arguments, onCommand, formKey, objectId);
+        auto opening =
+            openChildTable(context, definition, controls, control, arguments, onCommand, formKey, objectId);
         co_await opening;
     }
 }
 
-QCoro::Task<> FormActions::openChildTable(ScreenContext context, GenControls controls, GenControlPtr control,
+QCoro::Task<> FormActions::openChildTable(ScreenContext context, GenListFormPtr definition,
+                                          GenControls controls, GenControlPtr control,
                                           GenFormArguments arguments, GenOnCommand onCommand, FormKey formKey,
                                           qint64 objectId) {
     if (control->buttonType == GenButtonType::childTable && control->validate) {
@@ -229,7 +239,7 @@ QCoro::Task<> FormActions::openChildTable(ScreenContext context, GenControls con
         co_return;
     }
     arguments.objectId = objectId;
-    auto saving = save(context, arguments, controls, formKey, false);
+    auto saving = save(context, definition, arguments, controls, formKey, false);
     const qint64 id = co_await saving;
     if (id == 0 || !shown(context))
         co_return;

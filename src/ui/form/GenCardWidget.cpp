@@ -4,7 +4,6 @@
 #include "form/ControlsToWidget.h"
 #include "form/FormActions.h"
 #include "generator/BrandColors.h"
-#include "generator/UiGen.h"
 #include "generator/UiHost.h"
 #include "generator/UiTask.h"
 #include "look/Theme.h"
@@ -68,6 +67,7 @@ GenCardWidget::GenCardWidget(Inputs inputs, QWidget *parent) : QWidget(parent), 
     for (const GenCardColumn &cardColumn : m_inputs.card.columns) {
         ControlsToWidget::Inputs in;
         in.screen = m_inputs.screen;
+        in.definition = m_inputs.definition;
         in.tableName = m_inputs.arguments.tableName;
         in.parentTableName = m_inputs.arguments.parentTableName;
         in.parentId = m_inputs.arguments.parentId;
@@ -162,9 +162,6 @@ void GenCardWidget::onTap() {
     const GenControlPtr owner = m_inputs.ownerControl;
     if (owner && owner->type == GenControlType::genCard && owner->childTableName.isEmpty())
         return;
-    // A preview beside the list is never offered here (no definition answers preview controls).
-    if (!UiGen::genPreviewGetControls().isEmpty())
-        return;
     if (m_inputs.arguments.selectControl) {
         if (m_inputs.screen && m_inputs.screen->isShown())
             m_inputs.screen->close(QVariant::fromValue(m_inputs.card.id));
@@ -181,7 +178,7 @@ QCoro::Task<> GenCardWidget::onNextForm(QPointer<GenCardWidget> self) {
     const QString tableName = owner ? owner->childTableName : in.arguments.tableName;
     const qint64 parentId = owner ? owner->parentId : in.arguments.parentId;
     const qint64 id = in.card.id;
-    auto titling = UiGen::genFormGetTitle(id, parentId, in.arguments.parentTableName, tableName);
+    auto titling = in.definition->genFormGetTitle(id, parentId, in.arguments.parentTableName);
     const QString title = co_await titling;
     if (!in.screen || !in.screen->isShown())
         co_return;

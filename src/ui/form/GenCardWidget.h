@@ -4,6 +4,7 @@
 #include "generator/GenArguments.h"
 #include "generator/GenCard.h"
 #include "generator/GenCommand.h"
+#include "generator/GenListForm.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -21,6 +22,8 @@ class GenCardWidget : public QWidget, public AccessibleControl {
 public:
     struct Inputs {
         ScreenContext screen;
+        // The list's screen definition, which a tap asks for the form's title.
+        GenListFormPtr definition;
         GenListArguments arguments;
         FormKey formKey;
         bool isListContext = false;

@@ -4,8 +4,6 @@
 #include "controls/Button.h"
 #include "form/ControlsColumn.h"
 #include "form/FormActions.h"
-#include "generator/GenListForm.h"
-#include "generator/UiGen.h"
 #include "generator/UiHost.h"
 #include "generator/UiTask.h"
 #include "local/LogService.h"
@@ -42,6 +40,7 @@ void GenFormPage::onEnvironmentChanged() {
     if (!m_args) {
         const auto *given = std::get_if<GenFormArguments>(&settings().arguments);
         m_args = given ? *given : GenFormArguments{};
+        m_definition = GenListForm::get(m_args->tableName);
     } else {
         m_args->showTitleBar = true;
         m_args->firstControls.reset();
@@ -54,9 +53,10 @@ QCoro::Task<> GenFormPage::fetchControls(QPointer<GenFormPage> self, bool reload
     if (!self || !self->m_args || (!reloadControls && !self->m_formControls.isEmpty()))
         co_return;
     const GenFormArguments a = *self->m_args;
+    const GenListFormPtr definition = self->m_definition;
     GenControls answer;
     try {
-        auto pending = UiGen::genFormGetControls(a.objectId, a.parentId, a.parentTableName, a.tableName);
+        auto pending = definition->genFormGetControls(a.objectId, a.parentId, a.parentTableName);
         answer = co_await pending;
     } catch (...) {
         // A definition that fails shows why in place of its form, like one that cannot build it.
@@ -74,8 +74,8 @@ QCoro::Task<> GenFormPage::fetchControls(QPointer<GenFormPage> self, bool reload
 QCoro::Task<qint64> GenFormPage::saveInPlace(QPointer<GenFormPage> self) {
     if (!self || self->isClosed() || !self->m_args)
         co_return 0;
-    auto saving =
-        FormActions::save(self->host(), *self->m_args, self->m_formControls, self->m_formState, false);
+    auto saving = FormActions::save(self->host(), self->m_definition, *self->m_args, self->m_formControls,
+                                    self->m_formState, false);
     const qint64 saved = co_await saving;
     co_return saved;
 }
@@ -129,7 +129,7 @@ QCoro::Task<> GenFormPage::runCommand(QPointer<GenFormPage> self, qint64 id, Gen
 
 bool GenFormPage::navigateBackForPageFunc() {
     QPointer<GenFormPage> self(this);
-    return FormActions::genFormNavigateBack(host(), [self] {
+    return FormActions::genFormNavigateBack(host(), m_definition, [self] {
         if (self)
             self->leave();
     });
@@ -182,14 +182,14 @@ TitleBar *GenFormPage::makeTitleBar(const GenFormArguments &a, const GenProperty
             if (!self || !self->m_args)
                 return;
             UiTask::start(self->host(),
-                          FormActions::deleteRecord(self->host(), self->m_args->tableName,
-                                                    self->m_args->objectId, self->onCommand(), true));
+                          FormActions::deleteRecord(self->host(), self->m_definition, self->m_args->objectId,
+                                                    self->onCommand(), true));
         };
     }
     if (property.canSave) {
         inputs.onSave = [self] {
             if (self && self->m_args)
-                UiTask::start(self->host(), FormActions::save(self->host(), *self->m_args,
+                UiTask::start(self->host(), FormActions::save(self->host(), self->m_definition, *self->m_args,
                                                               self->m_formControls, self->m_formState, true));
         };
     }
@@ -213,6 +213,7 @@ QWidget *GenFormPage::makeContent(const GenFormArguments &a, const GenProperty &
     column->addSpacing(noTitleBar ? 40 : 0);
     LayoutContext context;
     context.screen = host();
+    context.definition = m_definition;
     context.formKey = m_formState;
     context.arguments = a;
     context.controls = m_formControls;
@@ -236,7 +237,7 @@ void GenFormPage::build() {
         return;
     const GenFormArguments a = *m_args;
     const bool noTitleBar = a.tableName == QLatin1String("Login") || !a.showTitleBar;
-    const GenProperty property = UiGen::genGetProperty(a.tableName);
+    const GenProperty property = m_definition->genGetProperty();
     const std::array<GenColor, 2> colors = property.backgroundColors.value_or(
         std::array<GenColor, 2>{Theme::pageBackground, Theme::pageBackground});
 

@@ -2,6 +2,7 @@
 
 #include "form/FormState.h"
 #include "generator/GenCommand.h"
+#include "generator/GenListForm.h"
 #include "shell/Page.h"
 
 #include <QCoro/QCoroTask>
@@ -24,6 +25,8 @@ public:
     explicit GenFormPage(RouteSettings settings, QWidget *parent = nullptr);
 
     const std::optional<GenFormArguments> &arguments() const { return m_args; }
+    // The screen definition of the form, taken from the registry when the page opened.
+    const GenListFormPtr &definition() const { return m_definition; }
     const GenControls &controls() const { return m_formControls; }
     QString focusFieldName() const { return m_focusField; }
     FormState *formKey() const { return m_formState; }
@@ -74,6 +77,7 @@ private:
     Button *defaultButton() const;
 
     std::optional<GenFormArguments> m_args;
+    GenListFormPtr m_definition;
     QString m_focusField;
     GenControls m_formControls;
     QPointer<FormState> m_formState;

@@ -3,7 +3,6 @@
 #include "controls/SearchInput.h"
 #include "form/GenListWidget.h"
 #include "generator/GenCommand.h"
-#include "generator/UiGen.h"
 #include "generator/UiHost.h"
 #include "generator/UiTask.h"
 #include "look/Theme.h"
@@ -24,6 +23,7 @@ GenListPage::GenListPage(RouteSettings settings, QWidget *parent) : Page(std::mo
     layout->setContentsMargins(0, 0, 0, 0);
     if (const auto *given = std::get_if<GenListArguments>(&this->settings().arguments))
         m_args = *given;
+    m_definition = GenListForm::get(m_args.tableName);
 }
 
 std::function<void()> GenListPage::onClear() {
@@ -74,7 +74,8 @@ QCoro::Task<> GenListPage::fetchTitle(QPointer<GenListPage> self) {
     if (!self)
         co_return;
     const GenListArguments a = self->m_args;
-    auto titling = UiGen::genListGetTitle(a.parentId, a.parentTableName, a.tableName);
+    const GenListFormPtr definition = self->m_definition;
+    auto titling = definition->genListGetTitle(a.parentId, a.parentTableName);
     const QString title = co_await titling;
     if (self && !self->isClosed())
         self->makeTitleBar(title);
@@ -93,7 +94,7 @@ void GenListPage::makeTitleBar(const QString &title) {
     inputs.isPhone = isPhone(QSizeF(size()));
     inputs.onClear = onClear();
     inputs.onBack = [self] {
-        if (self && !self->isClosed() && UiGen::genListNavigateBack().isEmpty())
+        if (self && !self->isClosed() && self->m_definition->genListNavigateBack().isEmpty())
             self->host()->close(QVariant());
     };
     inputs.onMenu = [self] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/GenCommand.h"
+#include "generator/GenListForm.h"
 #include "shell/Page.h"
 
 #include <QCoro/QCoroTask>
@@ -50,6 +51,8 @@ private:
     void applyWidths();
 
     GenListArguments m_args;
+    // The screen definition of the list, taken from the registry when the page opened.
+    GenListFormPtr m_definition;
     bool m_started = false;
     int m_listKey = 0;
     AppScaffold *m_scaffold = nullptr;

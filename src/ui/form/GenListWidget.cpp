@@ -5,7 +5,6 @@
 #include "form/ControlsToWidget.h"
 #include "form/GenCardWidget.h"
 #include "generator/BrandColors.h"
-#include "generator/UiGen.h"
 #include "generator/UiHost.h"
 #include "generator/UiTask.h"
 #include "look/AccessibleControl.h"
@@ -79,7 +78,8 @@ protected:
 GenListWidget::GenListWidget(Inputs inputs, QWidget *parent)
     : QWidget(parent), m_inputs(std::move(inputs)), m_formState(new FormState(this)) {
     setObjectName(QStringLiteral("genList"));
-    const GenProperty property = UiGen::genGetProperty(tableName());
+    m_definition = GenListForm::get(tableName());
+    const GenProperty property = m_definition->genGetProperty();
     m_hasSearch = m_inputs.isEmbedded || property.hasSearch;
     m_canAdd = property.canAdd;
 
@@ -167,13 +167,16 @@ QCoro::Task<> GenListWidget::loadData(QPointer<GenListWidget> self) {
     const GenControlPtr select = self->m_inputs.arguments.selectControl;
     if (self->m_search && select && select->type == GenControlType::dropdown &&
         !select->childTableName.isEmpty() && select->value.isValid() && select->value.toLongLong() != 0) {
-        auto coding = UiGen::genGetSearchCode(select->value.toLongLong(), select->childTableName);
+        // The picked record's code, from the screen of the dropdown's records.
+        const GenListFormPtr picked = GenListForm::get(select->childTableName);
+        auto coding = picked->genGetSearchCode(select->value.toLongLong());
         const QString code = co_await coding;
         if (!self)
             co_return;
         self->m_search->editor()->setText(code);
     }
-    auto first = UiGen::genListFirstControls(self->tableName());
+    const GenListFormPtr definition = self->m_definition;
+    auto first = definition->genListFirstControls();
     const GenControls controls = co_await first;
     if (!self)
         co_return;
@@ -199,8 +202,9 @@ QCoro::Task<> GenListWidget::fetchCards(QPointer<GenListWidget> self, QString qu
     }
     self->showCards();
     const GenListArguments a = self->m_inputs.arguments;
-    auto fetching = UiGen::genListGetCards(self->m_firstControls, kPageSize, query, offset, a.parentId,
-                                           a.parentTableName, self->tableName());
+    const GenListFormPtr definition = self->m_definition;
+    auto fetching =
+        definition->genListGetCards(self->m_firstControls, query, offset, a.parentId, a.parentTableName);
     QList<GenCard> answer;
     try {
         answer = co_await fetching;
@@ -238,6 +242,7 @@ void GenListWidget::showFirstControls() {
     QPointer<GenListWidget> self(this);
     ControlsToWidget::Inputs in;
     in.screen = m_inputs.screen;
+    in.definition = m_definition;
     in.tableName = tableName();
     in.parentTableName = m_inputs.arguments.parentTableName;
     in.parentId = m_inputs.arguments.parentId;
@@ -301,6 +306,8 @@ QCoro::Task<> GenListWidget::addRecord(QPointer<GenListWidget> self) {
     if (!self)
         co_return;
     const Inputs in = self->m_inputs;
+    // Copied: the form's save below may lay this list out anew.
+    const GenListFormPtr definition = self->m_definition;
     const GenListArguments a = in.arguments;
     const GenControlPtr owner = in.ownerControl;
     qint64 parentId = a.parentId;
@@ -318,7 +325,7 @@ QCoro::Task<> GenListWidget::addRecord(QPointer<GenListWidget> self) {
             in.onCommand(saved, GenCommandKind::recordSaved);
         parentId = owner->parentId != 0 ? owner->parentId : saved;
     }
-    auto titling = UiGen::genFormGetTitle(0, parentId, a.parentTableName, a.tableName);
+    auto titling = definition->genFormGetTitle(0, parentId, a.parentTableName);
     const QString title = co_await titling;
     if (!in.screen || !in.screen->isShown())
         co_return;
@@ -365,6 +372,7 @@ void GenListWidget::showCards() {
     for (qsizetype i = views.size(); i < m_cards.size(); ++i) {
         GenCardWidget::Inputs in;
         in.screen = m_inputs.screen;
+        in.definition = m_definition;
         in.arguments = m_inputs.arguments;
         in.formKey = m_formState;
         in.isEmbedded = m_inputs.isEmbedded;

@@ -4,6 +4,7 @@
 #include "generator/GenArguments.h"
 #include "generator/GenCard.h"
 #include "generator/GenCommand.h"
+#include "generator/GenListForm.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -74,6 +75,8 @@ private:
     void loadMore();
 
     Inputs m_inputs;
+    // The screen definition of the listed table, taken when the list opened.
+    GenListFormPtr m_definition;
     QPointer<FormState> m_formState;
     bool m_hasSearch = true;
     bool m_canAdd = true;

@@ -78,6 +78,7 @@ void SearchList::layOut() {
     }
     LayoutContext context;
     context.screen = m_inputs.screen;
+    context.definition = m_inputs.definition;
     context.arguments = m_inputs.arguments;
     context.controls = grouped;
     context.onCommand = m_inputs.onCommand;

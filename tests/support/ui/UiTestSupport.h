@@ -42,18 +42,16 @@ public:
         co_return makeControls ? makeControls() : GenControls{};
     }
     int saveDelayMs = 0; // a cloud that takes its time
-    QCoro::Task<qint64> genFormSave(GenControls, qint64, qint64) override {
+    QCoro::Task<GenResult> genFormSave(GenControls, qint64, qint64) override {
         ++saveCalls;
         if (saveDelayMs > 0) {
             auto waiting = QCoro::sleepFor(std::chrono::milliseconds(saveDelayMs));
             co_await waiting;
         }
-        lastError = saveAnswer == 0 ? failure : QString();
-        co_return saveAnswer;
+        co_return GenResult{saveAnswer, saveAnswer == 0 ? failure : QString()};
     }
-    QCoro::Task<qint64> genFormDelete(qint64) override {
-        lastError = deleteAnswer == 0 ? failure : QString();
-        co_return deleteAnswer;
+    QCoro::Task<GenResult> genFormDelete(qint64) override {
+        co_return GenResult{deleteAnswer, deleteAnswer == 0 ? failure : QString()};
     }
 };
 
