@@ -75,10 +75,10 @@ private slots:
         QVERIFY(found);
         GenControls controls =
             waitForTask(screen.genFormGetControls(found->externalIntId, found->companyId, "AdminCompany"));
-        QCOMPARE(Field::getControlValue(controls, QStringLiteral("name")).toString(), found->name);
+        QCOMPARE(Field::stringGet(controls, DeviceField::name), found->name);
         QVERIFY(Field::getControl(controls, QStringLiteral("identifier"))->isReadOnly);
         QVERIFY(Field::getControl(controls, QStringLiteral("prefixId"))->isReadOnly);
-        Field::stringSet(controls, QStringLiteral("Front desk"), QStringLiteral("name"));
+        Field::stringSet(controls, QStringLiteral("Front desk"), DeviceField::name);
         QCOMPARE(waitForTask(screen.genFormSave(controls, found->externalIntId, found->companyId)).id,
                  found->externalIntId);
         QVERIFY(BackgroundWorker::waitForAll());

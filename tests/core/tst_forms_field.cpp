@@ -65,7 +65,7 @@ private slots:
     void finishStickErrors();
     void addSeparatorReplacesTrailingSeparator();
     void gettersOnWrongKindsRaise();
-    void gettersOnMissingControls();
+    void gettersOnMissingControlsRaise();
     void floatGetNormalises_data();
     void floatGetNormalises();
     void integerGet_data();
@@ -241,33 +241,44 @@ void TestFormsField::gettersOnWrongKindsRaise() {
     const GenControls list{
         Field::booleanControl(true, "active", "Active"), Field::stringControl("name", "Name", 50, "Acme"),
         Field::dateControl(QDateTime(QDate(2024, 5, 1), QTime(0, 0)), "validUntil", "Valid")};
-    QCOMPARE(raisedBy([&] { Field::stringGet(list, "active"); }),
+    QCOMPARE(raisedBy([&] { Field::stringGet(list, TextKey{"active"}); }),
              QString("stringGet(active) : control.value true is not a String"));
-    QCOMPARE(raisedBy([&] { Field::booleanGet(list, "name"); }),
+    QCOMPARE(raisedBy([&] { Field::booleanGet(list, FlagKey{"name"}); }),
              QString("booleanGet(name) : control.value Acme is not a boolean"));
-    QCOMPARE(raisedBy([&] { Field::dateGet(list, "name"); }),
+    QCOMPARE(raisedBy([&] { Field::dateGet(list, DateKey{"name"}); }),
              QString("dateGet(name) : control.value Acme is not a DateTime?"));
-    QCOMPARE(Field::stringGet(list, "name"), QString("Acme"));
-    QVERIFY(Field::booleanGet(list, "active"));
-    QCOMPARE(Field::dateGet(list, "validUntil"),
+    QCOMPARE(Field::stringGet(list, TextKey{"name"}), QString("Acme"));
+    QVERIFY(Field::booleanGet(list, FlagKey{"active"}));
+    QCOMPARE(Field::dateGet(list, DateKey{"validUntil"}),
              std::optional<QDateTime>(QDateTime(QDate(2024, 5, 1), QTime(0, 0))));
 }
 
-void TestFormsField::gettersOnMissingControls() {
+// A key the form has no control for is a fault of the screen: every getter and setter says so,
+// none answers an empty value that a save would store. Looking a control up is not reading it.
+void TestFormsField::gettersOnMissingControlsRaise() {
     GenControls list{GenControl::dropdown(std::nullopt, "serverId", qint64(12), "Server"),
                      GenControl::dateTimePicker("validUntil", QDateTime(), "Valid")};
-    QCOMPARE(Field::getControlValue(list, "missing"), QVariant(QString("")));
     QVERIFY(!Field::getControl(list, "missing"));
     QCOMPARE(Field::getControlIndex(list, "validUntil"), std::optional<qsizetype>(1));
     QVERIFY(!Field::getControlIndex(list, "missing"));
-    QCOMPARE(Field::stringGet(list, "missing"), QString());
-    QVERIFY(!Field::booleanGet(list, "missing"));
-    QVERIFY(!Field::dateGet(list, "missing"));
-    QVERIFY(!Field::dateGet(list, "validUntil"));
-    QCOMPARE(Field::floatGet(list, "missing"), 0.0);
-    QCOMPARE(Field::integerGet(list, "missing"), 0);
-    QCOMPARE(Field::dropdownGet(list, "serverId"), QString("12"));
-    QCOMPARE(Field::dropdownGet(list, "validUntil"), QString());
+    const QString missing("the form has no field missing");
+    QCOMPARE(raisedBy([&] { Field::getControlValue(list, TextKey{"missing"}); }), missing);
+    QCOMPARE(raisedBy([&] { Field::control(list, TextKey{"missing"}); }), missing);
+    QCOMPARE(raisedBy([&] { Field::stringGet(list, TextKey{"missing"}); }), missing);
+    QCOMPARE(raisedBy([&] { Field::booleanGet(list, FlagKey{"missing"}); }), missing);
+    QCOMPARE(raisedBy([&] { Field::dateGet(list, DateKey{"missing"}); }), missing);
+    QCOMPARE(raisedBy([&] { Field::floatGet(list, AmountKey{"missing"}); }), missing);
+    QCOMPARE(raisedBy([&] { Field::integerGet(list, CountKey{"missing"}); }), missing);
+    QCOMPARE(raisedBy([&] { Field::dropdownGet(list, ChoiceKey{"missing"}); }), missing);
+    QCOMPARE(raisedBy([&] { Field::recordGet(list, RecordKey{"missing"}); }), missing);
+    QCOMPARE(raisedBy([&] { Field::stringSet(list, "ignored", TextKey{"missing"}); }), missing);
+    QCOMPARE(raisedBy([&] { Field::integerSet(list, CountKey{"missing"}, 1); }), missing);
+    QCOMPARE(list.size(), 2);
+    // Present but empty is no fault.
+    QVERIFY(!Field::dateGet(list, DateKey{"validUntil"}));
+    QCOMPARE(Field::dropdownGet(list, ChoiceKey{"serverId"}), QString("12"));
+    QCOMPARE(Field::recordGet(list, RecordKey{"serverId"}), qint64(12));
+    QCOMPARE(Field::dropdownGet(list, ChoiceKey{"validUntil"}), QString());
 }
 
 void TestFormsField::floatGetNormalises_data() {
@@ -298,7 +309,7 @@ void TestFormsField::floatGetNormalises() {
     control->value = value;
     if (!logged.isEmpty())
         QTest::ignoreMessage(QtCriticalMsg, logged.toUtf8().constData());
-    QCOMPARE(Field::floatGet({control}, "amount"), number);
+    QCOMPARE(Field::floatGet({control}, AmountKey{"amount"}), number);
     QCOMPARE(control->value, stored);
 }
 
@@ -324,15 +335,14 @@ void TestFormsField::integerGet() {
     control->value = value;
     if (!logged.isEmpty())
         QTest::ignoreMessage(QtCriticalMsg, logged.toUtf8().constData());
-    QCOMPARE(Field::integerGet({control}, "count"), number);
+    QCOMPARE(Field::integerGet({control}, CountKey{"count"}), number);
 }
 
 void TestFormsField::settersSetValueAndPreviousValue() {
     GenControls list{Field::stringControl("name", "Name", 50, "Acme"),
                      Field::integerControl("count", "# devices", 3)};
-    Field::stringSet(list, "Beta", "name");
-    Field::integerSet(list, "count", 12);
-    Field::stringSet(list, "ignored", "missing");
+    Field::stringSet(list, "Beta", TextKey{"name"});
+    Field::integerSet(list, CountKey{"count"}, 12);
     QCOMPARE(list[0]->value, QVariant("Beta"));
     QCOMPARE(list[0]->previousValue, QVariant("Beta"));
     QCOMPARE(list[0]->initialValue, QVariant("Acme"));
@@ -385,9 +395,9 @@ void TestFormsField::cloudStorageAndEmailUsesPlaceholders() {
     company.cloudStorageJson = "{}";
     const GenControls list = FieldCommon::cloudStorageAndEmail(company);
     QCOMPARE(kinds(list), QString("stick dropdown textField stick text stick dropdown textField stick text"));
-    QCOMPARE(Field::dropdownGet(list, "cloudStorageProvider"), QString("AzureFile"));
-    QCOMPARE(Field::stringGet(list, "cloudStorageJson"), QString("{}"));
-    QCOMPARE(Field::stringGet(list, "emailJson"), QString());
+    QCOMPARE(Field::dropdownGet(list, ChoiceKey{"cloudStorageProvider"}), QString("AzureFile"));
+    QCOMPARE(Field::stringGet(list, TextKey{"cloudStorageJson"}), QString("{}"));
+    QCOMPARE(Field::stringGet(list, TextKey{"emailJson"}), QString());
     QCOMPARE(Field::getControl(list, "emailJson")->maxLines, std::optional<int>(5));
     QVERIFY(list[4]->label.startsWith("Example for AzureFile:"));
     QVERIFY(list[9]->label.startsWith("Example for Mailgun:"));

@@ -165,12 +165,11 @@ private slots:
         QCOMPARE(cards.first().columns.size(), 2);
 
         const GenControls form = waitForTask(screen.genFormGetControls(cards.first().id, 0, QString()));
-        QCOMPARE(Field::getControlValue(form, QStringLiteral("date")).toString(),
+        QCOMPARE(Field::getControlValue(form, TextKey{"date"}).toString(),
                  QStringLiteral("04.03.2026 05:06:07"));
-        QCOMPARE(Field::getControlValue(form, QStringLiteral("source")).toString(),
-                 QStringLiteral("client (api)"));
-        QCOMPARE(Field::getControlValue(form, QStringLiteral("level")).toString(), QStringLiteral("warning"));
-        QCOMPARE(Field::getControlValue(form, QStringLiteral("message")).toString(),
+        QCOMPARE(Field::getControlValue(form, TextKey{"source"}).toString(), QStringLiteral("client (api)"));
+        QCOMPARE(Field::getControlValue(form, TextKey{"level"}).toString(), QStringLiteral("warning"));
+        QCOMPARE(Field::getControlValue(form, TextKey{"message"}).toString(),
                  QStringLiteral("WRN:-> API is not reachable"));
         for (const GenControlPtr &control : form)
             QVERIFY(control->isReadOnly);

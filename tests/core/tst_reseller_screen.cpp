@@ -59,6 +59,20 @@ private slots:
         QCOMPARE(resellers.count(), before);
     }
 
+    // A form that lacks a field the screen reads back is its fault: said, and nothing is stored
+    // (the field is never saved empty).
+    void aFormWithoutAFieldIsRefused() {
+        auto resellers = LocalStoreService::get().collection<AdminReseller>();
+        const qint64 before = resellers.count();
+        GenControls c = newResellerForm(QStringLiteral("Lacking"));
+        const std::optional<qsizetype> phone = Field::getControlIndex(c, QStringLiteral("phone"));
+        QVERIFY(phone);
+        c.removeAt(*phone);
+        QCOMPARE(waitForTask(m_screen->genFormSave(c, 0, 0)),
+                 GenResult::failed("the form has no field phone"));
+        QCOMPARE(resellers.count(), before);
+    }
+
     // A new reseller's own SQL id is its reseller id, here and in the cloud.
     void aNewResellerIsItsOwnReseller() {
         const GenResult saved =

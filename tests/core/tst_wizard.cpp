@@ -2,6 +2,7 @@
 #include "TempStore.h"
 #include "base/TaskWait.h"
 #include "generator/Field.h"
+#include "screens/ModulesPopup.h"
 #include "screens/UiGenAddCompanyUserDatabase.h"
 #include "session/SessionService.h"
 #include "sync/BackgroundWorker.h"
@@ -423,7 +424,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, item);
         const GenControls c = form();
-        QCOMPARE(Field::getControlValue(c, QStringLiteral("popupModules")).toString(), QStringLiteral("IL"));
+        QCOMPARE(Field::getControlValue(c, ModulesPopup::popup).toString(), QStringLiteral("IL"));
         const GenControlPtr control = Field::getControl(c, QStringLiteral("billItemId"));
         if (!before.isEmpty()) {
             set(c, QStringLiteral("billItemId"), before);
@@ -433,7 +434,7 @@ private slots:
         set(c, QStringLiteral("billItemId"), item);
         QFETCH(QString, answer);
         QCOMPARE(waitForTask(control->validate(c, nullptr)), GenAnswer::read(answer));
-        QTEST(Field::getControlValue(c, QStringLiteral("popupModules")).toString(), "modules");
+        QTEST(Field::getControlValue(c, ModulesPopup::popup).toString(), "modules");
     }
 
     // The connection controls are shown only for the types that need them.

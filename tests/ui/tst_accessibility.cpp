@@ -130,7 +130,7 @@ private slots:
         QVERIFY(paid->state().checked);
         paid->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QVERIFY(!describe(indicator("paid"))->state().checked);
-        QCOMPARE(Field::booleanGet(form->controls(), QStringLiteral("paid")), false);
+        QCOMPARE(Field::booleanGet(form->controls(), FlagKey{"paid"}), false);
     }
 
     void cardsAndSideMenuEntriesAreNamedAfterTheirTexts() {

@@ -34,7 +34,7 @@ public:
     }
     QCoro::Task<GenResult> genFormSave(GenControls controls, qint64, qint64 parentId) override {
         savedParentId = parentId;
-        names << Field::stringGet(controls, QStringLiteral("name"));
+        names << Field::stringGet(controls, TextKey{"name"});
         co_return GenResult{names.size(), {}};
     }
 };

@@ -135,7 +135,7 @@ void TestScreens::failedSignInShowsTheSessionMessage() {
     // The form keeps what was typed, the login screen stays, the remembered name is unchanged.
     QCOMPARE(uitest::lineEditor(page, "userName")->text(), QStringLiteral("ann"));
     QCOMPARE(uitest::lineEditor(page, "password")->text(), QStringLiteral("wrong password"));
-    QCOMPARE(Field::booleanGet(page->controls(), "reset"), true);
+    QCOMPARE(Field::booleanGet(page->controls(), FlagKey{"reset"}), true);
     QCOMPARE(m_window->navigator()->pages().size(), 1);
     QCOMPARE(waitForTask(DeviceLDAO::getSharedPref()), std::optional<QString>("previous"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FieldKey.h"
 #include "GenCard.h"
 #include "GenControl.h"
 #include "model/AdminRecord.h"
@@ -11,7 +12,8 @@
 #include <optional>
 
 // The screen definitions' helpers: common controls, the row and stick markers the layout engine
-// reads, cards, and typed getters and setters over a control list (first exact fieldName match).
+// reads, cards, and typed getters and setters over a control list (first exact fieldName match),
+// which take a screen's field keys (FieldKey.h).
 class Field {
 public:
     // Control constructors.
@@ -48,20 +50,30 @@ public:
                         const GenControls &buttons = {});
     static GenControlPtr toSynchronizeIcon(const QString &error);
 
-    // Getters and setters.
+    // Looking a control up by name (names made at run time: a database's switch, a module's box):
+    // null, or no index, when the list has none.
     static GenControlPtr getControl(const GenControls &list, const QString &fieldName);
     static std::optional<qsizetype> getControlIndex(const GenControls &list, const QString &fieldName);
-    // The value, or "" when there is no such control.
-    static QVariant getControlValue(const GenControls &list, const QString &fieldName);
-    // These raise GenFieldError when the control holds a value of another kind.
-    static QString stringGet(const GenControls &list, const QString &fieldName);
-    static bool booleanGet(const GenControls &list, const QString &fieldName);
-    static std::optional<QDateTime> dateGet(const GenControls &list, const QString &fieldName);
-    static QString dropdownGet(const GenControls &list, const QString &fieldName);
-    static double floatGet(const GenControls &list, const QString &fieldName);
-    static qint64 integerGet(const GenControls &list, const QString &fieldName);
-    static void stringSet(const GenControls &list, const QString &value, const QString &fieldName);
-    static void integerSet(const GenControls &list, const QString &fieldName, qint64 value);
+
+    // Getters and setters by key. They raise GenFieldError when the form has no control of that key,
+    // and the getters when the control holds a value of another kind.
+    template <class Kind> static GenControlPtr control(const GenControls &list, FieldKey<Kind> key) {
+        return required(list, key.name);
+    }
+    // The value as it stands.
+    template <class Kind> static QVariant getControlValue(const GenControls &list, FieldKey<Kind> key) {
+        return required(list, key.name)->value;
+    }
+    static QString stringGet(const GenControls &list, TextKey key);
+    static bool booleanGet(const GenControls &list, FlagKey key);
+    static std::optional<QDateTime> dateGet(const GenControls &list, DateKey key);
+    static QString dropdownGet(const GenControls &list, ChoiceKey key);
+    // The chosen record's SQL id, 0 for none.
+    static qint64 recordGet(const GenControls &list, RecordKey key);
+    static double floatGet(const GenControls &list, AmountKey key);
+    static qint64 integerGet(const GenControls &list, CountKey key);
+    static void stringSet(const GenControls &list, const QString &value, TextKey key);
+    static void integerSet(const GenControls &list, CountKey key, qint64 value);
 
     // Reads a typed number in either decimal convention; stores the normalised text back.
     static double floatGetFromControl(GenControl &control);
@@ -69,5 +81,6 @@ public:
 
 private:
     static std::atomic<int> markerCounter;
+    static GenControlPtr required(const GenControls &list, const char *fieldName);
     static void appendFinishMarker(GenControls &list, GenControlPtr marker, const QString &error);
 };

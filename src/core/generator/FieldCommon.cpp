@@ -25,36 +25,35 @@ const char *const kMailgunExample = "Example for Mailgun:\n"
 } // namespace
 
 GenControlPtr FieldCommon::name(const QString &value) {
-    return GenControl::textField(QStringLiteral("name"), value, required("Name"),
+    return GenControl::textField(CommonField::name, value, required("Name"),
                                  {.isNotEmpty = true, .maxLength = 50});
 }
 
 GenControlPtr FieldCommon::address(const QString &value) {
-    return GenControl::textField(QStringLiteral("address"), value, TS::l(QStringLiteral("Address")),
+    return GenControl::textField(CommonField::address, value, TS::l(QStringLiteral("Address")),
                                  {.isMultiline = true, .maxLength = 200, .maxLines = 4});
 }
 
 GenControlPtr FieldCommon::vatNumber(const QString &value) {
-    return Field::stringControl(QStringLiteral("vatNumber"), TS::l(QStringLiteral("VAT number")), 20, value);
+    return Field::stringControl(CommonField::vatNumber, TS::l(QStringLiteral("VAT number")), 20, value);
 }
 
 GenControlPtr FieldCommon::vatCountry(const QString &value) {
-    return Field::stringControl(QStringLiteral("vatCountry"),
+    return Field::stringControl(CommonField::vatCountry,
                                 TS::l(QStringLiteral("VAT country (2 chars uppercase)")), 2,
                                 value.isEmpty() ? QStringLiteral("BE") : value);
 }
 
 GenControlPtr FieldCommon::phone(const QString &value) {
-    return Field::stringControl(QStringLiteral("phone"), TS::l(QStringLiteral("Phone")), 20, value);
+    return Field::stringControl(CommonField::phone, TS::l(QStringLiteral("Phone")), 20, value);
 }
 
 GenControlPtr FieldCommon::contact(const QString &value) {
-    return Field::stringControl(QStringLiteral("contact"), TS::l(QStringLiteral("Contact person")), 50,
-                                value);
+    return Field::stringControl(CommonField::contact, TS::l(QStringLiteral("Contact person")), 50, value);
 }
 
 GenControlPtr FieldCommon::email(const QString &value) {
-    return GenControl::textField(QStringLiteral("email"), value, required("Email"),
+    return GenControl::textField(CommonField::email, value, required("Email"),
                                  {.isEmail = true, .isNotEmpty = true, .maxLength = 100});
 }
 
@@ -62,20 +61,20 @@ GenControlPtr FieldCommon::language(const QString &value) {
     const GenDropdownItems items{{QStringLiteral("fr"), TS::l(QStringLiteral("french"))},
                                  {QStringLiteral("nl"), TS::l(QStringLiteral("dutch"))},
                                  {QStringLiteral("en"), TS::l(QStringLiteral("english"))}};
-    auto control = GenControl::dropdown(items, QStringLiteral("language"),
-                                        value.isEmpty() ? QStringLiteral("fr") : value, required("Language"),
-                                        {.isNotEmpty = true});
+    auto control =
+        GenControl::dropdown(items, CommonField::language, value.isEmpty() ? QStringLiteral("fr") : value,
+                             required("Language"), {.isNotEmpty = true});
     control->maxLength = 2;
     return control;
 }
 
 GenControlPtr FieldCommon::discount(double value) {
-    return GenControl::textField(QStringLiteral("discount"), decimalText(value),
+    return GenControl::textField(CommonField::discount, decimalText(value),
                                  TS::l(QStringLiteral("Discount %")), {.isNumeric = true, .maxLength = 10});
 }
 
 GenControlPtr FieldCommon::companyComment(const std::optional<QString> &value) {
-    return GenControl::textField(QStringLiteral("companyComment"), value.value_or(QString()),
+    return GenControl::textField(CommonField::companyComment, value.value_or(QString()),
                                  TS::l(QStringLiteral("Note")), {.isMultiline = true, .maxLines = 2});
 }
 
@@ -93,10 +92,10 @@ GenControls FieldCommon::cloudStorageAndEmail(const QString &cloudStorageProvide
     GenControls list;
     Field::beginStick(list);
     list << Field::dropdownNameControl(
-        cloudStorageProvider, QStringLiteral("cloudStorageProvider"),
+        cloudStorageProvider, CommonField::cloudStorageProvider,
         {{QString(), QString()}, {QStringLiteral("AzureFile"), QStringLiteral("AzureFile")}},
         TS::l(QStringLiteral("Cloud storage provider")));
-    list << GenControl::textField(QStringLiteral("cloudStorageJson"), cloudStorageJson.value_or(QString()),
+    list << GenControl::textField(CommonField::cloudStorageJson, cloudStorageJson.value_or(QString()),
                                   TS::l(QStringLiteral("Cloud storage credentials (json)")),
                                   {.isMultiline = true, .maxLines = 5});
     Field::finishStick(list);
@@ -104,10 +103,10 @@ GenControls FieldCommon::cloudStorageAndEmail(const QString &cloudStorageProvide
 
     Field::beginStick(list);
     list << Field::dropdownNameControl(
-        emailProvider, QStringLiteral("emailProvider"),
+        emailProvider, CommonField::emailProvider,
         {{QString(), QString()}, {QStringLiteral("Mailgun"), QStringLiteral("Mailgun")}},
         TS::l(QStringLiteral("Email provider")));
-    list << GenControl::textField(QStringLiteral("emailJson"), emailJson.value_or(QString()),
+    list << GenControl::textField(CommonField::emailJson, emailJson.value_or(QString()),
                                   TS::l(QStringLiteral("Email credentials (json)")),
                                   {.isMultiline = true, .maxLines = 5});
     Field::finishStick(list);

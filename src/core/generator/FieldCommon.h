@@ -15,6 +15,24 @@ concept HasCloudStorageAndEmail = requires(const R &r) {
     { r.emailJson } -> std::convertible_to<std::optional<QString>>;
 };
 
+// The fields that several records share.
+namespace CommonField {
+inline constexpr TextKey name{"name"};
+inline constexpr TextKey address{"address"};
+inline constexpr TextKey vatNumber{"vatNumber"};
+inline constexpr TextKey vatCountry{"vatCountry"};
+inline constexpr TextKey phone{"phone"};
+inline constexpr TextKey contact{"contact"};
+inline constexpr TextKey email{"email"};
+inline constexpr ChoiceKey language{"language"};
+inline constexpr AmountKey discount{"discount"};
+inline constexpr TextKey companyComment{"companyComment"};
+inline constexpr ChoiceKey cloudStorageProvider{"cloudStorageProvider"};
+inline constexpr TextKey cloudStorageJson{"cloudStorageJson"};
+inline constexpr ChoiceKey emailProvider{"emailProvider"};
+inline constexpr TextKey emailJson{"emailJson"};
+} // namespace CommonField
+
 // Ready-made controls for the fields that several records share.
 class FieldCommon {
 public:

@@ -1,5 +1,5 @@
 // Typed access to a control list. Definitions read the values the user entered through these, so a
-// wrong kind is a fault of the definition and raises; a missing control reads as empty.
+// wrong kind or a missing control is a fault of the definition and raises.
 #include "Field.h"
 
 #include "GenFieldError.h"
@@ -39,68 +39,73 @@ std::optional<qsizetype> Field::getControlIndex(const GenControls &list, const Q
     return std::nullopt;
 }
 
-QVariant Field::getControlValue(const GenControls &list, const QString &fieldName) {
-    const auto control = getControl(list, fieldName);
-    return control ? control->value : QVariant(QString());
+GenControlPtr Field::required(const GenControls &list, const char *fieldName) {
+    const QString name = QLatin1String(fieldName);
+    if (GenControlPtr control = getControl(list, name))
+        return control;
+    throw GenFieldError(QStringLiteral("the form has no field ") + name);
 }
 
-QString Field::stringGet(const GenControls &list, const QString &fieldName) {
-    const auto control = getControl(list, fieldName);
-    if (!control || !control->value.isValid())
+QString Field::stringGet(const GenControls &list, TextKey key) {
+    const auto control = required(list, key.name);
+    if (!control->value.isValid())
         return QString();
     if (!isText(control->value))
-        throw GenFieldError(wrongKind("stringGet", fieldName, control->value, "is not a String"));
+        throw GenFieldError(wrongKind("stringGet", key, control->value, "is not a String"));
     return control->value.toString();
 }
 
-bool Field::booleanGet(const GenControls &list, const QString &fieldName) {
-    const auto control = getControl(list, fieldName);
-    if (!control || !control->value.isValid())
+bool Field::booleanGet(const GenControls &list, FlagKey key) {
+    const auto control = required(list, key.name);
+    if (!control->value.isValid())
         return false;
     if (control->value.metaType() != QMetaType::fromType<bool>())
-        throw GenFieldError(wrongKind("booleanGet", fieldName, control->value, "is not a boolean"));
+        throw GenFieldError(wrongKind("booleanGet", key, control->value, "is not a boolean"));
     return control->value.toBool();
 }
 
-std::optional<QDateTime> Field::dateGet(const GenControls &list, const QString &fieldName) {
-    const auto control = getControl(list, fieldName);
-    if (!control || !control->value.isValid())
+std::optional<QDateTime> Field::dateGet(const GenControls &list, DateKey key) {
+    const auto control = required(list, key.name);
+    if (!control->value.isValid())
         return std::nullopt;
     const QVariant &value = control->value;
     if (isText(value) && value.toString().isEmpty())
         return std::nullopt;
     if (value.metaType() != QMetaType::fromType<QDateTime>())
-        throw GenFieldError(wrongKind("dateGet", fieldName, value, "is not a DateTime?"));
+        throw GenFieldError(wrongKind("dateGet", key, value, "is not a DateTime?"));
     const QDateTime date = value.toDateTime();
     return date.isValid() ? std::optional<QDateTime>(date) : std::nullopt;
 }
 
-QString Field::dropdownGet(const GenControls &list, const QString &fieldName) {
-    const auto control = getControl(list, fieldName);
-    if (!control || !control->value.isValid())
+QString Field::dropdownGet(const GenControls &list, ChoiceKey key) {
+    const auto control = required(list, key.name);
+    if (!control->value.isValid())
         return QString();
     return genValueText(control->value);
 }
 
-double Field::floatGet(const GenControls &list, const QString &fieldName) {
-    const auto control = getControl(list, fieldName);
-    return control ? floatGetFromControl(*control) : 0;
+qint64 Field::recordGet(const GenControls &list, RecordKey key) {
+    return required(list, key.name)->value.toLongLong();
 }
 
-qint64 Field::integerGet(const GenControls &list, const QString &fieldName) {
-    const auto control = getControl(list, fieldName);
-    return control ? integerGetControl(*control) : 0;
+double Field::floatGet(const GenControls &list, AmountKey key) {
+    return floatGetFromControl(*required(list, key.name));
 }
 
-void Field::stringSet(const GenControls &list, const QString &value, const QString &fieldName) {
-    if (const auto control = getControl(list, fieldName)) {
-        control->value = value;
-        control->previousValue = value;
-    }
+qint64 Field::integerGet(const GenControls &list, CountKey key) {
+    return integerGetControl(*required(list, key.name));
 }
 
-void Field::integerSet(const GenControls &list, const QString &fieldName, qint64 value) {
-    stringSet(list, QString::number(value), fieldName);
+void Field::stringSet(const GenControls &list, const QString &value, TextKey key) {
+    const auto control = required(list, key.name);
+    control->value = value;
+    control->previousValue = value;
+}
+
+void Field::integerSet(const GenControls &list, CountKey key, qint64 value) {
+    const auto control = required(list, key.name);
+    control->value = QString::number(value);
+    control->previousValue = control->value;
 }
 
 double Field::floatGetFromControl(GenControl &control) {

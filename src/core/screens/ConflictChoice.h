@@ -19,6 +19,9 @@
 // record goes out with an export.
 namespace ConflictChoice {
 
+// The red line above the choices.
+inline constexpr MarkKey title{"conflictTitle"};
+
 // A field's value as a person reads it.
 template <class R> QString shown(const FieldDescriptor<R> &field, const R &record) {
     return std::visit(
@@ -85,7 +88,7 @@ QCoro::Task<GenAnswer> choose(qint64 sqlId, QString fieldName, bool takeCloud, G
         if (const GenControlPtr control = Field::getControl(form, name + fieldName))
             control->isVisible = false;
     if (state.conflictFields.isEmpty())
-        if (const GenControlPtr title = Field::getControl(form, QStringLiteral("conflictTitle")))
+        if (const GenControlPtr title = Field::getControl(form, ConflictChoice::title))
             title->isVisible = false;
     const GenControlPtr shownField = Field::getControl(form, fieldName);
     if (takeCloud && shownField && !source.tableName.isEmpty()) {
@@ -116,7 +119,7 @@ template <class R> GenControls controls(const R &record, const GenControls &form
     red.color = kColorRed;
     shownControls << GenControl::text(
         TS::l(QStringLiteral("Changed here and in the cloud since you began: choose which value stays.")),
-        {.fieldName = QStringLiteral("conflictTitle"), .textStyle = red});
+        {.fieldName = ConflictChoice::title, .textStyle = red});
     const qint64 sqlId = record.externalIntId;
     for (const QString &name : conflict->fields) {
         const FieldDescriptor<R> *field = findField<R>(name.toLatin1().constData());

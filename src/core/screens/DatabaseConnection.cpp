@@ -8,18 +8,12 @@
 #include "store/LocalStoreService.h"
 
 namespace {
-const QString kType = QStringLiteral("db.type");
-const QString kServer = QStringLiteral("db.server");
-const QString kConnectionString = QStringLiteral("db.connectionString");
-const QString kPassword = QStringLiteral("db.password");
-const QString kInitialCatalog = QStringLiteral("db.initialCatalog");
 const char *const kPasswordPlaceholder = ";Password={your_password};";
 
 const QStringList &connectionFields() {
-    static const QStringList fields{kServer,           QStringLiteral("db.explain_server"),
-                                    kConnectionString, QStringLiteral("db.explain_connectionString"),
-                                    kPassword,         QStringLiteral("db.explain_password"),
-                                    kInitialCatalog,   QStringLiteral("db.explain_initialCatalog")};
+    using namespace DatabaseField;
+    static const QStringList fields{server,   explainServer,   connectionString, explainConnectionString,
+                                    password, explainPassword, initialCatalog,   explainInitialCatalog};
     return fields;
 }
 
@@ -43,7 +37,8 @@ bool DatabaseConnection::connectionInfoRequired(const QString &type) {
 }
 
 GenControlPtr DatabaseConnection::typeControl(const QString &type) {
-    return GenControl::dropdown(Maps::dbTypes(), kType, type.isEmpty() ? QStringLiteral("peppol") : type,
+    return GenControl::dropdown(Maps::dbTypes(), DatabaseField::type,
+                                type.isEmpty() ? QStringLiteral("peppol") : type,
                                 TS::l(QStringLiteral("Type of the cloud database")) + QStringLiteral(" *"),
                                 {.dropdownDisplayControl = GenDropdownDisplay::name,
                                  .dropdownDisplayList = GenDropdownDisplay::name,
@@ -52,7 +47,7 @@ GenControlPtr DatabaseConnection::typeControl(const QString &type) {
 }
 
 QCoro::Task<GenAnswer> DatabaseConnection::validateType(GenControls controls, ScreenContext) {
-    const bool shown = connectionInfoRequired(Field::getControlValue(controls, kType).toString());
+    const bool shown = connectionInfoRequired(Field::dropdownGet(controls, DatabaseField::type));
     for (const QString &field : connectionFields())
         if (const GenControlPtr control = Field::getControl(controls, field))
             control->isVisible = shown;
@@ -61,36 +56,36 @@ QCoro::Task<GenAnswer> DatabaseConnection::validateType(GenControls controls, Sc
 
 GenControls DatabaseConnection::connectionControls(const AdminDatabase &d) {
     GenControls c;
-    c << GenControl::dropdown(servers(d.resellerId), kServer, QString::number(d.serverId),
+    c << GenControl::dropdown(servers(d.resellerId), DatabaseField::server, QString::number(d.serverId),
                               TS::l(QStringLiteral("Server")),
                               {.dropdownDisplayControl = GenDropdownDisplay::name,
                                .dropdownDisplayList = GenDropdownDisplay::name});
     c << Field::explanations(
         TS::l(QStringLiteral(
             "Server is optional if you define the connection string and password here under.")),
-        QStringLiteral("db.explain_server"));
-    c << GenControl::textField(kConnectionString, d.connectionString,
+        DatabaseField::explainServer);
+    c << GenControl::textField(DatabaseField::connectionString, d.connectionString,
                                TS::l(QStringLiteral("Connection string to the cloud database")),
                                {.isMultiline = true, .maxLength = 1000, .maxLines = 8});
     c << Field::explanations(
         TS::l(QStringLiteral("Connection string is optional if the server is defined.")) + QLatin1Char('\n') +
             TS::l(QStringLiteral("Replace the password in the connection string by \"{your_password}\"")),
-        QStringLiteral("db.explain_connectionString"));
+        DatabaseField::explainConnectionString);
     auto password =
-        GenControl::textField(kPassword, d.password,
+        GenControl::textField(DatabaseField::password, d.password,
                               TS::l(QStringLiteral("Password")) + QStringLiteral(" (") +
                                   TS::l(QStringLiteral("required for")) + QStringLiteral(" dravel)"),
                               {.maxLength = 50});
     password->isPassword = true;
     c << password;
     c << Field::explanations(TS::l(QStringLiteral("Password is optional if the server is defined.")),
-                             QStringLiteral("db.explain_password"));
-    c << GenControl::textField(kInitialCatalog, d.initialCatalog,
+                             DatabaseField::explainPassword);
+    c << GenControl::textField(DatabaseField::initialCatalog, d.initialCatalog,
                                TS::l(QStringLiteral("Database name in the cloud")), {.maxLength = 50});
     c << Field::explanations(
         TS::l(QStringLiteral("You can replace the database name after \"Initial Catalog=\" in "
                              "the connection string by \"{initial_catalog}\"")),
-        QStringLiteral("db.explain_initialCatalog"));
+        DatabaseField::explainInitialCatalog);
     const bool shown = connectionInfoRequired(d.type.isEmpty() ? QStringLiteral("peppol") : d.type);
     for (const GenControlPtr &control : c)
         control->isVisible = shown;
@@ -98,7 +93,7 @@ GenControls DatabaseConnection::connectionControls(const AdminDatabase &d) {
 }
 
 QString DatabaseConnection::copyConnection(const GenControls &c, AdminDatabase &d) {
-    d.type = Field::dropdownGet(c, kType);
+    d.type = Field::dropdownGet(c, DatabaseField::type);
     if (!connectionInfoRequired(d.type)) {
         d.serverId = 1;
         d.connectionString.clear();
@@ -107,11 +102,11 @@ QString DatabaseConnection::copyConnection(const GenControls &c, AdminDatabase &
         return {};
     }
     bool parsed = false;
-    const qint64 server = Field::dropdownGet(c, kServer).toLongLong(&parsed);
+    const qint64 server = Field::dropdownGet(c, DatabaseField::server).toLongLong(&parsed);
     d.serverId = parsed ? server : 0;
-    d.connectionString = Field::stringGet(c, kConnectionString);
-    d.password = Field::stringGet(c, kPassword);
-    d.initialCatalog = Field::stringGet(c, kInitialCatalog);
+    d.connectionString = Field::stringGet(c, DatabaseField::connectionString);
+    d.password = Field::stringGet(c, DatabaseField::password);
+    d.initialCatalog = Field::stringGet(c, DatabaseField::initialCatalog);
     if (d.serverId == 0) {
         if (d.connectionString.isEmpty())
             return TS::l(

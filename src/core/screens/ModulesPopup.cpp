@@ -8,7 +8,6 @@
 #include <QDebug>
 
 namespace {
-const QString kPopup = QStringLiteral("popupModules");
 const QString kPrefix = QStringLiteral("module_");
 } // namespace
 
@@ -29,7 +28,7 @@ GenControls ModulesPopup::controls(const QString &modules) {
 }
 
 QCoro::Task<GenAnswer> ModulesPopup::validate(GenControls controls, ScreenContext) {
-    const GenControlPtr popup = Field::getControl(controls, kPopup);
+    const GenControlPtr popup = Field::getControl(controls, ModulesPopup::popup);
     if (!popup)
         co_return GenAnswer::of(GenCommandKind::updateControls);
     qDebug().noquote() << QStringLiteral("validate popupModulesBegin: ") + genValueText(popup->initialValue);
@@ -54,6 +53,6 @@ QCoro::Task<GenAnswer> ModulesPopup::validate(GenControls controls, ScreenContex
 }
 
 QString ModulesPopup::value(const GenControls &controls) {
-    const GenControlPtr popup = Field::getControl(controls, kPopup);
+    const GenControlPtr popup = Field::getControl(controls, ModulesPopup::popup);
     return popup ? popup->value.toString() : QString();
 }

@@ -87,9 +87,10 @@ public:
             co_return fail(texts().saveNotFound + QString::number(objectId) + notFound);
         }
         R record = *found;
-        if (const QString refused = linkParent(controls, record, parentId); !refused.isEmpty())
-            co_return fail(refused);
+        // A field the form lacks, or of another kind, is a fault of the screen: said, never saved.
         try {
+            if (const QString refused = linkParent(controls, record, parentId); !refused.isEmpty())
+                co_return fail(refused);
             copyControls(controls, record);
         } catch (const GenFieldError &error) {
             co_return fail(error.message());
@@ -189,7 +190,8 @@ protected:
     // Ties the record to the parent it is saved under (the form's parent, or the form's own
     // dropdown when it has none): "" to go on, else the message.
     virtual QString linkParent(const GenControls &, R &, qint64 /*parentId*/) const { return {}; }
-    // Copies the controls into the record; a control of the wrong kind raises GenFieldError.
+    // Copies the controls into the record; a control missing or of the wrong kind raises
+    // GenFieldError.
     virtual void copyControls(const GenControls &controls, R &record) = 0;
     // The message for the first required value that is missing, "" when all are there.
     virtual QString checkRecord(const R &record) const = 0;

@@ -3,6 +3,8 @@
 #include "DatabaseConnection.h"
 #include "ModulesPopup.h"
 #include "RecordStamp.h"
+#include "UiGenCompany.h"
+#include "UiGenUser.h"
 #include "base/Failure.h"
 #include "base/StringTools.h"
 #include "cloud/AdminDAOs.h"
@@ -77,39 +79,39 @@ QString equalId(const char *column, qint64 id) {
 
 // The form's fields of each record, read onto a new record or onto one an earlier save created.
 void readCompany(const GenControls &c, AdminCompany &company) {
-    company.code = Field::stringGet(c, QStringLiteral("code"));
-    company.name = Field::stringGet(c, QStringLiteral("name"));
-    company.address = Field::stringGet(c, QStringLiteral("address"));
-    company.vatCountry = Field::stringGet(c, QStringLiteral("vatCountry"));
-    company.vatNumber = Field::stringGet(c, QStringLiteral("vatNumber"));
-    company.comment = Field::stringGet(c, QStringLiteral("companyComment"));
-    company.billItemId = Field::dropdownGet(c, QStringLiteral("billItemId"));
-    company.billFree = Field::booleanGet(c, QStringLiteral("billFree"));
-    company.billDiscount = float(Field::floatGet(c, QStringLiteral("billDiscount")));
-    company.email = Field::stringGet(c, QStringLiteral("email"));
+    company.code = Field::stringGet(c, CompanyField::code);
+    company.name = Field::stringGet(c, CommonField::name);
+    company.address = Field::stringGet(c, CommonField::address);
+    company.vatCountry = Field::stringGet(c, CommonField::vatCountry);
+    company.vatNumber = Field::stringGet(c, CommonField::vatNumber);
+    company.comment = Field::stringGet(c, CommonField::companyComment);
+    company.billItemId = Field::dropdownGet(c, CompanyField::billItemId);
+    company.billFree = Field::booleanGet(c, CompanyField::billFree);
+    company.billDiscount = float(Field::floatGet(c, CompanyField::billDiscount));
+    company.email = Field::stringGet(c, CommonField::email);
     company.contact = StringTools::concatenate(
-        {Field::stringGet(c, QStringLiteral("firstName")), Field::stringGet(c, QStringLiteral("lastName"))},
+        {Field::stringGet(c, UserField::firstName), Field::stringGet(c, UserField::lastName)},
         QStringLiteral(" "));
-    company.phone = Field::stringGet(c, QStringLiteral("mobile"));
-    company.language = Field::dropdownGet(c, QStringLiteral("language"));
+    company.phone = Field::stringGet(c, UserField::mobile);
+    company.language = Field::dropdownGet(c, CommonField::language);
 }
 
 void readUser(const GenControls &c, AdminUser &user) {
-    user.email = Field::stringGet(c, QStringLiteral("email"));
-    user.login = Field::stringGet(c, QStringLiteral("login"));
-    user.password = Field::stringGet(c, QStringLiteral("password"));
-    user.firstName = Field::stringGet(c, QStringLiteral("firstName"));
-    user.lastName = Field::stringGet(c, QStringLiteral("lastName"));
-    user.mobile = Field::stringGet(c, QStringLiteral("mobile"));
-    user.language = Field::dropdownGet(c, QStringLiteral("language"));
-    user.comment = Field::stringGet(c, QStringLiteral("comment"));
+    user.email = Field::stringGet(c, CommonField::email);
+    user.login = Field::stringGet(c, UserField::login);
+    user.password = Field::stringGet(c, UserField::password);
+    user.firstName = Field::stringGet(c, UserField::firstName);
+    user.lastName = Field::stringGet(c, UserField::lastName);
+    user.mobile = Field::stringGet(c, UserField::mobile);
+    user.language = Field::dropdownGet(c, CommonField::language);
+    user.comment = Field::stringGet(c, UserField::comment);
 }
 
 // Answers what is missing in the connection details, or "".
 QString readDatabase(const GenControls &c, AdminDatabase &database) {
-    database.name = Field::stringGet(c, QStringLiteral("db.name"));
-    database.vatCountry = Field::stringGet(c, QStringLiteral("vatCountry"));
-    database.vatNumber = Field::stringGet(c, QStringLiteral("vatNumber"));
+    database.name = Field::stringGet(c, DatabaseField::name);
+    database.vatCountry = Field::stringGet(c, CommonField::vatCountry);
+    database.vatNumber = Field::stringGet(c, CommonField::vatNumber);
     database.modules = ModulesPopup::value(c);
     return DatabaseConnection::copyConnection(c, database);
 }
@@ -140,7 +142,7 @@ QCoro::Task<QString> UiGenAddCompanyUserDatabase::genFormGetTitle(qint64, qint64
 QCoro::Task<GenControls> UiGenAddCompanyUserDatabase::genFormGetControls(qint64, qint64, QString) {
     GenControls c;
     c << Field::separator(TS::l(QStringLiteral("Company")), QStringLiteral("sepCompany"));
-    c << GenControl::textField(QStringLiteral("code"), QString(), required("Code"),
+    c << GenControl::textField(CompanyField::code, QString(), required("Code"),
                                {.isNotEmpty = true, .maxLength = 30});
     c << Field::explanations(
         TS::l(QStringLiteral("Code should not be modified (it is used as the Azure directory name)")));
@@ -149,14 +151,14 @@ QCoro::Task<GenControls> UiGenAddCompanyUserDatabase::genFormGetControls(qint64,
     Field::beginRow(c);
     c << FieldCommon::vatCountry(QString()) << FieldCommon::vatNumber(QString());
     Field::finishRow(c);
-    auto item = Field::dropdownNameControl(QStringLiteral("OV.DBF"), QStringLiteral("billItemId"),
-                                           Items::names(), required("Billing item"));
+    auto item = Field::dropdownNameControl(QStringLiteral("OV.DBF"), CompanyField::billItemId, Items::names(),
+                                           required("Billing item"));
     item->isNotEmpty = true;
     item->validate = &UiGenAddCompanyUserDatabase::_validateBillItemId;
     c << item;
     Field::beginRow(c);
-    c << Field::booleanControl(false, QStringLiteral("billFree"), TS::l(QStringLiteral("Free")));
-    c << Field::floatControl(QStringLiteral("billDiscount"), TS::l(QStringLiteral("Discount %")), 0);
+    c << Field::booleanControl(false, CompanyField::billFree, TS::l(QStringLiteral("Free")));
+    c << Field::floatControl(CompanyField::billDiscount, TS::l(QStringLiteral("Discount %")), 0);
     Field::finishRow(c);
     c << FieldCommon::companyComment(std::nullopt);
     Field::finishStick(c);
@@ -164,29 +166,28 @@ QCoro::Task<GenControls> UiGenAddCompanyUserDatabase::genFormGetControls(qint64,
     c << Field::separator(TS::l(QStringLiteral("User")), QStringLiteral("sepUser"));
     Field::beginStick(c);
     c << FieldCommon::email(QString());
-    c << GenControl::textField(QStringLiteral("login"), QString(), required("User name (login)"),
+    c << GenControl::textField(UserField::login, QString(), required("User name (login)"),
                                {.isNotEmpty = true, .maxLength = 50});
     // No password is proposed here: the administrator types the first one.
-    auto password = GenControl::textField(QStringLiteral("password"), QString(), required("Password"),
+    auto password = GenControl::textField(UserField::password, QString(), required("Password"),
                                           {.isNotEmpty = true, .maxLength = 100});
     password->isPassword = true;
     c << password;
     Field::beginRow(c);
-    c << Field::stringControl(QStringLiteral("firstName"), TS::l(QStringLiteral("First name")), 50,
-                              QString());
-    c << Field::stringControl(QStringLiteral("lastName"), TS::l(QStringLiteral("Last name")), 50, QString());
+    c << Field::stringControl(UserField::firstName, TS::l(QStringLiteral("First name")), 50, QString());
+    c << Field::stringControl(UserField::lastName, TS::l(QStringLiteral("Last name")), 50, QString());
     Field::finishRow(c);
     Field::beginRow(c);
-    c << Field::stringControl(QStringLiteral("mobile"), TS::l(QStringLiteral("Phone number")), 20, QString());
+    c << Field::stringControl(UserField::mobile, TS::l(QStringLiteral("Phone number")), 20, QString());
     c << FieldCommon::language(QString());
     Field::finishRow(c);
-    c << Field::stringControl(QStringLiteral("comment"), TS::l(QStringLiteral("Note")), 100, QString());
+    c << Field::stringControl(UserField::comment, TS::l(QStringLiteral("Note")), 100, QString());
     Field::finishStick(c);
 
     c << Field::separator(TS::l(QStringLiteral("Database")), QStringLiteral("sepDatabase"));
     Field::beginStick(c);
     c << DatabaseConnection::typeControl(QStringLiteral("peppol"));
-    c << GenControl::textField(QStringLiteral("db.name"), QString(), required("Name of the local database"),
+    c << GenControl::textField(DatabaseField::name, QString(), required("Name of the local database"),
                                {.isNotEmpty = true, .maxLength = 50});
     c << ModulesPopup::controls(QStringLiteral("IL"));
     Field::finishStick(c);
@@ -202,16 +203,16 @@ QCoro::Task<GenControls> UiGenAddCompanyUserDatabase::genFormGetControls(qint64,
 }
 
 QCoro::Task<GenAnswer> UiGenAddCompanyUserDatabase::_validateBillItemId(GenControls c, ScreenContext) {
-    const QString item = Field::getControlValue(c, QStringLiteral("billItemId")).toString();
+    const QString item = Field::dropdownGet(c, CompanyField::billItemId);
     if (item.isEmpty())
         co_return GenAnswer{};
     // The check runs again at every save: only a new item chooses the modules, so that the ones
     // ticked since stay.
-    const GenControlPtr itemControl = Field::getControl(c, QStringLiteral("billItemId"));
+    const GenControlPtr itemControl = Field::control(c, CompanyField::billItemId);
     if (itemControl->value == itemControl->previousValue)
         co_return GenAnswer::of(GenCommandKind::updateControls);
     itemControl->previousValue = itemControl->value;
-    if (const GenControlPtr modules = Field::getControl(c, QStringLiteral("popupModules")))
+    if (const GenControlPtr modules = Field::getControl(c, ModulesPopup::popup))
         modules->value = item == QLatin1String("OV.DBF") || item == QLatin1String("OV.LIGHT")
                              ? QStringLiteral("IL")
                              : QString();

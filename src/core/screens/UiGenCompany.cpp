@@ -63,7 +63,7 @@ QString UiGenCompany::of(qint64 resellerId) {
 
 GenControlPtr UiGenCompany::companyDropdown(qint64 companyId) {
     auto company =
-        GenControl::dropdown(std::nullopt, QStringLiteral("companyId"), QVariant(companyId),
+        GenControl::dropdown(std::nullopt, CompanyField::companyId, QVariant(companyId),
                              TS::l(QStringLiteral("Company")) + QStringLiteral(" *"), {.isNotEmpty = true});
     company->childTableName = QStringLiteral("AdminCompany");
     return company;
@@ -87,19 +87,19 @@ AdminCompany UiGenCompany::newRecord(qint64 parentId) const {
 GenControls UiGenCompany::controlsOf(const AdminCompany &r, qint64, const QString &) {
     GenControls c;
     if (isProductAdministrator()) {
-        auto reseller = GenControl::dropdown(
-            std::nullopt, QStringLiteral("resellerId"), QVariant(r.resellerId),
-            TS::l(QStringLiteral("Reseller")) + QStringLiteral(" *"), {.isNotEmpty = true});
+        auto reseller = GenControl::dropdown(std::nullopt, CompanyField::resellerId, QVariant(r.resellerId),
+                                             TS::l(QStringLiteral("Reseller")) + QStringLiteral(" *"),
+                                             {.isNotEmpty = true});
         reseller->childTableName = QStringLiteral("AdminReseller");
         c << reseller;
     }
-    c << GenControl::textField(QStringLiteral("code"), r.code,
+    c << GenControl::textField(CompanyField::code, r.code,
                                TS::l(QStringLiteral("Code")) + QStringLiteral(" *"),
                                {.isNotEmpty = true, .maxLength = 30});
     c << Field::explanations(
         TS::l(QStringLiteral("Code should not be modified (it is used as the Azure directory name)")));
-    c << Field::stringControl(QStringLiteral("serialNumber"), TS::l(QStringLiteral("Dravel serial number")),
-                              8, r.serialNumber);
+    c << Field::stringControl(CompanyField::serialNumber, TS::l(QStringLiteral("Dravel serial number")), 8,
+                              r.serialNumber);
     c << Field::explanations(
         TS::l(QStringLiteral("Only required if you want to use the Login of Dravel in Orvane")));
 
@@ -118,33 +118,32 @@ GenControls UiGenCompany::controlsOf(const AdminCompany &r, qint64, const QStrin
     Field::addSeparator(c, TS::l(QStringLiteral("Billing")));
     Field::beginStick(c);
     Field::beginRow(c);
-    auto item = Field::dropdownNameControl(r.billItemId, QStringLiteral("billItemId"), Items::names(),
+    auto item = Field::dropdownNameControl(r.billItemId, CompanyField::billItemId, Items::names(),
                                            TS::l(QStringLiteral("Item")));
     item->validate = &UiGenCompany::_validateBillItemId;
     c << item;
-    c << GenControl::dropdown(Maps::billFrequencies(), QStringLiteral("billFrequency"),
+    c << GenControl::dropdown(Maps::billFrequencies(), CompanyField::billFrequency,
                               QString::number(r.billFrequency), TS::l(QStringLiteral("Frequency (every)")));
     Field::finishRow(c);
     Field::beginRow(c);
-    auto devices = Field::integerControl(QStringLiteral("billDeviceCount"),
-                                         TS::l(QStringLiteral("# devices")), r.billDeviceCount);
+    auto devices = Field::integerControl(CompanyField::billDeviceCount, TS::l(QStringLiteral("# devices")),
+                                         r.billDeviceCount);
     devices->showButtons = true;
     c << devices;
-    c << Field::floatControl(QStringLiteral("billUnitPrice"), TS::l(QStringLiteral("Unit price")),
+    c << Field::floatControl(CompanyField::billUnitPrice, TS::l(QStringLiteral("Unit price")),
                              r.billUnitPrice);
     Field::finishRow(c);
     Field::beginRow(c);
-    c << Field::booleanControl(r.billFree, QStringLiteral("billFree"), TS::l(QStringLiteral("Free")));
-    c << Field::floatControl(QStringLiteral("billDiscount"), TS::l(QStringLiteral("Discount")),
-                             r.billDiscount);
+    c << Field::booleanControl(r.billFree, CompanyField::billFree, TS::l(QStringLiteral("Free")));
+    c << Field::floatControl(CompanyField::billDiscount, TS::l(QStringLiteral("Discount")), r.billDiscount);
     Field::finishRow(c);
-    c << GenControl::textField(QStringLiteral("billComment"), r.billComment.value_or(QString()),
+    c << GenControl::textField(CompanyField::billComment, r.billComment.value_or(QString()),
                                TS::l(QStringLiteral("Comment")),
                                {.isMultiline = true, .maxLength = 200, .maxLines = 3});
     Field::beginRow(c);
-    c << Field::dateControl(dateShown(r.billStart), QStringLiteral("billStart"),
+    c << Field::dateControl(dateShown(r.billStart), CompanyField::billStart,
                             TS::l(QStringLiteral("Start billing")));
-    c << Field::dateControl(dateShown(r.billStop), QStringLiteral("billStop"),
+    c << Field::dateControl(dateShown(r.billStop), CompanyField::billStop,
                             TS::l(QStringLiteral("End billing")));
     Field::finishRow(c);
     Field::finishStick(c);
@@ -152,27 +151,27 @@ GenControls UiGenCompany::controlsOf(const AdminCompany &r, qint64, const QStrin
     Field::addSeparator(c, TS::l(QStringLiteral("Peppol")));
     Field::beginStick(c);
     Field::beginRow(c);
-    auto start = Field::dateControl(dateShown(r.peppolStart), QStringLiteral("peppolStart"),
+    auto start = Field::dateControl(dateShown(r.peppolStart), CompanyField::peppolStart,
                                     TS::l(QStringLiteral("Start date")));
     start->isReadOnly = true;
     c << start;
-    c << GenControl::textField(QStringLiteral("peppolStartUser"), userLogin(r.peppolStartUserId),
+    c << GenControl::textField(CompanyField::peppolStartUser, userLogin(r.peppolStartUserId),
                                TS::l(QStringLiteral("Start user")), {.isReadOnly = true, .maxLength = 30});
     Field::finishRow(c);
-    const auto readOnly = [&c](const char *field, const QString &value, const char *label, int maxLength) {
-        c << GenControl::textField(QLatin1String(field), value, TS::l(QLatin1String(label)),
+    const auto readOnly = [&c](TextKey field, const QString &value, const char *label, int maxLength) {
+        c << GenControl::textField(field, value, TS::l(QLatin1String(label)),
                                    {.isReadOnly = true, .maxLength = maxLength});
     };
-    readOnly("peppolVatId", r.peppolVatId, "Peppol VAT ID", 40);
-    readOnly("peppolNameId", r.peppolNameId, "Peppol Name ID", 40);
-    readOnly("peppolIbans", r.peppolIBANs, "IBANs", 200);
-    readOnly("peppolIbanIds", r.peppolIBANIds, "Peppol IBAN IDs", 200);
-    c << Field::stringControl(QStringLiteral("peppolReasonBlocked"),
+    readOnly(CompanyField::peppolVatId, r.peppolVatId, "Peppol VAT ID", 40);
+    readOnly(CompanyField::peppolNameId, r.peppolNameId, "Peppol Name ID", 40);
+    readOnly(CompanyField::peppolIbans, r.peppolIBANs, "IBANs", 200);
+    readOnly(CompanyField::peppolIbanIds, r.peppolIBANIds, "Peppol IBAN IDs", 200);
+    c << Field::stringControl(CompanyField::peppolReasonBlocked,
                               TS::l(QStringLiteral("Reason to block Peppol (empty means not blocked)")), 100,
                               r.peppolReasonBlocked);
     Field::finishStick(c);
 
-    c << Field::separator(TS::l(QStringLiteral("Cloud storage and email")), QStringLiteral("sepCloud"));
+    c << Field::separator(TS::l(QStringLiteral("Cloud storage and email")), CompanyField::sepCloud);
     c << FieldCommon::cloudStorageAndEmail(r);
 
     Field::beginRow(c);
@@ -187,13 +186,13 @@ GenControls UiGenCompany::controlsOf(const AdminCompany &r, qint64, const QStrin
 
 QCoro::Task<GenAnswer> UiGenCompany::_validateBillItemId(GenControls c, ScreenContext) {
     const GenAnswer done = GenAnswer::of(GenCommandKind::updateControls);
-    const GenControlPtr item = Field::getControl(c, QStringLiteral("billItemId"));
+    const GenControlPtr item = Field::getControl(c, CompanyField::billItemId);
     if (!item || item->value == item->previousValue)
         co_return done;
     item->previousValue = item->value;
     const QString code = item->value.isValid() && !item->value.isNull() ? item->value.toString() : QString();
-    const GenControlPtr price = Field::getControl(c, QStringLiteral("billUnitPrice"));
-    const GenControlPtr frequency = Field::getControl(c, QStringLiteral("billFrequency"));
+    const GenControlPtr price = Field::getControl(c, CompanyField::billUnitPrice);
+    const GenControlPtr frequency = Field::getControl(c, CompanyField::billFrequency);
     QString priceLabel = TS::l(QStringLiteral("Unit price"));
     QString frequencyLabel = TS::l(QStringLiteral("Frequency"));
     if (!code.isEmpty()) {
@@ -215,9 +214,9 @@ QCoro::Task<GenAnswer> UiGenCompany::_validateBillItemId(GenControls c, ScreenCo
     }
     const bool multi = code == QLatin1String("OV.MULTI");
     if (!multi)
-        Field::integerSet(c, QStringLiteral("billDeviceCount"), 1);
+        Field::integerSet(c, CompanyField::billDeviceCount, 1);
     // The cloud storage and e-mail section belongs to customers with several devices.
-    const std::optional<qsizetype> from = Field::getControlIndex(c, QStringLiteral("sepCloud"));
+    const std::optional<qsizetype> from = Field::getControlIndex(c, CompanyField::sepCloud);
     for (qsizetype i = from.value_or(c.size()); i < c.size(); ++i) {
         if (c[i]->fieldName.startsWith(QLatin1String("btn")))
             break;
@@ -228,39 +227,39 @@ QCoro::Task<GenAnswer> UiGenCompany::_validateBillItemId(GenControls c, ScreenCo
 
 void UiGenCompany::copyControls(const GenControls &c, AdminCompany &r) {
     if (isProductAdministrator())
-        r.resellerId = Field::getControlValue(c, QStringLiteral("resellerId")).toLongLong();
-    r.code = Field::stringGet(c, QStringLiteral("code"));
-    r.serialNumber = Field::stringGet(c, QStringLiteral("serialNumber"));
-    r.name = Field::stringGet(c, QStringLiteral("name"));
-    r.email = Field::stringGet(c, QStringLiteral("email"));
-    r.contact = Field::stringGet(c, QStringLiteral("contact"));
-    r.phone = Field::stringGet(c, QStringLiteral("phone"));
-    r.language = Field::dropdownGet(c, QStringLiteral("language"));
-    r.address = Field::stringGet(c, QStringLiteral("address"));
-    r.vatCountry = Field::stringGet(c, QStringLiteral("vatCountry"));
-    r.vatNumber = Field::stringGet(c, QStringLiteral("vatNumber"));
-    r.comment = Field::stringGet(c, QStringLiteral("companyComment"));
-    r.billItemId = Field::dropdownGet(c, QStringLiteral("billItemId"));
+        r.resellerId = Field::recordGet(c, CompanyField::resellerId);
+    r.code = Field::stringGet(c, CompanyField::code);
+    r.serialNumber = Field::stringGet(c, CompanyField::serialNumber);
+    r.name = Field::stringGet(c, CommonField::name);
+    r.email = Field::stringGet(c, CommonField::email);
+    r.contact = Field::stringGet(c, CommonField::contact);
+    r.phone = Field::stringGet(c, CommonField::phone);
+    r.language = Field::dropdownGet(c, CommonField::language);
+    r.address = Field::stringGet(c, CommonField::address);
+    r.vatCountry = Field::stringGet(c, CommonField::vatCountry);
+    r.vatNumber = Field::stringGet(c, CommonField::vatNumber);
+    r.comment = Field::stringGet(c, CommonField::companyComment);
+    r.billItemId = Field::dropdownGet(c, CompanyField::billItemId);
     bool parsed = false;
-    const int frequency = Field::dropdownGet(c, QStringLiteral("billFrequency")).toInt(&parsed);
+    const int frequency = Field::dropdownGet(c, CompanyField::billFrequency).toInt(&parsed);
     r.billFrequency = qint8(parsed ? frequency : 0);
-    r.billDeviceCount = qint32(Field::integerGet(c, QStringLiteral("billDeviceCount")));
-    r.billUnitPrice = float(Field::floatGet(c, QStringLiteral("billUnitPrice")));
-    r.billDiscount = float(Field::floatGet(c, QStringLiteral("billDiscount")));
-    r.billFree = Field::booleanGet(c, QStringLiteral("billFree"));
-    r.billComment = Field::stringGet(c, QStringLiteral("billComment"));
-    r.billStart = dateStored(Field::dateGet(c, QStringLiteral("billStart")));
-    r.billStop = dateStored(Field::dateGet(c, QStringLiteral("billStop")));
-    r.peppolStart = dateStored(Field::dateGet(c, QStringLiteral("peppolStart")));
-    r.peppolVatId = Field::stringGet(c, QStringLiteral("peppolVatId"));
-    r.peppolNameId = Field::stringGet(c, QStringLiteral("peppolNameId"));
-    r.peppolIBANs = Field::stringGet(c, QStringLiteral("peppolIbans"));
-    r.peppolIBANIds = Field::stringGet(c, QStringLiteral("peppolIbanIds"));
-    r.peppolReasonBlocked = Field::stringGet(c, QStringLiteral("peppolReasonBlocked"));
-    r.cloudStorageProvider = Field::dropdownGet(c, QStringLiteral("cloudStorageProvider"));
-    r.cloudStorageJson = Field::stringGet(c, QStringLiteral("cloudStorageJson"));
-    r.emailProvider = Field::dropdownGet(c, QStringLiteral("emailProvider"));
-    r.emailJson = Field::stringGet(c, QStringLiteral("emailJson"));
+    r.billDeviceCount = qint32(Field::integerGet(c, CompanyField::billDeviceCount));
+    r.billUnitPrice = float(Field::floatGet(c, CompanyField::billUnitPrice));
+    r.billDiscount = float(Field::floatGet(c, CompanyField::billDiscount));
+    r.billFree = Field::booleanGet(c, CompanyField::billFree);
+    r.billComment = Field::stringGet(c, CompanyField::billComment);
+    r.billStart = dateStored(Field::dateGet(c, CompanyField::billStart));
+    r.billStop = dateStored(Field::dateGet(c, CompanyField::billStop));
+    r.peppolStart = dateStored(Field::dateGet(c, CompanyField::peppolStart));
+    r.peppolVatId = Field::stringGet(c, CompanyField::peppolVatId);
+    r.peppolNameId = Field::stringGet(c, CompanyField::peppolNameId);
+    r.peppolIBANs = Field::stringGet(c, CompanyField::peppolIbans);
+    r.peppolIBANIds = Field::stringGet(c, CompanyField::peppolIbanIds);
+    r.peppolReasonBlocked = Field::stringGet(c, CompanyField::peppolReasonBlocked);
+    r.cloudStorageProvider = Field::dropdownGet(c, CommonField::cloudStorageProvider);
+    r.cloudStorageJson = Field::stringGet(c, CommonField::cloudStorageJson);
+    r.emailProvider = Field::dropdownGet(c, CommonField::emailProvider);
+    r.emailJson = Field::stringGet(c, CommonField::emailJson);
     if (r.peppolStart.isValid() && r.peppolStartUserId < 1) {
         const std::optional<AdminUser> user = SessionService::currentUser();
         r.peppolStartUserId = user ? user->externalIntId : 0;

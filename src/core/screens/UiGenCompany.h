@@ -2,6 +2,34 @@
 
 #include "RecordScreen.h"
 #include "cloud/AdminDAOs.h"
+#include "generator/FieldKey.h"
+
+// The fields of the company form besides the shared ones (CommonField).
+namespace CompanyField {
+inline constexpr RecordKey resellerId{"resellerId"};
+inline constexpr TextKey code{"code"};
+inline constexpr TextKey serialNumber{"serialNumber"};
+inline constexpr ChoiceKey billItemId{"billItemId"};
+inline constexpr ChoiceKey billFrequency{"billFrequency"};
+inline constexpr CountKey billDeviceCount{"billDeviceCount"};
+inline constexpr AmountKey billUnitPrice{"billUnitPrice"};
+inline constexpr FlagKey billFree{"billFree"};
+inline constexpr AmountKey billDiscount{"billDiscount"};
+inline constexpr TextKey billComment{"billComment"};
+inline constexpr DateKey billStart{"billStart"};
+inline constexpr DateKey billStop{"billStop"};
+inline constexpr DateKey peppolStart{"peppolStart"};
+inline constexpr TextKey peppolStartUser{"peppolStartUser"};
+inline constexpr TextKey peppolVatId{"peppolVatId"};
+inline constexpr TextKey peppolNameId{"peppolNameId"};
+inline constexpr TextKey peppolIbans{"peppolIbans"};
+inline constexpr TextKey peppolIbanIds{"peppolIbanIds"};
+inline constexpr TextKey peppolReasonBlocked{"peppolReasonBlocked"};
+// Where the cloud storage and e-mail section begins.
+inline constexpr MarkKey sepCloud{"sepCloud"};
+// The company of a user's or a database's form opened without one (UiGenCompany::companyDropdown).
+inline constexpr RecordKey companyId{"companyId"};
+} // namespace CompanyField
 
 // The customer companies: identity, billing terms, Peppol state, cloud storage and e-mail
 // credentials. Listed for all resellers or for one.

@@ -120,7 +120,7 @@ GenControls UiGenDatabase::controlsOf(const AdminDatabase &r, qint64 parentId,
         c << UiGenCompany::companyDropdown(r.companyId);
     }
     c << DatabaseConnection::typeControl(r.type);
-    c << GenControl::textField(QStringLiteral("db.name"), r.name,
+    c << GenControl::textField(DatabaseField::name, r.name,
                                TS::l(QStringLiteral("Name of the local database")) + QStringLiteral(" *"),
                                {.isNotEmpty = true, .maxLength = 50});
     Field::beginRow(c);
@@ -144,16 +144,17 @@ GenControls UiGenDatabase::controlsOf(const AdminDatabase &r, qint64 parentId,
 }
 
 QString UiGenDatabase::linkParent(const GenControls &c, AdminDatabase &r, qint64 parentId) const {
-    const qint64 companyId = Field::getControl(c, QStringLiteral("companyId"))
-                                 ? Field::getControlValue(c, QStringLiteral("companyId")).toLongLong()
+    // A form opened below a company has no company dropdown.
+    const qint64 companyId = Field::getControl(c, CompanyField::companyId)
+                                 ? Field::recordGet(c, CompanyField::companyId)
                                  : parentId;
     return UiGenCompany::linkTo(r, companyId);
 }
 
 void UiGenDatabase::copyControls(const GenControls &c, AdminDatabase &r) {
-    r.name = Field::stringGet(c, QStringLiteral("db.name"));
-    r.vatCountry = Field::stringGet(c, QStringLiteral("vatCountry"));
-    r.vatNumber = Field::stringGet(c, QStringLiteral("vatNumber"));
+    r.name = Field::stringGet(c, DatabaseField::name);
+    r.vatCountry = Field::stringGet(c, CommonField::vatCountry);
+    r.vatNumber = Field::stringGet(c, CommonField::vatNumber);
     r.modules = ModulesPopup::value(c);
     // Checked with the record's other values, before anything is stored.
     m_connectionProblem = DatabaseConnection::copyConnection(c, r);

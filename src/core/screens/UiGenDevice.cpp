@@ -76,12 +76,11 @@ QList<std::pair<AdminDatabaseToken, AdminDatabase>> UiGenDevice::tokensOf(qint64
 
 GenControls UiGenDevice::controlsOf(const AdminDevice &r, qint64, const QString &) {
     GenControls c;
-    c << Field::stringControl(QStringLiteral("name"), TS::l(QStringLiteral("Name of the device")), 50,
-                              r.name);
-    c << GenControl::textField(QStringLiteral("identifier"), r.identifier,
+    c << Field::stringControl(DeviceField::name, TS::l(QStringLiteral("Name of the device")), 50, r.name);
+    c << GenControl::textField(DeviceField::identifier, r.identifier,
                                TS::l(QStringLiteral("Identifier of the device")),
                                {.isReadOnly = true, .maxLength = 50});
-    c << GenControl::textField(QStringLiteral("prefixId"), r.prefixId,
+    c << GenControl::textField(DeviceField::prefixId, r.prefixId,
                                TS::l(QStringLiteral("Prefix Id of the device")),
                                {.isReadOnly = true, .maxLength = 5});
     const auto tokens = tokensOf(r.externalIntId);
@@ -136,7 +135,7 @@ QCoro::Task<GenResult> UiGenDevice::genFormDelete(qint64) {
 }
 
 void UiGenDevice::copyControls(const GenControls &c, AdminDevice &r) {
-    r.name = Field::stringGet(c, QStringLiteral("name"));
+    r.name = Field::stringGet(c, DeviceField::name);
 }
 
 QString UiGenDevice::checkRecord(const AdminDevice &r) const {

@@ -2,6 +2,14 @@
 
 #include "RecordScreen.h"
 #include "cloud/AdminDAOs.h"
+#include "generator/FieldKey.h"
+
+// The fields of the device form: only the name is edited.
+namespace DeviceField {
+inline constexpr TextKey name{"name"};
+inline constexpr TextKey identifier{"identifier"};
+inline constexpr TextKey prefixId{"prefixId"};
+} // namespace DeviceField
 
 // The machines that use a company's databases. Devices create themselves in the cloud when they
 // first obtain access; here they are only listed per company, renamed, and followed to the logs and

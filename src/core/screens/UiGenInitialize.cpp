@@ -5,7 +5,7 @@
 #include "generator/UiHost.h"
 
 namespace {
-const QString kAgreement = QStringLiteral("agreement");
+constexpr FlagKey kAgreement{"agreement"};
 }
 
 UiGenInitialize::UiGenInitialize() : StartScreen(QStringLiteral("Initialize")) {}

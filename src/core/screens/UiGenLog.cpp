@@ -10,7 +10,7 @@
 #include <QDebug>
 
 namespace {
-const QString kLogLevel = QStringLiteral("logLevel");
+constexpr ChoiceKey kLogLevel{"logLevel"};
 
 QCoro::Task<GenAnswer> reload(GenControls, ScreenContext) {
     co_return GenAnswer::of(GenCommandKind::refresh);

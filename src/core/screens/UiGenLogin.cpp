@@ -51,25 +51,24 @@ QCoro::Task<GenControls> UiGenLogin::genFormGetControls(qint64, qint64, QString)
     controls << Field::textTitle(QStringLiteral("Orvane Admin"), GenTextStyle{kTitleColor, 26, std::nullopt});
     controls << Field::textTitle(AppVersion::text(), GenTextStyle{kTitleColor, 10, std::nullopt});
     controls << Field::textControl(QString());
-    controls << GenControl::textField(QStringLiteral("userName"), remembered.value_or(QString()),
+    controls << GenControl::textField(LoginField::userName, remembered.value_or(QString()),
                                       TS::l(QStringLiteral("user name")),
                                       {.isNotEmpty = true, .maxLength = 50});
     // As long as a user's password may be: a longer one cut to fit could never sign in.
-    auto password = GenControl::textField(QStringLiteral("password"), QString(),
-                                          TS::l(QStringLiteral("password")), {.maxLength = 100});
+    auto password = GenControl::textField(LoginField::password, QString(), TS::l(QStringLiteral("password")),
+                                          {.maxLength = 100});
     password->isPassword = true;
     controls << password;
     // Asked for once a proxy has wanted them in this run of the program; kept in memory only.
     const bool proxyAsked = CloudProxy::credentialsAsked() || !CloudProxy::credentials().isEmpty();
-    auto proxyUser = GenControl::textField(QStringLiteral("proxyUser"), CloudProxy::credentials().user,
+    auto proxyUser = GenControl::textField(LoginField::proxyUser, CloudProxy::credentials().user,
                                            TS::l(QStringLiteral("proxy user name")), {.maxLength = 100});
-    auto proxyPassword = GenControl::textField(QStringLiteral("proxyPassword"), QString(),
+    auto proxyPassword = GenControl::textField(LoginField::proxyPassword, QString(),
                                                TS::l(QStringLiteral("proxy password")), {.maxLength = 200});
     proxyPassword->isPassword = true;
     proxyUser->isVisible = proxyPassword->isVisible = proxyAsked;
     controls << proxyUser << proxyPassword;
-    controls << Field::booleanControl(false, QStringLiteral("reset"),
-                                      TS::l(QStringLiteral("Reset local DB")));
+    controls << Field::booleanControl(false, LoginField::reset, TS::l(QStringLiteral("Reset local DB")));
 
     auto button = GenControl::buttonFunction(
         TS::l(QStringLiteral("Sign in")), GenAction::bind(*this, &UiGenLogin::signIn),
@@ -88,18 +87,18 @@ QCoro::Task<GenAnswer> UiGenLogin::signIn(GenControls controls, ScreenContext co
     QString password;
     bool reset = false;
     try {
-        userName = Field::stringGet(controls, QStringLiteral("userName"));
-        password = Field::stringGet(controls, QStringLiteral("password"));
-        reset = Field::booleanGet(controls, QStringLiteral("reset"));
+        userName = Field::stringGet(controls, LoginField::userName);
+        password = Field::stringGet(controls, LoginField::password);
+        reset = Field::booleanGet(controls, LoginField::reset);
     } catch (const GenFieldError &error) {
         co_return GenAnswer::say(error.message());
     }
     if (userName.isEmpty() || password.isEmpty())
         co_return GenAnswer::say(TS::l(QStringLiteral("user name and password are mandatory")));
-    const GenControlPtr proxyUser = Field::getControl(controls, QStringLiteral("proxyUser"));
+    const GenControlPtr proxyUser = Field::getControl(controls, LoginField::proxyUser);
     if (proxyUser && proxyUser->isVisible) {
-        const QString user = Field::getControlValue(controls, QStringLiteral("proxyUser")).toString();
-        const QString secret = Field::getControlValue(controls, QStringLiteral("proxyPassword")).toString();
+        const QString user = Field::stringGet(controls, LoginField::proxyUser);
+        const QString secret = Field::stringGet(controls, LoginField::proxyPassword);
         if (!user.isEmpty() && !secret.isEmpty())
             CloudProxy::setCredentials({user, secret});
     }
@@ -111,7 +110,7 @@ QCoro::Task<GenAnswer> UiGenLogin::signIn(GenControls controls, ScreenContext co
         // A proxy wants a password: its two fields come up under the user's.
         if (CloudProxy::credentialsAsked() && proxyUser && !proxyUser->isVisible) {
             proxyUser->isVisible = true;
-            if (const GenControlPtr secret = Field::getControl(controls, QStringLiteral("proxyPassword")))
+            if (const GenControlPtr secret = Field::getControl(controls, LoginField::proxyPassword))
                 secret->isVisible = true;
             co_return GenAnswer{failure, {GenCommandKind::updateControls}};
         }

@@ -1,6 +1,17 @@
 #pragma once
 
 #include "StartScreen.h"
+#include "generator/FieldKey.h"
+
+// The fields of the login form.
+namespace LoginField {
+inline constexpr TextKey userName{"userName"};
+inline constexpr TextKey password{"password"};
+// Shown once a proxy has asked for them.
+inline constexpr TextKey proxyUser{"proxyUser"};
+inline constexpr TextKey proxyPassword{"proxyPassword"};
+inline constexpr FlagKey reset{"reset"};
+} // namespace LoginField
 
 // The sign-in screen with which every run begins.
 class UiGenLogin : public StartScreen {

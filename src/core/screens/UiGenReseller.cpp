@@ -54,21 +54,21 @@ GenControls UiGenReseller::controlsOf(const AdminReseller &r, qint64, const QStr
 }
 
 void UiGenReseller::copyControls(const GenControls &c, AdminReseller &r) {
-    r.name = Field::stringGet(c, QStringLiteral("name"));
-    r.address = Field::stringGet(c, QStringLiteral("address"));
-    r.phone = Field::stringGet(c, QStringLiteral("phone"));
-    r.vatCountry = Field::stringGet(c, QStringLiteral("vatCountry"));
-    r.vatNumber = Field::stringGet(c, QStringLiteral("vatNumber"));
-    r.contact = Field::stringGet(c, QStringLiteral("contact"));
-    r.email = Field::stringGet(c, QStringLiteral("email"));
-    r.language = Field::dropdownGet(c, QStringLiteral("language"));
-    r.comment = Field::stringGet(c, QStringLiteral("companyComment"));
+    r.name = Field::stringGet(c, CommonField::name);
+    r.address = Field::stringGet(c, CommonField::address);
+    r.phone = Field::stringGet(c, CommonField::phone);
+    r.vatCountry = Field::stringGet(c, CommonField::vatCountry);
+    r.vatNumber = Field::stringGet(c, CommonField::vatNumber);
+    r.contact = Field::stringGet(c, CommonField::contact);
+    r.email = Field::stringGet(c, CommonField::email);
+    r.language = Field::dropdownGet(c, CommonField::language);
+    r.comment = Field::stringGet(c, CommonField::companyComment);
     // An empty or unreadable discount is no discount.
-    r.discount = float(Field::floatGet(c, QStringLiteral("discount")));
-    r.cloudStorageProvider = Field::dropdownGet(c, QStringLiteral("cloudStorageProvider"));
-    r.cloudStorageJson = Field::stringGet(c, QStringLiteral("cloudStorageJson"));
-    r.emailProvider = Field::dropdownGet(c, QStringLiteral("emailProvider"));
-    r.emailJson = Field::stringGet(c, QStringLiteral("emailJson"));
+    r.discount = float(Field::floatGet(c, CommonField::discount));
+    r.cloudStorageProvider = Field::dropdownGet(c, CommonField::cloudStorageProvider);
+    r.cloudStorageJson = Field::stringGet(c, CommonField::cloudStorageJson);
+    r.emailProvider = Field::dropdownGet(c, CommonField::emailProvider);
+    r.emailJson = Field::stringGet(c, CommonField::emailJson);
 }
 
 QString UiGenReseller::checkRecord(const AdminReseller &r) const {

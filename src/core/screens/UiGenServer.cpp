@@ -77,17 +77,17 @@ AdminServer UiGenServer::newRecord(qint64) const {
 GenControls UiGenServer::controlsOf(const AdminServer &r, qint64 parentId, const QString &) {
     GenControls c;
     if (parentId == 0) {
-        auto reseller = GenControl::dropdown(
-            std::nullopt, QStringLiteral("resellerId"), QVariant(r.resellerId),
-            TS::l(QStringLiteral("Reseller")) + QStringLiteral(" *"), {.isNotEmpty = true});
+        auto reseller = GenControl::dropdown(std::nullopt, ServerField::resellerId, QVariant(r.resellerId),
+                                             TS::l(QStringLiteral("Reseller")) + QStringLiteral(" *"),
+                                             {.isNotEmpty = true});
         reseller->childTableName = QStringLiteral("AdminReseller");
         c << reseller;
     }
-    c << GenControl::textField(QStringLiteral("name"), r.name,
+    c << GenControl::textField(ServerField::name, r.name,
                                TS::l(QStringLiteral("Name of the cloud server (free text)")) +
                                    QStringLiteral(" *"),
                                {.isNotEmpty = true, .maxLength = 50});
-    c << GenControl::textField(QStringLiteral("connectionString"), r.connectionString,
+    c << GenControl::textField(ServerField::connectionString, r.connectionString,
                                TS::l(QStringLiteral("Connection string to the cloud server")),
                                {.isMultiline = true, .isNotEmpty = true, .maxLength = 1000, .maxLines = 8});
     c << Field::explanations(
@@ -95,7 +95,7 @@ GenControls UiGenServer::controlsOf(const AdminServer &r, qint64 parentId, const
     c << Field::explanations(TS::l(QStringLiteral("Replace the database name after \"Initial Catalog=\" in "
                                                   "the connection string by \"{initial_catalog}\"")));
     auto password =
-        GenControl::textField(QStringLiteral("password"), r.password,
+        GenControl::textField(ServerField::password, r.password,
                               TS::l(QStringLiteral("Password")) + QStringLiteral(" (") +
                                   TS::l(QStringLiteral("required for")) + QStringLiteral(" dravel)"),
                               {.isNotEmpty = true, .maxLength = 50});
@@ -107,8 +107,7 @@ GenControls UiGenServer::controlsOf(const AdminServer &r, qint64 parentId, const
 }
 
 QString UiGenServer::linkParent(const GenControls &c, AdminServer &r, qint64 parentId) const {
-    const qint64 resellerId =
-        parentId != 0 ? parentId : Field::getControlValue(c, QStringLiteral("resellerId")).toLongLong();
+    const qint64 resellerId = parentId != 0 ? parentId : Field::recordGet(c, ServerField::resellerId);
     const std::optional<AdminReseller> reseller = UiGenReseller::findRecord(resellerId);
     if (!reseller)
         return TS::l(QStringLiteral("reseller not defined"));
@@ -117,9 +116,9 @@ QString UiGenServer::linkParent(const GenControls &c, AdminServer &r, qint64 par
 }
 
 void UiGenServer::copyControls(const GenControls &c, AdminServer &r) {
-    r.name = Field::stringGet(c, QStringLiteral("name"));
-    r.connectionString = Field::stringGet(c, QStringLiteral("connectionString"));
-    r.password = Field::stringGet(c, QStringLiteral("password"));
+    r.name = Field::stringGet(c, ServerField::name);
+    r.connectionString = Field::stringGet(c, ServerField::connectionString);
+    r.password = Field::stringGet(c, ServerField::password);
 }
 
 QString UiGenServer::checkRecord(const AdminServer &r) const {

@@ -2,6 +2,16 @@
 
 #include "RecordScreen.h"
 #include "cloud/AdminDAOs.h"
+#include "generator/FieldKey.h"
+
+// The fields of the server form.
+namespace ServerField {
+// Shown to a form opened without a reseller.
+inline constexpr RecordKey resellerId{"resellerId"};
+inline constexpr TextKey name{"name"};
+inline constexpr TextKey connectionString{"connectionString"};
+inline constexpr TextKey password{"password"};
+} // namespace ServerField
 
 // The cloud SQL servers of a reseller: a free name, a connection string with placeholders for the
 // password and the database, and the password kept apart. Databases may point to one instead of

@@ -16,9 +16,9 @@
 #include "sync/LocalStoreImport.h"
 
 namespace {
-const QString kFrequencies = QStringLiteral("frequencies");
-const QString kFixIssues = QStringLiteral("fixIssues");
-const QString kTimer = QStringLiteral("timer");
+constexpr ChoiceKey kFrequencies{"frequencies"};
+constexpr FlagKey kFixIssues{"fixIssues"};
+constexpr MarkKey kTimer{"timer"};
 constexpr int kTimerRunning = 1000;
 constexpr int kTimerRunningAfterIdle = 900;
 

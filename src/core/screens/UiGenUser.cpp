@@ -139,18 +139,18 @@ void UiGenUser::updateUserDatabase(const AdminUser &user, const AdminDatabase &d
 }
 
 QCoro::Task<GenAnswer> UiGenUser::_generatePassword(GenControls controls, ScreenContext context) {
-    Field::stringSet(controls, generateStrongPassword(), QStringLiteral("password"));
+    Field::stringSet(controls, generateStrongPassword(), UserField::password);
     if (context)
         context->toast(TS::l(QStringLiteral("New password generated")));
     co_return GenAnswer::of(GenCommandKind::updateControls);
 }
 
 QCoro::Task<GenAnswer> UiGenUser::_sendCredentials(GenControls c, ScreenContext context) {
-    const QString email = Field::getControlValue(c, QStringLiteral("email")).toString();
-    const QString login = Field::getControlValue(c, QStringLiteral("login")).toString();
-    const QString password = Field::getControlValue(c, QStringLiteral("password")).toString();
-    const qint64 role = Field::getControlValue(c, QStringLiteral("role")).toString().toLongLong();
-    const QString language = Field::getControlValue(c, QStringLiteral("language")).toString();
+    const QString email = Field::stringGet(c, UserField::email);
+    const QString login = Field::stringGet(c, UserField::login);
+    const QString password = Field::stringGet(c, UserField::password);
+    const qint64 role = Field::dropdownGet(c, UserField::role).toLongLong();
+    const QString language = Field::dropdownGet(c, CommonField::language);
     for (const auto &[missing, message] : {std::pair{email.isEmpty(), "The email is not defined"},
                                            std::pair{login.isEmpty(), "The user name (login) is not defined"},
                                            std::pair{password.isEmpty(), "The password is not defined"},
@@ -159,9 +159,9 @@ QCoro::Task<GenAnswer> UiGenUser::_sendCredentials(GenControls c, ScreenContext 
         if (missing)
             co_return GenAnswer::say(TS::l(QLatin1String(message)));
     const bool dutch = language == QLatin1String("nl");
-    QString name = Field::getControlValue(c, QStringLiteral("firstName")).toString();
+    QString name = Field::stringGet(c, UserField::firstName);
     if (name.isEmpty())
-        name = Field::getControlValue(c, QStringLiteral("lastName")).toString();
+        name = Field::stringGet(c, UserField::lastName);
     if (name.isEmpty())
         name = dutch ? QStringLiteral("Dag") : QStringLiteral("Bonjour");
     const std::optional<AdminUser> sender = signedIn();
@@ -213,14 +213,14 @@ GenControls UiGenUser::controlsOf(const AdminUser &r, qint64 parentId, const QSt
         c << UiGenCompany::companyDropdown(r.companyId);
     }
     Field::beginStick(c);
-    c << GenControl::textField(QStringLiteral("email"), r.email,
+    c << GenControl::textField(UserField::email, r.email,
                                TS::l(QStringLiteral("Email")) + QStringLiteral(" *"),
                                {.isEmail = true, .isNotEmpty = true, .maxLength = 100});
-    c << GenControl::textField(QStringLiteral("login"), r.login,
+    c << GenControl::textField(UserField::login, r.login,
                                TS::l(QStringLiteral("User name (login)")) + QStringLiteral(" *"),
                                {.isNotEmpty = true, .maxLength = 50});
     Field::beginRow(c);
-    auto password = GenControl::textField(QStringLiteral("password"), r.password,
+    auto password = GenControl::textField(UserField::password, r.password,
                                           TS::l(QStringLiteral("Password")) + QStringLiteral(" *"),
                                           {.isNotEmpty = true, .maxLength = 100});
     password->isPassword = true;
@@ -235,12 +235,11 @@ GenControls UiGenUser::controlsOf(const AdminUser &r, qint64 parentId, const QSt
     for (const Role &role : kRoles)
         if (role.value != UiGenCompany::kProductAdministrator || administrator)
             roles << std::pair{QString::number(role.value), TS::l(QLatin1String(role.text))};
-    auto role =
-        GenControl::dropdown(roles, QStringLiteral("role"), QString::number(r.role == 0 ? 1001 : r.role),
-                             TS::l(QStringLiteral("Role")) + QStringLiteral(" *"),
-                             {.dropdownDisplayControl = GenDropdownDisplay::name,
-                              .dropdownDisplayList = GenDropdownDisplay::name,
-                              .isNotEmpty = true});
+    auto role = GenControl::dropdown(roles, UserField::role, QString::number(r.role == 0 ? 1001 : r.role),
+                                     TS::l(QStringLiteral("Role")) + QStringLiteral(" *"),
+                                     {.dropdownDisplayControl = GenDropdownDisplay::name,
+                                      .dropdownDisplayList = GenDropdownDisplay::name,
+                                      .isNotEmpty = true});
     role->widthPercentage = 60;
     c << role;
     auto language = FieldCommon::language(r.language);
@@ -260,18 +259,17 @@ GenControls UiGenUser::controlsOf(const AdminUser &r, qint64 parentId, const QSt
     c << credentials;
 
     Field::beginStick(c);
-    c << Field::stringControl(QStringLiteral("firstName"), TS::l(QStringLiteral("First name")), 50,
-                              r.firstName);
-    c << Field::stringControl(QStringLiteral("lastName"), TS::l(QStringLiteral("Last name")), 50, r.lastName);
-    c << Field::stringControl(QStringLiteral("mobile"), TS::l(QStringLiteral("Phone number")), 20, r.mobile);
+    c << Field::stringControl(UserField::firstName, TS::l(QStringLiteral("First name")), 50, r.firstName);
+    c << Field::stringControl(UserField::lastName, TS::l(QStringLiteral("Last name")), 50, r.lastName);
+    c << Field::stringControl(UserField::mobile, TS::l(QStringLiteral("Phone number")), 20, r.mobile);
     Field::beginRow(c);
-    c << Field::dateControl(dateShown(r.start, QDateTime::currentDateTime()), QStringLiteral("start"),
+    c << Field::dateControl(dateShown(r.start, QDateTime::currentDateTime()), UserField::start,
                             TS::l(QStringLiteral("Start with orvane")));
     c << Field::dateControl(dateShown(r.stop, QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59))),
-                            QStringLiteral("stop"), TS::l(QStringLiteral("Stop with orvane")));
+                            UserField::stop, TS::l(QStringLiteral("Stop with orvane")));
     Field::finishRow(c);
     const QString comment = r.comment.value_or(QString());
-    c << Field::stringControl(QStringLiteral("comment"), TS::l(QStringLiteral("Note")), 100,
+    c << Field::stringControl(UserField::comment, TS::l(QStringLiteral("Note")), 100,
                               comment == QLatin1String("null") ? QString() : comment);
     Field::finishStick(c);
 
@@ -290,30 +288,29 @@ GenControls UiGenUser::controlsOf(const AdminUser &r, qint64 parentId, const QSt
 }
 
 QString UiGenUser::linkParent(const GenControls &c, AdminUser &r, qint64 parentId) const {
-    const qint64 companyId =
-        parentId != 0 ? parentId : Field::getControlValue(c, QStringLiteral("companyId")).toLongLong();
+    const qint64 companyId = parentId != 0 ? parentId : Field::recordGet(c, CompanyField::companyId);
     return UiGenCompany::linkTo(r, companyId);
 }
 
 void UiGenUser::copyControls(const GenControls &c, AdminUser &r) {
-    r.email = Field::stringGet(c, QStringLiteral("email"));
-    r.login = Field::stringGet(c, QStringLiteral("login"));
-    r.password = Field::stringGet(c, QStringLiteral("password"));
+    r.email = Field::stringGet(c, UserField::email);
+    r.login = Field::stringGet(c, UserField::login);
+    r.password = Field::stringGet(c, UserField::password);
     bool parsed = false;
-    const qint64 role = Field::dropdownGet(c, QStringLiteral("role")).toLongLong(&parsed);
+    const qint64 role = Field::dropdownGet(c, UserField::role).toLongLong(&parsed);
     r.role = parsed ? role : 0;
-    r.language = Field::dropdownGet(c, QStringLiteral("language"));
+    r.language = Field::dropdownGet(c, CommonField::language);
     r.modules = ModulesPopup::value(c);
-    r.firstName = Field::stringGet(c, QStringLiteral("firstName"));
-    r.lastName = Field::stringGet(c, QStringLiteral("lastName"));
-    r.mobile = Field::stringGet(c, QStringLiteral("mobile"));
+    r.firstName = Field::stringGet(c, UserField::firstName);
+    r.lastName = Field::stringGet(c, UserField::lastName);
+    r.mobile = Field::stringGet(c, UserField::mobile);
     // Without a stored start the form shows today's date there; left as shown, none is stored, so
     // that a stop before today can still end the user's access.
-    const GenControlPtr start = Field::getControl(c, QStringLiteral("start"));
+    const GenControlPtr start = Field::getControl(c, UserField::start);
     if (r.start.isValid() || !start || start->value != start->initialValue)
-        r.start = dateStored(Field::dateGet(c, QStringLiteral("start")));
-    r.stop = dateStored(Field::dateGet(c, QStringLiteral("stop")));
-    r.comment = Field::stringGet(c, QStringLiteral("comment"));
+        r.start = dateStored(Field::dateGet(c, UserField::start));
+    r.stop = dateStored(Field::dateGet(c, UserField::stop));
+    r.comment = Field::stringGet(c, UserField::comment);
 }
 
 QString UiGenUser::checkRecord(const AdminUser &r) const {

@@ -2,6 +2,21 @@
 
 #include "RecordScreen.h"
 #include "cloud/AdminDAOs.h"
+#include "generator/FieldKey.h"
+
+// The fields of the user form besides its language (CommonField) and modules (ModulesPopup).
+namespace UserField {
+inline constexpr TextKey email{"email"};
+inline constexpr TextKey login{"login"};
+inline constexpr TextKey password{"password"};
+inline constexpr ChoiceKey role{"role"};
+inline constexpr TextKey firstName{"firstName"};
+inline constexpr TextKey lastName{"lastName"};
+inline constexpr TextKey mobile{"mobile"};
+inline constexpr DateKey start{"start"};
+inline constexpr DateKey stop{"stop"};
+inline constexpr TextKey comment{"comment"};
+} // namespace UserField
 
 // The accounts that log into the product: each belongs to a company and a reseller, with a role,
 // a language, the modules it may use, a validity period and its access to databases (links of
