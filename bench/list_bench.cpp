@@ -10,13 +10,13 @@
 //
 //   build/bench/list_bench [--companies=1000000] [--benchmark_filter=...]
 #include "base/TaskWait.h"
-#include "form/GenFormPage.h"
-#include "form/GenListPage.h"
 #include "form/GenListWidget.h"
 #include "local/SynchronizationLDAO.h"
 #include "screens/RegisterGenListForm.h"
 #include "screens/UiGenCompany.h"
 #include "session/SessionService.h"
+#include "shell/GenFormPage.h"
+#include "shell/GenListPage.h"
 #include "shell/MainPage.h"
 #include "shell/Navigator.h"
 #include "store/LocalStoreService.h"

@@ -1,6 +1,7 @@
 #include "RecordingUiHost.h"
 #include "base/TaskWait.h"
 #include "generator/GenListForm.h"
+#include "screens/DatabaseList.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>
@@ -170,7 +171,7 @@ void TestFormsRegistry::controllerPassesArgumentsInOrder() {
 void TestFormsRegistry::openListPushesTheDatabaseList() {
     auto host = std::make_shared<RecordingUiHost>();
     host->pushResult = QString("REFRESH");
-    const QVariant result = waitForTask(GenListForm::openList(host, 42, "AdminCompany"));
+    const QVariant result = waitForTask(DatabaseList::open(host, 42, "AdminCompany"));
     QCOMPARE(result, QVariant(QString("REFRESH")));
     QCOMPARE(host->pushes.size(), 1);
     QCOMPARE(host->pushes.first().route, QString("/gen_list"));

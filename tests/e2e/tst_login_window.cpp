@@ -5,9 +5,9 @@
 #include "base/TaskWait.h"
 #include "cloud/CloudProxy.h"
 #include "cloud/NetworkAccess.h"
-#include "form/GenListPage.h"
 #include "session/SessionService.h"
 #include "shell/AppStart.h"
+#include "shell/GenListPage.h"
 #include "store/LocalStoreService.h"
 #include "sync/BackgroundWorker.h"
 

@@ -4,9 +4,9 @@
 #include "controls/PickerCell.h"
 #include "controls/TinyButton.h"
 #include "form/GenCardWidget.h"
-#include "form/GenListPage.h"
 #include "form/GenListWidget.h"
 #include "generator/Field.h"
+#include "shell/GenListPage.h"
 #include "shell/SideMenu.h"
 #include "shell/TitleBar.h"
 

@@ -1,7 +1,6 @@
 #include "UiTestSupport.h"
 #include "controls/Button.h"
 #include "form/GenCardWidget.h"
-#include "form/GenListPage.h"
 #include "form/GenListWidget.h"
 #include "model/AdminCompany.h"
 #include "model/AdminDatabase.h"
@@ -9,6 +8,7 @@
 #include "model/AdminDevice.h"
 #include "model/AdminLog.h"
 #include "shell/AppStart.h"
+#include "shell/GenListPage.h"
 #include "shell/TitleBar.h"
 #include "store/LocalStoreService.h"
 

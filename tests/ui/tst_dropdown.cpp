@@ -6,9 +6,9 @@
 #include "controls/LinkedRecordDropDown.h"
 #include "controls/TinyButton.h"
 #include "form/GenCardWidget.h"
-#include "form/GenListPage.h"
 #include "form/GenListWidget.h"
 #include "look/BorderDecorator.h"
+#include "shell/GenListPage.h"
 #include "shell/TitleBar.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "UiTestSupport.h"
 #include "controls/SearchInput.h"
-#include "form/GenListPage.h"
 #include "form/GenListWidget.h"
 #include "shell/AppScaffold.h"
+#include "shell/GenListPage.h"
 #include "shell/TitleBar.h"
 
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "UiTestSupport.h"
 #include "controls/SearchInput.h"
 #include "form/GenCardWidget.h"
-#include "form/GenListPage.h"
 #include "form/GenListWidget.h"
 #include "generator/Field.h"
 #include "model/AdminReseller.h"
+#include "shell/GenListPage.h"
 
 #include <QLineEdit>
 #include <QScrollArea>

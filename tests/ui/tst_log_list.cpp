@@ -1,10 +1,10 @@
 #include "UiTestSupport.h"
 #include "controls/ItemsDropDown.h"
 #include "form/GenCardWidget.h"
-#include "form/GenListPage.h"
 #include "form/GenListWidget.h"
 #include "model/AdminLog.h"
 #include "shell/AppStart.h"
+#include "shell/GenListPage.h"
 #include "shell/TitleBar.h"
 #include "store/LocalStoreService.h"
 

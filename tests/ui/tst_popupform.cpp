@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
 #include "controls/PickerCell.h"
-#include "controls/PopUpFormControl.h"
+#include "form/PopUpFormControl.h"
 #include "look/AppText.h"
 
 #include <QDialog>

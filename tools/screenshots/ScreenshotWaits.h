@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/GenFormPage.h"
+#include "shell/GenFormPage.h"
 #include "shell/MainPage.h"
 #include "shell/Navigator.h"
 

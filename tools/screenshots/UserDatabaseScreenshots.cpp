@@ -3,9 +3,9 @@
 #include "ScreenshotWaits.h"
 
 #include "base/TaskWait.h"
-#include "controls/PopUpFormControl.h"
-#include "form/GenFormPage.h"
+#include "form/PopUpFormControl.h"
 #include "session/SessionService.h"
+#include "shell/GenFormPage.h"
 #include "shell/MainPage.h"
 #include "shell/Navigator.h"
 #include "store/LocalStoreService.h"

@@ -1,8 +1,5 @@
 #include "GenListForm.h"
 
-#include "GenArguments.h"
-#include "UiHost.h"
-
 #include <QHash>
 
 namespace {
@@ -99,16 +96,4 @@ GenCard GenListForm::getErrorCard(const QString &message) {
 
 QList<GenCard> GenListForm::getErrorCards(const QString &message) {
     return {getErrorCard(message)};
-}
-
-QCoro::Task<QVariant> GenListForm::openList(ScreenContext context, qint64 parentId, QString parentTableName) {
-    if (!context)
-        co_return QVariant();
-    GenListArguments arguments;
-    arguments.tableName = QStringLiteral("AdminDatabase");
-    arguments.parentTableName = parentTableName;
-    arguments.parentId = parentId;
-    arguments.isSelect = false;
-    auto pending = context->push(kRouteGenList, arguments);
-    co_return co_await pending;
 }

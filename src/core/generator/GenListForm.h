@@ -59,9 +59,6 @@ public:
     static GenCard getErrorCard(const QString &message);
     static QList<GenCard> getErrorCards(const QString &message);
 
-    // Shows the databases below a parent record and completes when that list is closed.
-    static QCoro::Task<QVariant> openList(ScreenContext context, qint64 parentId, QString parentTableName);
-
 protected:
     QString notImplemented(const QString &operation) const;
 };

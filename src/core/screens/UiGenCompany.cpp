@@ -1,5 +1,6 @@
 #include "UiGenCompany.h"
 
+#include "DatabaseList.h"
 #include "UiGenReseller.h"
 #include "base/StringTools.h"
 #include "generator/FieldCommon.h"
@@ -29,12 +30,6 @@ QString userLogin(qint64 externalIntId) {
                                               .equal("externalIntId", externalIntId)
                                               .findFirst();
     return user ? user->login : QString();
-}
-
-QCoro::Task<GenAnswer> openDatabases(qint64 companyId, ScreenContext context) {
-    auto opening = GenListForm::openList(context, companyId, QStringLiteral("AdminCompany"));
-    co_await opening;
-    co_return GenAnswer{};
 }
 } // namespace
 
@@ -293,11 +288,8 @@ GenCard UiGenCompany::cardOf(const AdminCompany &r) const {
     const QString local = QString::number(r.id);
     const qint64 sqlId = r.externalIntId;
     GenControls buttons;
-    // The databases of a company open through the shared list helper.
-    buttons << GenControl::buttonFunction(
-        TS::l(QStringLiteral("databases")),
-        [sqlId](GenControls, ScreenContext context) { return openDatabases(sqlId, std::move(context)); },
-        {.fieldName = QStringLiteral("btnDatabase") + local});
+    buttons << DatabaseList::button(sqlId, QStringLiteral("AdminCompany"),
+                                    QStringLiteral("btnDatabase") + local);
     buttons << GenControl::buttonChildTable(
         QStringLiteral("AdminUser"), TS::l(QStringLiteral("users")),
         {.fieldName = QStringLiteral("btnUser") + local, .parentId = sqlId});

@@ -24,12 +24,6 @@ QList<AdminUser> companyUsers(qint64 companyId) {
         .find();
 }
 
-QCoro::Task<GenAnswer> openDatabases(qint64 parentId, QString parentTableName, ScreenContext context) {
-    auto opening = GenListForm::openList(std::move(context), parentId, std::move(parentTableName));
-    co_await opening;
-    co_return GenAnswer{};
-}
-
 QString parentDisplay(qint64 parentId, const QString &parentTableName) {
     if (parentId == 0)
         return {};
@@ -54,15 +48,6 @@ const RecordScreenTexts &UiGenDatabase::texts() const {
         QStringLiteral("database id "),
     };
     return texts;
-}
-
-GenControlPtr UiGenDatabase::databasesButton(qint64 parentId, const QString &parentTableName,
-                                             const QString &fieldName) {
-    return GenControl::buttonFunction(genNamePlural(),
-                                      [parentId, parentTableName](GenControls, ScreenContext context) {
-                                          return openDatabases(parentId, parentTableName, std::move(context));
-                                      },
-                                      {.fieldName = fieldName});
 }
 
 void UiGenDatabase::saving(qint64 objectId) const {

@@ -13,10 +13,6 @@ public:
     static QString genNameSingular() { return TS::l(QStringLiteral("database")); }
     static QString genNamePlural() { return TS::l(QStringLiteral("databases")); }
 
-    // A card's "databases" button: the list of the databases below that parent.
-    static GenControlPtr databasesButton(qint64 parentId, const QString &parentTableName,
-                                         const QString &fieldName);
-
     QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName) override;
     QCoro::Task<QString> genListGetTitle(qint64 parentId, QString parentTableName) override;
     QCoro::Task<GenControls> genFormGetControls(qint64 objectId, qint64 parentId,

@@ -1,7 +1,7 @@
 #include "UiGenServer.h"
 
+#include "DatabaseList.h"
 #include "UiGenCompany.h"
-#include "UiGenDatabase.h"
 #include "UiGenReseller.h"
 #include "base/StringTools.h"
 #include "generator/Field.h"
@@ -101,7 +101,7 @@ GenControls UiGenServer::controlsOf(const AdminServer &r, qint64 parentId, const
                               {.isNotEmpty = true, .maxLength = 50});
     password->isPassword = true;
     c << password;
-    c << GenControl::buttonChildTable(QStringLiteral("AdminDatabase"), UiGenDatabase::genNamePlural(),
+    c << GenControl::buttonChildTable(DatabaseList::tableName, DatabaseList::title(),
                                       {.fieldName = QStringLiteral("btnDatabase")});
     return c;
 }
@@ -139,9 +139,8 @@ GenCard UiGenServer::cardOf(const AdminServer &r) const {
 
 GenCard UiGenServer::cardInList(const AdminServer &r, qint64 parentId) const {
     const QString reseller = parentId == 0 ? UiGenReseller().getDropdownDisplay(r.resellerId) : QString();
-    GenControls buttons{
-        UiGenDatabase::databasesButton(r.externalIntId, QStringLiteral("AdminServer"),
-                                       QStringLiteral("btnDatabase") + QString::number(r.id))};
+    GenControls buttons{DatabaseList::button(r.externalIntId, QStringLiteral("AdminServer"),
+                                             QStringLiteral("btnDatabase") + QString::number(r.id))};
     return Field::card(StringTools::concatenate({r.name, reseller}), withoutPassword(r.connectionString), r,
                        buttons);
 }

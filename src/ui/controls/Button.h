@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/FormState.h"
+#include "controls/FormState.h"
 #include "generator/GenControl.h"
 #include "look/AccessibleControl.h"
 #include "look/GradientBox.h"

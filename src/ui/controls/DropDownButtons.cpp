@@ -2,8 +2,8 @@
 
 #include "controls/ItemsDropDown.h"
 #include "controls/TinyButton.h"
-#include "form/FlowLayout.h"
 #include "look/BorderDecorator.h"
+#include "look/FlowLayout.h"
 
 DropDownButtons::DropDownButtons(ControlInputs given, QWidget *parent)
     : ControlView(std::move(given), parent) {

@@ -1,7 +1,7 @@
 #include "controls/NetworkImageCache.h"
 
 #include "local/LogService.h"
-#include "store/LocalStoreService.h"
+#include "screens/AppSession.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QDir>
@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int kTimeoutMs = 30000;
-constexpr qint64 kMaxImageBytes = 20 * 1024 * 1024;
+constexpr qint64 kMaxImageBytes = qint64{20} * 1024 * 1024;
 
 struct ReplyDeleter {
     void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
@@ -30,9 +30,8 @@ QNetworkAccessManager &NetworkImageCache::manager() {
     if (!m_manager) {
         m_manager = new QNetworkAccessManager;
         auto *disk = new QNetworkDiskCache(m_manager);
-        disk->setCacheDirectory(
-            QDir(LocalStoreService::dataDirectory()).filePath(QStringLiteral("image-cache")));
-        disk->setMaximumCacheSize(50 * 1024 * 1024);
+        disk->setCacheDirectory(AppSession::cacheDirectory(QStringLiteral("image-cache")));
+        disk->setMaximumCacheSize(qint64{50} * 1024 * 1024);
         m_manager->setCache(disk);
         m_manager->setTransferTimeout(kTimeoutMs);
     }

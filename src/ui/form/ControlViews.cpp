@@ -7,10 +7,10 @@
 #include "controls/DropDownButtons.h"
 #include "controls/ItemsDropDown.h"
 #include "controls/LinkedRecordDropDown.h"
-#include "controls/PopUpFormControl.h"
 #include "controls/TextFieldControl.h"
 #include "form/EmbeddedList.h"
 #include "form/FormActions.h"
+#include "form/PopUpFormControl.h"
 #include "form/SearchList.h"
 #include "generator/UiTask.h"
 

@@ -1,7 +1,7 @@
 #include "form/ControlsColumn.h"
 
 #include "form/ControlViews.h"
-#include "form/FlowLayout.h"
+#include "look/FlowLayout.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/ControlView.h"
-#include "form/FormState.h"
+#include "controls/FormState.h"
 #include "form/LayoutEngine.h"
 #include "generator/GenArguments.h"
 #include "generator/GenCommand.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form/FormState.h"
+#include "controls/FormState.h"
 #include "generator/GenArguments.h"
 #include "generator/GenCard.h"
 #include "generator/GenCommand.h"

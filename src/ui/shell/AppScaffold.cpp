@@ -1,8 +1,6 @@
 #include "shell/AppScaffold.h"
 
 #include "look/Theme.h"
-#include "shell/Navigator.h"
-#include "shell/Page.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -148,11 +146,7 @@ void AppScaffold::mousePressEvent(QMouseEvent *event) {
 bool AppScaffold::dragMayOpen() const {
     if (!m_dragEnabled || !m_drawer)
         return false;
-    // Only on the first page: over a pushed page the left edge belongs to going back.
-    for (QWidget *up = parentWidget(); up; up = up->parentWidget())
-        if (auto *page = qobject_cast<Page *>(up))
-            return !(page->navigator() && page->navigator()->canPop(page));
-    return true;
+    return !m_dragMayOpen || m_dragMayOpen();
 }
 
 void AppScaffold::mouseMoveEvent(QMouseEvent *event) {

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 
 // A page frame: the title bar at the top, the body over a vertical gradient, a drawer at the left.
 class AppScaffold : public QWidget {
@@ -14,6 +15,9 @@ public:
 
     void setTitleBar(QWidget *titleBar);
     void setDrawer(QWidget *drawer);
+    // Whether dragging from the left edge may open the side menu now (its page is the first one:
+    // over a pushed page the left edge belongs to going back); always, when none is set.
+    void setDragMayOpen(std::function<bool()> mayOpen) { m_dragMayOpen = std::move(mayOpen); }
     void openDrawer();
     void closeDrawer();
     bool isDrawerOpen() const;
@@ -29,7 +33,6 @@ protected:
 
 private:
     void place();
-    // Dragging from the left edge opens the side menu: only where no page lies below.
     bool dragMayOpen() const;
 
     QWidget *m_bar;
@@ -39,5 +42,6 @@ private:
     QWidget *m_scrim = nullptr;
     std::array<GenColor, 2> m_colors;
     bool m_dragEnabled;
+    std::function<bool()> m_dragMayOpen;
     bool m_dragging = false;
 };

@@ -1,10 +1,7 @@
 #include "shell/ImportProgress.h"
 
-#include "local/LogService.h"
-#include "local/SynchronizationLDAO.h"
 #include "look/AppText.h"
-#include "store/LocalStoreService.h"
-#include "store/StoreNotifier.h"
+#include "screens/ImportProgressLine.h"
 
 #include <QVBoxLayout>
 
@@ -17,27 +14,16 @@ ImportProgress::ImportProgress(GenColor color, QWidget *parent) : QWidget(parent
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 4, 8, 4);
     column->addWidget(m_text);
-    auto *journal = new StoreWatcher(QLatin1String(Synchronization::collection), this);
-    connect(journal, &StoreWatcher::changed, this, &ImportProgress::refresh);
-    refresh(); // a list opened while the import runs shows it at once
+    m_line = new ImportProgressLine(this);
+    connect(m_line, &ImportProgressLine::changed, this, &ImportProgress::show);
+    show(m_line->text()); // a list opened while the import runs shows it at once
 }
 
 QString ImportProgress::text() const {
     return isVisibleTo(parentWidget()) ? m_text->text() : QString();
 }
 
-void ImportProgress::refresh() {
-    QString line;
-    try {
-        // The store is closed and opened again during the sign-in.
-        if (LocalStoreService::isOpen()) {
-            const std::optional<Synchronization> latest = SynchronizationLDAO::getLatestSync();
-            if (latest && latest->type == SynchronizationType::import && !latest->end.isValid())
-                line = SynchronizationLDAO::getProgressText(*latest);
-        }
-    } catch (const std::exception &error) {
-        qCWarning(lcOrvane).noquote() << "Import progress unknown:" << QString::fromUtf8(error.what());
-    }
+void ImportProgress::show(const QString &line) {
     m_text->setText(line);
     setVisible(!line.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class AppText;
+class ImportProgressLine;
 
 // What an import is doing ("import admincompany 300/500") while it runs, learnt from the journal's
 // change notifications; nothing otherwise. Under the sign-in form, and above the lists, which
@@ -16,7 +17,8 @@ public:
     QString text() const;
 
 private:
-    void refresh();
+    void show(const QString &line);
 
     AppText *m_text;
+    ImportProgressLine *m_line;
 };

@@ -1,10 +1,10 @@
 #include "shell/MainPage.h"
 
-#include "form/GenFormPage.h"
-#include "form/GenListPage.h"
-#include "form/GenMenuPage.h"
 #include "look/AccessibleControl.h"
 #include "screens/FirstFormNavigation.h"
+#include "shell/GenFormPage.h"
+#include "shell/GenListPage.h"
+#include "shell/GenMenuPage.h"
 #include "shell/Navigator.h"
 #include "shell/PlaceholderPage.h"
 

@@ -1,6 +1,7 @@
 #include "shell/Navigator.h"
 
 #include "shell/Page.h"
+#include "shell/Toast.h"
 
 #include <QCoro/QCoroSignal>
 #include <QStackedLayout>
@@ -21,6 +22,7 @@ Navigator::Navigator(RouteBuilder builder, QWidget *parent)
     : QWidget(parent), m_routeBuilder(std::move(builder)), m_stack(new QStackedLayout(this)) {
     m_stack->setContentsMargins(0, 0, 0, 0);
     currentNavigator = this;
+    Toast::showOver(this);
 }
 
 Navigator::~Navigator() {
@@ -51,6 +53,7 @@ std::shared_ptr<PageResult> Navigator::addPage(RouteSettings settings) {
         result->finish(QVariant());
         return result;
     }
+    page->placeOn(this);
     m_entries.append({page, result});
     m_stack->addWidget(page);
     showTop();

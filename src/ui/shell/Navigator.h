@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generator/GenArguments.h"
+#include "shell/PageStack.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -29,7 +30,7 @@ signals:
 // The application's navigation stack. push() completes with the result the page was closed with
 // (an invalid QVariant when it was removed without one); every removed page completes, so no
 // caller waits forever.
-class Navigator : public QWidget {
+class Navigator : public QWidget, public PageStack {
     Q_OBJECT
 public:
     using RouteBuilder = std::function<Page *(const RouteSettings &)>;
@@ -37,14 +38,14 @@ public:
     explicit Navigator(RouteBuilder builder, QWidget *parent = nullptr);
     ~Navigator() override;
 
-    QCoro::Task<QVariant> push(RouteSettings settings);
+    QCoro::Task<QVariant> push(RouteSettings settings) override;
     // Pushes the route and removes every page below it.
     QCoro::Task<QVariant> pushAndRemoveAll(RouteSettings settings);
     // Closes the page (normally the top one), handing the result to whoever pushed it.
-    void pop(Page *page, const QVariant &result = QVariant());
+    void pop(Page *page, const QVariant &result = QVariant()) override;
 
     // The page has a page below it.
-    bool canPop(const Page *page) const;
+    bool canPop(const Page *page) const override;
     Page *top() const;
     QList<Page *> pages() const;
 

@@ -7,8 +7,7 @@
 #include <memory>
 
 class AppScaffold;
-class Navigator;
-class PageHost;
+class PageStack;
 class TitleBar;
 
 // What the window's keys ask of the page on top: Escape, Ctrl+S, Ctrl+F or "/", F5.
@@ -26,9 +25,13 @@ public:
     bool isClosed() const { return m_closed; }
     // The host of this page; it answers isShown() false once the page is closed.
     ScreenContext host();
-    Navigator *navigator() const;
+    // The stack that holds this page; null before it is pushed.
+    PageStack *stack() const { return m_stack; }
+    // No page lies below this one.
+    bool isFirstPage() const;
 
-    // The navigator calls these.
+    // The stack calls these.
+    void placeOn(PageStack *stack) { m_stack = stack; }
     void markClosed() { m_closed = true; }
     // First display, and every later change of the page's place on the stack.
     virtual void onEnvironmentChanged() {}
@@ -41,5 +44,7 @@ public:
 private:
     RouteSettings m_routeSettings;
     bool m_closed = false;
-    std::shared_ptr<PageHost> m_pageHost;
+    // The stack is this page's parent widget, so it outlives the page.
+    PageStack *m_stack = nullptr;
+    ScreenContext m_pageHost;
 };

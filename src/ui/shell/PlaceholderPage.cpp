@@ -3,7 +3,7 @@
 #include "look/AppText.h"
 #include "look/Theme.h"
 #include "shell/AppScaffold.h"
-#include "shell/Navigator.h"
+#include "shell/PageStack.h"
 #include "shell/TitleBar.h"
 
 #include <QVBoxLayout>
@@ -23,8 +23,8 @@ PlaceholderPage::PlaceholderPage(RouteSettings settings, const QString &message,
     TitleBar::Inputs inputs;
     inputs.title = title;
     inputs.onBack = [this] {
-        if (Navigator *nav = navigator())
-            nav->pop(this);
+        if (PageStack *pages = stack())
+            pages->pop(this);
     };
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);

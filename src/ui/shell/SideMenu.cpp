@@ -10,9 +10,8 @@
 #include "look/ScrollLook.h"
 #include "look/Symbols.h"
 #include "look/Theme.h"
-#include "screens/FirstFormNavigation.h"
+#include "screens/AppSession.h"
 #include "screens/UiGenMenu.h"
-#include "session/SessionService.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -200,10 +199,7 @@ void SideMenu::getDrawerForItems(const QList<GenMenuItem> &items) {
     auto *names = new QVBoxLayout;
     names->setContentsMargins(12, 0, 2, 16);
     names->setSpacing(0);
-    const std::optional<AdminUser> user = SessionService::currentUser();
-    const QString userNames = user ? user->firstName + u' ' + user->lastName : QString();
-    for (const QString &text :
-         {QStringLiteral("The company"), SessionService::apiParam().dbName, userNames}) {
+    for (const QString &text : AppSession::menuHeaderLines()) {
         AppText *label = smallText(text);
         label->setObjectName(QStringLiteral("headerText"));
         names->addWidget(label);
@@ -281,12 +277,5 @@ void SideMenu::paintEvent(QPaintEvent *) {
 }
 
 void SideMenu::signOut() {
-    if (const std::shared_ptr<AppNavigator> navigator = AppNavigator::navigatorKey()) {
-        GenFormArguments login;
-        login.title = QStringLiteral("Login");
-        login.tableName = QStringLiteral("Login");
-        login.showTitleBar = true;
-        navigator->pushAndRemoveAll({kRouteGenForm, login});
-    }
-    UiTask::start(nullptr, SessionService::logout());
+    AppSession::signOut();
 }

@@ -1,20 +1,13 @@
 #include "shell/SynchronizationStatusWidget.h"
 
 #include "base/TS.h"
-#include "local/AdminLogLDAO.h"
-#include "local/LogService.h"
-#include "local/SynchronizationLDAO.h"
-#include "local/SynchronizationRunningStream.h"
 #include "look/Symbols.h"
 #include "screens/FirstFormNavigation.h"
 #include "screens/GenListForms.h"
-#include "store/LocalStoreService.h"
-#include "store/StoreNotifier.h"
-#include "sync/LocalStoreExport.h"
+#include "screens/SynchronizationIndicator.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <QVariantAnimation>
 
 namespace {
@@ -22,7 +15,8 @@ constexpr int kWarning = 4;
 } // namespace
 
 SynchronizationStatusWidget::SynchronizationStatusWidget(Options options, QWidget *parent)
-    : QWidget(parent), m_options(options), m_rotation(new QVariantAnimation(this)) {
+    : QWidget(parent), m_options(options), m_indicator(new SynchronizationIndicator(this)),
+      m_rotation(new QVariantAnimation(this)) {
     setObjectName(QStringLiteral("syncStatus"));
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
@@ -34,31 +28,15 @@ SynchronizationStatusWidget::SynchronizationStatusWidget(Options options, QWidge
         m_angle = angle.toDouble();
         update();
     });
-    auto *running = SynchronizationLDAO::isAnySynchronizationRunningStream().release();
-    running->setParent(this);
-    connect(running, &SynchronizationRunningStream::running, this, &SynchronizationStatusWidget::setRunning);
-    auto *levels = AdminLogLDAO::getHighestLevelNotSeenStream(this);
-    connect(levels, &HighestLevelNotSeenStream::value, this, &SynchronizationStatusWidget::setLevel);
-
-    // Edits waiting for export: counted again shortly after the records change (not at every
-    // commit of an import).
-    m_recount = new QTimer(this);
-    m_recount->setSingleShot(true);
-    m_recount->setInterval(300);
-    connect(m_recount, &QTimer::timeout, this, &SynchronizationStatusWidget::countWaiting);
-    for (const QString &collection : LocalStoreExport::exportedCollections()) {
-        auto *watcher = new StoreWatcher(collection, this);
-        connect(watcher, &StoreWatcher::changed, m_recount, qOverload<>(&QTimer::start));
-    }
+    connect(m_indicator, &SynchronizationIndicator::runningChanged, this,
+            &SynchronizationStatusWidget::setRunning);
+    connect(m_indicator, &SynchronizationIndicator::levelChanged, this,
+            &SynchronizationStatusWidget::setLevel);
+    connect(m_indicator, &SynchronizationIndicator::waitingChanged, this,
+            &SynchronizationStatusWidget::countWaiting);
     countWaiting();
-
-    setLevel(AdminLogLDAO::highestLevelNotSeen());
-    // A run that began before this page opened turns the icon at once, not at its next write.
-    try {
-        setRunning(SynchronizationLDAO::isAnySynchronizationRunningSync());
-    } catch (const std::exception &error) {
-        qCWarning(lcOrvane).noquote() << "Journal state unknown:" << QString::fromUtf8(error.what());
-    }
+    setLevel(m_indicator->highestLevelNotSeen());
+    setRunning(m_indicator->isRunning());
 }
 
 void SynchronizationStatusWidget::setRunning(bool running) {
@@ -68,13 +46,8 @@ void SynchronizationStatusWidget::setRunning(bool running) {
 }
 
 void SynchronizationStatusWidget::countWaiting() {
-    try {
-        const bool open = LocalStoreService::isOpen();
-        m_waiting = open ? LocalStoreExport::waitingEdits(LocalStoreService::get()) : 0;
-        m_conflicts = open ? LocalStoreExport::conflicts(LocalStoreService::get()) : 0;
-    } catch (const std::exception &) {
-        m_waiting = m_conflicts = 0;
-    }
+    m_waiting = m_indicator->waitingEdits();
+    m_conflicts = m_indicator->conflicts();
     refresh();
 }
 

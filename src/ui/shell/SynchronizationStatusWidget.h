@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-class QTimer;
 class QVariantAnimation;
+class SynchronizationIndicator;
 
 // The indicator of the title bar: the synchronization icon, turning while an import or export
 // runs, a cloud with an arrow while edits wait for export (their count in the tooltip), or a
@@ -45,11 +45,11 @@ private:
     void countWaiting();
 
     Options m_options;
+    SynchronizationIndicator *m_indicator;
     bool m_running = false;
     int m_level = -1;
     qint64 m_waiting = 0;
     qint64 m_conflicts = 0; // records waiting for a choice: shown as a warning
-    QTimer *m_recount;
     double m_angle = 0;
     QVariantAnimation *m_rotation;
 };

@@ -1,7 +1,6 @@
 #include "shell/Toast.h"
 
 #include "look/Theme.h"
-#include "shell/Navigator.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -16,6 +15,8 @@ struct ToastState {
     bool showing = false;
     QPointer<QTimer> hideTimer;
     int durationMs = 0;
+    // The application's page stack; the toast shows over its window.
+    QPointer<QWidget> screen;
 };
 
 ToastState &state() {
@@ -37,6 +38,10 @@ int Toast::calculateDuration(const QString &message) {
     return 2 + static_cast<int>((words - 2 + 2) / 3);
 }
 
+void Toast::showOver(QWidget *screen) {
+    state().screen = screen;
+}
+
 void Toast::show(const QString &message, GenColor backgroundColor, ToastPosition position) {
     const int seconds = calculateDuration(message);
     ToastState &s = state();
@@ -46,8 +51,7 @@ void Toast::show(const QString &message, GenColor backgroundColor, ToastPosition
         s.hideTimer->stop();
         s.hideTimer->deleteLater();
     }
-    Navigator *navigator = Navigator::current();
-    QWidget *overlay = navigator ? navigator->window() : nullptr;
+    QWidget *overlay = s.screen ? s.screen->window() : nullptr;
     if (overlay) {
         s.entry = new ToastView(message, backgroundColor, position, overlay);
         s.entry->show();

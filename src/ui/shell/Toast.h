@@ -16,6 +16,9 @@ public:
     static void show(const QString &message, GenColor backgroundColor = BrandColors::signalBlue,
                      ToastPosition position = ToastPosition::top);
     static void hide();
+    // The stack of pages the toasts show over, the last one built while several live; none is
+    // shown while it is gone.
+    static void showOver(QWidget *screen);
     // 2 seconds up to two words, then one more second per started group of three words.
     static int calculateDuration(const QString &message);
 

@@ -11,8 +11,8 @@
 #include "controls/ControlView.h"
 #include "form/ControlsColumn.h"
 #include "form/GenCardWidget.h"
-#include "form/GenListPage.h"
 #include "form/GenListWidget.h"
+#include "shell/GenListPage.h"
 
 #include <QAbstractScrollArea>
 #include <QCalendarWidget>
@@ -162,7 +162,7 @@ bool signIn(GenFormPage *login, const QString &userName, const QString &password
 
 QString startCloud(std::unique_ptr<CloudServerProcess> &server, const QString &dataDirectory, int seed) {
     LocalStoreService::setDataDirectory(dataDirectory);
-    const QString failure = CloudServerProcess::startForSession(server, seed);
+    QString failure = CloudServerProcess::startForSession(server, seed);
     if (failure.isEmpty())
         AppStart::registerScreens();
     return failure;

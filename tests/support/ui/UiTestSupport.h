@@ -2,8 +2,8 @@
 
 #include "controls/Button.h"
 #include "form/ControlsColumn.h"
-#include "form/GenFormPage.h"
 #include "generator/GenListForm.h"
+#include "shell/GenFormPage.h"
 #include "shell/MainPage.h"
 #include "shell/MessageDialog.h"
 #include "shell/Navigator.h"

@@ -1,4 +1,4 @@
-#include "controls/PopUpFormControl.h"
+#include "form/PopUpFormControl.h"
 
 #include "base/TS.h"
 #include "controls/Button.h"

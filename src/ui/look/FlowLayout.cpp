@@ -1,4 +1,4 @@
-#include "form/FlowLayout.h"
+#include "look/FlowLayout.h"
 
 #include <QWidget>
 

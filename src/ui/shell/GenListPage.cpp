@@ -1,4 +1,4 @@
-#include "form/GenListPage.h"
+#include "shell/GenListPage.h"
 
 #include "controls/SearchInput.h"
 #include "form/GenListWidget.h"
@@ -8,7 +8,7 @@
 #include "look/Theme.h"
 #include "shell/AppScaffold.h"
 #include "shell/ImportProgress.h"
-#include "shell/Navigator.h"
+#include "shell/PageStack.h"
 #include "shell/SideMenu.h"
 #include "shell/TitleBar.h"
 
@@ -61,6 +61,7 @@ void GenListPage::onEnvironmentChanged() {
     m_body->installEventFilter(this);
     m_progress->installEventFilter(this);
     m_scaffold = new AppScaffold(nullptr, m_body, {background, background}, true, this);
+    m_scaffold->setDragMayOpen([this] { return isFirstPage(); });
     auto *drawer = new SideMenu;
     connect(drawer, &SideMenu::closeRequested, m_scaffold, &AppScaffold::closeDrawer);
     m_scaffold->setDrawer(drawer);
@@ -82,8 +83,7 @@ QCoro::Task<> GenListPage::fetchTitle(QPointer<GenListPage> self) {
 }
 
 void GenListPage::makeTitleBar(const QString &title) {
-    Navigator *nav = navigator();
-    const bool canPop = nav && nav->canPop(this);
+    const bool canPop = !isFirstPage();
     QPointer<GenListPage> self(this);
     TitleBar::Inputs inputs;
     inputs.title = title;

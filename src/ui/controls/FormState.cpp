@@ -1,4 +1,4 @@
-#include "form/FormState.h"
+#include "controls/FormState.h"
 
 void FormState::registerField(FormField *field) {
     if (field)

@@ -1,18 +1,18 @@
-#include "form/GenMenuPage.h"
+#include "shell/GenMenuPage.h"
 
 #include "controls/ClickableItem.h"
 #include "generator/BrandColors.h"
 #include "generator/UiHost.h"
 #include "generator/UiTask.h"
-#include "local/SettingsService.h"
 #include "look/AppText.h"
 #include "look/ScrollLook.h"
 #include "look/SharedViews.h"
 #include "look/SymbolButton.h"
 #include "look/Theme.h"
+#include "screens/AppSession.h"
 #include "screens/UiGenMenu.h"
 #include "shell/AppScaffold.h"
-#include "shell/Navigator.h"
+#include "shell/PageStack.h"
 #include "shell/SideMenu.h"
 #include "shell/TitleBar.h"
 
@@ -40,13 +40,6 @@ protected:
     }
 };
 
-bool developerMode() {
-    try {
-        return SettingsService::getSettingSync(QStringLiteral("is_developer_mode"), false).toBool();
-    } catch (const std::exception &) {
-        return false; // no store open: not a developer's session
-    }
-}
 } // namespace
 
 GenMenuPage::GenMenuPage(RouteSettings settings, QWidget *parent) : Page(std::move(settings), parent) {
@@ -68,14 +61,13 @@ void GenMenuPage::onEnvironmentChanged() {
 }
 
 void GenMenuPage::build() {
-    Navigator *nav = navigator();
-    const bool canPop = nav && nav->canPop(this);
+    const bool canPop = !isFirstPage();
     QPointer<GenMenuPage> self(this);
     TitleBar::Inputs inputs;
     inputs.title = m_args->title;
     inputs.canPop = canPop;
     inputs.showMenu = !canPop;
-    inputs.isDeveloperMode = developerMode();
+    inputs.isDeveloperMode = AppSession::isDeveloperMode();
     inputs.isPhone = isPhone(QSizeF(size()));
     inputs.onBack = [self] {
         if (self && !self->isClosed())
@@ -89,8 +81,8 @@ void GenMenuPage::build() {
         plugin.tableName = QStringLiteral("plugin_code");
         plugin.parentTableName = self->m_args->childTableName;
         plugin.showTitleBar = true;
-        if (Navigator *navigator = self->navigator())
-            navigator->push({kRouteGenForm, plugin});
+        if (PageStack *stack = self->stack())
+            stack->push({kRouteGenForm, plugin});
     };
     inputs.onMenu = [self] {
         if (self && self->m_scaffold)
@@ -119,6 +111,7 @@ void GenMenuPage::build() {
     outer->addWidget(column);
     ScrollLook::setTransparentWidget(scroll, content);
     m_scaffold = new AppScaffold(m_bar, scroll, {Theme::pageBackground, Theme::pageBackground}, true, this);
+    m_scaffold->setDragMayOpen([this] { return isFirstPage(); });
     auto *drawer = new SideMenu;
     connect(drawer, &SideMenu::closeRequested, m_scaffold, &AppScaffold::closeDrawer);
     m_scaffold->setDrawer(drawer);

@@ -1,4 +1,4 @@
-#include "form/GenFormPage.h"
+#include "shell/GenFormPage.h"
 
 #include "base/TS.h"
 #include "controls/Button.h"
@@ -11,7 +11,7 @@
 #include "look/Theme.h"
 #include "shell/AppScaffold.h"
 #include "shell/ImportProgress.h"
-#include "shell/Navigator.h"
+#include "shell/PageStack.h"
 #include "shell/SideMenu.h"
 #include "shell/TitleBar.h"
 
@@ -167,8 +167,7 @@ void GenFormPage::scheduleBuild(Rebuild kind) {
 }
 
 TitleBar *GenFormPage::makeTitleBar(const GenFormArguments &a, const GenProperty &property) {
-    Navigator *nav = navigator();
-    const bool canPop = nav && nav->canPop(this);
+    const bool canPop = !isFirstPage();
     QPointer<GenFormPage> self(this);
     TitleBar::Inputs inputs;
     inputs.title = a.title;
@@ -253,6 +252,7 @@ void GenFormPage::build() {
         ScrollLook::makeTransparent(m_scroll);
         m_scroll->viewport()->installEventFilter(this);
         m_scaffold = new AppScaffold(nullptr, m_scroll, colors, true, this);
+        m_scaffold->setDragMayOpen([this] { return isFirstPage(); });
         auto *drawer = new SideMenu;
         connect(drawer, &SideMenu::closeRequested, m_scaffold, &AppScaffold::closeDrawer);
         m_scaffold->setDrawer(drawer);
