@@ -23,6 +23,9 @@ private slots:
         QTest::newRow("seed 1") << quint32(1) << 60 << 2;
         QTest::newRow("seed 2") << quint32(2) << 60 << 3;
         QTest::newRow("seed 3") << quint32(3) << 60 << 2;
+        // Seeds that lost a save made while an export waited for the cloud's copies.
+        QTest::newRow("seed 6") << quint32(6) << 80 << 3;
+        QTest::newRow("seed 8") << quint32(8) << 80 << 3;
     }
     void seeds() {
         QFETCH(quint32, seed);

@@ -85,12 +85,11 @@ QCoro::Task<qsizetype> AdminDAO<Traits>::_readList(ApiParam apiParam, std::optio
     request.bodySink = [&chunks](QByteArrayView piece) { chunks.append(piece); };
     // The chunks on their way are taken before send() logs anything into this thread's store.
     request.bodyEnd = [&pipeline] { pipeline.finish(); };
-    QString failure;
     try {
         HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
         logStatus(answer.status);
         if (answer.status != 200)
-            throw Failure(InternetService::responseErrorMessage(answer));
+            throw HttpStatusFailure(InternetService::responseErrorMessage(answer), answer.status);
         chunks.finish();
         pipeline.finish();
         logReplaced();
@@ -102,10 +101,11 @@ QCoro::Task<qsizetype> AdminDAO<Traits>::_readList(ApiParam apiParam, std::optio
         pipeline.finish();
         if (pipeline.takerFailed())
             pipeline.throwFailure(); // the taker's own failure, as it is
-        failure = InternetService::exceptionErrorMessage(error, urlText, timer.elapsed());
+        logReplaced();
+        // Its kind goes on with the text: a reading that found no cloud is tried again later.
+        InternetService::rethrowAs(error,
+                                   InternetService::exceptionErrorMessage(error, urlText, timer.elapsed()));
     }
-    logReplaced();
-    throw Failure(failure);
 }
 
 template <class Traits>
@@ -114,6 +114,7 @@ AdminDAO<Traits>::importInStore(Store &store, ApiParam apiParam, Synchronization
                                 std::optional<LastModification> lastModification, QString filter) {
     const int index = co_await SynchronizationLDAO::startTable(store, sync, tableName());
     QString failure;
+    std::exception_ptr caught;
     try {
         const bool initial =
             SettingsService::getSettingInWorkerSync(store, keyIsInitialImport(tableName()), false).toBool();
@@ -136,10 +137,11 @@ AdminDAO<Traits>::importInStore(Store &store, ApiParam apiParam, Synchronization
         co_return lastModification ? lastModification->date : DateTime();
     } catch (const std::exception &error) {
         failure = InternetService::exceptionErrorMessage(error);
+        caught = std::current_exception();
     }
     sync.tables[index].errorMessage = failure;
     co_await SynchronizationLDAO::endTable(store, sync, index);
-    throw Failure(QString());
+    InternetService::rethrowAs(caught, QString());
 }
 
 template <class Traits>
@@ -261,20 +263,32 @@ QCoro::Task<DateTime> AdminDAO<Traits>::_importAllInStore(Store &store, ApiParam
 }
 
 template <class Traits>
-QStringList AdminDAO<Traits>::_mergeWithEdit(Store &store, const Record &held, const Record &cloud,
-                                             SyncTable *table) {
+typename AdminDAO<Traits>::EditMerge AdminDAO<Traits>::_mergeWithEdit(Store &store, qint64 id,
+                                                                      const Record &cloud, SyncTable *table) {
     SqliteConnection &connection = store.connection();
+    Collection<Record> collection = store.collection<Record>();
+    // The edit as stored now, read in the transaction that writes the merge: a save made while the
+    // cloud's copy was on its way is part of what is merged, never written over.
+    WriteTransaction transaction(store);
+    EditMerge outcome{collection.get(id), {}};
+    if (!outcome.stored || !outcome.stored->isToSynchronize)
+        return outcome; // exported or given up meanwhile: nothing of it waits
+    Record edited = *outcome.stored;
     // A secret lost with the store's key comes back from the cloud's copy, never sent empty.
-    Record edited = held;
-    if (RecordBinding::takeMissingSecrets(edited, cloud))
-        store.collection<Record>().put(edited);
+    const bool tookSecrets = RecordBinding::takeMissingSecrets(edited, cloud);
     const std::optional<Record> base = SyncState::base<Record>(connection, edited.id);
     const std::optional<SyncState::Conflict<Record>> pending =
         SyncState::conflict<Record>(connection, edited.id);
     // An edit whose starting version is unknown (made before this store kept one) stays as it
     // is, as it always did; one whose base the cloud still holds has nothing to merge.
-    if (!pending && (!base || !RecordMerge::contentDiffers(*base, cloud)))
-        return {};
+    if (!pending && (!base || !RecordMerge::contentDiffers(*base, cloud))) {
+        if (tookSecrets) {
+            collection.put(edited);
+            outcome.stored = edited;
+        }
+        transaction.commit();
+        return outcome;
+    }
     RecordMerge::Result<Record> result = RecordMerge::merge(base, edited, cloud);
     // A choice still open stays open, unless the cloud now holds the edit's value.
     if (pending) {
@@ -290,13 +304,14 @@ QStringList AdminDAO<Traits>::_mergeWithEdit(Store &store, const Record &held, c
     Record merged = result.merged;
     merged.id = edited.id;
     merged.isToSynchronize = true;
-    WriteTransaction transaction(store);
-    store.collection<Record>().put(merged);
+    collection.put(merged);
     SyncState::Row state{cloud.toJson().toJson(), {}, result.conflicts};
     if (!result.conflicts.isEmpty())
         state.cloud = state.base;
     SyncState::write(connection, Record::collection, edited.id, state);
     transaction.commit();
+    outcome.stored = merged;
+    outcome.conflicts = result.conflicts;
     if (!result.conflicts.isEmpty()) {
         const QString line = className(Record::collection) + QStringLiteral(" sqlId ") +
                              QString::number(edited.externalIntId) + QStringLiteral(": ") +
@@ -306,7 +321,7 @@ QStringList AdminDAO<Traits>::_mergeWithEdit(Store &store, const Record &held, c
         LogService::warning(line +
                             QStringLiteral(" changed here and in the cloud: the choice is the user's"));
     }
-    return result.conflicts;
+    return outcome;
 }
 
 template <class Traits>
@@ -361,7 +376,7 @@ template <class Traits> void AdminDAO<Traits>::StoreRun::write(QList<Record> &re
             if (described)
                 LogService::verbose(kStoreTag + QLatin1Char(' ') + name +
                                     QStringLiteral(" merge local edit ") + found->toString());
-            _mergeWithEdit(store, *found, record, &sync.tables[index]);
+            _mergeWithEdit(store, found->id, record, &sync.tables[index]);
         } else if (!record.deleted) {
             if (described && found)
                 LogService::verbose(kStoreTag + QLatin1Char(' ') + name + QStringLiteral(" update ") +
@@ -406,18 +421,16 @@ AdminDAO<Traits>::postList(ApiParam apiParam, bool isTransaction, Store &store, 
     request.headers = headers(apiParam);
     const QString urlText = QString::fromUtf8(request.url.toEncoded());
     QString failure;
-    int status = 0;
     try {
         request.body = "[";
         for (qsizetype i = 0; i < records.size(); ++i)
             request.body += QByteArray(i == 0 ? " " : ", ") + records[i].toJson().toJson();
         request.body += ']';
         const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
-        status = answer.status;
         LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) +
                             QStringLiteral(" in ") + ms(timer.elapsed()) + QStringLiteral(" ms"));
         if (answer.status != 200)
-            throw Failure(InternetService::responseErrorMessage(answer));
+            throw HttpStatusFailure(InternetService::responseErrorMessage(answer), answer.status);
         QList<Record> returned =
             co_await _updateListInStore(store, std::move(records), answer.body, startMs, sync, index);
         LogService::info(QStringLiteral("-> ") + QString::number(returned.size()) +
@@ -425,8 +438,7 @@ AdminDAO<Traits>::postList(ApiParam apiParam, bool isTransaction, Store &store, 
         co_return returned;
     } catch (const std::exception &error) {
         failure = InternetService::exceptionErrorMessage(error, urlText, timer.elapsed());
-        sync.transientFailure =
-            dynamic_cast<const NetworkFailure *>(&error) || status >= 500 || status == 408 || status == 429;
+        sync.transientFailure = InternetService::isTransient(error);
     }
     sync.tables[index].errorMessage = failure;
     co_await SynchronizationLDAO::endTable(store, sync, index);
@@ -480,17 +492,29 @@ AdminDAO<Traits>::_updateListInStore(Store &store, QList<Record> sent, QByteArra
             continue;
         }
         // The user may have saved the record again while it travelled: that newer version stays
-        // marked for the next export instead of being overwritten by the copy that was sent.
+        // marked for the next export instead of being overwritten by the copy that was sent, and
+        // starts from what the cloud now holds, the copy sent: its next export merges against
+        // that, not against the version before this one (which would set the user against their
+        // own change).
         WriteTransaction transaction(store);
         if (std::optional<Record> current = collection.get(local.id)) {
+            Record received = local;
+            if (!isUpdate)
+                received.externalIntId = answer.externalIntId;
+            received.isToSynchronize = false;
             if (RecordBinding::changedFields(*current, local).isEmpty()) {
-                if (!isUpdate)
-                    local.externalIntId = answer.externalIntId;
-                local.isToSynchronize = false;
-                collection.put(local);
-            } else if (!isUpdate) {
-                current->externalIntId = answer.externalIntId;
-                collection.put(*current);
+                collection.put(received);
+            } else {
+                if (answer.modified.isValid())
+                    received.modified = answer.modified;
+                if (!isUpdate) {
+                    current->externalIntId = answer.externalIntId;
+                    collection.put(*current);
+                }
+                SyncState::Row state = SyncState::read(store.connection(), Record::collection, local.id)
+                                           .value_or(SyncState::Row{});
+                state.base = received.toJson().toJson();
+                SyncState::write(store.connection(), Record::collection, local.id, state);
             }
         }
         transaction.commit();
@@ -520,7 +544,6 @@ QCoro::Task<qint64> AdminDAO<Traits>::insertOne(Record record) requires Traits::
     const QString urlText = QString::fromUtf8(request.url.toEncoded());
     LogService::info(QStringLiteral("insertOne ") + tableName() + QLatin1Char(' ') + record.toString() +
                      QStringLiteral(" to ") + apiParam.baseUrl);
-    QString failure;
     try {
         const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
         const QString body = InternetService::decodeBody(answer.body, answer.contentType);
@@ -528,7 +551,7 @@ QCoro::Task<qint64> AdminDAO<Traits>::insertOne(Record record) requires Traits::
                          QStringLiteral(", Body='") + body + QStringLiteral("' in (") + ms(timer.elapsed()) +
                          QStringLiteral(" ms)"));
         if (answer.status != 200)
-            throw Failure(InternetService::responseErrorMessage(answer));
+            throw HttpStatusFailure(InternetService::responseErrorMessage(answer), answer.status);
         bool ok = false;
         const qint64 sqlId = body.trimmed().toLongLong(&ok);
         if (!ok)
@@ -536,9 +559,9 @@ QCoro::Task<qint64> AdminDAO<Traits>::insertOne(Record record) requires Traits::
                           QLatin1Char('\''));
         co_return sqlId;
     } catch (const std::exception &error) {
-        failure = InternetService::exceptionErrorMessage(error, urlText, timer.elapsed());
+        InternetService::rethrowAs(error,
+                                   InternetService::exceptionErrorMessage(error, urlText, timer.elapsed()));
     }
-    throw Failure(failure);
 }
 
 template class AdminDAO<AdminCompanyTraits>;

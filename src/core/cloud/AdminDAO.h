@@ -86,13 +86,18 @@ public:
     // Pages of 100,000 SQL ids, from after the greatest one held locally up to maxSqlId.
     static QCoro::Task<DateTime> _importAllInStore(Store &store, ApiParam apiParam, Synchronization &sync,
                                                    qint64 maxSqlId, QString filter);
-    // An edit waiting for export meets a cloud copy that changed since the edit began: merged field
-    // by field (RecordMerge), stored still marked for export, and what waits for a choice kept
-    // beside it (SyncState), named in the journal table and the log. Answers the fields in
-    // conflict (the record is then left out of exports until a person chooses). Secrets the edit
-    // lost with the store's key are the cloud's.
-    static QStringList _mergeWithEdit(Store &store, const Record &held, const Record &cloud,
-                                      SyncTable *table);
+    // What a merge left: the record as stored after it (nothing when it is gone), and the fields
+    // in conflict (the record is then left out of exports until a person chooses).
+    struct EditMerge {
+        std::optional<Record> stored;
+        QStringList conflicts;
+    };
+    // The edit waiting for export of the record `id` meets the cloud's copy: read again and merged
+    // field by field (RecordMerge) in one write transaction, stored still marked for export, and
+    // what waits for a choice kept beside it (SyncState), named in the journal table and the log.
+    // Secrets the edit lost with the store's key are the cloud's. A record no longer marked is
+    // left as it is.
+    static EditMerge _mergeWithEdit(Store &store, qint64 id, const Record &cloud, SyncTable *table);
     // Writes one answer; answers the newest `modified` seen, never earlier than `newest`.
     static QCoro::Task<DateTime> _insertInStore(Store &store, Synchronization &sync, QList<Record> records,
                                                 DateTime newest, bool initial);

@@ -29,6 +29,16 @@ private:
     bool m_timedOut;
 };
 
+// The cloud answered a call with a status other than 200; the message is the text to show.
+class HttpStatusFailure : public Failure {
+public:
+    HttpStatusFailure(const QString &message, int status) : Failure(message), m_status(status) {}
+    int status() const { return m_status; }
+
+private:
+    int m_status;
+};
+
 // The answer grew past the size limit: the transfer was stopped before it filled the memory.
 class AnswerTooLarge : public Failure {
 public:

@@ -29,7 +29,7 @@ QCoro::Task<QList<TableLastSync>> TableLastSyncLDAO::getList(QList<TableLastSync
         LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) +
                             QStringLiteral(" (") + QString::number(timer.elapsed()) + QStringLiteral(" ms)"));
         if (answer.status != 200)
-            throw Failure(InternetService::responseErrorMessage(answer));
+            throw HttpStatusFailure(InternetService::responseErrorMessage(answer), answer.status);
         QString error;
         std::optional<QList<TableLastSync>> result = TableLastSync::listFromJson(answer.body, &error);
         if (!result)
@@ -39,8 +39,8 @@ QCoro::Task<QList<TableLastSync>> TableLastSyncLDAO::getList(QList<TableLastSync
         co_return std::move(*result);
     } catch (const std::exception &failure) {
         InternetService::exceptionErrorMessage(failure, url, timer.elapsed());
+        InternetService::rethrowAs(failure, QString());
     }
-    throw Failure(QString());
 }
 
 QCoro::Task<qint64> TableLastSyncLDAO::getChangeTrackingCurrentVersion(ApiParam apiParam) {
@@ -58,7 +58,7 @@ QCoro::Task<qint64> TableLastSyncLDAO::getChangeTrackingCurrentVersion(ApiParam 
                             QStringLiteral(" - body='") + body + QStringLiteral("' (") +
                             QString::number(timer.elapsed()) + QStringLiteral(" ms)"));
         if (answer.status != 200)
-            throw Failure(InternetService::responseErrorMessage(answer));
+            throw HttpStatusFailure(InternetService::responseErrorMessage(answer), answer.status);
         bool ok = false;
         const qint64 version = body.trimmed().toLongLong(&ok);
         if (!ok)
@@ -67,6 +67,6 @@ QCoro::Task<qint64> TableLastSyncLDAO::getChangeTrackingCurrentVersion(ApiParam 
         co_return version;
     } catch (const std::exception &failure) {
         InternetService::exceptionErrorMessage(failure, url, timer.elapsed());
+        InternetService::rethrowAs(failure, QString());
     }
-    throw Failure(QString());
 }

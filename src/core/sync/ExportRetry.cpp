@@ -60,14 +60,15 @@ void ExportRetry::reportUnreachable() {
 }
 
 void ExportRetry::reportEnded(bool succeeded, bool transient) {
-    ExportRetry *retry = &instance();
+    // The retry and its timer belong to the user-interface thread: made there, never by a worker
+    // that reports its end first.
     QMetaObject::invokeMethod(
-        retry,
-        [retry, succeeded, transient] {
+        QCoreApplication::instance(),
+        [succeeded, transient] {
             if (succeeded)
-                retry->succeeded();
+                instance().succeeded();
             else if (transient)
-                retry->failed();
+                instance().failed();
         },
         Qt::QueuedConnection);
 }

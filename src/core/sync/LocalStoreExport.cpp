@@ -69,28 +69,30 @@ QCoro::Task<> reconcileWithCloud(Store &store, ApiParam apiParam, QList<typename
         const QList<Record> copies = co_await reading;
         for (const Record &cloud : copies) {
             const auto found = bySqlId.constFind(cloud.externalIntId);
-            if (found == bySqlId.cend())
-                continue;
-            Record &local = records[*found];
-            if (!DAO::_mergeWithEdit(store, local, cloud, table).isEmpty())
+            if (found != bySqlId.cend() &&
+                !DAO::_mergeWithEdit(store, records[*found].id, cloud, table).conflicts.isEmpty())
                 inConflict.insert(*found);
-            else if (const std::optional<Record> merged = store.collection<Record>().get(local.id))
-                local = *merged;
         }
         first = last + 1;
     }
+    // What goes out is each record as stored now, merges and saves made meanwhile included; one
+    // exported or given up meanwhile stays out.
+    Collection<Record> collection = store.collection<Record>();
     QList<Record> kept;
     for (qsizetype i = 0; i < records.size(); ++i) {
         if (inConflict.contains(i))
             continue;
+        const std::optional<Record> current = collection.get(records[i].id);
+        if (!current || !current->isToSynchronize)
+            continue;
         // Sent without its secret, the record would empty it in the cloud: it waits for an import.
-        if (!records[i].missingSecrets.isEmpty()) {
+        if (!current->missingSecrets.isEmpty()) {
             LogService::warning(DAO::tableName() + QStringLiteral(" sqlId ") +
-                                QString::number(records[i].externalIntId) +
+                                QString::number(current->externalIntId) +
                                 QStringLiteral(": not exported, its password or token could not be read"));
             continue;
         }
-        kept << records[i];
+        kept << *current;
     }
     records = kept;
 }
@@ -159,7 +161,7 @@ QCoro::Task<> exportTables(Store &store, ApiParam apiParam, Synchronization &ent
 // Why the export's worker failed, in its entry; a failure to reach the cloud is tried again later.
 void noteFailure(Synchronization &entry, const std::exception &error) {
     LocalStoreImport::recordFailure(entry, InternetService::exceptionErrorMessage(error));
-    if (dynamic_cast<const NetworkFailure *>(&error))
+    if (InternetService::isTransient(error))
         entry.transientFailure = true;
     ExportRetry::reportEnded(false, entry.transientFailure);
 }
