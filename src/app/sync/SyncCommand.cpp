@@ -38,9 +38,10 @@ void printEntry(const Synchronization &entry) {
 }
 
 // Why a run could not start, for the operator.
-QString refusalText(const char *command) {
+QString refusalText(const char *command,
+                    LocalStoreImport::Refusal refusal = LocalStoreImport::lastRefusal()) {
     const QString what = QLatin1String(command);
-    switch (LocalStoreImport::lastRefusal()) {
+    switch (refusal) {
     case LocalStoreImport::Refusal::otherProcess:
         return QStringLiteral("the ") + what +
                QStringLiteral(" was refused: another process is running an import or export in this data "
@@ -103,8 +104,7 @@ QCoro::Task<SyncExit> SyncCommand::signIn(const char *command) {
     m_owner = RunLock::acquire(LocalStoreService::dataDirectory());
     if (!m_owner) {
         password.fill(QLatin1Char('\0'));
-        LocalStoreImport::_setRefusal(LocalStoreImport::Refusal::otherProcess);
-        printError(refusalText(command));
+        printError(refusalText(command, LocalStoreImport::Refusal::otherProcess));
         co_return SyncExit::notStarted;
     }
     m_progressTimer.start(); // the first import of an empty store runs inside the sign-in

@@ -111,6 +111,7 @@ QCoro::Task<bool> InternetService::isApiAvailable() {
 QCoro::Task<bool> InternetService::isApiAvailable(ApiParam apiParam) {
     HttpRequest request;
     request.url = BaseDAO::url(apiParam, QStringLiteral("version"));
+    request.limits = apiParam.limits;
     request.deadlineMs = kProbeTimeoutMs;
     try {
         const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));

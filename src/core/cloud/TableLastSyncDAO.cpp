@@ -1,4 +1,4 @@
-#include "TableLastSyncLDAO.h"
+#include "TableLastSyncDAO.h"
 
 #include "BaseDAO.h"
 #include "InternetService.h"
@@ -6,7 +6,7 @@
 
 #include <QElapsedTimer>
 
-QCoro::Task<QList<TableLastSync>> TableLastSyncLDAO::getList(QList<TableLastSync> tables, ApiParam apiParam) {
+QCoro::Task<QList<TableLastSync>> TableLastSyncDAO::getList(QList<TableLastSync> tables, ApiParam apiParam) {
     if (tables.isEmpty()) {
         LogService::error(QStringLiteral("TableLastSyncDAO.getList called with an empty list"));
         co_return {};
@@ -15,10 +15,7 @@ QCoro::Task<QList<TableLastSync>> TableLastSyncLDAO::getList(QList<TableLastSync
                         QString::number(tables.size()) + QStringLiteral("])"));
     QElapsedTimer timer;
     timer.start();
-    HttpRequest request;
-    request.method = "POST";
-    request.url = BaseDAO::url(apiParam, QStringLiteral("tablelastsync"));
-    request.headers = BaseDAO::headers(apiParam);
+    HttpRequest request = BaseDAO::request(apiParam, "POST", QStringLiteral("tablelastsync"));
     request.body = "[";
     for (qsizetype i = 0; i < tables.size(); ++i)
         request.body += QByteArray(i == 0 ? " " : ", ") + tables[i].toJson().toJson();
@@ -43,12 +40,10 @@ QCoro::Task<QList<TableLastSync>> TableLastSyncLDAO::getList(QList<TableLastSync
     }
 }
 
-QCoro::Task<qint64> TableLastSyncLDAO::getChangeTrackingCurrentVersion(ApiParam apiParam) {
+QCoro::Task<qint64> TableLastSyncDAO::getChangeTrackingCurrentVersion(ApiParam apiParam) {
     QElapsedTimer timer;
     timer.start();
-    HttpRequest request;
-    request.url = BaseDAO::url(apiParam, QStringLiteral("changetracking?type=Admin"));
-    request.headers = BaseDAO::headers(apiParam);
+    HttpRequest request = BaseDAO::request(apiParam, "GET", QStringLiteral("changetracking?type=Admin"));
     const QString url = QString::fromUtf8(request.url.toEncoded());
     LogService::verbose(url);
     try {
