@@ -3,10 +3,10 @@
 #include "SyncReport.h"
 #include "base/Clock.h"
 #include "local/LogService.h"
-#include "local/RunLock.h"
 #include "local/SynchronizationLDAO.h"
 #include "session/SessionService.h"
 #include "store/LocalStoreService.h"
+#include "store/RunLock.h"
 #include "store/StoreError.h"
 #include "sync/BackgroundWorker.h"
 #include "sync/LocalStoreExport.h"
@@ -155,10 +155,8 @@ QCoro::Task<int> SyncCommand::exportCommand() {
 
 QCoro::Task<int> SyncCommand::journalCommand() {
     // Runs left open by a program that has ended are shown as what they are: aborted.
-    if (const std::shared_ptr<RunLock> lease = RunLock::acquire(LocalStoreService::dataDirectory())) {
-        Store &store = LocalStoreService::get();
-        SynchronizationLDAO::abortInterruptedSync(store);
-    }
+    if (openForReading())
+        SynchronizationLDAO::abortInterruptedSync(LocalStoreService::get());
     const QList<Synchronization> entries = co_await SynchronizationLDAO::getList(0);
     if (entries.isEmpty())
         printOut(QStringLiteral("The journal is empty."));
@@ -171,7 +169,16 @@ QCoro::Task<int> SyncCommand::journalCommand() {
     co_return int(SyncExit::ok);
 }
 
+bool SyncCommand::openForReading() {
+    const QString directory = LocalStoreService::dataDirectory();
+    m_owner = RunLock::acquire(directory);
+    if (!m_owner)
+        LocalStoreService::hold(std::make_shared<Store>(directory, Store::Access::readOnly));
+    return m_owner != nullptr;
+}
+
 int SyncCommand::statusCommand() {
+    openForReading();
     for (const QString &line : SyncReport::statusLines(LocalStoreService::get()))
         printOut(line);
     return int(SyncExit::ok);

@@ -47,7 +47,7 @@ public:
     void networkBack();
 
     // The longest delay there is, whatever the settings say: a day.
-    static constexpr qint64 kLongestSeconds = 24 * 60 * 60;
+    static constexpr qint64 kLongestSeconds = qint64(24) * 60 * 60;
 
 signals:
     void scheduled(int seconds);

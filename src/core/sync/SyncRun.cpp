@@ -2,9 +2,9 @@
 
 #include "BackgroundWorker.h"
 #include "local/LogService.h"
-#include "local/RunLock.h"
 #include "local/SynchronizationLDAO.h"
 #include "store/LocalStoreService.h"
+#include "store/RunLock.h"
 #include "store/StoreError.h"
 
 SyncRun::SyncRun(QString name, ApiParam apiParam, Synchronization entry, std::shared_ptr<RunLock> lease)

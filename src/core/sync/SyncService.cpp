@@ -10,10 +10,10 @@
 #include "local/AdminLogLDAO.h"
 #include "local/ApiSettings.h"
 #include "local/LogService.h"
-#include "local/RunLock.h"
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
 #include "store/LocalStoreService.h"
+#include "store/RunLock.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroFuture>
