@@ -9,6 +9,7 @@
 #include "local/LogService.h"
 #include "local/SynchronizationLDAO.h"
 #include "store/LocalStoreService.h"
+#include "sync/TableImport.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -48,7 +49,8 @@ void importCompanies(benchmark::State &state) {
         auto empty = std::make_unique<EmptyStore>();
         Synchronization sync = SynchronizationLDAO::newImport();
         state.ResumeTiming();
-        waitForTask(AdminCompanyDAO::importInStore(empty->store(), api, sync, records.last().externalIntId));
+        waitForTask(TableImport<AdminCompanyDAO>::importInStore(empty->store(), api, sync,
+                                                                records.last().externalIntId));
         state.PauseTiming();
         imported = empty->store().collection<AdminCompany>().count();
         if (imported != records.size())

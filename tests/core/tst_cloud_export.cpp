@@ -5,6 +5,7 @@
 #include "cloud/AdminDAOs.h"
 #include "local/SynchronizationLDAO.h"
 #include "session/SessionService.h"
+#include "sync/TableExport.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
@@ -80,7 +81,7 @@ private slots:
         Synchronization sync = SynchronizationLDAO::newExport();
         LogCapture log;
         const std::optional<QList<AdminCompany>> returned =
-            waitForTask(AdminCompanyDAO::postList(api, isTransaction, store, records, sync));
+            waitForTask(TableExport<AdminCompanyDAO>::postList(api, isTransaction, store, records, sync));
         QVERIFY(returned);
         QCOMPARE(returned->size(), 3);
         const QList<AdminCompany> after = reread(store, records);
@@ -143,7 +144,7 @@ private slots:
         Synchronization sync = SynchronizationLDAO::newExport();
         LogCapture log;
         const std::optional<QList<AdminCompany>> returned =
-            waitForTask(AdminCompanyDAO::postList(api, false, store, records, sync));
+            waitForTask(TableExport<AdminCompanyDAO>::postList(api, false, store, records, sync));
         QCOMPARE(returned.has_value(), !failed);
         const QList<AdminCompany> after = reread(store, records);
         for (qsizetype i = 0; i < records.size(); ++i) {
@@ -175,7 +176,7 @@ private slots:
             record.modified = DateTime::currentDateTime();
         QVERIFY(failOnceWith(200, RecordJson::listToJson(answer)));
         Synchronization sync = SynchronizationLDAO::newExport();
-        QVERIFY(!waitForTask(AdminCompanyDAO::postList(api, false, store, records, sync)));
+        QVERIFY(!waitForTask(TableExport<AdminCompanyDAO>::postList(api, false, store, records, sync)));
         for (const AdminCompany &after : reread(store, records))
             QVERIFY(after.isToSynchronize);
         QCOMPARE(sync.tables[0].errorMessage,
@@ -200,7 +201,7 @@ private slots:
         QVERIFY(failOnceWith(status, "Exception: record 1: \"name\" is too long"));
         Synchronization sync = SynchronizationLDAO::newExport();
         SynchronizationLDAO::saveSync(temp.store(), sync);
-        QVERIFY(!waitForTask(AdminCompanyDAO::postList(api, true, temp.store(), records, sync)));
+        QVERIFY(!waitForTask(TableExport<AdminCompanyDAO>::postList(api, true, temp.store(), records, sync)));
         QCOMPARE(sync.transientFailure, transient);
         if (status != 400)
             return;
@@ -228,7 +229,7 @@ private slots:
             }
         });
         Synchronization sync = SynchronizationLDAO::newExport();
-        QVERIFY(waitForTask(AdminCompanyDAO::postList(api, false, store, records, sync)));
+        QVERIFY(waitForTask(TableExport<AdminCompanyDAO>::postList(api, false, store, records, sync)));
         const QList<AdminCompany> after = reread(store, records);
         QCOMPARE(after[0].name, QStringLiteral("Sent, then edited"));
         QVERIFY(after[0].isToSynchronize);

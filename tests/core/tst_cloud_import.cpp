@@ -3,12 +3,13 @@
 #include "TempStore.h"
 #include "base/TaskWait.h"
 #include "cloud/AdminDAOs.h"
-#include "cloud/TableLastSyncLDAO.h"
+#include "cloud/TableLastSyncDAO.h"
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
 #include "session/SessionService.h"
 #include "store/SqlRow.h"
 #include "store/StoreNotifier.h"
+#include "sync/TableImport.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonArray>
@@ -63,7 +64,7 @@ class TestCloudImport : public QObject {
         TableLastSync table;
         table.tableName = kCompanies;
         table.isUpdatedOnly = false;
-        return waitForTask(TableLastSyncLDAO::getList({table}, api)).first().maxSqlId;
+        return waitForTask(TableLastSyncDAO::getList({table}, api)).first().maxSqlId;
     }
 
     // Posts raw records to the cloud behind the client's back.
@@ -93,7 +94,8 @@ private slots:
         Synchronization sync = SynchronizationLDAO::newImport();
         SettingsService::saveSettingInWorkerSync(store, BaseDAO::keyIsInitialImport(kCompanies), true);
         LogCapture log;
-        const DateTime full = waitForTask(AdminCompanyDAO::importInStore(store, api, sync, maxSqlId()));
+        const DateTime full =
+            waitForTask(TableImport<AdminCompanyDAO>::importInStore(store, api, sync, maxSqlId()));
         QVERIFY(!full.isValid()); // no import position was given
         const QList<AdminCompany> cloud = waitForTask(AdminCompanyDAO::getList(api));
         QList<AdminCompany> local = store.collection<AdminCompany>().query().orderBy("externalIntId").find();
@@ -116,7 +118,7 @@ private slots:
         QVERIFY(!log.contains(QStringLiteral("[STORE]"))); // an initial import does not log each record
 
         // Changes in the cloud after the version the client knows.
-        const qint64 version = waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(api));
+        const qint64 version = waitForTask(TableLastSyncDAO::getChangeTrackingCurrentVersion(api));
         AdminCompany renamed = local[2];
         renamed.name = QStringLiteral("Renamed");
         AdminCompany removed = local[4];
@@ -130,7 +132,7 @@ private slots:
 
         log.clear();
         Synchronization changes = SynchronizationLDAO::newImport();
-        const DateTime date = waitForTask(AdminCompanyDAO::importInStore(
+        const DateTime date = waitForTask(TableImport<AdminCompanyDAO>::importInStore(
             store, api, changes, 0, LastModification{version, newest}, QStringLiteral("[SQLID] = 1")));
         QCOMPARE(requestedFilters(log), QStringList{QStringLiteral("ctversion=") + QString::number(version)});
         QCOMPARE(changes.tables[0].countSynced, 4); // the unknown deletion counts too
@@ -162,7 +164,8 @@ private slots:
         Synchronization sync = SynchronizationLDAO::newImport();
         LogCapture log;
         // Nothing held locally: everything, whatever the date.
-        waitForTask(AdminCompanyDAO::importInStore(store, api, sync, 0, LastModification{0, at(10, 0)}));
+        waitForTask(
+            TableImport<AdminCompanyDAO>::importInStore(store, api, sync, 0, LastModification{0, at(10, 0)}));
         QCOMPARE(requestedFilters(log), QStringList{QString()});
         const qint64 count = store.collection<AdminCompany>().count();
         QVERIFY(count >= 25);
@@ -170,7 +173,7 @@ private slots:
 
         cloudPost({company(0, QStringLiteral("Later"))});
         log.clear();
-        const DateTime date = waitForTask(AdminCompanyDAO::importInStore(
+        const DateTime date = waitForTask(TableImport<AdminCompanyDAO>::importInStore(
             store, api, sync, 0, LastModification{0, since}, QStringLiteral("[SQLID] > 0")));
         QCOMPARE(requestedFilters(log),
                  QStringList{BaseDAO::filterModDateGT(since) + QStringLiteral(" AND ([SQLID] > 0)")});
@@ -206,7 +209,7 @@ private slots:
         SettingsService::saveSettingInWorkerSync(store, BaseDAO::keyIsInitialImport(kCompanies), true);
         Synchronization sync = SynchronizationLDAO::newImport();
         LogCapture log;
-        waitForTask(AdminCompanyDAO::_importAllInStore(store, api, sync, maxSqlId, filter));
+        waitForTask(TableImport<AdminCompanyDAO>::importAll(store, api, sync, maxSqlId, filter));
         QCOMPARE(requestedFilters(log), ranges);
         QCOMPARE(
             SettingsService::getSettingInWorkerSync(store, BaseDAO::keyIsInitialImport(kCompanies), true),
@@ -223,7 +226,7 @@ private slots:
                           {QStringLiteral("target"), kCompanies}}}}));
         Synchronization sync = SynchronizationLDAO::newImport();
         try {
-            waitForTask(AdminCompanyDAO::importInStore(temp.store(), api, sync, maxSqlId()));
+            waitForTask(TableImport<AdminCompanyDAO>::importInStore(temp.store(), api, sync, maxSqlId()));
             QFAIL("the import did not fail");
         } catch (const Failure &failure) {
             QCOMPARE(failure.message(), QString());
@@ -249,7 +252,7 @@ private slots:
         store.collection<AdminCompany>().put(created);
         SettingsService::saveSettingInWorkerSync(store, BaseDAO::keyIsInitialImport(kCompanies), true);
         Synchronization sync = SynchronizationLDAO::newImport();
-        waitForTask(AdminCompanyDAO::_importAllInStore(store, api, sync, loadEnd, {}));
+        waitForTask(TableImport<AdminCompanyDAO>::importAll(store, api, sync, loadEnd, {}));
         QList<qint64> cloudIds;
         for (const AdminCompany &c : waitForTask(AdminCompanyDAO::getList(api)))
             if (!c.deleted) // a load stores no deleted record
@@ -294,7 +297,7 @@ private slots:
         TableLastSync table;
         table.tableName = kCompanies;
         table.isUpdatedOnly = false;
-        const qint64 maxSqlId = waitForTask(TableLastSyncLDAO::getList({table}, bigApi)).first().maxSqlId;
+        const qint64 maxSqlId = waitForTask(TableLastSyncDAO::getList({table}, bigApi)).first().maxSqlId;
         LogCapture log;
         Synchronization sync = SynchronizationLDAO::newImport();
         // The answer breaks half-way; how much of it the client reads before it sees the break
@@ -307,7 +310,7 @@ private slots:
             sync = SynchronizationLDAO::newImport();
             bool failed = false;
             try {
-                waitForTask(AdminCompanyDAO::_importAllInStore(store, bigApi, sync, maxSqlId, {}));
+                waitForTask(TableImport<AdminCompanyDAO>::importAll(store, bigApi, sync, maxSqlId, {}));
             } catch (const std::exception &) {
                 failed = true;
             }
@@ -319,7 +322,7 @@ private slots:
         QCOMPARE(indexCount(), indexes);
 
         QVERIFY(big.setFaults({{QStringLiteral("reset"), true}}));
-        waitForTask(AdminCompanyDAO::_importAllInStore(store, bigApi, sync, maxSqlId, {}));
+        waitForTask(TableImport<AdminCompanyDAO>::importAll(store, bigApi, sync, maxSqlId, {}));
         QList<qint64> cloudIds;
         for (const AdminCompany &company : waitForTask(AdminCompanyDAO::getList(bigApi)))
             cloudIds.append(company.externalIntId);
@@ -362,7 +365,7 @@ private slots:
             records.last().modified = modified[i];
         }
         Synchronization sync = SynchronizationLDAO::newImport();
-        QCOMPARE(waitForTask(AdminCompanyDAO::_insertInStore(temp.store(), sync, records, newest, false)),
+        QCOMPARE(TableImport<AdminCompanyDAO>::insertInStore(temp.store(), sync, records, newest, false),
                  expected);
         QCOMPARE(temp.store().collection<AdminCompany>().count(), modified.size());
     }
@@ -390,7 +393,7 @@ private slots:
                                     saved.tables.isEmpty() ? 0 : saved.tables.first().countSynced});
                 });
         LogCapture log;
-        waitForTask(AdminCompanyDAO::_insertInStore(store, sync, records, DateTime(), true));
+        TableImport<AdminCompanyDAO>::insertInStore(store, sync, records, DateTime(), true);
         const QList<QPair<qint64, qint64>> expected{{1000, 1000}, {2000, 2000}, {2550, 2500}};
         QCOMPARE(commits, expected);
         QCOMPARE(store.collection<AdminCompany>().query().less("externalIntId", qint64(1)).count(),

@@ -8,7 +8,8 @@
 #include "cloud/CloudProxy.h"
 #include "cloud/InternetService.h"
 #include "cloud/NetworkAccess.h"
-#include "cloud/TableLastSyncLDAO.h"
+#include "cloud/TableLastSyncDAO.h"
+#include "local/ApiSettings.h"
 #include "local/SettingsService.h"
 #include "session/SessionService.h"
 
@@ -39,6 +40,12 @@ class TestCloudProtocol : public QObject {
         SessionService::apiParam().dbToken = server.login();
         QVERIFY(!SessionService::apiParam().dbToken.isEmpty());
         QVERIFY(server.setFaults({{QStringLiteral("reset"), true}}));
+        SessionService::apiParam().limits = ApiLimits();
+    }
+
+    // The session's calls keep to the limits the store's settings ask for, as after a sign-in.
+    static void useSettings(TempStore &temp) {
+        SessionService::apiParam().limits = ApiSettings::read(temp.store());
     }
 
 private slots:
@@ -187,8 +194,9 @@ private slots:
     // time-out, whatever the silence allowed later.
     void stalledHandshakeHitsTheConnectTimeout() {
         TempStore temp;
-        SettingsService::saveSettingSync(QLatin1String(NetworkAccess::kConnectTimeoutKey), 300);
-        SettingsService::saveSettingSync(QLatin1String(NetworkAccess::kTransferTimeoutKey), 20000);
+        SettingsService::saveSettingSync(QLatin1String(ApiSettings::kConnectTimeoutKey), 300);
+        SettingsService::saveSettingSync(QLatin1String(ApiSettings::kTransferTimeoutKey), 20000);
+        useSettings(temp);
         QTcpServer mute;
         QVERIFY(mute.listen(QHostAddress::LocalHost));
         ApiParam apiParam = SessionService::apiParam();
@@ -201,7 +209,8 @@ private slots:
 
     void silentServerHitsTheTransferTimeout() {
         TempStore temp;
-        SettingsService::saveSettingSync(QLatin1String(NetworkAccess::kTransferTimeoutKey), 300);
+        SettingsService::saveSettingSync(QLatin1String(ApiSettings::kTransferTimeoutKey), 300);
+        useSettings(temp);
         QVERIFY(server.setFaults({{QStringLiteral("delayMs"), 3000}}));
         // Without the time-out the list would arrive after the delay.
         QCOMPARE(failureOf(AdminCompanyDAO::getList(SessionService::apiParam())), kConnectionMessage);
@@ -222,17 +231,16 @@ private slots:
                                             {QStringLiteral("target"), QStringLiteral("admincompany")}}}};
         };
         QTest::newRow("endless body")
-            << misbehave("endless") << QString(QLatin1String(NetworkAccess::kMaxAnswerBytesKey)) << (1 << 20)
+            << misbehave("endless") << QString(QLatin1String(ApiSettings::kMaxAnswerBytesKey)) << (1 << 20)
             << QStringLiteral("The answer of the server is larger than the limit of 1048576 bytes")
             << QStringLiteral("WRN:answer stopped: more than 1048576 bytes");
         // Lists come chunked; a fixed answer announces its length, refused before its body is read.
         QTest::newRow("announced too large")
-            << failOnce(200, QStringLiteral("[]"))
-            << QString(QLatin1String(NetworkAccess::kMaxAnswerBytesKey)) << 1
-            << QStringLiteral("The answer of the server is larger than the limit of 1 bytes")
+            << failOnce(200, QStringLiteral("[]")) << QString(QLatin1String(ApiSettings::kMaxAnswerBytesKey))
+            << 1 << QStringLiteral("The answer of the server is larger than the limit of 1 bytes")
             << QStringLiteral("WRN:answer stopped: announced 2 bytes");
         QTest::newRow("dripping body")
-            << misbehave("drip") << QString(QLatin1String(NetworkAccess::kDeadlineKey)) << 1500
+            << misbehave("drip") << QString(QLatin1String(ApiSettings::kDeadlineKey)) << 1500
             << kConnectionMessage << QStringLiteral("no complete answer within 1500 ms");
         QTest::newRow("cut in the middle")
             << QJsonObject{{QStringLiteral("drop"),
@@ -253,6 +261,7 @@ private slots:
         TempStore temp;
         if (!setting.isEmpty())
             SettingsService::saveSettingSync(setting, value);
+        useSettings(temp);
         if (!faults.isEmpty())
             QVERIFY(server.setFaults(faults));
         LogCapture log;
@@ -266,6 +275,7 @@ private slots:
         QVERIFY(server.setFaults({{QStringLiteral("reset"), true}}));
         if (!setting.isEmpty())
             SettingsService::saveSettingSync(setting, 0);
+        useSettings(temp);
         QVERIFY(!failureOf(AdminCompanyDAO::getList(SessionService::apiParam())));
     }
 
@@ -296,9 +306,8 @@ private slots:
         QFETCH(QByteArray, header);
         QFETCH(bool, allowInsecure);
         QFETCH(bool, refused);
-        TempStore temp;
-        SettingsService::saveSettingSync(QLatin1String(NetworkAccess::kAllowInsecureHttpKey), allowInsecure);
         HttpRequest request;
+        request.limits.allowInsecureHttp = allowInsecure;
         request.url = QUrl(url);
         request.headers = {{"dbToken", header}};
         bool thrown = false;
@@ -344,7 +353,6 @@ private slots:
         QFETCH(QString, message);
         QFETCH(int, tunnels);
         TempStore temp;
-        SettingsService::saveSettingSync(QLatin1String(NetworkAccess::kAllowInsecureHttpKey), true);
         const QUrl cloud(server.baseUrl());
         TestProxy proxy(QHostAddress::LocalHost, quint16(cloud.port()));
         proxy.requireCredentials(required);
@@ -354,6 +362,7 @@ private slots:
         qputenv("no_proxy", "");
         CloudProxy::setCredentials({given.section(u':', 0, 0), given.section(u':', 1)});
         ApiParam remote = SessionService::apiParam();
+        remote.limits.allowInsecureHttp = true;
         // A made-up remote name: only the proxy can reach it, and it sends it to our cloud.
         remote.baseUrl = scheme + QStringLiteral("://cloud.example.test:") + QString::number(cloud.port()) +
                          QLatin1Char('/');
@@ -425,17 +434,17 @@ private slots:
 
     void tableSyncInfoAndVersion() {
         LogCapture log;
-        QCOMPARE(waitForTask(TableLastSyncLDAO::getList({}, SessionService::apiParam())).size(), 0);
+        QCOMPARE(waitForTask(TableLastSyncDAO::getList({}, SessionService::apiParam())).size(), 0);
         QVERIFY(
             log.lines().contains(QStringLiteral("ERR:TableLastSyncDAO.getList called with an empty list")));
 
         const qint64 before =
-            waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
+            waitForTask(TableLastSyncDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
         AdminCompany company;
         company.name = QStringLiteral("Versioned");
         const qint64 sqlId = waitForTask(AdminCompanyDAO::insertOne(company));
         const qint64 after =
-            waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
+            waitForTask(TableLastSyncDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
         QVERIFY(after > before);
 
         TableLastSync companies;
@@ -446,7 +455,7 @@ private slots:
         devices.tableName = QStringLiteral("admindevice");
         devices.isUpdatedOnly = false;
         const QList<TableLastSync> info =
-            waitForTask(TableLastSyncLDAO::getList({companies, devices}, SessionService::apiParam()));
+            waitForTask(TableLastSyncDAO::getList({companies, devices}, SessionService::apiParam()));
         QCOMPARE(info.size(), 2);
         QCOMPARE(info[0].tableName, QStringLiteral("admincompany"));
         QCOMPARE(info[0].count, 1);
@@ -457,11 +466,11 @@ private slots:
         // Failures are logged where they arise and reach the engine as an empty text.
         QVERIFY(server.setFaults(failOnce(500, QStringLiteral("down"), QStringLiteral("changetracking"))));
         log.clear();
-        QCOMPARE(failureOf(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam())),
+        QCOMPARE(failureOf(TableLastSyncDAO::getChangeTrackingCurrentVersion(SessionService::apiParam())),
                  QString());
         QVERIFY(log.contains(QStringLiteral("changetracking?type=Admin => down (500)")));
         QVERIFY(server.setFaults(failOnce(200, QStringLiteral("seven"), QStringLiteral("changetracking"))));
-        QCOMPARE(failureOf(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam())),
+        QCOMPARE(failureOf(TableLastSyncDAO::getChangeTrackingCurrentVersion(SessionService::apiParam())),
                  QString());
     }
 

@@ -10,6 +10,7 @@
 #include "cloud/HttpConnectionPool.h"
 #include "cloud/HttpExchange.h"
 #include "cloud/NetworkAccess.h"
+#include "local/ApiSettings.h"
 #include "model/Setting.h"
 #include "session/SessionService.h"
 #include "store/LocalStoreService.h"
@@ -38,7 +39,7 @@ QJsonObject misbehave(const char *kind) {
 // The text setting of the store that names further authorities.
 void trustAuthorityFile(const QString &path) {
     Setting setting;
-    setting.key = QLatin1String(NetworkAccess::kCaFileKey);
+    setting.key = QLatin1String(ApiSettings::kCaFileKey);
     setting.valueString = path;
     LocalStoreService::get().collection<Setting>().put(setting);
 }
@@ -72,10 +73,16 @@ class TestCloudTls : public QObject {
         return started->start() ? std::move(started) : nullptr;
     }
 
+    // The limits the store's settings ask for (its authority file among them), as a run reads them.
+    static ApiLimits storeLimits() {
+        return LocalStoreService::isOpen() ? ApiSettings::read(LocalStoreService::get()) : ApiLimits();
+    }
+
     ApiParam apiParam(CloudServerProcess &cloud) {
         ApiParam param = SessionService::apiParam();
         param.baseUrl = cloud.baseUrl();
         param.dbToken = cloud.login();
+        param.limits = storeLimits();
         return param;
     }
 
@@ -113,6 +120,7 @@ private slots:
         if (trusted)
             trustAuthorityFile(certificates->authorityFile());
         ApiParam call = param;
+        call.limits = storeLimits();
         call.baseUrl = peer.baseUrl();
         if (kind != Kind::good)
             call.dbToken = peer.login();

@@ -3,6 +3,7 @@
 #include "cloud/AdminDAOs.h"
 #include "local/SynchronizationLDAO.h"
 #include "store/LocalStoreService.h"
+#include "sync/TableImport.h"
 
 #include <QTest>
 
@@ -159,8 +160,8 @@ private slots:
         const qint64 movedId = std::exchange(moved.id, kNewKey);
         moved.resellerId = 3;
         Synchronization sync = SynchronizationLDAO::newImport();
-        waitForTask(
-            AdminCompanyDAO::_insertInStore(store, sync, {fromCloud, changed, moved}, DateTime(), false));
+        TableImport<AdminCompanyDAO>::insertInStore(store, sync, {fromCloud, changed, moved}, DateTime(),
+                                                    false);
         QCOMPARE(listQuery(store, QStringLiteral("yodel"), 0, 0).find().size(), 2);
         compareWithScan(store, QStringLiteral("yodel"));
         compareWithScan(store, QStringLiteral("C0008"));
@@ -248,7 +249,7 @@ private slots:
         AdminCompany otherCopy = company(4);
         otherCopy.name = QStringLiteral("Changed in the cloud");
         Synchronization sync = SynchronizationLDAO::newImport();
-        waitForTask(AdminCompanyDAO::_insertInStore(store, sync, {olderCopy, otherCopy}, DateTime(), false));
+        TableImport<AdminCompanyDAO>::insertInStore(store, sync, {olderCopy, otherCopy}, DateTime(), false);
 
         const AdminCompany kept = *companies.get(edited.id);
         QCOMPARE(kept.name, QStringLiteral("Edited here"));

@@ -2,6 +2,7 @@
 #include "base/TaskWait.h"
 #include "local/DeviceLDAO.h"
 #include "store/LocalStoreService.h"
+#include "store/RunLock.h"
 #include "store/SqlRow.h"
 #include "store/StoreKey.h"
 #include "store/StoreNotifier.h"
@@ -9,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,6 +178,41 @@ private slots:
         AdminCompany copy = company(QStringLiteral("copy"), 6);
         reopened.collection<AdminCompany>().put(copy);
         QCOMPARE(reopened.collection<AdminCompany>().query().equal("externalIntId", qint64(6)).count(), 1);
+    }
+
+    // What opening does to the file (here the missing index that folds duplicated rows) waits
+    // while another program holds the data directory's lock: the opening fails with a message and
+    // the file is as it was; read-only opens and changes nothing. Once the lock is free, the
+    // opening does it.
+    void openingChangesTheFileOnlyUnderTheLock() {
+        TempStore temp;
+        temp.store().connection().exec("DROP INDEX \"AdminCompany_sqlId\"");
+        for (const char *name : {"first", "second"}) {
+            SqlRow row(temp.store().connection().prepare(
+                "INSERT INTO \"AdminCompany\" (name, \"externalIntId\") VALUES (?, 5)"));
+            row.bindText(1, QString::fromLatin1(name));
+            StatementScope scope(row.statement());
+            row.step();
+        }
+        waitForTask(LocalStoreService::close());
+        {
+            QLockFile otherProgram(RunLock::filePath(temp.directory()));
+            QVERIFY(otherProgram.tryLock(0));
+            try {
+                LocalStoreService::get();
+                QFAIL("an opening that must change the file may not do so under another program");
+            } catch (const StoreError &error) {
+                QVERIFY2(
+                    error.message().contains(QLatin1String("its indexes built, which waits until the program "
+                                                           "running an import or export")),
+                    qPrintable(error.message()));
+            }
+            Store reader(temp.directory(), Store::Access::readOnly);
+            QCOMPARE(reader.collection<AdminCompany>().count(), qint64(2));
+            QVERIFY_THROWS_EXCEPTION(StoreError, reader.connection().exec("DELETE FROM \"AdminCompany\""));
+        }
+        QCOMPARE(temp.store().collection<AdminCompany>().count(), qint64(1));
+        QCOMPARE(temp.store().takeNotes().size(), 1);
     }
 
     // Only the fields that differ are written: the record reads back as given, an unchanged one

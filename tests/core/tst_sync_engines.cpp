@@ -6,12 +6,12 @@
 #include "base/TaskWait.h"
 #include "cloud/AdminDAOs.h"
 #include "cloud/BaseDAO.h"
-#include "cloud/TableLastSyncLDAO.h"
-#include "local/RunLock.h"
+#include "cloud/TableLastSyncDAO.h"
 #include "local/SettingsService.h"
 #include "local/SynchronizationLDAO.h"
 #include "screens/ConflictChoice.h"
 #include "session/SessionService.h"
+#include "store/RunLock.h"
 #include "store/SyncState.h"
 #include "sync/BackgroundWorker.h"
 #include "sync/LocalStoreExport.h"
@@ -90,10 +90,9 @@ private slots:
             SettingsService::saveSettingSync(BaseDAO::keyIsInitialImport(QStringLiteral("admindevice")),
                                              true);
         Clock::advanceUsecs(ageSeconds * kSecond);
-        const QList<TableToImport> tables = waitForTask(LocalStoreImport::_listTables(false));
         LogCapture log;
-        const bool allowed =
-            waitForTask(LocalStoreImport::_isSyncAllowed(false, SessionService::apiParam(), tables));
+        const bool allowed = waitForTask(LocalStoreImport::importAll(false)).has_value();
+        QVERIFY(BackgroundWorker::waitForAll());
         QCOMPARE(allowed, refusal.isEmpty());
         if (!refusal.isEmpty())
             QVERIFY2(log.lines().contains(refusal), qPrintable(log.lines().join(u'\n')));
@@ -157,7 +156,7 @@ private slots:
         QVERIFY(waitForTask(LocalStoreImport::importAll(true)));
         QVERIFY(BackgroundWorker::waitForAll());
         const qint64 version =
-            waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
+            waitForTask(TableLastSyncDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
         const auto newest = [&store]<class R>() {
             DateTime date;
             for (const R &record : store.collection<R>().query().find())
@@ -191,7 +190,7 @@ private slots:
         QCOMPARE(ended.tables.size(), 1); // the tables without changes are left out
         QCOMPARE(ended.tables.first().tableName, QStringLiteral("admincompany"));
         const qint64 newVersion =
-            waitForTask(TableLastSyncLDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
+            waitForTask(TableLastSyncDAO::getChangeTrackingCurrentVersion(SessionService::apiParam()));
         QCOMPARE(position(QStringLiteral("admincompany")),
                  (QPair<qint64, DateTime>{newVersion, newest.operator()<AdminCompany>().addUsecs(1000)}));
         // A table without changes was not asked for: it keeps the position it had.
@@ -292,7 +291,10 @@ private slots:
         QVERIFY(started);
         QVERIFY(started->id != kNewKey);
         QVERIFY(L::isSynchronizationRunningSync(SynchronizationType::import));
-        QVERIFY(!LocalStoreImport::_noRunGoingOn(L::kDefaultWindowSeconds));
+        LogCapture log;
+        QVERIFY(!waitForTask(LocalStoreExport::exportAll(true)));
+        QCOMPARE(LocalStoreImport::lastRefusal(), LocalStoreImport::Refusal::runningHere);
+        QVERIFY(log.lines().contains(QStringLiteral("WRN:-> import is running, trying again in 30 seconds")));
         QVERIFY(server.setFaults({{QStringLiteral("reset"), true}}));
         QVERIFY(BackgroundWorker::waitForAll());
     }

@@ -388,6 +388,14 @@ private slots:
         QByteArray out;
         QTRY_VERIFY_WITH_TIMEOUT((out += first->readAllStandardOutput()).contains("import adminuser"), 60000);
 
+        // What only reads answers meanwhile, and leaves the running import's entry as it is.
+        const SyncRun status = runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("status")});
+        QVERIFY2(status.code == 0 && status.out.contains(QStringLiteral("AdminCompany ")),
+                 qPrintable(status.out + status.err));
+        const SyncRun during = runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("journal")});
+        QVERIFY2(during.code == 0 && during.out.contains(QStringLiteral(" import running\n")),
+                 qPrintable(during.out + during.err));
+
         SyncRun refused = signedIn(server, dir.path(), QStringLiteral("import"));
         QCOMPARE(refused.code, 4);
         QVERIFY2(refused.err.contains(QStringLiteral("another process is running an import or export")),
@@ -408,6 +416,35 @@ private slots:
 
         const SyncRun next = signedIn(server, dir.path(), QStringLiteral("import"));
         QVERIFY2(next.code == 0, qPrintable(next.out + next.err));
+        verifyLikeTheCloud(server, dir.path());
+    }
+
+    // A lock file that names no holder (a power cut between creating and writing it, or garbage)
+    // blocks nothing: the next run takes it over and says so.
+    void unreadableLockFileIsTakenOver_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x01\xfe not a process\n\n\xff");
+    }
+    void unreadableLockFileIsTakenOver() {
+        QFETCH(QByteArray, content);
+        CloudServerProcess server(
+            CloudServerProcess::Options{5, QStringLiteral("admin"), false, {}, {}, {}, {}});
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        QTemporaryDir dir;
+        const SyncRun first = signedIn(server, dir.path(), QStringLiteral("import"));
+        QVERIFY2(first.code == 0, qPrintable(first.out + first.err));
+        QFile lock(dir.filePath(QStringLiteral("DbAccess.lock")));
+        QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(content);
+        lock.close();
+
+        const SyncRun next = signedIn(server, dir.path(), QStringLiteral("import"));
+        QVERIFY2(next.code == 0, qPrintable(next.out + next.err));
+        QVERIFY2(
+            next.err.contains(QStringLiteral("DbAccess.lock: taken over: it named no process that holds it")),
+            qPrintable(next.err));
+        QVERIFY(!QFile::exists(lock.fileName())); // let go at the end, as usual
         verifyLikeTheCloud(server, dir.path());
     }
 

@@ -3,10 +3,10 @@
 #include "SyncReport.h"
 #include "base/Clock.h"
 #include "local/LogService.h"
-#include "local/RunLock.h"
 #include "local/SynchronizationLDAO.h"
 #include "session/SessionService.h"
 #include "store/LocalStoreService.h"
+#include "store/RunLock.h"
 #include "store/StoreError.h"
 #include "sync/BackgroundWorker.h"
 #include "sync/LocalStoreExport.h"
@@ -38,9 +38,10 @@ void printEntry(const Synchronization &entry) {
 }
 
 // Why a run could not start, for the operator.
-QString refusalText(const char *command) {
+QString refusalText(const char *command,
+                    LocalStoreImport::Refusal refusal = LocalStoreImport::lastRefusal()) {
     const QString what = QLatin1String(command);
-    switch (LocalStoreImport::lastRefusal()) {
+    switch (refusal) {
     case LocalStoreImport::Refusal::otherProcess:
         return QStringLiteral("the ") + what +
                QStringLiteral(" was refused: another process is running an import or export in this data "
@@ -103,8 +104,7 @@ QCoro::Task<SyncExit> SyncCommand::signIn(const char *command) {
     m_owner = RunLock::acquire(LocalStoreService::dataDirectory());
     if (!m_owner) {
         password.fill(QLatin1Char('\0'));
-        LocalStoreImport::_setRefusal(LocalStoreImport::Refusal::otherProcess);
-        printError(refusalText(command));
+        printError(refusalText(command, LocalStoreImport::Refusal::otherProcess));
         co_return SyncExit::notStarted;
     }
     m_progressTimer.start(); // the first import of an empty store runs inside the sign-in
@@ -155,10 +155,8 @@ QCoro::Task<int> SyncCommand::exportCommand() {
 
 QCoro::Task<int> SyncCommand::journalCommand() {
     // Runs left open by a program that has ended are shown as what they are: aborted.
-    if (const std::shared_ptr<RunLock> lease = RunLock::acquire(LocalStoreService::dataDirectory())) {
-        Store &store = LocalStoreService::get();
-        SynchronizationLDAO::abortInterruptedSync(store);
-    }
+    if (openForReading())
+        SynchronizationLDAO::abortInterruptedSync(LocalStoreService::get());
     const QList<Synchronization> entries = co_await SynchronizationLDAO::getList(0);
     if (entries.isEmpty())
         printOut(QStringLiteral("The journal is empty."));
@@ -171,7 +169,16 @@ QCoro::Task<int> SyncCommand::journalCommand() {
     co_return int(SyncExit::ok);
 }
 
+bool SyncCommand::openForReading() {
+    const QString directory = LocalStoreService::dataDirectory();
+    m_owner = RunLock::acquire(directory);
+    if (!m_owner)
+        LocalStoreService::hold(std::make_shared<Store>(directory, Store::Access::readOnly));
+    return m_owner != nullptr;
+}
+
 int SyncCommand::statusCommand() {
+    openForReading();
     for (const QString &line : SyncReport::statusLines(LocalStoreService::get()))
         printOut(line);
     return int(SyncExit::ok);

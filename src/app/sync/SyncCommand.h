@@ -27,6 +27,10 @@ private:
     QCoro::Task<int> exportCommand();
     QCoro::Task<int> journalCommand();
     int statusCommand();
+    // What status and journal read: the store under the data directory's lock when no other
+    // program holds it, else read-only (they then change nothing under that program). Answers
+    // whether the lock is this process's.
+    bool openForReading();
 
     // SyncExit::ok when this process owns the data directory and is signed in, else the exit code;
     // the message is on standard error.

@@ -1,27 +1,20 @@
 #pragma once
 
 #include "BaseDAO.h"
-#include "model/Synchronization.h"
-#include "model/TableLastSync.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
-#include <QSet>
 #include <functional>
 #include <optional>
 
-class Store;
-
-// The access object of one cloud table, moving its records between the cloud and the local
-// store. Traits name the record, the cloud table, the names of the log lines and which of
-// insertOne and postList the table offers (see AdminDAOs.h).
+// The access object of one cloud table: the calls that list its records, post a list of them and
+// insert one. Traits name the record, the cloud table, the names of the log lines and which of
+// insertOne and postList the table offers (see AdminDAOs.h). What the answers do to the local
+// store is the synchronization's (sync/TableImport, sync/TableExport).
 //
-// Failures: getList and insertOne throw Failure with the text to show; importInStore writes the
-// text into its journal table and throws Failure("") (the empty text says "already recorded");
-// postList never throws for a cloud failure, it answers nothing after recording the text. Store
-// failures outside those steps reach the caller as StoreError.
-//
-// The coroutines take `store` and `sync` by reference: a run awaits each at once and owns both.
+// Failures: each call throws a Failure whose message is the text to show, of the kind that tells
+// whether trying again may help (NetworkFailure: no answer; HttpStatusFailure: the cloud's status;
+// a plain Failure: an answer that cannot be read). The failure is logged here.
 template <class Traits> class AdminDAO : public BaseDAO {
 public:
     using Record = typename Traits::Record;
@@ -50,63 +43,14 @@ public:
     // thread of its own, one chunk after the other, with this thread's store lent to it.
     // Answers the number of records. Fails as getList does; what `take` throws goes through as
     // it is (the chunks before stay taken).
-    static QCoro::Task<qsizetype> _readList(ApiParam apiParam, std::optional<qint64> ctVersion, QString where,
-                                            ChunkTaker take);
+    static QCoro::Task<qsizetype> readList(ApiParam apiParam, std::optional<qint64> ctVersion, QString where,
+                                           ChunkTaker take);
 
-    // The writing of one answer's records into the store, chunk after chunk, counted in the
-    // journal table (started at the first record).
-    struct StoreRun {
-        Store &store;
-        Synchronization &sync;
-        DateTime newest; // the newest `modified` seen, never earlier than the one given
-        bool initial = false;
-        int index = -1;     // the table's place in the journal entry once started
-        qint64 storeMs = 0; // spent writing
-        // SQL ids held in the store before a load's page was read: an initial write looks these
-        // up (a record created or edited here meanwhile), all others are new.
-        QSet<qint64> held = {};
+    // Posts the records as one list ("table/list"); answers the cloud's records, one per position
+    // sent at most (checking them against what was sent is the caller's).
+    static QCoro::Task<QList<Record>> postList(ApiParam apiParam, bool isTransaction,
+                                               QList<Record> records) requires Traits::hasPostList;
 
-        void take(QList<Record> &records);
-        ChunkTaker taker() {
-            return [this](QList<Record> &records) { take(records); };
-        }
-
-    private:
-        void write(QList<Record> &records);
-    };
-
-    // One table's import into `store`: by change when `lastModification` is given and the table
-    // is not in its initial import, else in full. Answers lastModification's new date, absent
-    // without one.
-    static QCoro::Task<DateTime>
-    importInStore(Store &store, ApiParam apiParam, Synchronization &sync, qint64 maxSqlId = 0,
-                  std::optional<LastModification> lastModification = std::nullopt, QString filter = {});
-    static QCoro::Task<DateTime> _importChangedInStore(Store &store, ApiParam apiParam, Synchronization &sync,
-                                                       LastModification lastModification, QString filter);
-    // Pages of 100,000 SQL ids, from after the greatest one held locally up to maxSqlId.
-    static QCoro::Task<DateTime> _importAllInStore(Store &store, ApiParam apiParam, Synchronization &sync,
-                                                   qint64 maxSqlId, QString filter);
-    // An edit waiting for export meets a cloud copy that changed since the edit began: merged field
-    // by field (RecordMerge), stored still marked for export, and what waits for a choice kept
-    // beside it (SyncState), named in the journal table and the log. Answers the fields in
-    // conflict (the record is then left out of exports until a person chooses). Secrets the edit
-    // lost with the store's key are the cloud's.
-    static QStringList _mergeWithEdit(Store &store, const Record &held, const Record &cloud,
-                                      SyncTable *table);
-    // Writes one answer; answers the newest `modified` seen, never earlier than `newest`.
-    static QCoro::Task<DateTime> _insertInStore(Store &store, Synchronization &sync, QList<Record> records,
-                                                DateTime newest, bool initial);
-
-    // The export of one table. Answers the records as the cloud returned them, or nothing when
-    // the post failed (the text is then in the journal table).
-    static QCoro::Task<std::optional<QList<Record>>>
-    postList(ApiParam apiParam, bool isTransaction, Store &store, QList<Record> records,
-             Synchronization &sync) requires Traits::hasPostList;
-    // `startMs` in milliseconds of the steady clock, when the post started.
-    static QCoro::Task<QList<Record>> _updateListInStore(Store &store, QList<Record> sent,
-                                                         QByteArray answerBody, qint64 startMs,
-                                                         Synchronization &sync, int tableIndex);
-
-    // Creates the record in the cloud at once (shared ApiParam); answers its new SQL id.
+    // Creates the record in the cloud at once (this thread's ApiParam); answers its new SQL id.
     static QCoro::Task<qint64> insertOne(Record record) requires Traits::hasInsertOne;
 };

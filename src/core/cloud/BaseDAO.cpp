@@ -75,3 +75,13 @@ QString BaseDAO::logDate(const DateTime &date) {
         text += QLatin1Char('Z');
     return text;
 }
+
+HttpRequest BaseDAO::request(const ApiParam &apiParam, const QByteArray &method,
+                             const QString &pathAndQuery) {
+    HttpRequest request;
+    request.method = method;
+    request.url = url(apiParam, pathAndQuery);
+    request.headers = headers(apiParam);
+    request.limits = apiParam.limits;
+    return request;
+}

@@ -37,6 +37,9 @@ public:
 
     // The URL of an endpoint below the base URL, with an already encoded query.
     static QUrl url(const ApiParam &apiParam, const QString &pathAndQuery);
+    // A data call to that endpoint: its URL, the data headers and the limits of `apiParam`.
+    static HttpRequest request(const ApiParam &apiParam, const QByteArray &method,
+                               const QString &pathAndQuery);
 
     // Dates in log lines: "2024-05-01 10:00:00.000", "…Z" in UTC, "null" when absent.
     static QString logDate(const DateTime &date);

@@ -26,7 +26,7 @@ QString InternetService::decodeBody(const QByteArray &body, const QByteArray &co
 }
 
 QString InternetService::responseErrorMessage(const HttpAnswer &answer) {
-    const QString body = _cleanExceptionMessage(decodeBody(answer.body, answer.contentType));
+    QString body = _cleanExceptionMessage(decodeBody(answer.body, answer.contentType));
     switch (answer.status) {
     case 400:
         return TS::l(QStringLiteral("Bad request: ")) + body;
@@ -65,6 +65,29 @@ QString InternetService::logAndClean(const QString &text, bool isNetworkFailure,
     return _cleanExceptionMessage(text);
 }
 
+void InternetService::rethrowAs(const std::exception &error, const QString &text) {
+    if (const auto *network = dynamic_cast<const NetworkFailure *>(&error))
+        throw NetworkFailure(text, network->timedOut());
+    if (const auto *status = dynamic_cast<const HttpStatusFailure *>(&error))
+        throw HttpStatusFailure(text, status->status());
+    throw Failure(text);
+}
+
+void InternetService::rethrowAs(std::exception_ptr error, const QString &text) {
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const std::exception &caught) {
+        rethrowAs(caught, text);
+    }
+}
+
+bool InternetService::isTransient(const std::exception &error) {
+    if (dynamic_cast<const NetworkFailure *>(&error))
+        return true;
+    const auto *answered = dynamic_cast<const HttpStatusFailure *>(&error);
+    return answered && (answered->status() >= 500 || answered->status() == 408 || answered->status() == 429);
+}
+
 QString InternetService::_cleanExceptionMessage(const QString &text) {
     static const QString prefix = QStringLiteral("Exception:");
     QString message = text;
@@ -88,6 +111,7 @@ QCoro::Task<bool> InternetService::isApiAvailable() {
 QCoro::Task<bool> InternetService::isApiAvailable(ApiParam apiParam) {
     HttpRequest request;
     request.url = BaseDAO::url(apiParam, QStringLiteral("version"));
+    request.limits = apiParam.limits;
     request.deadlineMs = kProbeTimeoutMs;
     try {
         const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));

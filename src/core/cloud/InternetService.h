@@ -25,6 +25,14 @@ public:
 
     static QString _cleanExceptionMessage(const QString &text);
 
+    // Throws a failure of a cloud call again with another text (the one to show, or "" once the
+    // failure is logged), keeping its kind: no answer (NetworkFailure) or the cloud's status
+    // (HttpStatusFailure), so that whoever decides to try again still can.
+    [[noreturn]] static void rethrowAs(const std::exception &error, const QString &text);
+    [[noreturn]] static void rethrowAs(std::exception_ptr error, const QString &text);
+    // Whether the same call may succeed later: no answer at all, or an answer of 5xx, 408 or 429.
+    static bool isTransient(const std::exception &error);
+
     // The body as text, in the character set its content type names.
     static QString decodeBody(const QByteArray &body, const QByteArray &contentType);
 

@@ -5,8 +5,6 @@
 #include "HttpExchange.h"
 
 #include "local/LogService.h"
-#include "local/SettingsService.h"
-#include "store/LocalStoreService.h"
 
 #include <QCoro/QCoroSignal>
 #include <QSslCertificate>
@@ -39,24 +37,9 @@ bool isCleanText(const QByteArray &text, bool isValue) {
     throw ProxyAuthenticationNeeded();
 }
 
-QVariant setting(const char *key, const QVariant &defaultValue) {
-    if (!LocalStoreService::isOpen())
-        return defaultValue;
-    try {
-        return SettingsService::getSettingSync(QLatin1String(key), defaultValue);
-    } catch (const std::exception &) {
-        return defaultValue;
-    }
-}
-
-bool insecureHttpAllowed() {
-    return setting(NetworkAccess::kAllowInsecureHttpKey, false).toBool();
-}
-
-// The authorities of the setting kCaFileKey; a file that holds none makes every TLS call fail
+// The authorities of the file the limits name; a file that holds none makes every TLS call fail
 // rather than quietly trusting less or more than was asked.
-QList<QSslCertificate> extraAuthorities() {
-    const QString path = setting(NetworkAccess::kCaFileKey, QString()).toString();
+QList<QSslCertificate> extraAuthorities(const QString &path) {
     if (path.isEmpty())
         return {};
     QList<QSslCertificate> authorities = QSslCertificate::fromPath(path, QSsl::Pem);
@@ -65,32 +48,7 @@ QList<QSslCertificate> extraAuthorities() {
                       QStringLiteral(": ") + path);
     return authorities;
 }
-
-// A positive setting of this thread's store, or the default.
-qint64 positiveSetting(const char *key, qint64 defaultValue, qint64 maximum) {
-    const qint64 value = setting(key, defaultValue).toLongLong();
-    return value > 0 && value <= maximum ? value : defaultValue;
-}
 } // namespace
-
-int NetworkAccess::transferTimeoutMs() {
-    return int(
-        positiveSetting(kTransferTimeoutKey, kDefaultTransferTimeoutMs, std::numeric_limits<int>::max()));
-}
-
-int NetworkAccess::deadlineMs() {
-    return int(positiveSetting(kDeadlineKey, kDefaultDeadlineMs, std::numeric_limits<int>::max()));
-}
-
-qint64 NetworkAccess::maxAnswerBytes() {
-    // QByteArray cannot hold more than this anyway.
-    return positiveSetting(kMaxAnswerBytesKey, kDefaultMaxAnswerBytes, qint64(1) << 40);
-}
-
-int NetworkAccess::connectTimeoutMs() {
-    return int(
-        positiveSetting(kConnectTimeoutKey, kDefaultConnectTimeoutMs, std::numeric_limits<int>::max()));
-}
 
 bool NetworkAccess::trustAuthoritiesFrom(const QString &path) {
     // Every connection, in whatever thread, starts from the default configuration.
@@ -108,7 +66,7 @@ void NetworkAccess::checkRequest(const HttpRequest &request) {
         throw Failure(TS::l(QStringLiteral("The address of the cloud must begin with https://")) + address);
     // A password and a session token never cross a network in clear text.
     if (scheme == QLatin1String("http") && !CloudProxy::isThisComputer(request.url.host()) &&
-        !insecureHttpAllowed())
+        !request.limits.allowInsecureHttp)
         throw Failure(TS::l(QStringLiteral("The address of the cloud must begin with https:// (http:// is "
                                            "only for this computer, or with the setting "
                                            "api_allow_insecure_http)")) +
@@ -124,13 +82,14 @@ void NetworkAccess::checkRequest(const HttpRequest &request) {
 QCoro::Task<HttpAnswer> NetworkAccess::send(HttpRequest request) {
     checkRequest(request);
     HttpExchange::Limits limits;
-    limits.transferTimeoutMs = transferTimeoutMs();
-    limits.deadlineMs = request.deadlineMs > 0 ? request.deadlineMs : deadlineMs();
-    limits.connectTimeoutMs = connectTimeoutMs();
-    limits.maxBodyBytes = maxAnswerBytes();
+    limits.transferTimeoutMs = request.limits.transferTimeoutMs;
+    limits.deadlineMs = request.deadlineMs > 0 ? request.deadlineMs : request.limits.deadlineMs;
+    limits.connectTimeoutMs = request.limits.connectTimeoutMs;
+    limits.maxBodyBytes = request.limits.maxAnswerBytes;
     const CloudProxy::Proxy proxy = CloudProxy::forUrl(request.url);
-    const QList<QSslCertificate> authorities =
-        request.url.scheme() == QLatin1String("https") ? extraAuthorities() : QList<QSslCertificate>();
+    const QList<QSslCertificate> authorities = request.url.scheme() == QLatin1String("https")
+                                                   ? extraAuthorities(request.limits.caFile)
+                                                   : QList<QSslCertificate>();
     ExchangePtr exchange;
     for (int attempt = 0;; ++attempt) {
         exchange.reset(new HttpExchange(request.method, request.url, request.headers, request.body, limits));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ApiParam.h"
 #include "base/Failure.h"
 #include "base/TS.h"
 
@@ -29,6 +30,16 @@ private:
     bool m_timedOut;
 };
 
+// The cloud answered a call with a status other than 200; the message is the text to show.
+class HttpStatusFailure : public Failure {
+public:
+    HttpStatusFailure(const QString &message, int status) : Failure(message), m_status(status) {}
+    int status() const { return m_status; }
+
+private:
+    int m_status;
+};
+
 // The answer grew past the size limit: the transfer was stopped before it filled the memory.
 class AnswerTooLarge : public Failure {
 public:
@@ -51,7 +62,9 @@ struct HttpRequest {
     QUrl url;
     HttpHeaders headers;
     QByteArray body;
-    // The whole exchange must be over within this time; 0: the deadline setting of this thread.
+    // The bounds of the exchange, from the caller's API parameters.
+    ApiLimits limits;
+    // The whole exchange must be over within this time; 0: limits.deadlineMs.
     int deadlineMs = 0;
     // When set, a 200 answer's body goes here piece by piece as it arrives, and the answer's
     // body stays empty; what it throws ends the exchange and comes out of send() as it is.
@@ -63,41 +76,19 @@ struct HttpRequest {
 
 // HTTP calls on connections that the calling thread reads itself (HttpExchange), so that the size
 // limit and the deadline hold whatever the peer sends; a connection is kept for the thread's next
-// call when the answer allows it (HttpConnectionPool).
+// call when the answer allows it (HttpConnectionPool). Its bounds come with each request, as
+// values: this layer reads no settings.
 class NetworkAccess {
 public:
-    static constexpr const char *kTransferTimeoutKey = "api_transfer_timeout_ms";
-    static constexpr int kDefaultTransferTimeoutMs = 300000;
-    // Every exchange, however its bytes move, ends within this time: a page of 100,000 records
-    // over a slow line fits in it, a body that drips one byte a second does not hold a run for ever.
-    static constexpr const char *kDeadlineKey = "api_deadline_ms";
-    static constexpr int kDefaultDeadlineMs = 600000;
-    // No answer body is read past this size: a page of 100,000 records is about 100 MB.
-    static constexpr const char *kMaxAnswerBytesKey = "api_max_answer_bytes";
-    static constexpr qint64 kDefaultMaxAnswerBytes = qint64(256) << 20;
-    // Getting connected (and through TLS) takes no longer than this.
-    static constexpr const char *kConnectTimeoutKey = "api_connect_timeout_ms";
-    static constexpr int kDefaultConnectTimeoutMs = 20000;
-    // http:// to another computer than this one: refused unless this setting is true.
-    static constexpr const char *kAllowInsecureHttpKey = "api_allow_insecure_http";
-    // A PEM file of certificate authorities trusted besides the system's (a company's own).
-    static constexpr const char *kCaFileKey = "api_ca_file";
-
     // Any HTTP status is an answer; throws NetworkFailure when no complete answer arrived within
-    // the deadline, AnswerTooLarge when the body passes the size limit.
+    // the request's limits, AnswerTooLarge when the body passes its size limit.
     static QCoro::Task<HttpAnswer> send(HttpRequest request);
 
-    // No more than this without a byte moving: taken from the setting kTransferTimeoutKey of this
-    // thread's store when one is open, so a silent server cannot hold a worker forever.
-    static int transferTimeoutMs();
-    // The settings kDeadlineKey and kMaxAnswerBytesKey of this thread's store, or their defaults.
-    static int deadlineMs();
-    static qint64 maxAnswerBytes();
-    static int connectTimeoutMs();
     // Trusts the certificate authorities of that PEM file too, for every connection of this
     // process (a command-line option); false when the file holds none.
     static bool trustAuthoritiesFrom(const QString &path);
     // Throws Failure, nothing sent, for an address that is not http(s), for http:// to another
-    // computer without kAllowInsecureHttpKey, and for a control character in the method or a header.
+    // computer unless the request's limits allow it, and for a control character in the method
+    // or a header.
     static void checkRequest(const HttpRequest &request);
 };

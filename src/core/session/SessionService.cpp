@@ -7,9 +7,10 @@
 #include "cloud/InternetService.h"
 #include "cloud/NetworkAccess.h"
 #include "local/AdminLogLDAO.h"
+#include "local/ApiSettings.h"
 #include "local/LogService.h"
-#include "local/RunLock.h"
 #include "store/LocalStoreService.h"
+#include "store/RunLock.h"
 #include "sync/BackgroundWorker.h"
 #include "sync/LocalStoreExport.h"
 #include "sync/LocalStoreImport.h"
@@ -142,6 +143,8 @@ QCoro::Task<QString> SessionService::_signIn(QString userName, QString password,
         // Held as a share: a sign-out while the steps below wait must not free it under them.
         const std::shared_ptr<Store> store = LocalStoreService::getShared();
         apiParam().logLevel = 5;
+        // The window's own calls (a new record's creation) keep to the store's limits too.
+        apiParam().limits = ApiSettings::read(*store);
         LogService::logLevel = 5;
         LogService::resetFloodCount();
         AdminLogLDAO::forgetStoreState();
@@ -177,6 +180,7 @@ QCoro::Task<std::pair<QString, QString>> SessionService::_loginAdmin(QString use
     request.method = "POST";
     request.url = BaseDAO::url(apiParam(), QStringLiteral("loginadmin"));
     request.headers = {{"Accept", "text/plain"}, {"content-type", "application/json"}};
+    request.limits = apiParam().limits;
     request.body = Login{userName, password}.toJson().toJson();
     try {
         const HttpAnswer answer = co_await NetworkAccess::send(std::move(request));

@@ -2,8 +2,9 @@
 
 #include <sqlite3.h>
 
-SqliteConnection::SqliteConnection(const QString &path) : m_path(path) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+SqliteConnection::SqliteConnection(const QString &path, bool readOnly) : m_path(path) {
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString why = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         sqlite3_close_v2(m_db);
@@ -13,7 +14,8 @@ SqliteConnection::SqliteConnection(const QString &path) : m_path(path) {
     sqlite3_extended_result_codes(m_db, 1);
     try {
         sqlite3_busy_timeout(m_db, 10000); // other processes on the same file
-        exec("PRAGMA journal_mode=WAL");
+        if (!readOnly)
+            exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA synchronous=NORMAL");
         exec("PRAGMA foreign_keys=OFF");
     } catch (...) {

@@ -16,7 +16,8 @@ struct sqlite3_stmt;
 // prepared statements, and the cipher of the store's secrets. Every failure throws StoreError.
 class SqliteConnection {
 public:
-    explicit SqliteConnection(const QString &path);
+    // `readOnly` opens an existing file for reading only: nothing of it can be written.
+    explicit SqliteConnection(const QString &path, bool readOnly = false);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;

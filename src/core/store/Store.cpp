@@ -1,6 +1,7 @@
 #include "Store.h"
 
 #include "Collections.h"
+#include "RunLock.h"
 #include "SearchIndex.h"
 #include "SqlRow.h"
 #include "StoreKey.h"
@@ -10,6 +11,7 @@
 #include "base/TS.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace {
@@ -105,13 +107,24 @@ QString Store::filePath(const QString &directory) {
     return QDir(directory).filePath(QLatin1String(kName) + QLatin1String(".sqlite"));
 }
 
-Store::Store(const QString &directory) : m_directory(directory) {
+Store::Store(const QString &directory, Access access) : m_directory(directory) {
     try {
+        const QString path = filePath(directory);
+        if (access == Access::readOnly) {
+            if (!QFileInfo::exists(path))
+                throw StoreError(QStringLiteral("it does not exist"));
+            m_connection = std::make_unique<SqliteConnection>(path, true);
+            // The journal's texts are sealed too: the key is read as for writing.
+            m_connection->setCipher(StoreKey::forStore(path).cipher);
+            if (m_connection->userVersion() < kSchemaVersion)
+                throw StoreError(QStringLiteral("it needs an upgrade, which waits until the program running "
+                                                "an import or export in this data directory has ended"));
+            return;
+        }
         // Server passwords and database tokens live here: for the owner's eyes only, also when an
         // older version left the directory or the files open to others.
         if (!PrivateFiles::makeDirectory(directory))
             throw StoreError(QStringLiteral("the directory cannot be created"));
-        const QString path = filePath(directory);
         // SQLite creates the file inside the private directory; its mode is narrowed by name, never
         // through a descriptor of our own: closing one would drop every lock SQLite holds on the
         // file in this process (POSIX locks are per process), and another process could then
@@ -126,14 +139,27 @@ Store::Store(const QString &directory) : m_directory(directory) {
         m_connection->setCipher(std::move(key.cipher));
         if (!key.note.isEmpty())
             m_notes << key.note;
+        // Nothing when another process holds it: then nothing below may need to change the file.
+        m_openingLease = RunLock::acquire(directory);
+        m_opening = true;
         createSchema();
         buildIndexes();
         checkKey();
+        m_opening = false;
+        m_openingLease.reset();
     } catch (const StoreError &error) {
+        m_openingLease.reset();
         m_connection.reset();
         throw StoreError(QStringLiteral("Cannot open the local store \"%1\" in %2: %3")
                              .arg(QLatin1String(kName), directory, error.message()));
     }
+}
+
+void Store::mayChange(const char *what) const {
+    if (m_opening && !m_openingLease)
+        throw StoreError(QStringLiteral("it needs %1, which waits until the program running an import or "
+                                        "export in this data directory has ended")
+                             .arg(QLatin1String(what)));
 }
 
 Store::~Store() = default;
@@ -153,6 +179,7 @@ void Store::createSchema() {
     const int version = m_connection->userVersion();
     if (version >= kSchemaVersion)
         return;
+    mayChange("an upgrade");
     if (version < 1) {
         WriteTransaction transaction(*this);
         forEachCollection([this]<class R>() { createCollection<R>(*m_connection); });
@@ -220,6 +247,7 @@ void Store::sealSecrets() {
 void Store::checkKey() {
     if (StoreSecrets::checkKey(*m_connection) == StoreSecrets::KeyCheck::matches)
         return;
+    mayChange("the check of its key");
     WriteTransaction transaction(*this);
     // Looked at again under the writer lock: another connection may have just done it.
     switch (StoreSecrets::checkKey(*m_connection)) {
@@ -271,9 +299,9 @@ void Store::buildIndexes() {
                     m_connection->exec("DROP INDEX IF EXISTS \"" + QByteArray(R::collection) +
                                        "_externalIntId\"");
                 });
-        for (const auto &[name, statement] : indexDefinitions<R>())
-            if (!present.contains(name))
-                missing.append([this, statement] { m_connection->exec(statement); });
+        for (const auto &definition : indexDefinitions<R>())
+            if (!present.contains(definition.first))
+                missing.append([this, statement = definition.second] { m_connection->exec(statement); });
         // The search index, filled again from the whole table, when its triggers are gone.
         if constexpr (HasSearchIndex<R>)
             if (!present.contains(SearchIndex::textTable(R::collection) + "_insert"))
@@ -281,6 +309,7 @@ void Store::buildIndexes() {
     });
     if (missing.isEmpty())
         return;
+    mayChange("its indexes built");
     WriteTransaction transaction(*this);
     for (const std::function<void()> &build : std::as_const(missing))
         build();

@@ -11,6 +11,7 @@
 #include <utility>
 
 template <class R> class Collection;
+class RunLock;
 
 // One connection to the local store "DbAccess" with its twelve collections. A Store belongs to
 // the thread that opened it; other threads open their own (LocalStoreService).
@@ -19,7 +20,14 @@ public:
     static constexpr const char *kName = "DbAccess";
     static QString filePath(const QString &directory);
 
-    explicit Store(const QString &directory); // throws StoreError
+    // How a connection may use the store. Opening for writing takes the data directory's lock
+    // (RunLock) for as long as the opening lasts, when no other process holds it: what opening
+    // does to the file (upgrades, indexes, rows folded, secrets lost with their key dropped) is
+    // done only under it; without it, a store that needs any of that is not opened. Read-only
+    // writes nothing to the store.
+    enum class Access { readWrite, readOnly };
+
+    explicit Store(const QString &directory, Access access = Access::readWrite); // throws StoreError
     ~Store();
     Store(const Store &) = delete;
     Store &operator=(const Store &) = delete;
@@ -69,6 +77,9 @@ private:
     template <class R> friend class Collection;
     template <class R> friend class Query;
 
+    // While the store opens, throws unless the opening holds the data directory's lock: it is
+    // about to change the file. Runs that change it later hold the lock themselves.
+    void mayChange(const char *what) const;
     void createSchema();
     void sealSecrets();
     void checkKey();
@@ -82,6 +93,8 @@ private:
     QSet<QString> m_touched;
     QList<std::function<void()>> m_afterTransaction;
     QStringList m_notes;
+    std::shared_ptr<RunLock> m_openingLease; // the lock while the opening lasts
+    bool m_opening = false;
 };
 
 #include "Collection.h"

@@ -1,7 +1,6 @@
 #include "ExportRetry.h"
 
-#include "LocalStoreExport.h"
-#include "RunDetached.h"
+#include "ExportRun.h"
 #include "local/LogService.h"
 #include "local/SettingsService.h"
 #include "store/LocalStoreService.h"
@@ -35,7 +34,12 @@ void ExportRetry::prepare() {
 void ExportRetry::stop() {
     m_active = false;
     m_failures = 0;
+    cancel();
+}
+
+void ExportRetry::cancel() {
     m_timer.stop();
+    m_pendingSeconds = 0;
 }
 
 void ExportRetry::watchNetwork() {
@@ -47,12 +51,22 @@ void ExportRetry::watchNetwork() {
         return;
     connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
             [this](QNetworkInformation::Reachability reachability) {
-                if (reachability == QNetworkInformation::Reachability::Online && m_timer.isActive()) {
-                    LogService::info(QStringLiteral("-> the network is back: export now"));
-                    m_timer.stop();
-                    retryNow();
-                }
+                if (reachability == QNetworkInformation::Reachability::Online)
+                    networkBack();
             });
+}
+
+void ExportRetry::networkBack() {
+    if (!m_timer.isActive())
+        return;
+    // As soon as the gap since the last try allows, unless the retry comes sooner anyway.
+    const qint64 gapMs = qint64(shortestSeconds()) * 1000;
+    const qint64 waitMs = m_lastTry.isValid() ? std::max<qint64>(0, gapMs - m_lastTry.elapsed()) : 0;
+    if (waitMs >= m_timer.remainingTime())
+        return;
+    LogService::info(QStringLiteral("-> the network is back: export in ") +
+                     QString::number((waitMs + 999) / 1000) + QStringLiteral(" seconds"));
+    m_timer.start(int(waitMs));
 }
 
 void ExportRetry::reportUnreachable() {
@@ -60,49 +74,69 @@ void ExportRetry::reportUnreachable() {
 }
 
 void ExportRetry::reportEnded(bool succeeded, bool transient) {
-    ExportRetry *retry = &instance();
+    // The retry and its timer belong to the user-interface thread: made there, never by a worker
+    // that reports its end first.
     QMetaObject::invokeMethod(
-        retry,
-        [retry, succeeded, transient] {
+        QCoreApplication::instance(),
+        [succeeded, transient] {
             if (succeeded)
-                retry->succeeded();
+                instance().succeeded();
             else if (transient)
-                retry->failed();
+                instance().failed();
         },
         Qt::QueuedConnection);
-}
-
-qint64 ExportRetry::waitingEdits(Store &store) {
-    return LocalStoreExport::waitingEdits(store);
 }
 
 void ExportRetry::succeeded() {
     m_failures = 0;
 }
 
+int ExportRetry::shortestSeconds() const {
+    try {
+        return int(std::clamp<qint64>(
+            SettingsService::getSettingSync(QStringLiteral("export_retry_seconds"), 10).toLongLong(), 1,
+            kLongestSeconds));
+    } catch (const std::exception &) {
+        return 10;
+    }
+}
+
 void ExportRetry::failed() {
+    m_lastTry.start();
     if (!m_active || !LocalStoreService::isOpen())
         return;
+    qint64 longest = 300;
     try {
-        if (waitingEdits(LocalStoreService::get()) == 0)
+        if (ExportRun::waitingEdits(LocalStoreService::get()) == 0)
             return;
+        longest =
+            SettingsService::getSettingSync(QStringLiteral("export_retry_max_seconds"), 300).toLongLong();
     } catch (const std::exception &) {
         return;
     }
-    const int first =
-        std::max(1, SettingsService::getSettingSync(QStringLiteral("export_retry_seconds"), 10).toInt());
-    const int longest = std::max(
-        first, SettingsService::getSettingSync(QStringLiteral("export_retry_max_seconds"), 300).toInt());
-    const int seconds = int(std::min<qint64>(qint64(first) << std::min(m_failures, 20), longest));
+    const qint64 first = shortestSeconds();
+    longest = std::clamp<qint64>(longest, first, kLongestSeconds);
+    const qint64 seconds = std::min<qint64>(first << std::min(m_failures, 20), longest);
     ++m_failures;
     LogService::info(QStringLiteral("-> edits wait for export: trying again in ") + QString::number(seconds) +
                      QStringLiteral(" seconds"));
-    m_timer.start(seconds * 1000);
-    emit scheduled(seconds);
+    schedule(seconds);
+}
+
+void ExportRetry::retryIn(int seconds) {
+    schedule(seconds);
+}
+
+void ExportRetry::schedule(qint64 seconds) {
+    seconds = std::clamp<qint64>(seconds, 0, kLongestSeconds);
+    m_pendingSeconds = int(seconds);
+    m_timer.start(int(seconds * 1000));
+    emit scheduled(int(seconds));
 }
 
 void ExportRetry::retryNow() {
-    if (!m_active)
-        return;
-    runDetached(LocalStoreExport::exportAll());
+    m_pendingSeconds = 0;
+    m_lastTry.start();
+    if (m_retry)
+        m_retry();
 }

@@ -7,7 +7,9 @@
 // saves the journal entry of an import or export until its last run there has ended. Another
 // process on the same directory (the application or a second orvane-sync) is refused while the
 // holder lives; a holder that died (crash, SIGKILL) leaves a lock the next process takes over at
-// once. Inside one process the runs share the hold.
+// once, and so does a lock file that names no holder (empty or garbled) while no process holds it
+// locked; either takeover is a warning in the log. Inside one process the runs share the hold.
+// The store is opened for writing only under it (Store), or read-only.
 class RunLock {
 public:
     // A share of this process's hold on the lock of `directory`; nothing when another live

@@ -1,4 +1,4 @@
-#include "TableLastSyncLDAO.h"
+#include "TableLastSyncDAO.h"
 
 #include "BaseDAO.h"
 #include "InternetService.h"
@@ -6,7 +6,7 @@
 
 #include <QElapsedTimer>
 
-QCoro::Task<QList<TableLastSync>> TableLastSyncLDAO::getList(QList<TableLastSync> tables, ApiParam apiParam) {
+QCoro::Task<QList<TableLastSync>> TableLastSyncDAO::getList(QList<TableLastSync> tables, ApiParam apiParam) {
     if (tables.isEmpty()) {
         LogService::error(QStringLiteral("TableLastSyncDAO.getList called with an empty list"));
         co_return {};
@@ -15,10 +15,7 @@ QCoro::Task<QList<TableLastSync>> TableLastSyncLDAO::getList(QList<TableLastSync
                         QString::number(tables.size()) + QStringLiteral("])"));
     QElapsedTimer timer;
     timer.start();
-    HttpRequest request;
-    request.method = "POST";
-    request.url = BaseDAO::url(apiParam, QStringLiteral("tablelastsync"));
-    request.headers = BaseDAO::headers(apiParam);
+    HttpRequest request = BaseDAO::request(apiParam, "POST", QStringLiteral("tablelastsync"));
     request.body = "[";
     for (qsizetype i = 0; i < tables.size(); ++i)
         request.body += QByteArray(i == 0 ? " " : ", ") + tables[i].toJson().toJson();
@@ -29,7 +26,7 @@ QCoro::Task<QList<TableLastSync>> TableLastSyncLDAO::getList(QList<TableLastSync
         LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) +
                             QStringLiteral(" (") + QString::number(timer.elapsed()) + QStringLiteral(" ms)"));
         if (answer.status != 200)
-            throw Failure(InternetService::responseErrorMessage(answer));
+            throw HttpStatusFailure(InternetService::responseErrorMessage(answer), answer.status);
         QString error;
         std::optional<QList<TableLastSync>> result = TableLastSync::listFromJson(answer.body, &error);
         if (!result)
@@ -39,16 +36,14 @@ QCoro::Task<QList<TableLastSync>> TableLastSyncLDAO::getList(QList<TableLastSync
         co_return std::move(*result);
     } catch (const std::exception &failure) {
         InternetService::exceptionErrorMessage(failure, url, timer.elapsed());
+        InternetService::rethrowAs(failure, QString());
     }
-    throw Failure(QString());
 }
 
-QCoro::Task<qint64> TableLastSyncLDAO::getChangeTrackingCurrentVersion(ApiParam apiParam) {
+QCoro::Task<qint64> TableLastSyncDAO::getChangeTrackingCurrentVersion(ApiParam apiParam) {
     QElapsedTimer timer;
     timer.start();
-    HttpRequest request;
-    request.url = BaseDAO::url(apiParam, QStringLiteral("changetracking?type=Admin"));
-    request.headers = BaseDAO::headers(apiParam);
+    HttpRequest request = BaseDAO::request(apiParam, "GET", QStringLiteral("changetracking?type=Admin"));
     const QString url = QString::fromUtf8(request.url.toEncoded());
     LogService::verbose(url);
     try {
@@ -58,7 +53,7 @@ QCoro::Task<qint64> TableLastSyncLDAO::getChangeTrackingCurrentVersion(ApiParam 
                             QStringLiteral(" - body='") + body + QStringLiteral("' (") +
                             QString::number(timer.elapsed()) + QStringLiteral(" ms)"));
         if (answer.status != 200)
-            throw Failure(InternetService::responseErrorMessage(answer));
+            throw HttpStatusFailure(InternetService::responseErrorMessage(answer), answer.status);
         bool ok = false;
         const qint64 version = body.trimmed().toLongLong(&ok);
         if (!ok)
@@ -67,6 +62,6 @@ QCoro::Task<qint64> TableLastSyncLDAO::getChangeTrackingCurrentVersion(ApiParam 
         co_return version;
     } catch (const std::exception &failure) {
         InternetService::exceptionErrorMessage(failure, url, timer.elapsed());
+        InternetService::rethrowAs(failure, QString());
     }
-    throw Failure(QString());
 }
