@@ -22,7 +22,6 @@ struct GenFormArguments {
     QString tableName;
     QString parentTableName;
     qint64 parentId = 0;
-    std::optional<QString> lastCommand;
     GenControlPtr sourceControl;              // may be null
     std::optional<GenControls> firstControls; // filters of the list a new record was started from
     bool isSelect = false;

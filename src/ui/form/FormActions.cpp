@@ -156,7 +156,6 @@ QCoro::Task<> FormActions::onClickButton(ScreenContext context, GenListFormPtr d
             sub.tableName = arguments.tableName;
             sub.parentTableName = arguments.parentTableName;
             sub.parentId = arguments.parentId;
-            sub.lastCommand = QString();
             sub.sourceControl = control;
             sub.isSelect = arguments.isSelect;
             sub.showTitleBar = true;

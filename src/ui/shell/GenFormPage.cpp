@@ -109,7 +109,6 @@ QCoro::Task<> GenFormPage::runCommand(QPointer<GenFormPage> self, qint64 id, Gen
         // The form now edits that record (a new one was saved, or a form opened from here saved it).
         GenFormArguments next;
         next.objectId = id;
-        next.lastCommand = QString();
         next.sourceControl = control;
         next.title = self->m_args->title;
         next.tableName = self->m_args->tableName;
