@@ -11,6 +11,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 // A person goes on saving while an export is on its way to the cloud. The cloud answers slowly
@@ -151,6 +152,35 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(cloudReceived(QStringLiteral("GET /admincompany "), from), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(inCloud().value(QStringLiteral("contact")).toString(), edited, 20000);
         QVERIFY(server.output().mid(from).contains(QStringLiteral("POST /admincompany/list 200")));
+    }
+    // An export that cannot reach the cloud is tried again after twice the delay of the one
+    // before, up to the setting, and never beyond a day, whatever the setting says (a delay in
+    // milliseconds overflowed an int from 25 days on).
+    void backOffDoublesUpToItsLimit_data() {
+        QTest::addColumn<qint64>("maxSeconds");
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("setting") << qint64(300) << qint64(300);
+        QTest::newRow("beyond a day") << qint64(1'000'000'000'000) << ExportRetry::kLongestSeconds;
+    }
+    void backOffDoublesUpToItsLimit() {
+        QFETCH(qint64, maxSeconds);
+        QFETCH(qint64, limit);
+        SettingsService::saveSettingSync(QStringLiteral("export_retry_seconds"), 10);
+        SettingsService::saveSettingSync(QStringLiteral("export_retry_max_seconds"), maxSeconds);
+        save(store(), company.id, [](AdminCompany &c) { c.contact = QStringLiteral("Waiting"); });
+        ExportRetry &retry = ExportRetry::instance();
+        retry.start();
+        QSignalSpy scheduled(&retry, &ExportRetry::scheduled);
+        const int failures = 30;
+        for (int i = 0; i < failures; ++i)
+            ExportRetry::reportEnded(false, true);
+        QTRY_COMPARE(scheduled.size(), failures);
+        qint64 expected = 10;
+        for (const QList<QVariant> &delay : scheduled) {
+            QCOMPARE(delay.at(0).toLongLong(), expected);
+            expected = std::min(expected * 2, limit);
+        }
+        QCOMPARE(qint64(retry.pendingSeconds()), limit);
     }
 };
 
