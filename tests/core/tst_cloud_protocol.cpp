@@ -381,6 +381,47 @@ private slots:
         QVERIFY(!failureOf(AdminCompanyDAO::getList(SessionService::apiParam())));
     }
 
+    // no_proxy as curl reads it, applied by the client itself.
+    void noProxyList_data() {
+        QTest::addColumn<QString>("noProxy");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("direct");
+        const QString cloud = QStringLiteral("https://cloud.example.test/api/");
+        QTest::newRow("empty") << QString() << cloud << false;
+        QTest::newRow("the name") << QStringLiteral("cloud.example.test") << cloud << true;
+        QTest::newRow("another case") << QStringLiteral("Cloud.Example.TEST") << cloud << true;
+        QTest::newRow("a domain above") << QStringLiteral("example.test") << cloud << true;
+        QTest::newRow("leading dot") << QStringLiteral(".example.test") << cloud << true;
+        QTest::newRow("leading dot, the domain itself")
+            << QStringLiteral(".example.test") << QStringLiteral("http://example.test/") << true;
+        QTest::newRow("only a tail of the name") << QStringLiteral("ample.test") << cloud << false;
+        QTest::newRow("a name below") << QStringLiteral("x.cloud.example.test") << cloud << false;
+        QTest::newRow("in a list") << QStringLiteral("intranet, other.test ,example.test") << cloud << true;
+        QTest::newRow("star") << QStringLiteral("*") << cloud << true;
+        QTest::newRow("its port") << QStringLiteral("cloud.example.test:443") << cloud << true;
+        QTest::newRow("another port") << QStringLiteral("cloud.example.test:8443") << cloud << false;
+        QTest::newRow("an address") << QStringLiteral("10.1.2.3") << QStringLiteral("http://10.1.2.3:81/")
+                                    << true;
+        QTest::newRow("an IPv6 address")
+            << QStringLiteral("[fd00::1]:81") << QStringLiteral("http://[fd00::1]:81/") << true;
+    }
+    void noProxyList() {
+        QFETCH(QString, noProxy);
+        QFETCH(QString, url);
+        QFETCH(bool, direct);
+        QCOMPARE(CloudProxy::bypasses(noProxy, QUrl(url)), direct);
+        // The environment's list, in either case, decides the proxy of a call.
+        qputenv("https_proxy", "http://proxy.example.test:3128");
+        qputenv("http_proxy", "http://proxy.example.test:3128");
+        for (const char *name : {"no_proxy", "NO_PROXY"}) {
+            qputenv(name, noProxy.toLocal8Bit());
+            QCOMPARE(CloudProxy::forUrl(QUrl(url)).isDirect(), direct);
+            qunsetenv(name);
+        }
+        qunsetenv("https_proxy");
+        qunsetenv("http_proxy");
+    }
+
     void availabilityProbe() {
         LogCapture log;
         QVERIFY(waitForTask(InternetService::isApiAvailable()));

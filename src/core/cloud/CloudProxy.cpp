@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QMutex>
 #include <QNetworkProxyFactory>
+#include <QRegularExpression>
 
 namespace CloudProxy {
 namespace {
@@ -30,8 +31,44 @@ bool isThisComputer(const QString &host) {
            (!address.isNull() && address.isLoopback());
 }
 
+bool bypasses(const QString &noProxy, const QUrl &url) {
+    const QString host = url.host().toLower();
+    const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    for (QString entry : noProxy.split(separators, Qt::SkipEmptyParts)) {
+        if (entry == QLatin1String("*"))
+            return true;
+        entry = entry.toLower();
+        // "name:port", "[v6]:port"; a bare IPv6 address has colons of its own.
+        const qsizetype colon = entry.startsWith(u'[')   ? entry.indexOf(QLatin1String("]:")) + 1
+                                : entry.count(u':') == 1 ? entry.indexOf(u':')
+                                                         : -1;
+        if (colon > 0) {
+            bool isPort = false;
+            const int wanted = entry.mid(colon + 1).toInt(&isPort);
+            if (!isPort || wanted != port)
+                continue;
+            entry.truncate(colon);
+        }
+        if (entry.startsWith(u'[') && entry.endsWith(u']'))
+            entry = entry.mid(1, entry.size() - 2);
+        if (entry.startsWith(u'.'))
+            entry.remove(0, 1);
+        if (entry.isEmpty())
+            continue;
+        if (host == entry || (host.endsWith(entry) && host.at(host.size() - entry.size() - 1) == u'.'))
+            return true;
+    }
+    return false;
+}
+
 Proxy forUrl(const QUrl &url) {
     if (isThisComputer(url.host()))
+        return {};
+    QByteArray noProxy = qgetenv("no_proxy");
+    if (!qEnvironmentVariableIsSet("no_proxy"))
+        noProxy = qgetenv("NO_PROXY");
+    if (bypasses(QString::fromLocal8Bit(noProxy), url))
         return {};
     for (const QNetworkProxy &found : QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url))) {
         if (found.type() == QNetworkProxy::NoProxy || found.type() == QNetworkProxy::DefaultProxy)

@@ -22,7 +22,15 @@ struct Proxy {
 // localhost, 127.0.0.0/8 or ::1.
 bool isThisComputer(const QString &host);
 
-// The proxy for a call to that address, with what to answer its password request.
+// Whether a no_proxy list sends a call to that address direct, read as curl reads it: names
+// separated by commas or blanks; "*" alone for every address; a name for itself and every name
+// below it ("example.com" and ".example.com" both for example.com and www.example.com, not for
+// notexample.com), compared without case; "name:port" for that port only; an IP address for
+// itself.
+bool bypasses(const QString &noProxy, const QUrl &url);
+
+// The proxy for a call to that address, with what to answer its password request. The
+// environment's no_proxy (else NO_PROXY) is applied here: the platform's lookup does not always.
 Proxy forUrl(const QUrl &url);
 
 struct Credentials {
