@@ -137,14 +137,7 @@ QCoro::Task<qint64> AdminDAO<Traits>::insertOne(Record record) requires Traits::
         LogService::info(QStringLiteral("Status=") + QString::number(answer.status) +
                          QStringLiteral(", Body='") + body + QStringLiteral("' in (") + ms(timer.elapsed()) +
                          QStringLiteral(" ms)"));
-        if (answer.status != 200)
-            throw HttpStatusFailure(InternetService::responseErrorMessage(answer), answer.status);
-        bool ok = false;
-        const qint64 sqlId = body.trimmed().toLongLong(&ok);
-        if (!ok)
-            throw Failure(QStringLiteral("Invalid SQL id in the answer: '") + body.left(100) +
-                          QLatin1Char('\''));
-        co_return sqlId;
+        co_return integerAnswer(answer, body, QStringLiteral("SQL id in the answer"));
     } catch (const std::exception &error) {
         InternetService::rethrowAs(error,
                                    InternetService::exceptionErrorMessage(error, urlText, timer.elapsed()));

@@ -1,5 +1,7 @@
 #include "BaseDAO.h"
 
+#include "InternetService.h"
+
 HttpHeaders BaseDAO::headers(const ApiParam &apiParam) {
     return {
         {"Accept", "application/json"},
@@ -84,4 +86,15 @@ HttpRequest BaseDAO::request(const ApiParam &apiParam, const QByteArray &method,
     request.headers = headers(apiParam);
     request.limits = apiParam.limits;
     return request;
+}
+
+qint64 BaseDAO::integerAnswer(const HttpAnswer &answer, const QString &body, const QString &what) {
+    if (answer.status != 200)
+        throw HttpStatusFailure(InternetService::responseErrorMessage(answer), answer.status);
+    bool ok = false;
+    const qint64 value = body.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw Failure(QStringLiteral("Invalid ") + what + QStringLiteral(": '") + body.left(100) +
+                      QLatin1Char('\''));
+    return value;
 }

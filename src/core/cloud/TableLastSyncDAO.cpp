@@ -52,14 +52,7 @@ QCoro::Task<qint64> TableLastSyncDAO::getChangeTrackingCurrentVersion(ApiParam a
         LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) +
                             QStringLiteral(" - body='") + body + QStringLiteral("' (") +
                             QString::number(timer.elapsed()) + QStringLiteral(" ms)"));
-        if (answer.status != 200)
-            throw HttpStatusFailure(InternetService::responseErrorMessage(answer), answer.status);
-        bool ok = false;
-        const qint64 version = body.trimmed().toLongLong(&ok);
-        if (!ok)
-            throw Failure(QStringLiteral("Invalid change-tracking version: '") + body.left(100) +
-                          QLatin1Char('\''));
-        co_return version;
+        co_return BaseDAO::integerAnswer(answer, body, QStringLiteral("change-tracking version"));
     } catch (const std::exception &failure) {
         InternetService::exceptionErrorMessage(failure, url, timer.elapsed());
         InternetService::rethrowAs(failure, QString());
