@@ -32,7 +32,10 @@ FaultSwitches::Decision FaultSwitches::onRequest(const QString &target) {
     if (hit(m_fail, target)) {
         d.failStatus = m_fail->status;
         d.failBody = m_fail->body;
-        m_fail.reset();
+        if (--m_fail->times > 0)
+            m_fail->remaining = 1;
+        else
+            m_fail.reset();
     }
     if (hit(m_drop, target)) {
         d.drop = true;
@@ -71,6 +74,11 @@ bool FaultSwitches::apply(const QJsonObject &control, QString *error) {
         const QJsonObject o = failValue.toObject();
         Armed a;
         if (!readNth(o, &a.remaining, error)) {
+            return false;
+        }
+        a.times = o.value(QLatin1String("times")).toInt(1);
+        if (a.times < 1) {
+            *error = QStringLiteral("\"times\" must be an integer from 1");
             return false;
         }
         a.status = o.value(QLatin1String("status")).toInt(500);

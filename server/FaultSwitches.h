@@ -40,6 +40,7 @@ private:
         QString target;    // "" matches every request
         int status = 0;
         QString body;
+        int times = 1; // matching requests in a row that get the fault from then on
     };
     static bool hit(std::optional<Armed> &armed, const QString &target);
 

@@ -53,7 +53,8 @@ Fault switches (for tests)
     {"stopped": true}                             403 "stopped" to login and data calls
     {"fail": {"nth": 2, "status": 500, "body": "Exception: boom at orvane_api.X", "target": "admincompany"}}
                                                   the nth request (of target, the first path segment,
-                                                  when given) from now on gets that answer, once
+                                                  when given) from now on gets that answer, once (or
+                                                  with "times": N, that many matching requests in a row)
     {"drop": {"nth": 1, "target": "admincompany"}} the nth request's answer is cut in the middle of
                                                   its body and the connection closed, once
     {"misbehave": {"kind": "endless", "target": "admincompany"}}

@@ -1321,5 +1321,37 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
             <source>The key of the stored passwords, connection strings and tokens was not found: they are loaded again from the cloud</source>
             <translation>La clé des mots de passe, chaînes de connexion et jetons enregistrés est introuvable : ils sont de nouveau chargés depuis le cloud</translation>
         </message>
+        <message>
+            <source>Sign in again</source>
+            <translation>Se reconnecter</translation>
+        </message>
+        <message>
+            <source>The cloud no longer knows your session. Enter your password to go on synchronizing; your edits wait in the meantime.</source>
+            <translation>Le cloud ne reconnaît plus votre session. Encodez votre mot de passe pour poursuivre la synchronisation ; vos modifications sont conservées en attendant.</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>Nom d'utilisateur</translation>
+        </message>
+        <message>
+            <source>Later</source>
+            <translation>Plus tard</translation>
+        </message>
+        <message>
+            <source>Enter your password.</source>
+            <translation>Encodez votre mot de passe.</translation>
+        </message>
+        <message>
+            <source>Nobody is signed in.</source>
+            <translation>Personne n'est connecté.</translation>
+        </message>
+        <message>
+            <source>Synchronization waits for you to sign in again</source>
+            <translation>La synchronisation attend que vous vous reconnectiez</translation>
+        </message>
+        <message>
+            <source>The desktop keyring does not answer (%1). Unlock it, then sign in again: the stored passwords wait for it.</source>
+            <translation>Le trousseau de clés du bureau ne répond pas (%1). Déverrouillez-le, puis reconnectez-vous : les mots de passe enregistrés l'attendent.</translation>
+        </message>
     </context>
 </TS>

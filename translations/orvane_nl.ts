@@ -1321,5 +1321,37 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
             <source>The key of the stored passwords, connection strings and tokens was not found: they are loaded again from the cloud</source>
             <translation>De sleutel van de opgeslagen wachtwoorden, verbindingsreeksen en tokens is niet gevonden: ze worden opnieuw uit de cloud geladen</translation>
         </message>
+        <message>
+            <source>Sign in again</source>
+            <translation>Opnieuw aanmelden</translation>
+        </message>
+        <message>
+            <source>The cloud no longer knows your session. Enter your password to go on synchronizing; your edits wait in the meantime.</source>
+            <translation>De cloud kent uw sessie niet meer. Geef uw wachtwoord in om verder te synchroniseren; uw wijzigingen blijven intussen bewaard.</translation>
+        </message>
+        <message>
+            <source>User name</source>
+            <translation>Gebruikersnaam</translation>
+        </message>
+        <message>
+            <source>Later</source>
+            <translation>Later</translation>
+        </message>
+        <message>
+            <source>Enter your password.</source>
+            <translation>Geef uw wachtwoord in.</translation>
+        </message>
+        <message>
+            <source>Nobody is signed in.</source>
+            <translation>Er is niemand aangemeld.</translation>
+        </message>
+        <message>
+            <source>Synchronization waits for you to sign in again</source>
+            <translation>De synchronisatie wacht tot u zich opnieuw aanmeldt</translation>
+        </message>
+        <message>
+            <source>The desktop keyring does not answer (%1). Unlock it, then sign in again: the stored passwords wait for it.</source>
+            <translation>De sleutelhanger van het bureaublad antwoordt niet (%1). Ontgrendel hem en meld u daarna opnieuw aan: de opgeslagen wachtwoorden wachten erop.</translation>
+        </message>
     </context>
 </TS>

@@ -11,6 +11,7 @@
 #include "session/SessionService.h"
 #include "shell/AppStart.h"
 #include "shell/GenListPage.h"
+#include "shell/SignInAgainDialog.h"
 #include "shell/SynchronizationStatusWidget.h"
 #include "shell/TitleBar.h"
 #include "store/LocalStoreService.h"
@@ -246,6 +247,55 @@ private slots:
             QStringLiteral("+32 2 555 02 02"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!UiGenCompany::findRecord(sqlId)->isToSynchronize, 10000);
         QTRY_COMPARE(indicator->waitingEdits(), qint64(0));
+    }
+
+    // The cloud restarted while signed in and forgot the session: the edit saved next waits, the
+    // password is asked for over the list (Escape leaves it for later, the indicator brings the
+    // question back), a wrong one is refused in the dialog, and the right one sends the edit.
+    void aCloudThatForgotTheSessionAsksForThePassword() {
+        QVERIFY(signIn());
+        QVERIFY(openFirstResellersCompanies());
+        GenListPage *companies = topList();
+        const qint64 sqlId = uitest::firstCard(*m_window)->cardId();
+        QVERIFY(m_server->restart());
+
+        GenFormPage *form = uitest::openCard(*m_window, uitest::firstCard(*m_window));
+        QVERIFY(form);
+        QVERIFY(uitest::clearField(form, QStringLiteral("phone")));
+        QVERIFY(uitest::typeInto(form, QStringLiteral("phone"), QStringLiteral("+32 2 555 07 07")));
+        QVERIFY(save(form));
+        const auto dialog = [this] { return m_window->findChild<SignInAgainDialog *>(); };
+        QTRY_VERIFY_WITH_TIMEOUT(dialog() && dialog()->isVisible(), 20000);
+        QCOMPARE(m_window->navigator()->top(), companies);
+        QCOMPARE(dialog()->findChild<QLineEdit *>(QStringLiteral("userName"))->text(),
+                 m_server->adminLogin());
+        QVERIFY(UiGenCompany::findRecord(sqlId)->isToSynchronize);
+
+        uitest::pressKey(dialog(), Qt::Key_Escape);
+        QTRY_VERIFY(!dialog());
+        auto *indicator = companies->titleBar()->findChild<SynchronizationStatusWidget *>();
+        QVERIFY(indicator);
+        QTRY_COMPARE(indicator->shown(), SynchronizationStatusWidget::Shown::signIn);
+        QCOMPARE(indicator->toolTip(), QStringLiteral("Synchronization waits for you to sign in again"));
+
+        QVERIFY(uitest::click(indicator));
+        QTRY_VERIFY(dialog() && dialog()->isVisible());
+        QTRY_VERIFY(dialog()->findChild<QLineEdit *>(QStringLiteral("password"))->hasFocus());
+        uitest::typeText(dialog(), QStringLiteral("not the password"));
+        uitest::pressKey(dialog(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog()->errorText(), QStringLiteral("Invalid user name or password"),
+                                  10000);
+        QVERIFY(UiGenCompany::findRecord(sqlId)->isToSynchronize);
+
+        uitest::pressKey(dialog(), Qt::Key_A, Qt::ControlModifier);
+        uitest::typeText(dialog(), m_server->adminPassword());
+        uitest::pressKey(dialog(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_server->record(QStringLiteral("admincompany"), sqlId).value(QStringLiteral("phone")).toString(),
+            QStringLiteral("+32 2 555 07 07"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!UiGenCompany::findRecord(sqlId)->isToSynchronize, 10000);
+        QVERIFY(indicator->shown() != SynchronizationStatusWidget::Shown::signIn);
     }
 
     // Another administrator changed the phone this one edited while the cloud was away: the

@@ -658,6 +658,54 @@ private slots:
         QCOMPARE(status.value(QStringLiteral("AdminDatabase")).second, 1);
         QCOMPARE(status.value(QStringLiteral("AdminUser")).second, 1);
     }
+
+    // The cloud no longer knows the session in the middle of an export (it restarted, the token
+    // expired): orvane-sync signs in again once with the password it was given and the edit
+    // leaves; refused once more, it exits 3 and the edit waits for the next run.
+    void aRefusedSessionSignsInAgainOnce_data() {
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<qint64>("waiting");
+        QTest::newRow("once") << 1 << 0 << qint64(0);
+        QTest::newRow("again after the new sign-in") << 2 << 3 << qint64(1);
+    }
+    void aRefusedSessionSignsInAgainOnce() {
+        QFETCH(int, refusals);
+        QFETCH(int, code);
+        QFETCH(qint64, waiting);
+        CloudServerProcess server(
+            CloudServerProcess::Options{5, QStringLiteral("admin"), false, {}, {}, {}, {}});
+        QVERIFY2(server.start(), qPrintable(server.lastError()));
+        QTemporaryDir dir;
+        QCOMPARE(signedIn(server, dir.path(), QStringLiteral("import")).code, 0);
+        qint64 sqlId = 0;
+        {
+            LocalStoreOf local(dir.path());
+            AdminCompany company = local.store().collection<AdminCompany>().query().findFirst().value();
+            company.contact = QStringLiteral("Signed in twice");
+            company.isToSynchronize = true;
+            local.store().collection<AdminCompany>().put(company);
+            sqlId = company.externalIntId;
+        }
+        QJsonObject armed = fault("fail", 1, QStringLiteral("admincompany"), 401,
+                                  QStringLiteral("Invalid or expired session token"));
+        QJsonObject fail = armed.value(QStringLiteral("fail")).toObject();
+        fail.insert(QStringLiteral("times"), refusals);
+        armed.insert(QStringLiteral("fail"), fail);
+        QVERIFY(server.setFaults(armed));
+
+        const SyncRun run = signedIn(server, dir.path(), QStringLiteral("export"));
+        QVERIFY2(run.code == code, qPrintable(run.out + run.err));
+        QVERIFY2(run.out.contains(QStringLiteral("The cloud no longer knows the session: signing in again.")),
+                 qPrintable(run.out));
+        QCOMPARE(localStatus(dir.path()).value(QStringLiteral("AdminCompany")).second, waiting);
+        QCOMPARE(server.record(QStringLiteral("admincompany"), sqlId)
+                         .value(QStringLiteral("contact"))
+                         .toString() == QStringLiteral("Signed in twice"),
+                 waiting == 0);
+        // Nothing of the password reached the output.
+        QVERIFY(!QString(run.out + run.err).contains(server.adminPassword()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSyncCli)

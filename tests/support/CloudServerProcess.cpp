@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTimer>
+#include <QUrl>
 #include <csignal>
 #include <memory>
 #include <sys/prctl.h>
@@ -45,7 +46,7 @@ bool CloudServerProcess::start() {
         m_lastError = QStringLiteral("no temporary directory");
         return false;
     }
-    QStringList args{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+    QStringList args{QStringLiteral("--listen"), m_listen,
                      QStringLiteral("--db"),     m_dir.filePath(QStringLiteral("cloud.db")),
                      QStringLiteral("--admin"),  m_options.adminLogin};
     if (m_options.seed > 0) {
@@ -59,7 +60,8 @@ bool CloudServerProcess::start() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QLatin1String(kPasswordVariable));
     if (!m_options.serverGeneratesPassword) {
-        m_adminPassword = randomSecret();
+        if (m_adminPassword.isEmpty())
+            m_adminPassword = randomSecret();
         env.insert(QLatin1String(kPasswordVariable), m_adminPassword);
     }
     m_process.setProcessEnvironment(env);
@@ -109,6 +111,14 @@ void CloudServerProcess::stop() {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+bool CloudServerProcess::restart() {
+    const QUrl url(m_baseUrl);
+    stop();
+    m_listen = QStringLiteral("127.0.0.1:") + QString::number(url.port());
+    m_controlToken.clear();
+    return start();
 }
 
 QString CloudServerProcess::output() {

@@ -44,6 +44,9 @@ public:
     // lastError()) when it did not come up.
     bool start();
     void stop();
+    // Stops the server and starts it again on the same address with the same database and
+    // password, as an operator restarts it: every session token it handed out is forgotten.
+    bool restart();
 
     QString baseUrl() const { return m_baseUrl; } // ends with "/"
     QString adminLogin() const { return m_options.adminLogin; }
@@ -87,6 +90,7 @@ private:
     QString m_baseUrl;
     QString m_adminPassword;
     QString m_controlToken;
+    QString m_listen = QStringLiteral("127.0.0.1:0");
     QString m_lastError;
     QNetworkAccessManager m_network;
 };

@@ -11,6 +11,7 @@
 #include "sync/BackgroundWorker.h"
 #include "sync/LocalStoreExport.h"
 #include "sync/LocalStoreImport.h"
+#include "sync/SyncService.h"
 
 #include <QCoro/QCoroTimer>
 #include <algorithm>
@@ -50,6 +51,9 @@ QString refusalText(const char *command,
         return QStringLiteral("the ") + what + QStringLiteral(" was refused: the API is not reachable");
     case LocalStoreImport::Refusal::runningHere:
         return QStringLiteral("the ") + what + QStringLiteral(" was refused: another run is going on");
+    case LocalStoreImport::Refusal::signInNeeded:
+        return QStringLiteral("the ") + what +
+               QStringLiteral(" was refused: the cloud no longer knows the session");
     case LocalStoreImport::Refusal::notEnabled:
     case LocalStoreImport::Refusal::none:
         break;
@@ -76,6 +80,10 @@ SyncCommand::SyncCommand(SyncOptions options) : m_options(std::move(options)) {
     });
 }
 
+SyncCommand::~SyncCommand() {
+    m_password.fill(QLatin1Char('\0'));
+}
+
 QCoro::Task<int> SyncCommand::run() {
     m_started = Clock::now();
     try {
@@ -94,7 +102,7 @@ QCoro::Task<int> SyncCommand::run() {
 
 QCoro::Task<SyncExit> SyncCommand::signIn(const char *command) {
     QString error;
-    QString password = readPassword(m_options, &error);
+    m_password = readPassword(m_options, &error);
     if (!error.isEmpty()) {
         printError(error.mid(QStringLiteral("orvane-sync: ").size()));
         co_return SyncExit::usage;
@@ -103,18 +111,38 @@ QCoro::Task<SyncExit> SyncCommand::signIn(const char *command) {
     // leaves the directory exactly as it found it, and cannot disturb the owner's store.
     m_owner = RunLock::acquire(LocalStoreService::dataDirectory());
     if (!m_owner) {
-        password.fill(QLatin1Char('\0'));
         printError(refusalText(command, LocalStoreImport::Refusal::otherProcess));
         co_return SyncExit::notStarted;
     }
     m_progressTimer.start(); // the first import of an empty store runs inside the sign-in
-    const QString message = co_await SessionService::login(m_options.user, password, false);
-    password.fill(QLatin1Char('\0'));
+    const QString message = co_await SessionService::login(m_options.user, m_password, false);
     if (!message.isEmpty()) {
         printError(QStringLiteral("sign-in failed: ") + message);
         co_return SyncExit::signIn;
     }
     co_return SyncExit::ok;
+}
+
+QCoro::Task<SyncExit> SyncCommand::signInAgainIfRefused() {
+    using namespace std::chrono_literals;
+    // A refusal is told through the event loop: let the last one arrive.
+    co_await QCoro::sleepFor(0ms);
+    if (!SyncService::instance().waitsForSignIn())
+        co_return SyncExit::ok;
+    if (m_signedInAgain) {
+        printError(QStringLiteral("the cloud refused the new session too"));
+        co_return SyncExit::signIn;
+    }
+    m_signedInAgain = true;
+    printOut(QStringLiteral("The cloud no longer knows the session: signing in again."));
+    m_resumed = Clock::now();
+    const QString message = co_await SessionService::signInAgain(m_password);
+    if (!message.isEmpty()) {
+        printError(QStringLiteral("sign-in failed: ") + message);
+        co_return SyncExit::signIn;
+    }
+    co_await waitForRuns();
+    co_return co_await signInAgainIfRefused();
 }
 
 QCoro::Task<int> SyncCommand::importCommand() {
@@ -131,6 +159,8 @@ QCoro::Task<int> SyncCommand::importCommand() {
         }
     }
     co_await waitForRuns();
+    if (const SyncExit renewed = co_await signInAgainIfRefused(); renewed != SyncExit::ok)
+        co_return int(renewed);
     co_return co_await finish();
 }
 
@@ -139,6 +169,8 @@ QCoro::Task<int> SyncCommand::exportCommand() {
         co_return int(signedIn);
     // The sign-in's import would make the export wait 30 seconds for a retry: let it end first.
     co_await waitForRuns();
+    if (const SyncExit renewed = co_await signInAgainIfRefused(); renewed != SyncExit::ok)
+        co_return int(renewed);
     const qint64 flagged = flaggedRecords();
     const std::optional<Synchronization> entry = co_await LocalStoreExport::exportAll(true);
     if (!entry && flagged > 0) {
@@ -150,6 +182,8 @@ QCoro::Task<int> SyncCommand::exportCommand() {
     if (flagged == 0)
         printOut(QStringLiteral("nothing to export"));
     co_await waitForRuns();
+    if (const SyncExit renewed = co_await signInAgainIfRefused(); renewed != SyncExit::ok)
+        co_return int(renewed);
     co_return co_await finish();
 }
 
@@ -213,7 +247,8 @@ QCoro::Task<int> SyncCommand::finish() {
         printOut(QString());
         printEntry(entry);
         if (entry.status != SynchronizationStatus::succeeded) {
-            allSucceeded = false;
+            if (!m_resumed.isValid() || entry.start >= m_resumed)
+                allSucceeded = false;
             printError(SyncReport::heading(entry) + (entry.errorMessage.isEmpty()
                                                          ? QString()
                                                          : QStringLiteral(": ") + entry.errorMessage));

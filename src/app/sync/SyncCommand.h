@@ -18,6 +18,7 @@ class SyncCommand : public QObject {
     Q_OBJECT
 public:
     explicit SyncCommand(SyncOptions options);
+    ~SyncCommand() override;
 
     // The exit code (SyncExit).
     QCoro::Task<int> run();
@@ -35,6 +36,10 @@ private:
     // SyncExit::ok when this process owns the data directory and is signed in, else the exit code;
     // the message is on standard error.
     QCoro::Task<SyncExit> signIn(const char *command);
+    // The cloud refused the session during the runs (it restarted, the token expired): signs in
+    // again once with the same password and waits for the runs that resumes. SyncExit::signIn when
+    // that sign-in is refused or the new session is refused too.
+    QCoro::Task<SyncExit> signInAgainIfRefused();
     // Until no worker of this process runs and no import handed over by an export is pending.
     QCoro::Task<> waitForRuns();
     // The journal entries of the runs started since the command began, oldest first.
@@ -48,6 +53,11 @@ private:
     QTimer m_progressTimer;
     QString m_lastProgress;
     bool m_reporting = false;
+    // Kept for one sign-in again, overwritten when the command ends.
+    QString m_password;
+    bool m_signedInAgain = false;
+    // Runs before this were refused by the cloud and resumed: they do not decide the exit code.
+    DateTime m_resumed;
     // This process's hold on the data directory, taken before anything in it is opened.
     std::shared_ptr<RunLock> m_owner;
 };

@@ -67,7 +67,7 @@ QCoro::Task<qsizetype> AdminDAO<Traits>::readList(ApiParam apiParam, std::option
         HttpAnswer answer = co_await NetworkAccess::send(std::move(request));
         logStatus(answer.status);
         if (answer.status != 200)
-            throw HttpStatusFailure(InternetService::responseErrorMessage(answer), answer.status);
+            InternetService::throwStatus(answer, apiParam.dbToken);
         chunks.finish();
         pipeline.finish();
         logReplaced();
@@ -108,7 +108,7 @@ AdminDAO<Traits>::postList(ApiParam apiParam, bool isTransaction,
         LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) +
                             QStringLiteral(" in ") + ms(timer.elapsed()) + QStringLiteral(" ms"));
         if (answer.status != 200)
-            throw HttpStatusFailure(InternetService::responseErrorMessage(answer), answer.status);
+            InternetService::throwStatus(answer, apiParam.dbToken);
         QString error;
         std::optional<QList<Record>> returned = Record::listFromJson(answer.body, &error);
         if (!returned)
@@ -137,7 +137,7 @@ QCoro::Task<qint64> AdminDAO<Traits>::insertOne(Record record) requires Traits::
         LogService::info(QStringLiteral("Status=") + QString::number(answer.status) +
                          QStringLiteral(", Body='") + body + QStringLiteral("' in (") + ms(timer.elapsed()) +
                          QStringLiteral(" ms)"));
-        co_return integerAnswer(answer, body, QStringLiteral("SQL id in the answer"));
+        co_return integerAnswer(answer, body, QStringLiteral("SQL id in the answer"), apiParam.dbToken);
     } catch (const std::exception &error) {
         InternetService::rethrowAs(error,
                                    InternetService::exceptionErrorMessage(error, urlText, timer.elapsed()));

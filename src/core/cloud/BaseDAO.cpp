@@ -88,9 +88,10 @@ HttpRequest BaseDAO::request(const ApiParam &apiParam, const QByteArray &method,
     return request;
 }
 
-qint64 BaseDAO::integerAnswer(const HttpAnswer &answer, const QString &body, const QString &what) {
+qint64 BaseDAO::integerAnswer(const HttpAnswer &answer, const QString &body, const QString &what,
+                              const QString &token) {
     if (answer.status != 200)
-        throw HttpStatusFailure(InternetService::responseErrorMessage(answer), answer.status);
+        InternetService::throwStatus(answer, token);
     bool ok = false;
     const qint64 value = body.trimmed().toLongLong(&ok);
     if (!ok)

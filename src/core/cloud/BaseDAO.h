@@ -42,8 +42,10 @@ public:
                                const QString &pathAndQuery);
 
     // The whole number a call answers with (a new SQL id, a version): the answer's status checked,
-    // then its body read; `what` names it in the failure ("SQL id in the answer").
-    static qint64 integerAnswer(const HttpAnswer &answer, const QString &body, const QString &what);
+    // then its body read; `what` names it in the failure ("SQL id in the answer"). `token` is
+    // the one the call was made with.
+    static qint64 integerAnswer(const HttpAnswer &answer, const QString &body, const QString &what,
+                                const QString &token);
 
     // Dates in log lines: "2024-05-01 10:00:00.000", "…Z" in UTC, "null" when absent.
     static QString logDate(const DateTime &date);

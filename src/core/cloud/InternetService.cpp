@@ -1,6 +1,7 @@
 #include "InternetService.h"
 
 #include "BaseDAO.h"
+#include "SessionRefusal.h"
 #include "base/TS.h"
 #include "local/LogService.h"
 
@@ -63,6 +64,12 @@ QString InternetService::logAndClean(const QString &text, bool isNetworkFailure,
     if (isNetworkFailure)
         return TS::l(QStringLiteral("Cannot connect to server.\nCheck your internet connection."));
     return _cleanExceptionMessage(text);
+}
+
+void InternetService::throwStatus(const HttpAnswer &answer, const QString &token) {
+    if (answer.status == 401)
+        SessionRefusal::report(token);
+    throw HttpStatusFailure(responseErrorMessage(answer), answer.status);
 }
 
 void InternetService::rethrowAs(const std::exception &error, const QString &text) {

@@ -25,6 +25,10 @@ public:
 
     static QString _cleanExceptionMessage(const QString &text);
 
+    // Fails a data call whose answer is not 200 with the answer's text and status; a 401 also
+    // tells SessionRefusal that the cloud no longer knows the token the call was made with.
+    [[noreturn]] static void throwStatus(const HttpAnswer &answer, const QString &token);
+
     // Throws a failure of a cloud call again with another text (the one to show, or "" once the
     // failure is logged), keeping its kind: no answer (NetworkFailure) or the cloud's status
     // (HttpStatusFailure), so that whoever decides to try again still can.

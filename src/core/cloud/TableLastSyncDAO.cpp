@@ -26,7 +26,7 @@ QCoro::Task<QList<TableLastSync>> TableLastSyncDAO::getList(QList<TableLastSync>
         LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) +
                             QStringLiteral(" (") + QString::number(timer.elapsed()) + QStringLiteral(" ms)"));
         if (answer.status != 200)
-            throw HttpStatusFailure(InternetService::responseErrorMessage(answer), answer.status);
+            InternetService::throwStatus(answer, apiParam.dbToken);
         QString error;
         std::optional<QList<TableLastSync>> result = TableLastSync::listFromJson(answer.body, &error);
         if (!result)
@@ -52,7 +52,8 @@ QCoro::Task<qint64> TableLastSyncDAO::getChangeTrackingCurrentVersion(ApiParam a
         LogService::verbose(QStringLiteral("Status=") + QString::number(answer.status) +
                             QStringLiteral(" - body='") + body + QStringLiteral("' (") +
                             QString::number(timer.elapsed()) + QStringLiteral(" ms)"));
-        co_return BaseDAO::integerAnswer(answer, body, QStringLiteral("change-tracking version"));
+        co_return BaseDAO::integerAnswer(answer, body, QStringLiteral("change-tracking version"),
+                                         apiParam.dbToken);
     } catch (const std::exception &failure) {
         InternetService::exceptionErrorMessage(failure, url, timer.elapsed());
         InternetService::rethrowAs(failure, QString());

@@ -14,6 +14,7 @@
 #include "sync/BackgroundWorker.h"
 #include "sync/LocalStoreExport.h"
 #include "sync/LocalStoreImport.h"
+#include "sync/SyncService.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDebug>
@@ -110,6 +111,27 @@ QCoro::Task<QString> SessionService::login(QString userName, QString password, b
 
 bool SessionService::isSigningIn() {
     return signingIn;
+}
+
+QCoro::Task<QString> SessionService::signInAgain(QString password) {
+    const QString userName = userId();
+    if (userName.isEmpty())
+        co_return TS::l(QStringLiteral("Nobody is signed in."));
+    if (signingIn)
+        co_return TS::l(QStringLiteral("A sign-in is already running."));
+    signingIn = true;
+    struct Done {
+        ~Done() { signingIn = false; }
+    } done;
+    const auto [token, error] = co_await _loginAdmin(userName, std::move(password));
+    if (token.isEmpty())
+        co_return error;
+    // Signed out meanwhile: the new token belongs to no session.
+    if (userId() != userName)
+        co_return QString();
+    apiParam().dbToken = token;
+    SyncService::instance().signedInAgain();
+    co_return QString();
 }
 
 QCoro::Task<QString> SessionService::_signIn(QString userName, QString password, bool reset) {

@@ -26,6 +26,10 @@ public:
     // sign-in runs.
     static QCoro::Task<QString> login(QString userName, QString password, bool reset);
     static bool isSigningIn();
+    // After the cloud refused the session's token (SessionRefusal): signs the current user in
+    // again and takes only the new token; the store, the user and every waiting edit stay, and
+    // the refused runs resume. Answers "" on success, else the message to show.
+    static QCoro::Task<QString> signInAgain(QString password);
     // Empties the token, forgets the user and closes the local store.
     static QCoro::Task<> logout();
 

@@ -7,6 +7,7 @@
 #include "base/TS.h"
 #include "cloud/AdminDAOs.h"
 #include "cloud/InternetService.h"
+#include "cloud/SessionRefusal.h"
 #include "local/AdminLogLDAO.h"
 #include "local/ApiSettings.h"
 #include "local/LogService.h"
@@ -51,6 +52,25 @@ SyncService::SyncService() {
     ExportRetry &retry = ExportRetry::instance();
     // A retry runs without force and without transaction, whatever the first call had.
     retry.setRetry([] { runDetached(SyncService::instance().exportAll()); });
+    connect(&SessionRefusal::instance(), &SessionRefusal::refused, this, [this] {
+        // Nothing is tried again with a token the cloud refuses: the retry waits for the sign-in.
+        ExportRetry::instance().cancel();
+        emit signInNeeded();
+    });
+}
+
+bool SyncService::waitsForSignIn() const {
+    return SessionRefusal::instance().isRefused();
+}
+
+void SyncService::signedInAgain() {
+    if (waitsForSignIn())
+        return;
+    LogService::info(QStringLiteral("-> signed in again: synchronizing what waited"));
+    emit signedIn();
+    // The refused run was allowed to start; what resumes it is allowed the same way.
+    ++m_handovers;
+    runDetached(exportAll(m_lastAllowedByForce), [] { --SyncService::instance().m_handovers; });
 }
 
 ExportRetry &SyncService::retry() {
@@ -71,11 +91,20 @@ QCoro::Task<bool> SyncService::mayTryNow(bool isForce, ApiParam apiParam) {
         m_refusal = Refusal::notEnabled;
         co_return false;
     }
+    if (waitsForSignIn()) {
+        LogService::info(QStringLiteral("-> waiting for a new sign-in"));
+        m_refusal = Refusal::signInNeeded;
+        // Asked for by someone (a button, orvane-sync): ask them for the password again.
+        if (isForce)
+            emit signInNeeded();
+        co_return false;
+    }
     if (!co_await InternetService::isApiAvailable(apiParam)) {
         LogService::warning(QStringLiteral("-> API is not reachable"));
         m_refusal = Refusal::apiNotReachable;
         co_return false;
     }
+    m_lastAllowedByForce = isForce;
     co_return true;
 }
 

@@ -20,12 +20,14 @@ class Store;
 // cloud reachable, no run of the kind that excludes it going on in the journal, the data
 // directory's lock this process's. A run that starts gets its own SyncRun (ImportRun, ExportRun);
 // an export refused because a run goes on is tried again by the one retry timer (ExportRetry),
-// which also brings out the edits an export could not deliver.
+// which also brings out the edits an export could not deliver. A session the cloud no longer
+// knows (SessionRefusal) stops every run until someone signs in again; the refused work is
+// then resumed by one export, which hands over to the import.
 class SyncService : public QObject {
     Q_OBJECT
 public:
     // Why the latest run asked for did not start.
-    enum class Refusal { none, notEnabled, apiNotReachable, runningHere, otherProcess };
+    enum class Refusal { none, notEnabled, apiNotReachable, runningHere, otherProcess, signInNeeded };
 
     // Lives on the user-interface thread for the whole process.
     static SyncService &instance();
@@ -39,10 +41,23 @@ public:
     QCoro::Task<std::optional<Synchronization>> exportAll(bool isForce = false, bool isTransaction = false);
 
     Refusal lastRefusal() const { return m_refusal; }
-    // Imports handed over by an export that have not yet been started or refused; a program that
-    // exits when the work is done waits for them too.
+    // Runs handed over that have not yet been started or refused (the import after an export, the
+    // work resumed after a new sign-in); a program that exits when the work is done waits for
+    // them too.
     int handoversInFlight() const { return m_handovers; }
     ExportRetry &retry();
+
+    // Whether runs wait for a new sign-in: the cloud refused the session's token.
+    bool waitsForSignIn() const;
+    // A new token was taken after a refusal: the export (and the import it hands over to) runs now.
+    void signedInAgain();
+
+signals:
+    // Runs wait for a new sign-in: the cloud has just refused the session, or someone asked for a
+    // run while it waits.
+    void signInNeeded();
+    // The session has a token the cloud knows again.
+    void signedIn();
 
 private:
     SyncService();
@@ -66,4 +81,5 @@ private:
 
     Refusal m_refusal = Refusal::none;
     int m_handovers = 0;
+    bool m_lastAllowedByForce = false;
 };

@@ -51,6 +51,12 @@ void paintSymbol(QPainter &painter, const QRectF &box, const QString &name, cons
         painter.setPen(QPen(Qt::black, std::max(1.5, s / 12), Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(at(0.5, 0.38), at(0.5, 0.6));
         painter.drawPoint(at(0.5, 0.74));
+    } else if (name == QLatin1String("lock")) {
+        painter.drawArc(QRectF(at(0.3, 0.12), at(0.7, 0.56)), 0, 180 * 16);
+        painter.drawLine(at(0.3, 0.34), at(0.3, 0.46));
+        painter.drawLine(at(0.7, 0.34), at(0.7, 0.46));
+        painter.setBrush(color);
+        painter.drawRoundedRect(QRectF(at(0.2, 0.46), at(0.8, 0.88)), s * 0.06, s * 0.06);
     } else if (name == QLatin1String("arrow_forward")) {
         painter.drawPolyline(QPolygonF{at(0.35, 0.15), at(0.7, 0.5), at(0.35, 0.85)});
     } else if (name == QLatin1String("image")) {

@@ -2,11 +2,13 @@
 
 #include "look/AccessibleControl.h"
 #include "screens/FirstFormNavigation.h"
+#include "screens/SessionRenewal.h"
 #include "shell/GenFormPage.h"
 #include "shell/GenListPage.h"
 #include "shell/GenMenuPage.h"
 #include "shell/Navigator.h"
 #include "shell/PlaceholderPage.h"
+#include "shell/SignInAgainDialog.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -53,6 +55,9 @@ MainPage::MainPage(const InitAppData &data, QWidget *parent)
     layout->addWidget(m_stack);
     AppNavigator::setNavigatorKey(m_navigatorKey);
     addPageKeys();
+    // The cloud no longer knows the session: the password is asked for over whatever page is shown.
+    connect(&SessionRenewal::instance(), &SessionRenewal::asked, this,
+            [this] { SignInAgainDialog::open(this); });
     m_stack->push({data.initialRoute, {}});
 }
 

@@ -4,7 +4,9 @@
 #include "look/Symbols.h"
 #include "screens/FirstFormNavigation.h"
 #include "screens/GenListForms.h"
+#include "screens/SessionRenewal.h"
 #include "screens/SynchronizationIndicator.h"
+#include "shell/SignInAgainDialog.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,6 +36,8 @@ SynchronizationStatusWidget::SynchronizationStatusWidget(Options options, QWidge
             &SynchronizationStatusWidget::setLevel);
     connect(m_indicator, &SynchronizationIndicator::waitingChanged, this,
             &SynchronizationStatusWidget::countWaiting);
+    connect(&SessionRenewal::instance(), &SessionRenewal::waitingChanged, this,
+            &SynchronizationStatusWidget::refresh);
     countWaiting();
     setLevel(m_indicator->highestLevelNotSeen());
     setRunning(m_indicator->isRunning());
@@ -57,6 +61,8 @@ void SynchronizationStatusWidget::setLevel(int level) {
 }
 
 SynchronizationStatusWidget::Shown SynchronizationStatusWidget::shown() const {
+    if (SessionRenewal::instance().isWaiting())
+        return Shown::signIn;
     if (m_level < 0)
         return Shown::nothing;
     if (m_level < kWarning && m_conflicts == 0)
@@ -96,7 +102,9 @@ void SynchronizationStatusWidget::refresh() {
         m_rotation->stop();
         m_angle = 0;
     }
-    if (shown() == Shown::warning && m_level < kWarning)
+    if (shown() == Shown::signIn)
+        setToolTip(TS::l(QStringLiteral("Synchronization waits for you to sign in again")));
+    else if (shown() == Shown::warning && m_level < kWarning)
         setToolTip(TS::l(QStringLiteral("Edits in conflict, waiting for a choice:")) + u' ' +
                    QString::number(m_conflicts));
     else if (shown() == Shown::warning)
@@ -115,6 +123,10 @@ void SynchronizationStatusWidget::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(width() - kSize, 0, kSize, kSize);
+    if (what == Shown::signIn) {
+        paintSymbol(painter, box.adjusted(2, 2, -2, -2), QStringLiteral("lock"), QColor(0xFF, 0x98, 0x00));
+        return;
+    }
     if (what == Shown::warning) {
         paintSymbol(painter, box.adjusted(2, 2, -2, -2), QStringLiteral("warning"), warningColor());
         return;
@@ -132,6 +144,10 @@ void SynchronizationStatusWidget::paintEvent(QPaintEvent *) {
 void SynchronizationStatusWidget::mouseReleaseEvent(QMouseEvent *event) {
     if (shown() == Shown::nothing || !rect().contains(event->position().toPoint()))
         return;
+    if (shown() == Shown::signIn) {
+        SignInAgainDialog::open(window());
+        return;
+    }
     const std::shared_ptr<AppNavigator> navigator = AppNavigator::navigatorKey();
     if (!navigator)
         return;

@@ -8,7 +8,8 @@ class SynchronizationIndicator;
 // The indicator of the title bar: the synchronization icon, turning while an import or export
 // runs, a cloud with an arrow while edits wait for export (their count in the tooltip), or a
 // warning icon coloured by the highest log level not seen. It learns all from the store's change
-// notifications; a click opens the synchronization list or the log list.
+// notifications; a click opens the synchronization list or the log list. While the cloud refuses
+// the session it shows a padlock instead, whatever the screen, and a click asks for the password.
 class SynchronizationStatusWidget : public QWidget {
     Q_OBJECT
 public:
@@ -19,7 +20,7 @@ public:
 
     explicit SynchronizationStatusWidget(Options options, QWidget *parent = nullptr);
 
-    enum class Shown { nothing, synchronization, warning };
+    enum class Shown { nothing, synchronization, warning, signIn };
     Shown shown() const;
     bool isRunning() const { return m_running; }
     int warningLevel() const { return m_level; }
