@@ -1353,5 +1353,21 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
             <source>The desktop keyring does not answer (%1). Unlock it, then sign in again: the stored passwords wait for it.</source>
             <translation>Le trousseau de clés du bureau ne répond pas (%1). Déverrouillez-le, puis reconnectez-vous : les mots de passe enregistrés l'attendent.</translation>
         </message>
+        <message>
+            <source>The server's certificate is not signed by an authority this computer trusts. If your company uses its own authority, give its certificate with --ca-file or the setting api_ca_file.</source>
+            <translation>Le certificat du serveur n'est pas signé par une autorité à laquelle cet ordinateur fait confiance. Si votre entreprise utilise sa propre autorité, indiquez son certificat avec --ca-file ou le réglage api_ca_file.</translation>
+        </message>
+        <message>
+            <source>The server's certificate has expired or is not valid yet. Check the date of this computer, or ask the server's administrator for a new one.</source>
+            <translation>Le certificat du serveur a expiré ou n'est pas encore valable. Vérifiez la date de cet ordinateur, ou demandez-en un nouveau à l'administrateur du serveur.</translation>
+        </message>
+        <message>
+            <source>The server's certificate is made out for another name than %1.</source>
+            <translation>Le certificat du serveur est établi pour un autre nom que %1.</translation>
+        </message>
+        <message>
+            <source>The secure connection to the server failed: %1</source>
+            <translation>La connexion sécurisée au serveur a échoué : %1</translation>
+        </message>
     </context>
 </TS>

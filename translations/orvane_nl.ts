@@ -1353,5 +1353,21 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
             <source>The desktop keyring does not answer (%1). Unlock it, then sign in again: the stored passwords wait for it.</source>
             <translation>De sleutelhanger van het bureaublad antwoordt niet (%1). Ontgrendel hem en meld u daarna opnieuw aan: de opgeslagen wachtwoorden wachten erop.</translation>
         </message>
+        <message>
+            <source>The server's certificate is not signed by an authority this computer trusts. If your company uses its own authority, give its certificate with --ca-file or the setting api_ca_file.</source>
+            <translation>Het certificaat van de server is niet ondertekend door een instantie die deze computer vertrouwt. Gebruikt uw bedrijf een eigen certificaatinstantie, geef dan haar certificaat op met --ca-file of de instelling api_ca_file.</translation>
+        </message>
+        <message>
+            <source>The server's certificate has expired or is not valid yet. Check the date of this computer, or ask the server's administrator for a new one.</source>
+            <translation>Het certificaat van de server is verlopen of nog niet geldig. Controleer de datum van deze computer, of vraag de beheerder van de server om een nieuw certificaat.</translation>
+        </message>
+        <message>
+            <source>The server's certificate is made out for another name than %1.</source>
+            <translation>Het certificaat van de server is uitgereikt voor een andere naam dan %1.</translation>
+        </message>
+        <message>
+            <source>The secure connection to the server failed: %1</source>
+            <translation>De beveiligde verbinding met de server is mislukt: %1</translation>
+        </message>
     </context>
 </TS>

@@ -99,20 +99,35 @@ private slots:
 
     // The cloud's certificate is checked: signed by an authority this computer trusts (the
     // system's, or those of the setting), for the name called, and valid today.
+    // A refusal says what was wrong with the certificate and, for an authority this computer does
+    // not know, how to trust a company's own.
     void serverCertificates_data() {
         QTest::addColumn<Kind>("kind");
         QTest::addColumn<bool>("trusted");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("good") << Kind::good << true << QString();
-        QTest::newRow("good, authority unknown") << Kind::good << false << QStringLiteral("issuer");
-        QTest::newRow("wrong host") << Kind::wrongHost << true << QStringLiteral("host name did not match");
-        QTest::newRow("expired") << Kind::expired << true << QStringLiteral("expired");
-        QTest::newRow("another authority") << Kind::untrusted << true << QStringLiteral("issuer");
+        QTest::addColumn<QString>("shown");
+        const QString untrusted = QStringLiteral(
+            "The server's certificate is not signed by an authority this computer trusts. If your company "
+            "uses its own authority, give its certificate with --ca-file or the setting api_ca_file.");
+        QTest::newRow("good") << Kind::good << true << QString() << QString();
+        QTest::newRow("good, authority unknown")
+            << Kind::good << false << QStringLiteral("issuer") << untrusted;
+        QTest::newRow("wrong host") << Kind::wrongHost << true << QStringLiteral("host name did not match")
+                                    << QStringLiteral("The server's certificate is made out for another name "
+                                                      "than 127.0.0.1.");
+        QTest::newRow("expired") << Kind::expired << true << QStringLiteral("expired")
+                                 << QStringLiteral(
+                                        "The server's certificate has expired or is not valid yet. "
+                                        "Check the date of this computer, or ask the server's "
+                                        "administrator for a new one.");
+        QTest::newRow("another authority")
+            << Kind::untrusted << true << QStringLiteral("issuer") << untrusted;
     }
     void serverCertificates() {
         QFETCH(Kind, kind);
         QFETCH(bool, trusted);
         QFETCH(QString, logged);
+        QFETCH(QString, shown);
         std::unique_ptr<CloudServerProcess> cloud = kind == Kind::good ? nullptr : startServer(kind);
         CloudServerProcess &peer = cloud ? *cloud : *server;
         const ApiParam param = apiParam(*server); // a token from the good cloud: every one shares the seed
@@ -126,7 +141,7 @@ private slots:
             call.dbToken = peer.login();
         LogCapture log;
         const std::optional<QString> failure = failureOf(AdminCompanyDAO::getList(call));
-        QCOMPARE(failure.value_or(QString()), logged.isEmpty() ? QString() : kConnectionMessage);
+        QCOMPARE(failure.value_or(QString()), shown);
         QVERIFY2(log.contains(logged), qPrintable(log.lines().join(u'\n')));
     }
 

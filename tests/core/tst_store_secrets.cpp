@@ -7,10 +7,12 @@
 #include "store/LocalStoreService.h"
 #include "store/SqlRow.h"
 #include "store/StoreKey.h"
+#include "store/SyncState.h"
 #include "sync/BackgroundWorker.h"
 #include "sync/LocalStoreExport.h"
 
 #include <QCoro/QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QTest>
@@ -56,9 +58,109 @@ QByteArray textOf(const QByteArray &sql) {
 }
 } // namespace
 
+// A desktop keyring as the window sees it: it holds keys by entry, and can be locked.
+struct FakeKeyring {
+    QHash<QString, QByteArray> keys;
+    bool locked = false;
+
+    StoreKey::Keyring install() {
+        return StoreKey::Keyring{
+            [this](const QString &entry) {
+                if (locked)
+                    return StoreKey::KeyringAnswer{
+                        StoreKey::KeyringAnswer::Status::failed, {}, QStringLiteral("locked")};
+                if (!keys.contains(entry))
+                    return StoreKey::KeyringAnswer{StoreKey::KeyringAnswer::Status::notFound, {}, {}};
+                return StoreKey::KeyringAnswer{StoreKey::KeyringAnswer::Status::found, keys.value(entry), {}};
+            },
+            [this](const QString &entry, const QByteArray &key) {
+                if (locked)
+                    return QStringLiteral("locked");
+                keys.insert(entry, key);
+                return QString();
+            }};
+    }
+};
+
+// Closes this thread's store and forgets its key, as a new process starts.
+void reopenAs(std::optional<StoreKey::Keyring> keyring) {
+    waitForTask(LocalStoreService::close());
+    StoreKey::forgetHeldKeys();
+    StoreKey::setKeyring(std::move(keyring));
+}
+
 class TestStoreSecrets : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { StoreKey::setKeyring(std::nullopt); }
+
+    // One key per data directory whoever opens it: a locked keyring never leads to a new key while
+    // the store's values are sealed, orvane-sync (key file only) and the window (keyring) end on
+    // the same key, and a lost key takes the secrets but not the open conflict of a company.
+    void oneKeyWhoeverOpens() {
+        TempStore temp;
+        const QString keyFile = StoreKey::keyFilePath(Store::filePath(temp.directory()));
+        FakeKeyring keyring;
+        reopenAs(keyring.install());
+        for (const QString &file : QDir(temp.directory()).entryList(QDir::Files))
+            QVERIFY(QFile::remove(QDir(temp.directory()).filePath(file)));
+        AdminServer server;
+        server.name = QStringLiteral("sql-1");
+        server.password = QStringLiteral("Kept-Server-Secret");
+        temp.store().collection<AdminServer>().put(server);
+        AdminCompany company;
+        company.name = QStringLiteral("Acme");
+        company.externalIntId = 12;
+        temp.store().collection<AdminCompany>().put(company);
+        AdminCompany inTheCloud = company;
+        inTheCloud.name = QStringLiteral("Acme Cloud");
+        SyncState::write(temp.store().connection(), AdminCompany::collection, company.id,
+                         {company.toJson().toJson(), inTheCloud.toJson().toJson(), {QStringLiteral("name")}});
+        QCOMPARE(keyring.keys.size(), 1);
+        QVERIFY(!QFile::exists(keyFile));
+        const auto conflicts = [&temp] {
+            return SyncState::conflictCount(temp.store().connection(), AdminCompany::collection);
+        };
+
+        // Locked: the opening fails and says why; no key is made, nothing is dropped.
+        keyring.locked = true;
+        reopenAs(keyring.install());
+        try {
+            temp.store();
+            QFAIL("a store opened without its key");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.message().contains(QStringLiteral("The desktop keyring does not answer (locked)")),
+                     qPrintable(error.message()));
+        }
+        QVERIFY(!QFile::exists(keyFile));
+        keyring.locked = false;
+        reopenAs(keyring.install());
+        QCOMPARE(temp.store().collection<AdminServer>().get(server.id).value().password, server.password);
+        QCOMPARE(conflicts(), qint64(1));
+
+        // orvane-sync cannot reach the keyring: its new key file costs the secrets, not the conflict.
+        reopenAs(std::nullopt);
+        QCOMPARE(temp.store().collection<AdminServer>().get(server.id).value_or(AdminServer()).password,
+                 QString());
+        QCOMPARE(conflicts(), qint64(1));
+        QVERIFY(SyncState::conflict<AdminCompany>(temp.store().connection(), company.id));
+        QVERIFY(QFile::exists(keyFile));
+        AdminServer again = server;
+        again.id = kNewKey;
+        temp.store().collection<AdminServer>().put(again);
+
+        // The window then finds the key file's key, which opens the store: nothing more is lost.
+        reopenAs(keyring.install());
+        Store &window = temp.store();
+        QVERIFY2(!window.takeNotes().join(u'\n').contains(QStringLiteral("was not found")), "no key lost");
+        QCOMPARE(window.collection<AdminServer>().get(again.id).value().password, server.password);
+        QCOMPARE(conflicts(), qint64(1));
+        // With the keyring locked, the key file is enough.
+        keyring.locked = true;
+        reopenAs(keyring.install());
+        QCOMPARE(temp.store().collection<AdminServer>().get(again.id).value().password, server.password);
+    }
+
     // After the sign-in's import and an edit exported to the cloud, no password, connection string
     // or token is in the files or the log, while the store reads each back as the cloud holds it.
     void nothingClearAtRest() {
@@ -200,6 +302,35 @@ private slots:
         const AdminServer again = temp.store().collection<AdminServer>().get(server.id).value();
         QCOMPARE(again.password, typed.password);
         QVERIFY(again.missingSecrets.isEmpty());
+    }
+
+    // A company's conflict that the previous version sealed is opened at the next opening under its
+    // key, and then kept clear: a lost key no longer takes it away.
+    void sealedConflictOfARecordWithoutSecretsOpened() {
+        TempStore temp;
+        AdminCompany company;
+        company.name = QStringLiteral("Acme");
+        temp.store().collection<AdminCompany>().put(company);
+        AdminCompany inTheCloud = company;
+        inTheCloud.name = QStringLiteral("Acme Cloud");
+        SqliteConnection &connection = temp.store().connection();
+        SqlRow row(
+            connection.prepare("INSERT OR REPLACE INTO SyncState (collection, id, base, cloud, fields) "
+                               "VALUES ('AdminCompany', ?, NULL, ?, 'name')"));
+        row.bindInt(1, company.id);
+        row.bindBlobText(
+            2, connection.cipher().seal(inTheCloud.toJson().toJson(),
+                                        SyncState::secretContext("AdminCompany", company.id, "cloud")));
+        {
+            StatementScope scope(row.statement());
+            row.step();
+        }
+        exec("PRAGMA user_version = 5");
+        reopenAs(std::nullopt);
+        QVERIFY(textOf("SELECT CAST(cloud AS TEXT) FROM SyncState").startsWith("{"));
+        const auto conflict = SyncState::conflict<AdminCompany>(temp.store().connection(), company.id);
+        QVERIFY(conflict);
+        QCOMPARE(conflict->cloud.name, inTheCloud.name);
     }
 
     // A store of the previous version, its secrets clear (in records and merge bases), is sealed at

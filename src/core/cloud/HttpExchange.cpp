@@ -202,6 +202,8 @@ void HttpExchange::socketError(QAbstractSocket::SocketError error) {
         }
         return;
     }
+    if (error == QAbstractSocket::SslHandshakeFailedError)
+        m_tlsErrors = m_socket->sslHandshakeErrors();
     finish(Outcome::broken, m_socket->errorString());
 }
 

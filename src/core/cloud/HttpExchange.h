@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSslError>
 #include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
@@ -52,6 +53,8 @@ public:
     QByteArray takeBody() { return m_parser.takeBody(); }
     qint64 received() const { return m_parser.received(); }
     std::exception_ptr sinkError() const { return m_parser.sinkError(); }
+    // Why the secure connection was refused (the server's certificate), empty otherwise.
+    QList<QSslError> tlsErrors() const { return m_tlsErrors; }
     // The request went over a connection kept from an earlier one.
     bool reusedConnection() const { return m_reused; }
     // It broke before the first byte of an answer: nothing was read, the request can be sent again.
@@ -96,4 +99,5 @@ private:
     HttpAnswerParser m_parser;
     Outcome m_outcome = Outcome::pending;
     QString m_failure;
+    QList<QSslError> m_tlsErrors;
 };

@@ -42,6 +42,9 @@ QString InternetService::responseErrorMessage(const HttpAnswer &answer) {
 
 QString InternetService::exceptionErrorMessage(const std::exception &error, const QString &url,
                                                std::optional<qint64> elapsedMs) {
+    // A refused certificate says what was wrong with it, not "check your connection".
+    if (const auto *refused = dynamic_cast<const SecureConnectionRefused *>(&error))
+        return logAndClean(refused->message(), false, url, elapsedMs);
     if (const auto *failure = dynamic_cast<const Failure *>(&error))
         return logAndClean(failure->message(), dynamic_cast<const NetworkFailure *>(&error) != nullptr, url,
                            elapsedMs);
@@ -73,6 +76,8 @@ void InternetService::throwStatus(const HttpAnswer &answer, const QString &token
 }
 
 void InternetService::rethrowAs(const std::exception &error, const QString &text) {
+    if (dynamic_cast<const SecureConnectionRefused *>(&error))
+        throw SecureConnectionRefused(text);
     if (const auto *network = dynamic_cast<const NetworkFailure *>(&error))
         throw NetworkFailure(text, network->timedOut());
     if (const auto *status = dynamic_cast<const HttpStatusFailure *>(&error))

@@ -9,6 +9,8 @@
 #include <QCoro/QCoroSignal>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslError>
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -35,6 +37,31 @@ bool isCleanText(const QByteArray &text, bool isValue) {
     CloudProxy::noteRefused();
     LogService::warning(QStringLiteral("proxy: it asks for a user name and password"));
     throw ProxyAuthenticationNeeded();
+}
+
+// What was wrong with the server's certificate, as the person who can act on it reads it.
+QString secureConnectionText(const QList<QSslError> &errors, const QString &host) {
+    const auto any = [&errors](std::initializer_list<QSslError::SslError> kinds) {
+        return std::any_of(errors.cbegin(), errors.cend(), [kinds](const QSslError &error) {
+            return std::find(kinds.begin(), kinds.end(), error.error()) != kinds.end();
+        });
+    };
+    if (any({QSslError::UnableToGetIssuerCertificate, QSslError::UnableToGetLocalIssuerCertificate,
+             QSslError::SelfSignedCertificate, QSslError::SelfSignedCertificateInChain,
+             QSslError::UnableToVerifyFirstCertificate, QSslError::CertificateUntrusted,
+             QSslError::CertificateRejected, QSslError::InvalidCaCertificate}))
+        return TS::l(QStringLiteral("The server's certificate is not signed by an authority this computer "
+                                    "trusts. If your company uses its own authority, give its certificate "
+                                    "with --ca-file or the setting api_ca_file."));
+    if (any({QSslError::CertificateExpired, QSslError::CertificateNotYetValid}))
+        return TS::l(
+            QStringLiteral("The server's certificate has expired or is not valid yet. Check the date "
+                           "of this computer, or ask the server's administrator for a new one."));
+    if (any({QSslError::HostNameMismatch}))
+        return TS::l(QStringLiteral("The server's certificate is made out for another name than %1."))
+            .arg(host);
+    return TS::l(QStringLiteral("The secure connection to the server failed: %1"))
+        .arg(errors.isEmpty() ? QString() : errors.first().errorString());
 }
 
 // The authorities of the file the limits name; a file that holds none makes every TLS call fail
@@ -121,6 +148,11 @@ QCoro::Task<HttpAnswer> NetworkAccess::send(HttpRequest request) {
     case HttpExchange::Outcome::broken:
         if (exchange->proxyRefused())
             throwProxyRefused();
+        if (!exchange->tlsErrors().isEmpty()) {
+            LogService::exception(QStringLiteral("secure connection to ") + request.url.host() +
+                                  QStringLiteral(" refused: ") + exchange->failure());
+            throw SecureConnectionRefused(secureConnectionText(exchange->tlsErrors(), request.url.host()));
+        }
         throw NetworkFailure(exchange->failure(), false);
     case HttpExchange::Outcome::pending:
         throw NetworkFailure(exchange->failure(), false);

@@ -49,6 +49,13 @@ public:
                   TS::l(QStringLiteral("bytes"))) {}
 };
 
+// The server's certificate was refused: the message says what was wrong with it (not signed by a
+// trusted authority, expired, made out for another name) and what can be done, for the person.
+class SecureConnectionRefused : public NetworkFailure {
+public:
+    explicit SecureConnectionRefused(const QString &message) : NetworkFailure(message, false) {}
+};
+
 // A proxy between here and the cloud wants a user name and password that this run has not got,
 // or refused the ones given: CloudProxy::setCredentials, then call again.
 class ProxyAuthenticationNeeded : public Failure {

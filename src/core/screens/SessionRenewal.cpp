@@ -31,5 +31,6 @@ QString SessionRenewal::userName() const {
 }
 
 QCoro::Task<QString> SessionRenewal::signIn(QString password) {
-    co_return co_await SessionService::signInAgain(std::move(password));
+    auto signingIn = SessionService::signInAgain(std::move(password));
+    co_return co_await signingIn;
 }

@@ -228,6 +228,8 @@ QCoro::Task<std::pair<QString, QString>> SessionService::_loginAdmin(QString use
         if (answer.status == 403 && body.contains(QLatin1String("stopped")))
             co_return std::pair{QString(), TS::l(QStringLiteral("Server not available"))};
         co_return std::pair{QString(), body};
+    } catch (const SecureConnectionRefused &error) {
+        co_return std::pair{QString(), error.message()};
     } catch (const NetworkFailure &error) {
         qDebug().noquote() << error.message();
         co_return std::pair{QString(), TS::l(QStringLiteral("No internet connection"))};

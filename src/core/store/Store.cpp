@@ -15,7 +15,7 @@
 #include <sqlite3.h>
 
 namespace {
-constexpr int kSchemaVersion = 5;
+constexpr int kSchemaVersion = 6;
 
 template <class R> QByteArray sqlIdIndex() {
     return QByteArray(R::collection) + "_sqlId";
@@ -75,6 +75,8 @@ template <class R> QStringList foldDuplicateSqlIds(SqliteConnection &connection)
             row.bindInt(1, rows[i]);
             StatementScope scope(row.statement());
             row.step();
+            // Its base or conflict goes with it: a later row given that key must not inherit it.
+            SyncState::forget(connection, R::collection, rows[i]);
         }
         notes << QStringLiteral("%1: %2 rows with the SQL id %3 folded into the row %4")
                      .arg(QLatin1String(R::collection))
@@ -114,8 +116,8 @@ Store::Store(const QString &directory, Access access) : m_directory(directory) {
             if (!QFileInfo::exists(path))
                 throw StoreError(QStringLiteral("it does not exist"));
             m_connection = std::make_unique<SqliteConnection>(path, true);
-            // The journal's texts are sealed too: the key is read as for writing.
-            m_connection->setCipher(StoreKey::forStore(path).cipher);
+            // The journal's texts are sealed too: the key is read as for writing, but none is made.
+            m_connection->setCipher(StoreKey::forStore(path, keyOpensThis(), false).cipher);
             if (m_connection->userVersion() < kSchemaVersion)
                 throw StoreError(QStringLiteral("it needs an upgrade, which waits until the program running "
                                                 "an import or export in this data directory has ended"));
@@ -135,7 +137,7 @@ Store::Store(const QString &directory, Access access) : m_directory(directory) {
                                                path + QStringLiteral("-shm"), StoreKey::keyFilePath(path)})
             if (!PrivateFiles::restrictFile(file))
                 throw StoreError(QStringLiteral("its files cannot be made private"));
-        StoreKey::Loaded key = StoreKey::forStore(path);
+        StoreKey::Loaded key = StoreKey::forStore(path, keyOpensThis());
         m_connection->setCipher(std::move(key.cipher));
         if (!key.note.isEmpty())
             m_notes << key.note;
@@ -153,6 +155,14 @@ Store::Store(const QString &directory, Access access) : m_directory(directory) {
         throw StoreError(QStringLiteral("Cannot open the local store \"%1\" in %2: %3")
                              .arg(QLatin1String(kName), directory, error.message()));
     }
+}
+
+StoreKey::Opens Store::keyOpensThis() {
+    SqliteConnection &connection = *m_connection;
+    if (!StoreSecrets::hasKeyCheck(connection))
+        return {};
+    return
+        [&connection](const SecretCipher &cipher) { return StoreSecrets::opensKeyCheck(connection, cipher); };
 }
 
 void Store::mayChange(const char *what) const {
@@ -219,6 +229,16 @@ void Store::createSchema() {
     }
     if (version < 5)
         sealSecrets();
+    if (version < 6) {
+        // The bases and conflicts of records without secrets are kept clear from now on: a lost
+        // key no longer takes them away. Those sealed under a key other than this one stay sealed
+        // (they read as none, as before).
+        WriteTransaction transaction(*this);
+        StoreSecrets::openPlainSyncStates(*m_connection);
+        m_connection->exec("PRAGMA user_version = 6");
+        m_touched.clear();
+        transaction.commit();
+    }
 }
 
 void Store::sealSecrets() {

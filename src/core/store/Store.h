@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SqliteConnection.h"
+#include "StoreKey.h"
 
 #include <QList>
 #include <QSet>
@@ -80,6 +81,8 @@ private:
     // While the store opens, throws unless the opening holds the data directory's lock: it is
     // about to change the file. Runs that change it later hold the lock themselves.
     void mayChange(const char *what) const;
+    // How the key is chosen: the one that opens this store's key check, when it has one.
+    StoreKey::Opens keyOpensThis();
     void createSchema();
     void sealSecrets();
     void checkKey();

@@ -62,7 +62,9 @@ template <class R> qint64 sealCollection(SqliteConnection &connection) {
     return sealed;
 }
 
-qint64 sealSyncStates(SqliteConnection &connection) {
+// `seal` true seals the clear bases and cloud copies of the collections with secrets; false opens
+// the sealed ones of the other collections (kept clear since), leaving those that do not open.
+qint64 rewriteSyncStates(SqliteConnection &connection, bool seal) {
     struct State {
         QByteArray collection;
         qint64 id;
@@ -72,28 +74,47 @@ qint64 sealSyncStates(SqliteConnection &connection) {
     {
         SqlRow row(connection.prepare("SELECT collection, id, base, cloud FROM \"SyncState\""));
         StatementScope scope(row.statement());
-        while (row.step())
-            states.append({row.utf8(0), row.integer(1), row.isNull(2) ? QByteArray() : row.utf8(2),
-                           row.isNull(3) ? QByteArray() : row.utf8(3)});
+        while (row.step()) {
+            State state{row.utf8(0), row.integer(1), row.isNull(2) ? QByteArray() : row.utf8(2),
+                        row.isNull(3) ? QByteArray() : row.utf8(3)};
+            if (SyncState::holdsSecrets(state.collection.constData()) == seal)
+                states.append(std::move(state));
+        }
     }
+    qint64 rewritten = 0;
     for (const State &state : std::as_const(states)) {
-        SyncState::Row sealedRow{state.base, state.cloud, {}};
+        bool changed = false;
+        const auto rewrite = [&](const QByteArray &json, const char *column) -> StoreValue {
+            if (json.isEmpty())
+                return StoreValue();
+            const QByteArray where = SyncState::secretContext(state.collection.constData(), state.id, column);
+            if (seal && !SecretCipher::isSealed(json)) {
+                changed = true;
+                return connection.cipher().seal(json, where);
+            }
+            if (!seal && SecretCipher::isSealed(json)) {
+                if (std::optional<QByteArray> clear = connection.cipher().open(json, where)) {
+                    changed = true;
+                    return *clear;
+                }
+            }
+            return json;
+        };
+        const StoreValue base = rewrite(state.base, "base");
+        const StoreValue cloud = rewrite(state.cloud, "cloud");
+        if (!changed)
+            continue;
         SqlRow update(connection.prepare(
             "UPDATE \"SyncState\" SET base = ?, cloud = ? WHERE collection = ? AND id = ?"));
-        const auto seal = [&](const QByteArray &json, const char *column) {
-            return json.isEmpty()
-                       ? StoreValue()
-                       : StoreValue(connection.cipher().seal(
-                             json, SyncState::secretContext(state.collection.constData(), state.id, column)));
-        };
-        update.bind(1, seal(state.base, "base"));
-        update.bind(2, seal(state.cloud, "cloud"));
+        update.bind(1, base);
+        update.bind(2, cloud);
         update.bindBlobText(3, state.collection);
         update.bindInt(4, state.id);
         StatementScope scope(update.statement());
         update.step();
+        ++rewritten;
     }
-    return states.size();
+    return rewritten;
 }
 } // namespace
 
@@ -109,6 +130,23 @@ KeyCheck checkKey(SqliteConnection &connection) {
     return opened && *opened == kKeyCheckText ? KeyCheck::matches : KeyCheck::differs;
 }
 
+bool hasKeyCheck(SqliteConnection &connection) {
+    {
+        SqlRow table(connection.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        table.bindText(1, QLatin1String(kTable));
+        StatementScope scope(table.statement());
+        if (!table.step())
+            return false;
+    }
+    return value(connection, "keyCheck").has_value();
+}
+
+bool opensKeyCheck(SqliteConnection &connection, const SecretCipher &cipher) {
+    const std::optional<QByteArray> check = value(connection, "keyCheck");
+    const std::optional<QByteArray> opened = check ? cipher.open(*check, kKeyCheckContext) : std::nullopt;
+    return opened && *opened == kKeyCheckText;
+}
+
 void writeKeyCheck(SqliteConnection &connection) {
     setValue(connection, "keyCheck", connection.cipher().seal(kKeyCheckText, kKeyCheckContext));
 }
@@ -116,7 +154,11 @@ void writeKeyCheck(SqliteConnection &connection) {
 qint64 sealClearValues(SqliteConnection &connection) {
     qint64 sealed = 0;
     forEachCollection([&]<class R>() { sealed += sealCollection<R>(connection); });
-    return sealed + sealSyncStates(connection);
+    return sealed + rewriteSyncStates(connection, true);
+}
+
+qint64 openPlainSyncStates(SqliteConnection &connection) {
+    return rewriteSyncStates(connection, false);
 }
 
 QStringList dropUnreadable(SqliteConnection &connection) {
@@ -134,7 +176,15 @@ QStringList dropUnreadable(SqliteConnection &connection) {
         if (!collections.contains(QLatin1String(R::collection)))
             collections << QLatin1String(R::collection);
     });
-    connection.exec("DELETE FROM \"SyncState\"");
+    // The bases and conflicts of records with secrets went with the key; those of the other
+    // records are clear and stay (an open conflict stays open), but for any still sealed.
+    QByteArray withSecrets;
+    forEachCollection([&withSecrets]<class R>() {
+        if (SyncState::holdsSecrets(R::collection))
+            withSecrets += QByteArray(withSecrets.isEmpty() ? "'" : ", '") + R::collection + '\'';
+    });
+    connection.exec("DELETE FROM \"SyncState\" WHERE collection IN (" + withSecrets +
+                    ") OR CAST(base AS TEXT) LIKE 'v1:%' OR CAST(cloud AS TEXT) LIKE 'v1:%'");
     setValue(connection, "loadAgain", collections.join(u','));
     return collections;
 }

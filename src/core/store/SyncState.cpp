@@ -1,6 +1,23 @@
 #include "SyncState.h"
 
+#include "Collections.h"
+
+#include <QSet>
+
 namespace SyncState {
+
+bool holdsSecrets(const char *collection) {
+    static const QSet<QByteArray> withSecrets = [] {
+        QSet<QByteArray> names;
+        forEachCollection([&names]<class R>() {
+            for (const FieldDescriptor<R> *field : RecordBinding::storedFields<R>())
+                if (field->secret())
+                    names.insert(QByteArray(R::collection));
+        });
+        return names;
+    }();
+    return withSecrets.contains(QByteArray(collection));
+}
 
 QByteArray secretContext(const char *collection, qint64 id, const char *column) {
     return "SyncState." + QByteArray(collection) + '.' + QByteArray::number(id) + '.' + column;
@@ -11,12 +28,19 @@ namespace {
 QByteArray opened(SqliteConnection &connection, const SqlRow &row, int column, const QByteArray &where) {
     if (row.isNull(column))
         return {};
+    QByteArray value = row.utf8(column);
+    if (!SecretCipher::isSealed(value))
+        return value;
     // One that does not open (its key lost) is as good as none: the edit stays as it is.
-    return connection.cipher().open(row.utf8(column), where).value_or(QByteArray());
+    return connection.cipher().open(value, where).value_or(QByteArray());
 }
 
-StoreValue sealed(SqliteConnection &connection, const QByteArray &json, const QByteArray &where) {
-    return json.isEmpty() ? StoreValue() : StoreValue(connection.cipher().seal(json, where));
+// Sealed where the record has secrets: the others' bases and conflicts outlive a lost key.
+StoreValue sealed(SqliteConnection &connection, const char *collection, const QByteArray &json,
+                  const QByteArray &where) {
+    if (json.isEmpty())
+        return StoreValue();
+    return holdsSecrets(collection) ? StoreValue(connection.cipher().seal(json, where)) : StoreValue(json);
 }
 } // namespace
 
@@ -49,8 +73,8 @@ void write(SqliteConnection &connection, const char *collection, qint64 id, cons
     SqlRow row(connection.prepareStatic(sql));
     row.bindText(1, QLatin1String(collection));
     row.bindInt(2, id);
-    row.bind(3, sealed(connection, state.base, secretContext(collection, id, "base")));
-    row.bind(4, sealed(connection, state.cloud, secretContext(collection, id, "cloud")));
+    row.bind(3, sealed(connection, collection, state.base, secretContext(collection, id, "base")));
+    row.bind(4, sealed(connection, collection, state.cloud, secretContext(collection, id, "cloud")));
     row.bind(5, state.conflictFields.isEmpty() ? StoreValue() : StoreValue(state.conflictFields.join(u',')));
     StatementScope scope(row.statement());
     row.step();

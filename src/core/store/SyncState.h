@@ -23,9 +23,11 @@ struct Row {
     QStringList conflictFields;
 };
 
-// A base and a cloud copy hold the record's secrets in their JSON: they are sealed whole, bound
-// to their row and column ("base", "cloud"); one that does not open reads as none.
+// A base and a cloud copy of a record with secret fields hold its secrets in their JSON: they are
+// sealed whole, bound to their row and column ("base", "cloud"); one that does not open reads as
+// none. Those of the other collections are kept clear, and so outlive a lost key.
 QByteArray secretContext(const char *collection, qint64 id, const char *column);
+bool holdsSecrets(const char *collection);
 
 std::optional<Row> read(SqliteConnection &connection, const char *collection, qint64 id);
 void write(SqliteConnection &connection, const char *collection, qint64 id, const Row &row);

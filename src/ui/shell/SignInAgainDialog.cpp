@@ -120,7 +120,8 @@ QCoro::Task<> SignInAgainDialog::signIn(QString password) {
     m_busy = true;
     m_signIn->setButtonEnabled(false);
     m_error->hide();
-    const QString error = co_await SessionRenewal::instance().signIn(std::move(password));
+    auto signingIn = SessionRenewal::instance().signIn(std::move(password));
+    const QString error = co_await signingIn;
     if (!self)
         co_return;
     m_busy = false;
