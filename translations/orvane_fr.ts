@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="fr_FR" sourcelanguage="en">
+<TS version="2.1" language="fr_BE" sourcelanguage="en">
     <context>
         <name>TS</name>
         <message>
@@ -12,6 +12,14 @@
             <translation>il y a %1</translation>
         </message>
         <message>
+            <source>%1: %2</source>
+            <translation>%1 : %2</translation>
+        </message>
+        <message>
+            <source>%1: here "%2", in the cloud "%3"</source>
+            <translation>%1 : ici « %2 », dans le cloud « %3 »</translation>
+        </message>
+        <message>
             <source>,</source>
             <translation>,</translation>
         </message>
@@ -21,7 +29,7 @@
         </message>
         <message>
             <source>A request holds a control character in its method or a header: not sent.</source>
-            <translation>Une requête contient un caractère de contrôle dans sa méthode ou un en-tête : elle n'est pas envoyée.</translation>
+            <translation>Une requête contient un caractère de contrôle dans sa méthode ou un en-tête : elle n'est pas envoyée.</translation>
         </message>
         <message>
             <source>A sign-in is already running.</source>
@@ -41,11 +49,15 @@
         </message>
         <message>
             <source>Add Company, User and Database</source>
-            <translation>Ajouter société, utilisateur et base de données</translation>
+            <translation>Ajouter une société, un utilisateur et une base de données</translation>
         </message>
         <message>
             <source>Add checks when posting new docs (slower)</source>
             <translation>Ajouter des contrôles à l'envoi de nouveaux documents (plus lent)</translation>
+        </message>
+        <message>
+            <source>Add company, user and database</source>
+            <translation>Ajouter une société, un utilisateur et une base de données</translation>
         </message>
         <message>
             <source>Address</source>
@@ -65,7 +77,7 @@
         </message>
         <message>
             <source>An unexpected error occurred: </source>
-            <translation>Une erreur inattendue s'est produite : </translation>
+            <translation>Une erreur inattendue s'est produite : </translation>
         </message>
         <message>
             <source>An unknown error occurred</source>
@@ -97,7 +109,7 @@
         </message>
         <message>
             <source>Bad request: </source>
-            <translation>Requête incorrecte : </translation>
+            <translation>Requête incorrecte : </translation>
         </message>
         <message>
             <source>Batch &amp; serial numbers</source>
@@ -109,7 +121,7 @@
         </message>
         <message>
             <source>Billing item</source>
-            <translation>Article facturé</translation>
+            <translation>Article de facturation</translation>
         </message>
         <message>
             <source>Business directory</source>
@@ -128,18 +140,46 @@
             <translation>Impossible de</translation>
         </message>
         <message>
+            <source>Cannot clear database: %1</source>
+            <translation>Impossible de vider la base de données : %1</translation>
+        </message>
+        <message>
             <source>Cannot connect to server.
 Check your internet connection.</source>
             <translation>Impossible de se connecter au serveur.
 Vérifiez votre connexion Internet.</translation>
         </message>
         <message>
+            <source>Cannot count companies in local database: %1</source>
+            <translation>Impossible de compter les sociétés de la base locale : %1</translation>
+        </message>
+        <message>
+            <source>Cannot get the list of user: %1</source>
+            <translation>Impossible d'obtenir la liste des utilisateurs : %1</translation>
+        </message>
+        <message>
+            <source>Cannot import data: %1</source>
+            <translation>Impossible d'importer les données : %1</translation>
+        </message>
+        <message>
+            <source>Cannot open database: %1</source>
+            <translation>Impossible d'ouvrir la base de données : %1</translation>
+        </message>
+        <message>
             <source>Changed here and in the cloud since you began: choose which value stays.</source>
-            <translation>Modifié ici et dans le cloud depuis le début de votre modification : choisissez la valeur à garder.</translation>
+            <translation>Modifié ici et dans le cloud depuis le début de votre modification : choisissez la valeur à garder.</translation>
         </message>
         <message>
             <source>Choose</source>
             <translation>Choisir</translation>
+        </message>
+        <message>
+            <source>Choose %1</source>
+            <translation>%1 : choisir</translation>
+        </message>
+        <message>
+            <source>Clear the search</source>
+            <translation>Effacer la recherche</translation>
         </message>
         <message>
             <source>Close the menu</source>
@@ -190,6 +230,10 @@ Vérifiez votre connexion Internet.</translation>
             <translation>Conflit</translation>
         </message>
         <message>
+            <source>Conflict: %1</source>
+            <translation>Conflit : %1</translation>
+        </message>
+        <message>
             <source>Conflicts</source>
             <translation>Conflits</translation>
         </message>
@@ -216,6 +260,10 @@ Vérifiez votre connexion Internet.</translation>
         <message>
             <source>Database name in the cloud</source>
             <translation>Nom de la base de données dans le cloud</translation>
+        </message>
+        <message>
+            <source>Date</source>
+            <translation>Date</translation>
         </message>
         <message>
             <source>Date and time format</source>
@@ -271,11 +319,19 @@ Vérifiez votre connexion Internet.</translation>
         </message>
         <message>
             <source>Edits in conflict, waiting for a choice:</source>
-            <translation>Modifications en conflit, en attente d'un choix :</translation>
+            <translation>Modifications en conflit, en attente d'un choix :</translation>
+        </message>
+        <message>
+            <source>Edits in conflict, waiting for a choice: %1</source>
+            <translation>Modifications en conflit, en attente d'un choix : %1</translation>
         </message>
         <message>
             <source>Edits waiting for export:</source>
-            <translation>Modifications en attente d'exportation :</translation>
+            <translation>Modifications en attente d'exportation :</translation>
+        </message>
+        <message>
+            <source>Edits waiting for export: %1</source>
+            <translation>Modifications en attente d'exportation : %1</translation>
         </message>
         <message>
             <source>Email</source>
@@ -310,16 +366,32 @@ Vérifiez votre connexion Internet.</translation>
             <translation>Erreur lors de la liaison de l'utilisateur à la base de données</translation>
         </message>
         <message>
+            <source>Error when linking the user to the database: %1</source>
+            <translation>Erreur lors de la liaison de l'utilisateur à la base de données : %1</translation>
+        </message>
+        <message>
             <source>Error when saving the company</source>
             <translation>Erreur lors de l'enregistrement de la société</translation>
+        </message>
+        <message>
+            <source>Error when saving the company: %1</source>
+            <translation>Erreur lors de l'enregistrement de la société : %1</translation>
         </message>
         <message>
             <source>Error when saving the database</source>
             <translation>Erreur lors de l'enregistrement de la base de données</translation>
         </message>
         <message>
+            <source>Error when saving the database: %1</source>
+            <translation>Erreur lors de l'enregistrement de la base de données : %1</translation>
+        </message>
+        <message>
             <source>Error when saving the user</source>
             <translation>Erreur lors de l'enregistrement de l'utilisateur</translation>
+        </message>
+        <message>
+            <source>Error when saving the user: %1</source>
+            <translation>Erreur lors de l'enregistrement de l'utilisateur : %1</translation>
         </message>
         <message>
             <source>Every 15 minutes</source>
@@ -350,6 +422,10 @@ Vérifiez votre connexion Internet.</translation>
             <translation>Toutes les minutes</translation>
         </message>
         <message>
+            <source>Example for %1:</source>
+            <translation>Exemple pour %1 :</translation>
+        </message>
+        <message>
             <source>Exception</source>
             <translation>Exception</translation>
         </message>
@@ -372,6 +448,26 @@ Vérifiez votre connexion Internet.</translation>
         <message>
             <source>Frequency</source>
             <translation>Fréquence</translation>
+        </message>
+        <message>
+            <source>Frequency (every %1)</source>
+            <translation>Fréquence (tous les %1)</translation>
+        </message>
+        <message>
+            <source>Frequency (every month)</source>
+            <translation>Fréquence (tous les mois)</translation>
+        </message>
+        <message>
+            <source>Frequency (every quarter)</source>
+            <translation>Fréquence (chaque trimestre)</translation>
+        </message>
+        <message>
+            <source>Frequency (every three years)</source>
+            <translation>Fréquence (tous les trois ans)</translation>
+        </message>
+        <message>
+            <source>Frequency (every year)</source>
+            <translation>Fréquence (chaque année)</translation>
         </message>
         <message>
             <source>Frequency (every)</source>
@@ -451,11 +547,15 @@ Vérifiez votre connexion Internet.</translation>
         </message>
         <message>
             <source>Leave this form without saving the changes?</source>
-            <translation>Quitter ce formulaire sans enregistrer les modifications ?</translation>
+            <translation>Quitter ce formulaire sans enregistrer les modifications ?</translation>
         </message>
         <message>
             <source>Let empty to allow all modules</source>
             <translation>Laisser vide pour autoriser tous les modules</translation>
+        </message>
+        <message>
+            <source>Level</source>
+            <translation>Niveau</translation>
         </message>
         <message>
             <source>Light</source>
@@ -474,6 +574,10 @@ Vérifiez votre connexion Internet.</translation>
             <translation>Journal</translation>
         </message>
         <message>
+            <source>Log files</source>
+            <translation>Journal</translation>
+        </message>
+        <message>
             <source>Log level</source>
             <translation>Niveau de journalisation</translation>
         </message>
@@ -484,6 +588,14 @@ Vérifiez votre connexion Internet.</translation>
         <message>
             <source>Logs</source>
             <translation>Journal</translation>
+        </message>
+        <message>
+            <source>Logs by database</source>
+            <translation>Journal par base de données</translation>
+        </message>
+        <message>
+            <source>Logs of %1</source>
+            <translation>Journal – base de données %1</translation>
         </message>
         <message>
             <source>Menu</source>
@@ -570,6 +682,10 @@ Vérifiez votre connexion Internet.</translation>
             <translation>Mot de passe</translation>
         </message>
         <message>
+            <source>Password (required for dravel)</source>
+            <translation>Mot de passe (requis pour Dravel)</translation>
+        </message>
+        <message>
             <source>Password is optional if the server is defined.</source>
             <translation>Le mot de passe est facultatif si le serveur est défini.</translation>
         </message>
@@ -647,7 +763,7 @@ Vérifiez votre connexion Internet.</translation>
         </message>
         <message>
             <source>Replace the database name after "Initial Catalog=" in the connection string by "{initial_catalog}"</source>
-            <translation>Remplacez le nom de la base de données après « Initial Catalog= » dans la chaîne de connexion par "{initial_catalog}"</translation>
+            <translation>Remplacez le nom de la base de données après « Initial Catalog= » dans la chaîne de connexion par "{initial_catalog}"</translation>
         </message>
         <message>
             <source>Replace the password in the connection string by "{your_password}"</source>
@@ -688,6 +804,10 @@ Vérifiez votre connexion Internet.</translation>
         <message>
             <source>Nothing matches the search</source>
             <translation>Rien ne correspond à la recherche</translation>
+        </message>
+        <message>
+            <source>Servers</source>
+            <translation>Serveurs</translation>
         </message>
         <message>
             <source>Show more</source>
@@ -756,6 +876,10 @@ Inutile sauf en cas de problème.</translation>
             <translation>Tailles et couleurs</translation>
         </message>
         <message>
+            <source>Source</source>
+            <translation>Source</translation>
+        </message>
+        <message>
             <source>Start billing</source>
             <translation>Début de facturation</translation>
         </message>
@@ -769,15 +893,19 @@ Inutile sauf en cas de problème.</translation>
         </message>
         <message>
             <source>Start with orvane</source>
-            <translation>Début avec Orvane</translation>
+            <translation>Début de l'accès à Orvane</translation>
         </message>
         <message>
             <source>Started</source>
             <translation>Démarré</translation>
         </message>
         <message>
+            <source>Statistics by database</source>
+            <translation>Statistiques par base de données</translation>
+        </message>
+        <message>
             <source>Stop with orvane</source>
-            <translation>Fin avec Orvane</translation>
+            <translation>Fin de l'accès à Orvane</translation>
         </message>
         <message>
             <source>Subscription</source>
@@ -805,7 +933,7 @@ Inutile sauf en cas de problème.</translation>
         </message>
         <message>
             <source>The "database name in the cloud" has to be defined if server is defined</source>
-            <translation>Le « nom de la base de données dans le cloud » doit être défini si le serveur est défini</translation>
+            <translation>Le « nom de la base de données dans le cloud » doit être défini si le serveur est défini</translation>
         </message>
         <message>
             <source>The address of the cloud must begin with https://</source>
@@ -813,15 +941,27 @@ Inutile sauf en cas de problème.</translation>
         </message>
         <message>
             <source>The address of the cloud must begin with https:// (http:// is only for this computer, or with the setting api_allow_insecure_http)</source>
-            <translation>L'adresse du cloud doit commencer par https:// (http:// est réservé à cet ordinateur, ou au réglage api_allow_insecure_http)</translation>
+            <translation>L'adresse du cloud doit commencer par https:// (http:// n'est permis que pour cet ordinateur, ou lorsque le réglage api_allow_insecure_http est activé)</translation>
         </message>
         <message>
             <source>The answer of the server is larger than the limit of</source>
             <translation>La réponse du serveur dépasse la limite de</translation>
         </message>
         <message>
+            <source>The company</source>
+            <translation>La société</translation>
+        </message>
+        <message>
+            <source>The company is not defined</source>
+            <translation>La société n'est pas définie</translation>
+        </message>
+        <message>
             <source>The connection string should contain "</source>
             <translation>La chaîne de connexion doit contenir "</translation>
+        </message>
+        <message>
+            <source>The connection string should contain "%1"</source>
+            <translation>La chaîne de connexion doit contenir « %1 »</translation>
         </message>
         <message>
             <source>The connection string should contain ";Password={your_password};"</source>
@@ -829,15 +969,51 @@ Inutile sauf en cas de problème.</translation>
         </message>
         <message>
             <source>The date "Stop with orvane" lies before the date "Start with orvane"</source>
-            <translation>La date « Fin avec Orvane » précède la date « Début avec Orvane »</translation>
+            <translation>La date « Fin de l'accès à Orvane » précède la date « Début de l'accès à Orvane »</translation>
+        </message>
+        <message>
+            <source>The email is not defined</source>
+            <translation>L'e-mail n'est pas défini</translation>
+        </message>
+        <message>
+            <source>The email is required</source>
+            <translation>L'e-mail est obligatoire</translation>
+        </message>
+        <message>
+            <source>The language is not defined</source>
+            <translation>La langue n'est pas définie</translation>
+        </message>
+        <message>
+            <source>The language is required</source>
+            <translation>La langue est obligatoire</translation>
+        </message>
+        <message>
+            <source>The password is not defined</source>
+            <translation>Le mot de passe n'est pas défini</translation>
+        </message>
+        <message>
+            <source>The password is required</source>
+            <translation>Le mot de passe est obligatoire</translation>
         </message>
         <message>
             <source>The proxy server asks for a user name and password.</source>
             <translation>Le serveur proxy demande un nom d'utilisateur et un mot de passe.</translation>
         </message>
         <message>
+            <source>The reseller is not defined</source>
+            <translation>Le revendeur n'est pas défini</translation>
+        </message>
+        <message>
+            <source>The role is not defined</source>
+            <translation>Le rôle n'est pas défini</translation>
+        </message>
+        <message>
+            <source>The role is required</source>
+            <translation>Le rôle est obligatoire</translation>
+        </message>
+        <message>
             <source>The run was interrupted: the program running it has ended.</source>
-            <translation>L'exécution a été interrompue : le programme qui l'exécutait s'est arrêté.</translation>
+            <translation>L'exécution a été interrompue : le programme qui l'exécutait s'est arrêté.</translation>
         </message>
         <message>
             <source>The server answered the sign-in with an invalid session token.</source>
@@ -849,15 +1025,31 @@ Inutile sauf en cas de problème.</translation>
         </message>
         <message>
             <source>The server of the database does not exist any more: choose another server or none</source>
-            <translation>Le serveur de la base de données n'existe plus : choisissez un autre serveur ou aucun</translation>
+            <translation>Le serveur de la base de données n'existe plus : choisissez un autre serveur ou aucun</translation>
+        </message>
+        <message>
+            <source>The user name (login) is not defined</source>
+            <translation>Le nom d'utilisateur (identifiant) n'est pas défini</translation>
+        </message>
+        <message>
+            <source>The user name (login) is required</source>
+            <translation>Le nom d'utilisateur (identifiant) est obligatoire</translation>
         </message>
         <message>
             <source>There is already a company with the code '</source>
             <translation>Il existe déjà une société avec le code '</translation>
         </message>
         <message>
+            <source>There is already a company with the code '%1'</source>
+            <translation>Il existe déjà une société avec le code « %1 »</translation>
+        </message>
+        <message>
             <source>There is already a user with the login '</source>
             <translation>Il existe déjà un utilisateur avec l'identifiant '</translation>
+        </message>
+        <message>
+            <source>There is already a user with the login '%1'</source>
+            <translation>Il existe déjà un utilisateur avec l'identifiant « %1 »</translation>
         </message>
         <message>
             <source>This application allows you to manage your Orvane licenses.
@@ -868,12 +1060,20 @@ You can manage:
 - Databases (your customers' databases)
 </source>
             <translation>Cette application vous permet de gérer vos licences Orvane.
-Vous pouvez gérer :
+Vous pouvez gérer :
 - les sociétés (vos clients)
 - les utilisateurs (vos employés et ceux de vos clients)
 - les serveurs (vos serveurs SQL qui hébergent les bases de données de vos clients)
 - les bases de données (celles de vos clients)
 </translation>
+        </message>
+        <message>
+            <source>This field cannot be empty.</source>
+            <translation>Ce champ ne peut pas être vide.</translation>
+        </message>
+        <message>
+            <source>This field requires a valid email address.</source>
+            <translation>Ce champ requiert une adresse e-mail valide.</translation>
         </message>
         <message>
             <source>This module allows to automatically fill the data of the third parties based on the VAT number.</source>
@@ -976,6 +1176,10 @@ Vous pouvez gérer :
             <translation>Prix unitaire</translation>
         </message>
         <message>
+            <source>Unit price ($%1)</source>
+            <translation>Prix unitaire (%1 $)</translation>
+        </message>
+        <message>
             <source>Updated</source>
             <translation>Mis à jour</translation>
         </message>
@@ -992,6 +1196,10 @@ Vous pouvez gérer :
             <translation>Nom d'utilisateur (identifiant)</translation>
         </message>
         <message>
+            <source>Users</source>
+            <translation>Utilisateurs</translation>
+        </message>
+        <message>
             <source>Users having access</source>
             <translation>Utilisateurs ayant accès</translation>
         </message>
@@ -1002,6 +1210,14 @@ Vous pouvez gérer :
         <message>
             <source>VAT number</source>
             <translation>Numéro de TVA</translation>
+        </message>
+        <message>
+            <source>Value must be at most %1.</source>
+            <translation>La valeur ne peut pas dépasser %1.</translation>
+        </message>
+        <message>
+            <source>Value must have a words count less than or equal to %1.</source>
+            <translation>La valeur ne peut pas compter plus de %1 mots.</translation>
         </message>
         <message>
             <source>Warning</source>
@@ -1019,7 +1235,7 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
         </message>
         <message>
             <source>You can replace the database name after "Initial Catalog=" in the connection string by "{initial_catalog}"</source>
-            <translation>Vous pouvez remplacer le nom de la base de données après « Initial Catalog= » dans la chaîne de connexion par "{initial_catalog}"</translation>
+            <translation>Vous pouvez remplacer le nom de la base de données après « Initial Catalog= » dans la chaîne de connexion par "{initial_catalog}"</translation>
         </message>
         <message>
             <source>You cannot add a device manually. It's done automatically when the device initialize it's access</source>
@@ -1062,8 +1278,64 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
             <translation>Votre accès à Orvane Admin</translation>
         </message>
         <message>
+            <source>aborted</source>
+            <translation>interrompue</translation>
+        </message>
+        <message>
             <source>add</source>
             <translation>ajouter</translation>
+        </message>
+        <message>
+            <source>add Log</source>
+            <translation>Nouvelle entrée du journal</translation>
+        </message>
+        <message>
+            <source>add Log of %1</source>
+            <translation>Nouvelle entrée du journal – base de données %1</translation>
+        </message>
+        <message>
+            <source>add company</source>
+            <translation>Nouvelle société</translation>
+        </message>
+        <message>
+            <source>add company of %1</source>
+            <translation>Nouvelle société – revendeur %1</translation>
+        </message>
+        <message>
+            <source>add database</source>
+            <translation>Nouvelle base de données</translation>
+        </message>
+        <message>
+            <source>add database of %1</source>
+            <translation>Nouvelle base de données – %1</translation>
+        </message>
+        <message>
+            <source>add device</source>
+            <translation>Nouvel appareil</translation>
+        </message>
+        <message>
+            <source>add device of %1</source>
+            <translation>Nouvel appareil – société %1</translation>
+        </message>
+        <message>
+            <source>add reseller</source>
+            <translation>Nouveau revendeur</translation>
+        </message>
+        <message>
+            <source>add server</source>
+            <translation>Nouveau serveur</translation>
+        </message>
+        <message>
+            <source>add server of %1</source>
+            <translation>Nouveau serveur – revendeur %1</translation>
+        </message>
+        <message>
+            <source>add user</source>
+            <translation>Nouvel utilisateur</translation>
+        </message>
+        <message>
+            <source>add user of %1</source>
+            <translation>Nouvel utilisateur – société %1</translation>
         </message>
         <message>
             <source>ago</source>
@@ -1091,7 +1363,11 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
         </message>
         <message>
             <source>companies</source>
-            <translation>sociétés</translation>
+            <translation>Sociétés</translation>
+        </message>
+        <message>
+            <source>companies of %1</source>
+            <translation>Sociétés du revendeur %1</translation>
         </message>
         <message>
             <source>company</source>
@@ -1111,7 +1387,11 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
         </message>
         <message>
             <source>databases</source>
-            <translation>bases de données</translation>
+            <translation>Bases de données</translation>
+        </message>
+        <message>
+            <source>databases of %1</source>
+            <translation>Bases de données – %1</translation>
         </message>
         <message>
             <source>dd/MM/yyyy</source>
@@ -1127,7 +1407,11 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
         </message>
         <message>
             <source>devices</source>
-            <translation>appareils</translation>
+            <translation>Appareils</translation>
+        </message>
+        <message>
+            <source>devices of %1</source>
+            <translation>Appareils de la société %1</translation>
         </message>
         <message>
             <source>dutch</source>
@@ -1150,6 +1434,18 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
             <translation>exception</translation>
         </message>
         <message>
+            <source>export</source>
+            <translation>exportation</translation>
+        </message>
+        <message>
+            <source>export %1 %2</source>
+            <translation>Exportation de %1 : %2</translation>
+        </message>
+        <message>
+            <source>failed</source>
+            <translation>échouée</translation>
+        </message>
+        <message>
             <source>french</source>
             <translation>français</translation>
         </message>
@@ -1168,6 +1464,14 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
         <message>
             <source>hours</source>
             <translation>heures</translation>
+        </message>
+        <message>
+            <source>import</source>
+            <translation>importation</translation>
+        </message>
+        <message>
+            <source>import %1 %2</source>
+            <translation>Importation de %1 : %2</translation>
         </message>
         <message>
             <source>import data</source>
@@ -1192,6 +1496,58 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
         <message>
             <source>modify</source>
             <translation>modifier</translation>
+        </message>
+        <message>
+            <source>modify Log</source>
+            <translation>Modifier l'entrée du journal</translation>
+        </message>
+        <message>
+            <source>modify Log of %1</source>
+            <translation>Modifier l'entrée du journal – base de données %1</translation>
+        </message>
+        <message>
+            <source>modify company</source>
+            <translation>Modifier la société</translation>
+        </message>
+        <message>
+            <source>modify company of %1</source>
+            <translation>Modifier la société – revendeur %1</translation>
+        </message>
+        <message>
+            <source>modify database</source>
+            <translation>Modifier la base de données</translation>
+        </message>
+        <message>
+            <source>modify database of %1</source>
+            <translation>Modifier la base de données – %1</translation>
+        </message>
+        <message>
+            <source>modify device</source>
+            <translation>Modifier l'appareil</translation>
+        </message>
+        <message>
+            <source>modify device of %1</source>
+            <translation>Modifier l'appareil – société %1</translation>
+        </message>
+        <message>
+            <source>modify reseller</source>
+            <translation>Modifier le revendeur</translation>
+        </message>
+        <message>
+            <source>modify server</source>
+            <translation>Modifier le serveur</translation>
+        </message>
+        <message>
+            <source>modify server of %1</source>
+            <translation>Modifier le serveur – revendeur %1</translation>
+        </message>
+        <message>
+            <source>modify user</source>
+            <translation>Modifier l'utilisateur</translation>
+        </message>
+        <message>
+            <source>modify user of %1</source>
+            <translation>Modifier l'utilisateur – société %1</translation>
         </message>
         <message>
             <source>month</source>
@@ -1219,15 +1575,15 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
         </message>
         <message>
             <source>password</source>
-            <translation>mot de passe</translation>
+            <translation>Mot de passe</translation>
         </message>
         <message>
             <source>proxy password</source>
-            <translation>mot de passe du proxy</translation>
+            <translation>Mot de passe du proxy</translation>
         </message>
         <message>
             <source>proxy user name</source>
-            <translation>nom d'utilisateur du proxy</translation>
+            <translation>Nom d'utilisateur du proxy</translation>
         </message>
         <message>
             <source>quarter</source>
@@ -1247,7 +1603,11 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
         </message>
         <message>
             <source>resellers</source>
-            <translation>revendeurs</translation>
+            <translation>Revendeurs</translation>
+        </message>
+        <message>
+            <source>running</source>
+            <translation>en cours</translation>
         </message>
         <message>
             <source>second</source>
@@ -1267,7 +1627,19 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
         </message>
         <message>
             <source>servers</source>
-            <translation>serveurs</translation>
+            <translation>Serveurs</translation>
+        </message>
+        <message>
+            <source>servers of %1</source>
+            <translation>Serveurs du revendeur %1</translation>
+        </message>
+        <message>
+            <source>starting</source>
+            <translation>démarrage</translation>
+        </message>
+        <message>
+            <source>succeeded</source>
+            <translation>réussie</translation>
         </message>
         <message>
             <source>three years</source>
@@ -1282,8 +1654,12 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
             <translation>utilisateur</translation>
         </message>
         <message>
+            <source>user '%1' not found</source>
+            <translation>Utilisateur « %1 » introuvable</translation>
+        </message>
+        <message>
             <source>user name</source>
-            <translation>nom d'utilisateur</translation>
+            <translation>Nom d'utilisateur</translation>
         </message>
         <message>
             <source>user name and password are mandatory</source>
@@ -1291,7 +1667,11 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
         </message>
         <message>
             <source>users</source>
-            <translation>utilisateurs</translation>
+            <translation>Utilisateurs</translation>
+        </message>
+        <message>
+            <source>users of %1</source>
+            <translation>Utilisateurs de la société %1</translation>
         </message>
         <message>
             <source>verbose</source>
@@ -1311,15 +1691,15 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
         </message>
         <message>
             <source>The desktop keyring cannot be used (%1): the key of the stored passwords is kept in the file %2</source>
-            <translation>Le trousseau du bureau ne peut pas être utilisé (%1) : la clé des mots de passe enregistrés est conservée dans le fichier %2</translation>
+            <translation>Le trousseau de clés du système ne peut pas être utilisé (%1) : la clé des mots de passe enregistrés est conservée dans le fichier %2</translation>
         </message>
         <message>
             <source>The key of the stored passwords, connection strings and tokens was not found (the local store was copied without it, or the keyring was emptied): they read as empty until the next import brings them back from the cloud</source>
-            <translation>La clé des mots de passe, chaînes de connexion et jetons enregistrés est introuvable (la base locale a été copiée sans elle, ou le trousseau a été vidé) : ils restent vides jusqu'à ce que la prochaine importation les ramène du cloud</translation>
+            <translation>La clé des mots de passe, chaînes de connexion et jetons enregistrés est introuvable (la base locale a été copiée sans elle, ou le trousseau de clés a été vidé) : ils restent vides jusqu'à ce que la prochaine importation les ramène du cloud</translation>
         </message>
         <message>
             <source>The key of the stored passwords, connection strings and tokens was not found: they are loaded again from the cloud</source>
-            <translation>La clé des mots de passe, chaînes de connexion et jetons enregistrés est introuvable : ils sont de nouveau chargés depuis le cloud</translation>
+            <translation>La clé des mots de passe, chaînes de connexion et jetons enregistrés est introuvable : ils sont de nouveau chargés depuis le cloud</translation>
         </message>
         <message>
             <source>Sign in again</source>
@@ -1351,7 +1731,7 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
         </message>
         <message>
             <source>The desktop keyring does not answer (%1). Unlock it, then sign in again: the stored passwords wait for it.</source>
-            <translation>Le trousseau de clés du bureau ne répond pas (%1). Déverrouillez-le, puis reconnectez-vous : les mots de passe enregistrés l'attendent.</translation>
+            <translation>Le trousseau de clés du système ne répond pas (%1). Déverrouillez-le, puis reconnectez-vous : les mots de passe enregistrés l'attendent.</translation>
         </message>
         <message>
             <source>The server's certificate is not signed by an authority this computer trusts. If your company uses its own authority, give its certificate with --ca-file or the setting api_ca_file.</source>

@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="nl_NL" sourcelanguage="en">
+<TS version="2.1" language="nl_BE" sourcelanguage="en">
     <context>
         <name>TS</name>
         <message>
@@ -10,6 +10,14 @@
         <message>
             <source>%1 ago</source>
             <translation>%1 geleden</translation>
+        </message>
+        <message>
+            <source>%1: %2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <source>%1: here "%2", in the cloud "%3"</source>
+            <translation>%1: hier "%2", in de cloud "%3"</translation>
         </message>
         <message>
             <source>,</source>
@@ -46,6 +54,10 @@
         <message>
             <source>Add checks when posting new docs (slower)</source>
             <translation>Controles toevoegen bij het verzenden van nieuwe documenten (trager)</translation>
+        </message>
+        <message>
+            <source>Add company, user and database</source>
+            <translation>Bedrijf, gebruiker en database toevoegen</translation>
         </message>
         <message>
             <source>Address</source>
@@ -128,10 +140,30 @@
             <translation>Fout bij</translation>
         </message>
         <message>
+            <source>Cannot clear database: %1</source>
+            <translation>Kan de database niet leegmaken: %1</translation>
+        </message>
+        <message>
             <source>Cannot connect to server.
 Check your internet connection.</source>
             <translation>Kan geen verbinding maken met de server.
 Controleer uw internetverbinding.</translation>
+        </message>
+        <message>
+            <source>Cannot count companies in local database: %1</source>
+            <translation>Kan de bedrijven in de lokale database niet tellen: %1</translation>
+        </message>
+        <message>
+            <source>Cannot get the list of user: %1</source>
+            <translation>Kan de gebruikerslijst niet ophalen: %1</translation>
+        </message>
+        <message>
+            <source>Cannot import data: %1</source>
+            <translation>Kan de gegevens niet importeren: %1</translation>
+        </message>
+        <message>
+            <source>Cannot open database: %1</source>
+            <translation>Kan de database niet openen: %1</translation>
         </message>
         <message>
             <source>Changed here and in the cloud since you began: choose which value stays.</source>
@@ -140,6 +172,14 @@ Controleer uw internetverbinding.</translation>
         <message>
             <source>Choose</source>
             <translation>Kiezen</translation>
+        </message>
+        <message>
+            <source>Choose %1</source>
+            <translation>%1: kiezen</translation>
+        </message>
+        <message>
+            <source>Clear the search</source>
+            <translation>Zoekopdracht wissen</translation>
         </message>
         <message>
             <source>Close the menu</source>
@@ -190,6 +230,10 @@ Controleer uw internetverbinding.</translation>
             <translation>Conflict</translation>
         </message>
         <message>
+            <source>Conflict: %1</source>
+            <translation>Conflict: %1</translation>
+        </message>
+        <message>
             <source>Conflicts</source>
             <translation>Conflicten</translation>
         </message>
@@ -216,6 +260,10 @@ Controleer uw internetverbinding.</translation>
         <message>
             <source>Database name in the cloud</source>
             <translation>Naam van de database in de cloud</translation>
+        </message>
+        <message>
+            <source>Date</source>
+            <translation>Datum</translation>
         </message>
         <message>
             <source>Date and time format</source>
@@ -274,8 +322,16 @@ Controleer uw internetverbinding.</translation>
             <translation>Wijzigingen in conflict, wachtend op een keuze:</translation>
         </message>
         <message>
+            <source>Edits in conflict, waiting for a choice: %1</source>
+            <translation>Wijzigingen in conflict, wachtend op een keuze: %1</translation>
+        </message>
+        <message>
             <source>Edits waiting for export:</source>
             <translation>Wijzigingen die wachten op export:</translation>
+        </message>
+        <message>
+            <source>Edits waiting for export: %1</source>
+            <translation>Wijzigingen die wachten op export: %1</translation>
         </message>
         <message>
             <source>Email</source>
@@ -310,16 +366,32 @@ Controleer uw internetverbinding.</translation>
             <translation>Fout bij het koppelen van de gebruiker aan de database</translation>
         </message>
         <message>
+            <source>Error when linking the user to the database: %1</source>
+            <translation>Fout bij het koppelen van de gebruiker aan de database: %1</translation>
+        </message>
+        <message>
             <source>Error when saving the company</source>
             <translation>Fout bij het opslaan van het bedrijf</translation>
+        </message>
+        <message>
+            <source>Error when saving the company: %1</source>
+            <translation>Fout bij het opslaan van het bedrijf: %1</translation>
         </message>
         <message>
             <source>Error when saving the database</source>
             <translation>Fout bij het opslaan van de database</translation>
         </message>
         <message>
+            <source>Error when saving the database: %1</source>
+            <translation>Fout bij het opslaan van de database: %1</translation>
+        </message>
+        <message>
             <source>Error when saving the user</source>
             <translation>Fout bij het opslaan van de gebruiker</translation>
+        </message>
+        <message>
+            <source>Error when saving the user: %1</source>
+            <translation>Fout bij het opslaan van de gebruiker: %1</translation>
         </message>
         <message>
             <source>Every 15 minutes</source>
@@ -350,6 +422,10 @@ Controleer uw internetverbinding.</translation>
             <translation>Elke minuut</translation>
         </message>
         <message>
+            <source>Example for %1:</source>
+            <translation>Voorbeeld voor %1:</translation>
+        </message>
+        <message>
             <source>Exception</source>
             <translation>Uitzondering</translation>
         </message>
@@ -374,6 +450,26 @@ Controleer uw internetverbinding.</translation>
             <translation>Frequentie</translation>
         </message>
         <message>
+            <source>Frequency (every %1)</source>
+            <translation>Frequentie (elke %1)</translation>
+        </message>
+        <message>
+            <source>Frequency (every month)</source>
+            <translation>Frequentie (elke maand)</translation>
+        </message>
+        <message>
+            <source>Frequency (every quarter)</source>
+            <translation>Frequentie (elk kwartaal)</translation>
+        </message>
+        <message>
+            <source>Frequency (every three years)</source>
+            <translation>Frequentie (om de drie jaar)</translation>
+        </message>
+        <message>
+            <source>Frequency (every year)</source>
+            <translation>Frequentie (elk jaar)</translation>
+        </message>
+        <message>
             <source>Frequency (every)</source>
             <translation>Frequentie (elke)</translation>
         </message>
@@ -387,7 +483,7 @@ Controleer uw internetverbinding.</translation>
         </message>
         <message>
             <source>Hide full text search in POS</source>
-            <translation>Volledige tekstzoekfunctie verbergen in de kassa</translation>
+            <translation>Zoeken op vrije tekst verbergen in de kassa</translation>
         </message>
         <message>
             <source>I have read the above and I agree to use this application for managing Orvane licenses</source>
@@ -458,6 +554,10 @@ Controleer uw internetverbinding.</translation>
             <translation>Leeg laten om alle modules toe te staan</translation>
         </message>
         <message>
+            <source>Level</source>
+            <translation>Niveau</translation>
+        </message>
+        <message>
             <source>Light</source>
             <translation>Light</translation>
         </message>
@@ -474,6 +574,10 @@ Controleer uw internetverbinding.</translation>
             <translation>Logboek</translation>
         </message>
         <message>
+            <source>Log files</source>
+            <translation>Logboek</translation>
+        </message>
+        <message>
             <source>Log level</source>
             <translation>Logniveau</translation>
         </message>
@@ -484,6 +588,14 @@ Controleer uw internetverbinding.</translation>
         <message>
             <source>Logs</source>
             <translation>Logboek</translation>
+        </message>
+        <message>
+            <source>Logs by database</source>
+            <translation>Logboek per database</translation>
+        </message>
+        <message>
+            <source>Logs of %1</source>
+            <translation>Logboek – database %1</translation>
         </message>
         <message>
             <source>Menu</source>
@@ -568,6 +680,10 @@ Controleer uw internetverbinding.</translation>
         <message>
             <source>Password</source>
             <translation>Wachtwoord</translation>
+        </message>
+        <message>
+            <source>Password (required for dravel)</source>
+            <translation>Wachtwoord (vereist voor Dravel)</translation>
         </message>
         <message>
             <source>Password is optional if the server is defined.</source>
@@ -690,6 +806,10 @@ Controleer uw internetverbinding.</translation>
             <translation>Niets komt overeen met de zoekopdracht</translation>
         </message>
         <message>
+            <source>Servers</source>
+            <translation>Servers</translation>
+        </message>
+        <message>
             <source>Show more</source>
             <translation>Meer tonen</translation>
         </message>
@@ -756,6 +876,10 @@ Niet nodig, behalve bij problemen.</translation>
             <translation>Maten en kleuren</translation>
         </message>
         <message>
+            <source>Source</source>
+            <translation>Bron</translation>
+        </message>
+        <message>
             <source>Start billing</source>
             <translation>Begin facturatie</translation>
         </message>
@@ -769,15 +893,19 @@ Niet nodig, behalve bij problemen.</translation>
         </message>
         <message>
             <source>Start with orvane</source>
-            <translation>Begin met Orvane</translation>
+            <translation>Begin toegang tot Orvane</translation>
         </message>
         <message>
             <source>Started</source>
             <translation>Gestart</translation>
         </message>
         <message>
+            <source>Statistics by database</source>
+            <translation>Statistieken per database</translation>
+        </message>
+        <message>
             <source>Stop with orvane</source>
-            <translation>Einde met Orvane</translation>
+            <translation>Einde toegang tot Orvane</translation>
         </message>
         <message>
             <source>Subscription</source>
@@ -813,15 +941,27 @@ Niet nodig, behalve bij problemen.</translation>
         </message>
         <message>
             <source>The address of the cloud must begin with https:// (http:// is only for this computer, or with the setting api_allow_insecure_http)</source>
-            <translation>Het adres van de cloud moet met https:// beginnen (http:// alleen voor deze computer, of met de instelling api_allow_insecure_http)</translation>
+            <translation>Het adres van de cloud moet met https:// beginnen (http:// is alleen toegestaan voor deze computer, of als de instelling api_allow_insecure_http aan staat)</translation>
         </message>
         <message>
             <source>The answer of the server is larger than the limit of</source>
             <translation>Het antwoord van de server is groter dan de limiet van</translation>
         </message>
         <message>
+            <source>The company</source>
+            <translation>Het bedrijf</translation>
+        </message>
+        <message>
+            <source>The company is not defined</source>
+            <translation>Het bedrijf is niet ingevuld</translation>
+        </message>
+        <message>
             <source>The connection string should contain "</source>
             <translation>De verbindingsreeks moet het volgende bevatten: "</translation>
+        </message>
+        <message>
+            <source>The connection string should contain "%1"</source>
+            <translation>De verbindingsreeks moet "%1" bevatten</translation>
         </message>
         <message>
             <source>The connection string should contain ";Password={your_password};"</source>
@@ -829,11 +969,47 @@ Niet nodig, behalve bij problemen.</translation>
         </message>
         <message>
             <source>The date "Stop with orvane" lies before the date "Start with orvane"</source>
-            <translation>De datum "Einde met Orvane" ligt vóór de datum "Begin met Orvane"</translation>
+            <translation>De datum "Einde toegang tot Orvane" ligt vóór de datum "Begin toegang tot Orvane"</translation>
+        </message>
+        <message>
+            <source>The email is not defined</source>
+            <translation>Het e-mailadres is niet ingevuld</translation>
+        </message>
+        <message>
+            <source>The email is required</source>
+            <translation>Het e-mailadres is verplicht</translation>
+        </message>
+        <message>
+            <source>The language is not defined</source>
+            <translation>De taal is niet ingevuld</translation>
+        </message>
+        <message>
+            <source>The language is required</source>
+            <translation>De taal is verplicht</translation>
+        </message>
+        <message>
+            <source>The password is not defined</source>
+            <translation>Het wachtwoord is niet ingevuld</translation>
+        </message>
+        <message>
+            <source>The password is required</source>
+            <translation>Het wachtwoord is verplicht</translation>
         </message>
         <message>
             <source>The proxy server asks for a user name and password.</source>
             <translation>De proxyserver vraagt om een gebruikersnaam en wachtwoord.</translation>
+        </message>
+        <message>
+            <source>The reseller is not defined</source>
+            <translation>De wederverkoper is niet ingevuld</translation>
+        </message>
+        <message>
+            <source>The role is not defined</source>
+            <translation>De rol is niet ingevuld</translation>
+        </message>
+        <message>
+            <source>The role is required</source>
+            <translation>De rol is verplicht</translation>
         </message>
         <message>
             <source>The run was interrupted: the program running it has ended.</source>
@@ -852,12 +1028,28 @@ Niet nodig, behalve bij problemen.</translation>
             <translation>De server van de database bestaat niet meer: kies een andere server of geen</translation>
         </message>
         <message>
+            <source>The user name (login) is not defined</source>
+            <translation>De gebruikersnaam (login) is niet ingevuld</translation>
+        </message>
+        <message>
+            <source>The user name (login) is required</source>
+            <translation>De gebruikersnaam (login) is verplicht</translation>
+        </message>
+        <message>
             <source>There is already a company with the code '</source>
             <translation>Er bestaat al een bedrijf met de code '</translation>
         </message>
         <message>
+            <source>There is already a company with the code '%1'</source>
+            <translation>Er bestaat al een bedrijf met de code '%1'</translation>
+        </message>
+        <message>
             <source>There is already a user with the login '</source>
             <translation>Er bestaat al een gebruiker met de login '</translation>
+        </message>
+        <message>
+            <source>There is already a user with the login '%1'</source>
+            <translation>Er bestaat al een gebruiker met de login '%1'</translation>
         </message>
         <message>
             <source>This application allows you to manage your Orvane licenses.
@@ -874,6 +1066,14 @@ U kunt beheren:
 - Servers (uw SQL-servers met de databases van uw klanten)
 - Databases (de databases van uw klanten)
 </translation>
+        </message>
+        <message>
+            <source>This field cannot be empty.</source>
+            <translation>Dit veld mag niet leeg zijn.</translation>
+        </message>
+        <message>
+            <source>This field requires a valid email address.</source>
+            <translation>Dit veld vereist een geldig e-mailadres.</translation>
         </message>
         <message>
             <source>This module allows to automatically fill the data of the third parties based on the VAT number.</source>
@@ -976,6 +1176,10 @@ U kunt beheren:
             <translation>Eenheidsprijs</translation>
         </message>
         <message>
+            <source>Unit price ($%1)</source>
+            <translation>Eenheidsprijs ($ %1)</translation>
+        </message>
+        <message>
             <source>Updated</source>
             <translation>Bijgewerkt</translation>
         </message>
@@ -992,6 +1196,10 @@ U kunt beheren:
             <translation>Gebruikersnaam (login)</translation>
         </message>
         <message>
+            <source>Users</source>
+            <translation>Gebruikers</translation>
+        </message>
+        <message>
             <source>Users having access</source>
             <translation>Gebruikers met toegang</translation>
         </message>
@@ -1004,13 +1212,21 @@ U kunt beheren:
             <translation>Btw-nummer</translation>
         </message>
         <message>
+            <source>Value must be at most %1.</source>
+            <translation>De waarde mag niet groter zijn dan %1.</translation>
+        </message>
+        <message>
+            <source>Value must have a words count less than or equal to %1.</source>
+            <translation>De waarde mag hoogstens %1 woorden tellen.</translation>
+        </message>
+        <message>
             <source>Warning</source>
             <translation>Waarschuwing</translation>
         </message>
         <message>
             <source>When activated, the full text search is hidden in the POS interface and will display on request.
 This is useful on mobile devices to avoid the keyboard appearing automatically when the POS is opened.</source>
-            <translation>Indien actief, is de volledige tekstzoekfunctie in de kassa verborgen en verschijnt ze op verzoek.
+            <translation>Indien actief, is het zoeken op vrije tekst in de kassa verborgen en verschijnt het op verzoek.
 Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij het openen van de kassa.</translation>
         </message>
         <message>
@@ -1062,8 +1278,64 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
             <translation>Uw toegang tot Orvane Admin</translation>
         </message>
         <message>
+            <source>aborted</source>
+            <translation>afgebroken</translation>
+        </message>
+        <message>
             <source>add</source>
             <translation>nieuw</translation>
+        </message>
+        <message>
+            <source>add Log</source>
+            <translation>Nieuwe logboekregel</translation>
+        </message>
+        <message>
+            <source>add Log of %1</source>
+            <translation>Nieuwe logboekregel – database %1</translation>
+        </message>
+        <message>
+            <source>add company</source>
+            <translation>Nieuw bedrijf</translation>
+        </message>
+        <message>
+            <source>add company of %1</source>
+            <translation>Nieuw bedrijf – wederverkoper %1</translation>
+        </message>
+        <message>
+            <source>add database</source>
+            <translation>Nieuwe database</translation>
+        </message>
+        <message>
+            <source>add database of %1</source>
+            <translation>Nieuwe database – %1</translation>
+        </message>
+        <message>
+            <source>add device</source>
+            <translation>Nieuw toestel</translation>
+        </message>
+        <message>
+            <source>add device of %1</source>
+            <translation>Nieuw toestel – bedrijf %1</translation>
+        </message>
+        <message>
+            <source>add reseller</source>
+            <translation>Nieuwe wederverkoper</translation>
+        </message>
+        <message>
+            <source>add server</source>
+            <translation>Nieuwe server</translation>
+        </message>
+        <message>
+            <source>add server of %1</source>
+            <translation>Nieuwe server – wederverkoper %1</translation>
+        </message>
+        <message>
+            <source>add user</source>
+            <translation>Nieuwe gebruiker</translation>
+        </message>
+        <message>
+            <source>add user of %1</source>
+            <translation>Nieuwe gebruiker – bedrijf %1</translation>
         </message>
         <message>
             <source>ago</source>
@@ -1091,7 +1363,11 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
         </message>
         <message>
             <source>companies</source>
-            <translation>bedrijven</translation>
+            <translation>Bedrijven</translation>
+        </message>
+        <message>
+            <source>companies of %1</source>
+            <translation>Bedrijven van wederverkoper %1</translation>
         </message>
         <message>
             <source>company</source>
@@ -1111,7 +1387,11 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
         </message>
         <message>
             <source>databases</source>
-            <translation>databases</translation>
+            <translation>Databases</translation>
+        </message>
+        <message>
+            <source>databases of %1</source>
+            <translation>Databases – %1</translation>
         </message>
         <message>
             <source>dd/MM/yyyy</source>
@@ -1127,7 +1407,11 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
         </message>
         <message>
             <source>devices</source>
-            <translation>toestellen</translation>
+            <translation>Toestellen</translation>
+        </message>
+        <message>
+            <source>devices of %1</source>
+            <translation>Toestellen van bedrijf %1</translation>
         </message>
         <message>
             <source>dutch</source>
@@ -1150,6 +1434,18 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
             <translation>uitzondering</translation>
         </message>
         <message>
+            <source>export</source>
+            <translation>export</translation>
+        </message>
+        <message>
+            <source>export %1 %2</source>
+            <translation>Export van %1: %2</translation>
+        </message>
+        <message>
+            <source>failed</source>
+            <translation>mislukt</translation>
+        </message>
+        <message>
             <source>french</source>
             <translation>Frans</translation>
         </message>
@@ -1168,6 +1464,14 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
         <message>
             <source>hours</source>
             <translation>uur</translation>
+        </message>
+        <message>
+            <source>import</source>
+            <translation>import</translation>
+        </message>
+        <message>
+            <source>import %1 %2</source>
+            <translation>Import van %1: %2</translation>
         </message>
         <message>
             <source>import data</source>
@@ -1192,6 +1496,58 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
         <message>
             <source>modify</source>
             <translation>wijzig</translation>
+        </message>
+        <message>
+            <source>modify Log</source>
+            <translation>Logboekregel wijzigen</translation>
+        </message>
+        <message>
+            <source>modify Log of %1</source>
+            <translation>Logboekregel wijzigen – database %1</translation>
+        </message>
+        <message>
+            <source>modify company</source>
+            <translation>Bedrijf wijzigen</translation>
+        </message>
+        <message>
+            <source>modify company of %1</source>
+            <translation>Bedrijf wijzigen – wederverkoper %1</translation>
+        </message>
+        <message>
+            <source>modify database</source>
+            <translation>Database wijzigen</translation>
+        </message>
+        <message>
+            <source>modify database of %1</source>
+            <translation>Database wijzigen – %1</translation>
+        </message>
+        <message>
+            <source>modify device</source>
+            <translation>Toestel wijzigen</translation>
+        </message>
+        <message>
+            <source>modify device of %1</source>
+            <translation>Toestel wijzigen – bedrijf %1</translation>
+        </message>
+        <message>
+            <source>modify reseller</source>
+            <translation>Wederverkoper wijzigen</translation>
+        </message>
+        <message>
+            <source>modify server</source>
+            <translation>Server wijzigen</translation>
+        </message>
+        <message>
+            <source>modify server of %1</source>
+            <translation>Server wijzigen – wederverkoper %1</translation>
+        </message>
+        <message>
+            <source>modify user</source>
+            <translation>Gebruiker wijzigen</translation>
+        </message>
+        <message>
+            <source>modify user of %1</source>
+            <translation>Gebruiker wijzigen – bedrijf %1</translation>
         </message>
         <message>
             <source>month</source>
@@ -1219,15 +1575,15 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
         </message>
         <message>
             <source>password</source>
-            <translation>wachtwoord</translation>
+            <translation>Wachtwoord</translation>
         </message>
         <message>
             <source>proxy password</source>
-            <translation>proxywachtwoord</translation>
+            <translation>Wachtwoord van de proxy</translation>
         </message>
         <message>
             <source>proxy user name</source>
-            <translation>proxygebruikersnaam</translation>
+            <translation>Gebruikersnaam van de proxy</translation>
         </message>
         <message>
             <source>quarter</source>
@@ -1247,7 +1603,11 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
         </message>
         <message>
             <source>resellers</source>
-            <translation>wederverkopers</translation>
+            <translation>Wederverkopers</translation>
+        </message>
+        <message>
+            <source>running</source>
+            <translation>bezig</translation>
         </message>
         <message>
             <source>second</source>
@@ -1267,7 +1627,19 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
         </message>
         <message>
             <source>servers</source>
-            <translation>servers</translation>
+            <translation>Servers</translation>
+        </message>
+        <message>
+            <source>servers of %1</source>
+            <translation>Servers van wederverkoper %1</translation>
+        </message>
+        <message>
+            <source>starting</source>
+            <translation>wordt gestart</translation>
+        </message>
+        <message>
+            <source>succeeded</source>
+            <translation>geslaagd</translation>
         </message>
         <message>
             <source>three years</source>
@@ -1282,8 +1654,12 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
             <translation>gebruiker</translation>
         </message>
         <message>
+            <source>user '%1' not found</source>
+            <translation>Gebruiker '%1' niet gevonden</translation>
+        </message>
+        <message>
             <source>user name</source>
-            <translation>gebruikersnaam</translation>
+            <translation>Gebruikersnaam</translation>
         </message>
         <message>
             <source>user name and password are mandatory</source>
@@ -1291,7 +1667,11 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
         </message>
         <message>
             <source>users</source>
-            <translation>gebruikers</translation>
+            <translation>Gebruikers</translation>
+        </message>
+        <message>
+            <source>users of %1</source>
+            <translation>Gebruikers van bedrijf %1</translation>
         </message>
         <message>
             <source>verbose</source>
@@ -1311,11 +1691,11 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
         </message>
         <message>
             <source>The desktop keyring cannot be used (%1): the key of the stored passwords is kept in the file %2</source>
-            <translation>De sleutelhanger van het bureaublad kan niet worden gebruikt (%1): de sleutel van de opgeslagen wachtwoorden wordt bewaard in het bestand %2</translation>
+            <translation>De sleutelbos van het systeem kan niet worden gebruikt (%1): de sleutel van de opgeslagen wachtwoorden wordt bewaard in het bestand %2</translation>
         </message>
         <message>
             <source>The key of the stored passwords, connection strings and tokens was not found (the local store was copied without it, or the keyring was emptied): they read as empty until the next import brings them back from the cloud</source>
-            <translation>De sleutel van de opgeslagen wachtwoorden, verbindingsreeksen en tokens is niet gevonden (de lokale opslag is zonder de sleutel gekopieerd, of de sleutelhanger is leeggemaakt): ze blijven leeg tot de volgende import ze terughaalt uit de cloud</translation>
+            <translation>De sleutel van de opgeslagen wachtwoorden, verbindingsreeksen en tokens is niet gevonden (de lokale opslag is zonder de sleutel gekopieerd, of de sleutelbos is leeggemaakt): ze blijven leeg tot de volgende import ze terughaalt uit de cloud</translation>
         </message>
         <message>
             <source>The key of the stored passwords, connection strings and tokens was not found: they are loaded again from the cloud</source>
@@ -1351,7 +1731,7 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
         </message>
         <message>
             <source>The desktop keyring does not answer (%1). Unlock it, then sign in again: the stored passwords wait for it.</source>
-            <translation>De sleutelhanger van het bureaublad antwoordt niet (%1). Ontgrendel hem en meld u daarna opnieuw aan: de opgeslagen wachtwoorden wachten erop.</translation>
+            <translation>De sleutelbos van het systeem antwoordt niet (%1). Ontgrendel hem en meld u daarna opnieuw aan: de opgeslagen wachtwoorden wachten erop.</translation>
         </message>
         <message>
             <source>The server's certificate is not signed by an authority this computer trusts. If your company uses its own authority, give its certificate with --ca-file or the setting api_ca_file.</source>

@@ -1,5 +1,8 @@
 #include "LogCapture.h"
 #include "TempStore.h"
+#include "base/Clock.h"
+#include "base/ConvertDateTime.h"
+#include "base/DateTime.h"
 #include "base/Language.h"
 #include "base/TS.h"
 #include "base/TaskWait.h"
@@ -7,6 +10,8 @@
 #include "local/SynchronizationLDAO.h"
 #include "model/AdminReseller.h"
 #include "screens/UiGenCompany.h"
+#include "screens/UiGenReseller.h"
+#include "screens/UiGenUser.h"
 
 #include <QTest>
 #include <QThread>
@@ -17,7 +22,10 @@ class TestTranslation : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { QVERIFY(Language::install(QStringLiteral("en"))); }
+    void cleanup() {
+        Clock::reset();
+        QVERIFY(Language::install(QStringLiteral("en")));
+    }
 
     void lookup_data() {
         QTest::addColumn<QString>("language");
@@ -66,10 +74,124 @@ private slots:
         temp.store().collection<AdminReseller>().put(reseller);
         QVERIFY(Language::install(QStringLiteral("fr")));
         UiGenCompany screen;
-        QCOMPARE(waitForTask(screen.genListGetTitle(41, QString())), QStringLiteral("sociétés de Companies"));
+        QCOMPARE(waitForTask(screen.genListGetTitle(41, QString())),
+                 QStringLiteral("Sociétés du revendeur Companies"));
         QVERIFY(Language::install(QStringLiteral("nl")));
         QCOMPARE(waitForTask(screen.genFormGetTitle(0, 41, QString())),
-                 QStringLiteral("nieuw bedrijf van Companies"));
+                 QStringLiteral("Nieuw bedrijf – wederverkoper Companies"));
+    }
+
+    // A title is one sentence per language: the parent goes where the language puts it, and a
+    // screen without parent has a title of its own, never a phrase cut short.
+    void titles_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<qint64>("objectId");
+        QTest::addColumn<qint64>("parentId");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("en company, reseller")
+            << "en"
+            << "AdminCompany" << qint64(7) << qint64(41) << "companies of Brabant Software"
+            << "modify company of Brabant Software";
+        QTest::newRow("en company, none") << "en"
+                                          << "AdminCompany" << qint64(0) << qint64(0) << "companies"
+                                          << "add company";
+        QTest::newRow("fr company, reseller")
+            << "fr"
+            << "AdminCompany" << qint64(7) << qint64(41) << "Sociétés du revendeur Brabant Software"
+            << "Modifier la société – revendeur Brabant Software";
+        QTest::newRow("nl company, none") << "nl"
+                                          << "AdminCompany" << qint64(0) << qint64(0) << "Bedrijven"
+                                          << "Nieuw bedrijf";
+        QTest::newRow("fr user, company")
+            << "fr"
+            << "AdminUser" << qint64(0) << qint64(52) << "Utilisateurs de la société Lambert Bakery"
+            << "Nouvel utilisateur – société Lambert Bakery";
+        QTest::newRow("nl user, company")
+            << "nl"
+            << "AdminUser" << qint64(9) << qint64(52) << "Gebruikers van bedrijf Lambert Bakery"
+            << "Gebruiker wijzigen – bedrijf Lambert Bakery";
+        QTest::newRow("en user, unknown company") << "en"
+                                                  << "AdminUser" << qint64(9) << qint64(404) << "users"
+                                                  << "modify user";
+        QTest::newRow("fr reseller") << "fr"
+                                     << "AdminReseller" << qint64(9) << qint64(0) << "Revendeurs"
+                                     << "Modifier le revendeur";
+    }
+    void titles() {
+        QFETCH(QString, language);
+        QFETCH(QString, table);
+        QFETCH(qint64, objectId);
+        QFETCH(qint64, parentId);
+        TempStore temp;
+        AdminReseller reseller;
+        reseller.externalIntId = 41;
+        reseller.name = QStringLiteral("Brabant Software");
+        temp.store().collection<AdminReseller>().put(reseller);
+        AdminCompany company;
+        company.externalIntId = 52;
+        company.name = QStringLiteral("Lambert Bakery");
+        temp.store().collection<AdminCompany>().put(company);
+        QVERIFY(Language::install(language));
+        std::unique_ptr<GenListForm> screen;
+        if (table == QLatin1String("AdminCompany"))
+            screen = std::make_unique<UiGenCompany>();
+        else if (table == QLatin1String("AdminUser"))
+            screen = std::make_unique<UiGenUser>();
+        else
+            screen = std::make_unique<UiGenReseller>();
+        QTEST(waitForTask(screen->genListGetTitle(parentId, QString())), "list");
+        QTEST(waitForTask(screen->genFormGetTitle(objectId, parentId, QString())), "form");
+    }
+
+    // Dutch counts 0 as many, French as one; the English as written keeps "0 second ago".
+    void pluralOfCounts_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<qint64>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nl 0") << "nl" << qint64(0) << "0 seconden geleden";
+        QTest::newRow("nl 1") << "nl" << qint64(1) << "1 seconde geleden";
+        QTest::newRow("nl 61") << "nl" << qint64(61) << "1 minuut geleden";
+        QTest::newRow("fr 0") << "fr" << qint64(0) << "il y a 0 seconde";
+        QTest::newRow("fr 2") << "fr" << qint64(2) << "il y a 2 secondes";
+        QTest::newRow("en 0") << "en" << qint64(0) << "0 second ago";
+        QTest::newRow("en 1") << "en" << qint64(1) << "1 second ago";
+    }
+    void pluralOfCounts() {
+        QFETCH(QString, language);
+        QFETCH(qint64, seconds);
+        QVERIFY(Language::install(language));
+        const DateTime now = DateTime::currentDateTime();
+        Clock::setFixed(now);
+        QTEST(ConvertDateTime::elapsedTime(now.addSecs(-seconds)), "text");
+    }
+
+    // French sets a no-break space before a colon, also where a label and its value are joined.
+    void frenchColonInJoinedTexts() {
+        QVERIFY(Language::install(QStringLiteral("fr")));
+        Synchronization entry = SynchronizationLDAO::newImport();
+        entry.start = DateTime::currentDateTime();
+        entry.lastUpdate = entry.start;
+        const QStringList lines = SynchronizationLDAO::getListText(entry, false);
+        QCOMPARE(lines.first(), QStringLiteral("importation"));
+        QVERIFY2(lines.at(1).startsWith(QStringLiteral("Tables")) &&
+                     lines.at(1).contains(QStringLiteral("\u00a0: 0")),
+                 qPrintable(lines.join(u'|')));
+        QVERIFY(Language::install(QStringLiteral("en")));
+        QCOMPARE(SynchronizationLDAO::getListText(entry, false).at(1), QStringLiteral("Tables : 0"));
+    }
+
+    // A sentence with a value filled in is logged in English with the value kept.
+    void filledSentenceLoggedInEnglish() {
+        QVERIFY(Language::install(QStringLiteral("fr")));
+        const QString shown =
+            TS::l(QStringLiteral("Cannot open database: %1")).arg(QStringLiteral("disk %2 full"));
+        QCOMPARE(shown, QStringLiteral("Impossible d'ouvrir la base de données\u00a0: disk %2 full"));
+        LogCapture capture;
+        LogService::error(QStringLiteral("Sign-in: ") + shown);
+        QVERIFY2(capture.contains(QStringLiteral("Sign-in: Cannot open database: disk %2 full")),
+                 qPrintable(capture.lines().join(u'\n')));
     }
 
     // Imports and exports run on workers: their texts (the journal's) stay in English.

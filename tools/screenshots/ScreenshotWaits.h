@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShownTexts.h"
+
 #include "shell/GenFormPage.h"
 #include "shell/MainPage.h"
 #include "shell/Navigator.h"

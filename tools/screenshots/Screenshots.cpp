@@ -27,6 +27,12 @@
 #include <QTemporaryDir>
 
 namespace {
+// The samples' labels are the product's own, looked up as the screens do, so that the pictures in
+// French and Dutch show what the window would.
+QString label(const char *text, bool required = false) {
+    return TS::l(QLatin1String(text)) + (required ? QStringLiteral(" *") : QString());
+}
+
 // A company-like form: a stick with a row of three fields between two single lines, and a second
 // stick with a field in error.
 class StickSample : public GenListForm {
@@ -37,30 +43,29 @@ public:
         GenControls c;
         Field::beginStick(c);
         c << GenControl::textField(QStringLiteral("name"), QStringLiteral("Brasserie du Parc"),
-                                   QStringLiteral("Name *"), {.isNotEmpty = true, .maxLength = 50});
+                                   label("Name", true), {.isNotEmpty = true, .maxLength = 50});
         Field::beginRow(c);
-        c << GenControl::textField(QStringLiteral("street"), QStringLiteral("Rue Royale 12"),
-                                   QStringLiteral("Street"));
-        c << GenControl::textField(QStringLiteral("zip"), QStringLiteral("1000"),
-                                   QStringLiteral("Postal code"));
-        c << GenControl::textField(QStringLiteral("city"), QStringLiteral("Brussels"),
-                                   QStringLiteral("City"));
+        c << GenControl::textField(QStringLiteral("code"), QStringLiteral("BRAS01"), label("Code"));
+        c << GenControl::textField(QStringLiteral("contact"), QStringLiteral("Marie Dubois"),
+                                   label("Contact person"));
+        c << GenControl::textField(QStringLiteral("address"), QStringLiteral("Rue Royale 12, Brussels"),
+                                   label("Address"));
         Field::finishRow(c);
         c << GenControl::textField(QStringLiteral("email"), QStringLiteral("info@brasserie.example"),
-                                   QStringLiteral("E-mail"), {.isEmail = true});
+                                   label("Email"), {.isEmail = true});
         Field::finishStick(c);
         c << Field::separator(QString());
         Field::beginStick(c);
         Field::beginRow(c);
         c << GenControl::textField(QStringLiteral("vatNumber"), QStringLiteral("BE0123"),
-                                   QStringLiteral("VAT number"));
-        c << GenControl::textField(QStringLiteral("phone"), QString(), QStringLiteral("Phone *"),
+                                   label("VAT number"));
+        c << GenControl::textField(QStringLiteral("phone"), QString(), label("Phone", true),
                                    {.isNotEmpty = true});
         Field::finishRow(c);
-        c << Field::booleanControl(true, QStringLiteral("isActive"), QStringLiteral("Active"));
+        c << Field::booleanControl(true, QStringLiteral("isFree"), label("Free"));
         Field::finishStick(c);
         auto discount = GenControl::textField(QStringLiteral("discount"), QStringLiteral("2.0"),
-                                              QStringLiteral("Discount %"), {.isNumeric = true});
+                                              label("Discount %"), {.isNumeric = true});
         discount->showButtons = true;
         c << discount;
         c << GenControl::buttonSave();
@@ -75,8 +80,11 @@ public:
 
     QCoro::Task<GenControls> genFormGetControls(qint64, qint64, QString) override {
         GenControls c;
+        const char *groups[] = {"Company", "Billing", "Peppol", "Cloud storage and email",
+                                "Access to databases"};
+        const char *labels[] = {"Name", "Address", "Phone", "Email", "Code", "Comment"};
         for (int group = 0; group < 5; ++group) {
-            c << Field::separator(QStringLiteral("Group %1").arg(group + 1));
+            c << Field::separator(TS::l(QLatin1String(groups[group])));
             Field::beginStick(c);
             for (int i = 0; i < 6; ++i) {
                 const int n = group * 6 + i + 1;
@@ -84,10 +92,8 @@ public:
                     Field::beginRow(c);
                 const bool required = n == 16;
                 c << GenControl::textField(QStringLiteral("field%1").arg(n),
-                                           required ? QString() : QStringLiteral("Value %1").arg(n),
-                                           QStringLiteral("Field %1").arg(n) +
-                                               (required ? QStringLiteral(" *") : QString()),
-                                           {.isNotEmpty = required});
+                                           required ? QString() : QStringLiteral("%1").arg(n * 1001),
+                                           label(labels[i], required), {.isNotEmpty = required});
                 if (i % 3 == 2)
                     Field::finishRow(c);
             }
@@ -212,7 +218,7 @@ bool shootRecordScreens(MainPage &window, const QString &directory) {
     if (!listShown(window, 7))
         return false;
     QCoreApplication::processEvents();
-    if (!window.grab().save(QDir(directory).filePath(QStringLiteral("reseller-list.png"))))
+    if (!screenshots::save(window, QDir(directory).filePath(QStringLiteral("reseller-list.png"))))
         return false;
 
     GenListArguments companies;
@@ -229,7 +235,7 @@ bool shootRecordScreens(MainPage &window, const QString &directory) {
         !listShown(window, 7))
         return false;
     QCoreApplication::processEvents();
-    if (!window.grab().save(QDir(directory).filePath(QStringLiteral("company-list-searched.png"))))
+    if (!screenshots::save(window, QDir(directory).filePath(QStringLiteral("company-list-searched.png"))))
         return false;
 
     GenFormArguments form;
@@ -256,7 +262,7 @@ bool shoot(MainPage &window, const QString &file) {
     if (!screenshots::builtForm(window))
         return false;
     screenshots::settle();
-    return window.grab().save(file);
+    return screenshots::save(window, file);
 }
 } // namespace
 
@@ -273,7 +279,7 @@ bool Screenshots::render(const QString &directory) {
 
     GenFormArguments arguments;
     arguments.objectId = 7;
-    arguments.title = QStringLiteral("Company");
+    arguments.title = TS::l(QStringLiteral("Company"));
     arguments.tableName = QStringLiteral("StickSample");
     window.navigator()->push({kRouteGenForm, arguments});
     if (!QTest::qWaitFor([&window] { return window.navigator()->pages().size() == 2; }))
@@ -285,16 +291,17 @@ bool Screenshots::render(const QString &directory) {
     page->formKey()->validate();
     QCoreApplication::processEvents();
     QFile::remove(QDir(directory).filePath(QStringLiteral("ignored.png")));
-    if (!window.grab().save(QDir(directory).filePath(QStringLiteral("stick-form.png"))))
+    if (!screenshots::save(window, QDir(directory).filePath(QStringLiteral("stick-form.png"))))
         return false;
 
     // The pop-up of a failed action, at its natural size.
     MessageDialog *dialog = MessageDialog::showMessage(
-        page, QStringLiteral("The cloud refused the company: the VAT number is already used."));
+        page,
+        TS::l(QStringLiteral("There is already a company with the code '%1'")).arg(QStringLiteral("BRAS01")));
     dialog->setAttribute(Qt::WA_DontShowOnScreen);
     dialog->adjustSize();
     QCoreApplication::processEvents();
-    if (!dialog->grab().save(QDir(directory).filePath(QStringLiteral("popup-ok.png"))))
+    if (!screenshots::save(*dialog, QDir(directory).filePath(QStringLiteral("popup-ok.png"))))
         return false;
     dialog->accept();
 
@@ -302,7 +309,7 @@ bool Screenshots::render(const QString &directory) {
     GenListForm::registerForm(std::make_shared<LongSample>());
     window.resize(900, 500);
     arguments.tableName = QStringLiteral("LongSample");
-    arguments.title = QStringLiteral("Long form");
+    arguments.title = TS::l(QStringLiteral("Company"));
     window.navigator()->push({kRouteGenForm, arguments});
     if (!QTest::qWaitFor([&window] { return window.navigator()->pages().size() == 3; }) ||
         !shoot(window, QDir(directory).filePath(QStringLiteral("long-form-scrolled.png"))))
@@ -312,7 +319,7 @@ bool Screenshots::render(const QString &directory) {
     auto *scroll = longPage->findChild<QScrollArea *>(QStringLiteral("formScroll"));
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
     QCoreApplication::processEvents();
-    if (!window.grab().save(QDir(directory).filePath(QStringLiteral("long-form-scrolled.png"))))
+    if (!screenshots::save(window, QDir(directory).filePath(QStringLiteral("long-form-scrolled.png"))))
         return false;
     return shootRecordScreens(window, directory);
 }

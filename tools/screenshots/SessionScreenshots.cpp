@@ -38,7 +38,8 @@ Synchronization ended(SynchronizationType type, SynchronizationStatus status, qi
     table.countSynced = status == SynchronizationStatus::succeeded ? records : records / 3;
     table.done = true;
     if (status == SynchronizationStatus::failed) {
-        run.errorMessage = QStringLiteral("Cannot connect to server.");
+        // As a failed run stores it: in English, shown in the window's language.
+        run.errorMessage = QStringLiteral("Cannot connect to server.\nCheck your internet connection.");
         table.errorMessage = run.errorMessage;
     }
     run.tables << table;
@@ -77,7 +78,7 @@ bool shootSynchronization(MainPage &window, const QString &file) {
         return page && page->list() && !page->list()->isLoading() && page->list()->cardViews().size() == 4;
     });
     screenshots::settle();
-    const bool saved = shown && window.grab().save(file);
+    const bool saved = shown && screenshots::save(window, file);
     window.navigator()->pop(window.navigator()->top());
     running.status = SynchronizationStatus::succeeded;
     running.end = DateTime::currentDateTime();
@@ -120,7 +121,7 @@ bool SessionScreenshots::render(const QString &directory) {
             page->scaffold()->openDrawer();
             ok = QTest::qWaitFor([menu] { return menu->isVisible() && menu->isLoaded(); });
             screenshots::settle();
-            ok = ok && window.grab().save(QDir(directory).filePath(QStringLiteral("side-menu.png")));
+            ok = ok && screenshots::save(window, QDir(directory).filePath(QStringLiteral("side-menu.png")));
             page->scaffold()->closeDrawer();
         } else {
             ok = false;
@@ -138,7 +139,8 @@ bool SessionScreenshots::render(const QString &directory) {
                      return status->shown() == SynchronizationStatusWidget::Shown::warning;
                  });
             screenshots::settle();
-            ok = ok && window.grab().save(QDir(directory).filePath(QStringLiteral("warning-icon.png")));
+            ok =
+                ok && screenshots::save(window, QDir(directory).filePath(QStringLiteral("warning-icon.png")));
         }
     }
     SessionService::setCurrentUser(std::nullopt);

@@ -4,6 +4,7 @@
 
 #include "base/TaskWait.h"
 #include "form/PopUpFormControl.h"
+#include "generator/GenListForm.h"
 #include "session/SessionService.h"
 #include "shell/GenFormPage.h"
 #include "shell/MainPage.h"
@@ -61,7 +62,7 @@ void fillSampleStore() {
     const std::tuple<qint64, qint64, const char *, const char *> rows[] = {
         {kDatabase, kCompany, "Peeters shop", "sql-server"},
         {kDatabase + 1, kCompany, "Peeters bakery 2025", "local-only"},
-        {kDatabase + 2, kCompany, "Peeters invoices", "peppol"},
+        {kDatabase + 2, kCompany, "Peeters facturen", "peppol"},
         {kDatabase + 3, kCompany + 1, "Maes workshop", "dravel"}};
     for (const auto &[id, company, name, type] : rows) {
         AdminDatabase database;
@@ -121,10 +122,13 @@ void fillSampleStore() {
     SessionService::setCurrentUser(admin);
 }
 
-GenFormPage *openForm(MainPage &window, const QString &table, qint64 objectId, const QString &title) {
+// The form titled as the list titles a card it opens, in the window's language.
+GenFormPage *openForm(MainPage &window, const QString &table, qint64 objectId) {
     GenFormArguments form;
     form.objectId = objectId;
-    form.title = title;
+    auto titling =
+        GenListForm::get(table)->genFormGetTitle(objectId, kCompany, QStringLiteral("AdminCompany"));
+    form.title = waitForTask(std::move(titling));
     form.tableName = table;
     form.parentId = kCompany;
     form.parentTableName = QStringLiteral("AdminCompany");
@@ -140,8 +144,7 @@ GenFormPage *openForm(MainPage &window, const QString &table, qint64 objectId, c
 
 // The window with the pop-up drawn where it stands over it.
 bool shootUserWithModules(MainPage &window, const QString &file) {
-    GenFormPage *page =
-        openForm(window, QStringLiteral("AdminUser"), kUser, QStringLiteral("modify user of Peeters Bakery"));
+    GenFormPage *page = openForm(window, QStringLiteral("AdminUser"), kUser);
     auto *modules = page ? page->findChild<PopUpFormControl *>() : nullptr;
     if (!modules)
         return false;
@@ -151,6 +154,8 @@ bool shootUserWithModules(MainPage &window, const QString &file) {
     QDialog *dialog = modules->dialog();
     dialog->setAttribute(Qt::WA_DontShowOnScreen);
     screenshots::settle();
+    screenshots::recordShown(window, file);
+    screenshots::recordShown(*dialog, file);
     QPixmap picture = window.grab();
     {
         QPainter painter(&picture);
@@ -189,15 +194,15 @@ bool UserDatabaseScreenshots::render(const QString &directory) {
             if (ok) {
                 scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2 + 200);
                 screenshots::settle();
-                ok = window.grab().save(QDir(directory).filePath(QStringLiteral("user-form-databases.png")));
+                ok = screenshots::save(window,
+                                       QDir(directory).filePath(QStringLiteral("user-form-databases.png")));
             }
         }
         if (ok) {
             // Tall enough for the users allowed on it below the connection.
             window.resize(1000, 1240);
-            ok = openForm(window, QStringLiteral("AdminDatabase"), kDatabase,
-                          QStringLiteral("modify database of Peeters Bakery")) &&
-                 window.grab().save(QDir(directory).filePath(QStringLiteral("database-form.png")));
+            ok = openForm(window, QStringLiteral("AdminDatabase"), kDatabase) &&
+                 screenshots::save(window, QDir(directory).filePath(QStringLiteral("database-form.png")));
         }
         window.navigator()->pushAndRemoveAll({QStringLiteral("/"), {}});
         QCoreApplication::processEvents();

@@ -1,8 +1,10 @@
-// orvane-screenshots [--lang LANG] [--collect-texts FILE] DIR: renders the sample screens of
-// docs/screenshots into DIR, in the window's language LANG (en, fr, nl; default: the platform's),
-// and writes every text the window looked up through TS::l into FILE, one per line (escaped).
+// orvane-screenshots [--lang LANG] [--collect-texts FILE] [--shown-texts FILE] DIR: renders the sample
+// screens of docs/screenshots into DIR, in the window's language LANG (en, fr, nl; default: the
+// platform's), writes every text the window looked up through TS::l into the --collect-texts FILE,
+// one per line (escaped), and what each picture shows into the --shown-texts FILE.
 #include "Screenshots.h"
 #include "SessionScreenshots.h"
+#include "ShownTexts.h"
 #include "UserDatabaseScreenshots.h"
 
 #include "base/ApiParam.h"
@@ -27,6 +29,7 @@ struct ToolOptions {
     QString directory;
     QString language;
     QString textsFile;
+    QString shownFile;
     bool valid = false;
 };
 
@@ -41,6 +44,8 @@ ToolOptions parseOptions(const QStringList &arguments) {
                 return options;
         } else if (argument == QLatin1String("--collect-texts") && hasValue) {
             options.textsFile = arguments.at(++i);
+        } else if (argument == QLatin1String("--shown-texts") && hasValue) {
+            options.shownFile = arguments.at(++i);
         } else if (argument.startsWith(QLatin1Char('-')) || !options.directory.isEmpty()) {
             return options;
         } else {
@@ -74,7 +79,8 @@ int main(int argc, char *argv[]) {
 
     const ToolOptions options = parseOptions(QApplication::arguments());
     if (!options.valid) {
-        std::fprintf(stderr, "usage: orvane-screenshots [--lang en|fr|nl] [--collect-texts FILE] DIR\n"
+        std::fprintf(stderr, "usage: orvane-screenshots [--lang en|fr|nl] [--collect-texts FILE] "
+                             "[--shown-texts FILE] DIR\n"
                              "Renders the sample screens of docs/screenshots into DIR.\n");
         return 2;
     }
@@ -101,6 +107,8 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "orvane-screenshots: no catalogue for %s\n", qPrintable(language));
         return 1;
     }
+    if (!options.shownFile.isEmpty())
+        screenshots::recordShownTexts();
     AppStart::registerScreens();
     SessionService::setBaseUrl(QLatin1String(ApiParam::kDefaultBaseUrl));
     AppVersion::appVersion = QStringLiteral("1.0.0");
@@ -115,6 +123,10 @@ int main(int argc, char *argv[]) {
     TS::collect({});
     if (!options.textsFile.isEmpty() && !writeTexts(options.textsFile, texts)) {
         std::fprintf(stderr, "orvane-screenshots: cannot write %s\n", qPrintable(options.textsFile));
+        return 1;
+    }
+    if (!options.shownFile.isEmpty() && !screenshots::writeShownTexts(options.shownFile)) {
+        std::fprintf(stderr, "orvane-screenshots: cannot write %s\n", qPrintable(options.shownFile));
         return 1;
     }
     return 0;

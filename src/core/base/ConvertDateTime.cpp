@@ -4,7 +4,7 @@
 
 namespace {
 QString unit(qint64 count, const char *one, const char *many) {
-    return QString::number(count) + QLatin1Char(' ') + TS::l(QLatin1String(count < 2 ? one : many));
+    return QString::number(count) + QLatin1Char(' ') + TS::l(QLatin1String(TS::singular(count) ? one : many));
 }
 
 // Day/month/year and the hour on the 12-hour clock: "25/12/2024 03:07".
@@ -22,7 +22,7 @@ QString dayAndTime(const DateTime &time) {
 QString ConvertDateTime::elapsedTime(const DateTime &time) {
     const qint64 elapsedUsecs = DateTime::currentDateTime().toUsecsSinceEpoch() - time.toUsecsSinceEpoch();
     const qint64 seconds = elapsedUsecs / 1000000;
-    if (seconds >= 24 * 3600)
+    if (seconds >= qint64(24) * 3600)
         return dayAndTime(time);
     const qint64 hours = seconds / 3600;
     const qint64 minutes = seconds / 60;

@@ -21,6 +21,10 @@ public:
     // The log uses it, so that a message shown translated is logged as written in the code.
     static QString english(const QString &text);
 
+    // Whether a count takes the singular of its unit in the language l() answers in: Dutch counts
+    // only 1 as one ("0 seconden"); French, and the English as written, 0 and 1 ("0 seconde").
+    static bool singular(qint64 count);
+
     // Hands every key that l() looks up on the main thread from now on to record (an empty function stops
     // it): the extraction of the catalogues' texts collects them while screens are rendered.
     static void collect(std::function<void(const QString &)> record);

@@ -8,16 +8,15 @@ QString required(const char *label) {
     return TS::l(QLatin1String(label)) + QStringLiteral(" *");
 }
 
-// Example credentials: placeholders only, never values that would work anywhere.
+// Example credentials: placeholders only, never values that would work anywhere. The JSON is
+// typed as it stands in every language; the line above it is looked up.
 const char *const kAzureFileExample =
-    "Example for AzureFile:\n"
     "{\n"
     "  \"provider\": \"AzureFile\",\n"
     "  \"shareUrl\": \"https://<storage-account>.file.core.windows.net/<share-name>\",\n"
     "  \"token\": \"<shared-access-signature>\"\n"
     "}";
-const char *const kMailgunExample = "Example for Mailgun:\n"
-                                    "{\n"
+const char *const kMailgunExample = "{\n"
                                     "  \"provider\": \"Mailgun\",\n"
                                     "  \"url\": \"https://api.mailgun.net/v3/<your-sending-domain>\",\n"
                                     "  \"token\": \"<your-mailgun-api-key>\"\n"
@@ -99,7 +98,8 @@ GenControls FieldCommon::cloudStorageAndEmail(const QString &cloudStorageProvide
                                   TS::l(QStringLiteral("Cloud storage credentials (json)")),
                                   {.isMultiline = true, .maxLines = 5});
     Field::finishStick(list);
-    list << Field::explanations(QString::fromUtf8(kAzureFileExample));
+    list << Field::explanations(TS::l(QStringLiteral("Example for %1:")).arg(QStringLiteral("AzureFile")) +
+                                u'\n' + QString::fromUtf8(kAzureFileExample));
 
     Field::beginStick(list);
     list << Field::dropdownNameControl(
@@ -110,6 +110,7 @@ GenControls FieldCommon::cloudStorageAndEmail(const QString &cloudStorageProvide
                                   TS::l(QStringLiteral("Email credentials (json)")),
                                   {.isMultiline = true, .maxLines = 5});
     Field::finishStick(list);
-    list << Field::explanations(QString::fromUtf8(kMailgunExample));
+    list << Field::explanations(TS::l(QStringLiteral("Example for %1:")).arg(QStringLiteral("Mailgun")) +
+                                u'\n' + QString::fromUtf8(kMailgunExample));
     return list;
 }

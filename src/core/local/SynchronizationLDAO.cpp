@@ -32,6 +32,12 @@ const QList<const FieldDescriptor<Synchronization> *> &progressFields() {
     return fields;
 }
 
+// The kind of a run as a person reads it; the journal's and orvane-sync's words stay typeToString's.
+QString shownType(const Synchronization &entry) {
+    return entry.type == SynchronizationType::import ? TS::l(QStringLiteral("import"))
+                                                     : TS::l(QStringLiteral("export"));
+}
+
 QString unit(qint64 count, const char *one, const char *many) {
     return QString::number(count) + QLatin1Char(' ') + TS::l(QLatin1String(count == 1 ? one : many)) +
            QLatin1Char(' ');
@@ -194,11 +200,13 @@ QString SynchronizationLDAO::getProgressText(const Synchronization &entry) {
     for (const SyncTable &table : entry.tables) {
         if (table.tableName != entry.synchronizingTable)
             continue;
-        QString line = typeToString(entry) + QLatin1Char(' ') + table.tableName + QLatin1Char(' ') +
-                       QString::number(table.countSynced);
+        QString count = QString::number(table.countSynced);
         if (table.countToSync > 0)
-            line += QLatin1Char('/') + QString::number(table.countToSync);
-        return line;
+            count += QLatin1Char('/') + QString::number(table.countToSync);
+        // A sentence per kind: the table's name and the count go where the language puts them.
+        return (entry.type == SynchronizationType::import ? TS::l(QStringLiteral("import %1 %2"))
+                                                          : TS::l(QStringLiteral("export %1 %2")))
+            .arg(table.tableName, count);
     }
     return {};
 }
@@ -267,9 +275,9 @@ QStringList SynchronizationLDAO::getListText(const Synchronization &entry, bool 
                                                   : QString::number(entry.countSynced) + QLatin1Char('/') +
                                                         QString::number(entry.countToSync);
 
-    QStringList lines{typeToString(entry)};
+    QStringList lines{shownType(entry)};
     if (withErrorMessage && !entry.errorMessage.isEmpty())
-        lines << entry.errorMessage << QString();
+        lines << shownMessage(entry.errorMessage) << QString();
 
     const QString tablesLabel = TS::l(QStringLiteral("Tables"));
     const QString recordsLabel = TS::l(QStringLiteral("Records"));
@@ -284,8 +292,10 @@ QStringList SynchronizationLDAO::getListText(const Synchronization &entry, bool 
     if (conflicts > 0)
         labels << conflictsLabel;
     const qsizetype width = _maxLength(labels);
-    const auto line = [width](const QString &label, const QString &value) -> QString {
-        return label.leftJustified(width) + QStringLiteral(": ") + value;
+    // Looked up as a whole, so that French puts its no-break space before the colon.
+    const QString labelled = TS::l(QStringLiteral("%1: %2"));
+    const auto line = [width, &labelled](const QString &label, const QString &value) -> QString {
+        return labelled.arg(label.leftJustified(width), value);
     };
     lines << line(tablesLabel, QString::number(entry.tables.size())) << line(recordsLabel, records);
     // Records edited here and in the cloud: the journal names them in the run's report.
@@ -293,6 +303,11 @@ QStringList SynchronizationLDAO::getListText(const Synchronization &entry, bool 
         lines << line(conflictsLabel, QString::number(conflicts));
     lines << line(startedLabel, started) << line(lastLabel, ended ? duration : updated);
     return lines;
+}
+
+QString SynchronizationLDAO::shownMessage(const QString &stored) {
+    // TS::key would cut a text of the cloud at a "^" or a diaeresis: such a text is never ours.
+    return TS::key(stored) == stored ? TS::l(stored) : stored;
 }
 
 QString SynchronizationLDAO::getText(const Synchronization &entry) {
@@ -313,9 +328,9 @@ QString SynchronizationLDAO::getText(const Synchronization &entry) {
         text += table.tableName.leftJustified(8) + QLatin1Char(' ') + count.rightJustified(11) +
                 QLatin1Char(' ') + mark + QLatin1Char('\n');
         for (const QString &conflict : table.conflicts)
-            text += TS::l(QStringLiteral("Conflict")) + QStringLiteral(": ") + conflict + QLatin1Char('\n');
+            text += TS::l(QStringLiteral("Conflict: %1")).arg(conflict) + QLatin1Char('\n');
         if (!table.errorMessage.isEmpty())
-            text += QLatin1Char('\n') + table.errorMessage + QLatin1Char('\n');
+            text += QLatin1Char('\n') + shownMessage(table.errorMessage) + QLatin1Char('\n');
     }
     return text;
 }

@@ -70,6 +70,9 @@ public:
     // "starting", "running", "succeeded", "failed", "aborted".
     static QString statusToString(SynchronizationStatus status);
     static QStringList getListText(const Synchronization &entry, bool withErrorMessage = true);
+    // A message of the journal as it is shown: stored in English, one of our texts reads in the
+    // window's language; the cloud's own text, or one with values in it, reads as stored.
+    static QString shownMessage(const QString &stored);
     static QString getText(const Synchronization &entry);
     static QString _elapsedTime(qint64 milliseconds);
     static qsizetype _maxLength(const QStringList &texts);

@@ -1,6 +1,7 @@
 #include "AppSession.h"
 
 #include "FirstFormNavigation.h"
+#include "base/TS.h"
 #include "generator/UiTask.h"
 #include "local/SettingsService.h"
 #include "session/SessionService.h"
@@ -11,7 +12,7 @@
 QStringList AppSession::menuHeaderLines() {
     const std::optional<AdminUser> user = SessionService::currentUser();
     const QString userNames = user ? user->firstName + u' ' + user->lastName : QString();
-    return {QStringLiteral("The company"), SessionService::apiParam().dbName, userNames};
+    return {TS::l(QStringLiteral("The company")), SessionService::apiParam().dbName, userNames};
 }
 
 void AppSession::signOut() {

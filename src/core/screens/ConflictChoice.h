@@ -130,10 +130,10 @@ template <class R> GenControls controls(const R &record, const GenControls &form
             if (control->fieldName == name && !control->label.isEmpty())
                 label =
                     control->label.endsWith(QLatin1String(" *")) ? control->label.chopped(2) : control->label;
+        // One sentence, so that each language sets its own quotes and the space before the colon.
         shownControls << GenControl::text(
-            label + QStringLiteral(": ") + TS::l(QStringLiteral("here")) + QStringLiteral(" \"") +
-                shown(*field, record) + QStringLiteral("\", ") + TS::l(QStringLiteral("in the cloud")) +
-                QStringLiteral(" \"") + shown(*field, conflict->cloud) + QLatin1Char('"'),
+            TS::l(QStringLiteral("%1: here \"%2\", in the cloud \"%3\""))
+                .arg(label, shown(*field, record), shown(*field, conflict->cloud)),
             {.fieldName = QStringLiteral("conflict_") + name});
         shownControls << GenControl::row();
         shownControls << GenControl::buttonFunction(

@@ -73,9 +73,7 @@ GenControls DatabaseConnection::connectionControls(const AdminDatabase &d) {
         DatabaseField::explainConnectionString);
     auto password =
         GenControl::textField(DatabaseField::password, d.password,
-                              TS::l(QStringLiteral("Password")) + QStringLiteral(" (") +
-                                  TS::l(QStringLiteral("required for")) + QStringLiteral(" dravel)"),
-                              {.maxLength = 50});
+                              TS::l(QStringLiteral("Password (required for dravel)")), {.maxLength = 50});
     password->isPassword = true;
     c << password;
     c << Field::explanations(TS::l(QStringLiteral("Password is optional if the server is defined.")),

@@ -2,6 +2,7 @@
 
 #include "ConflictChoice.h"
 #include "RecordStamp.h"
+#include "RecordTitle.h"
 #include "base/Failure.h"
 #include "base/TS.h"
 #include "generator/GenFieldError.h"
@@ -23,13 +24,6 @@ struct RecordScreenTexts {
     QString cardNotFound;
     QString displayNotFound;
 };
-
-// The end of a title naming the parent record by its display text: " of " + text, "" for none.
-inline QString ofSuffix(const QString &displayText) {
-    return displayText.isEmpty()
-               ? QString()
-               : QLatin1Char(' ') + TS::l(QStringLiteral("of")) + QLatin1Char(' ') + displayText;
-}
 
 // What a record with a contact (a company, a reseller) requires: a name, an e-mail and a language.
 // Answers the first one missing, "" when none is.

@@ -235,7 +235,7 @@ UiGenAddCompanyUserDatabase::progressOf(const GenControls &controls) {
 }
 
 GenResult UiGenAddCompanyUserDatabase::failStep(const char *step, const QString &text) {
-    const QString error = TS::l(QLatin1String(step)) + QStringLiteral(": ") + text;
+    const QString error = TS::l(QLatin1String(step)).arg(text);
     qDebug().noquote() << error;
     return GenResult::failed(error);
 }
@@ -285,8 +285,8 @@ QCoro::Task<GenResult> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, q
                                .findFirst()
                                .has_value();
         if (taken)
-            co_return GenResult::failed(TS::l(QStringLiteral("There is already a company with the code '")) +
-                                        company.code + QLatin1Char('\''));
+            co_return GenResult::failed(
+                TS::l(QStringLiteral("There is already a company with the code '%1'")).arg(company.code));
     }
     if (company.externalIntId == 0) {
         company.cloudStorageProvider.clear();
@@ -303,7 +303,7 @@ QCoro::Task<GenResult> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, q
         if (company.externalIntId != 0)
             done->company = company;
         if (!failure.isEmpty())
-            co_return failStep("Error when saving the company", failure);
+            co_return failStep("Error when saving the company: %1", failure);
     }
     if (user.externalIntId == 0) {
         user.resellerId = company.resellerId;
@@ -317,7 +317,7 @@ QCoro::Task<GenResult> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, q
         if (user.externalIntId != 0)
             done->user = user;
         if (!failure.isEmpty())
-            co_return failStep("Error when saving the user", failure);
+            co_return failStep("Error when saving the user: %1", failure);
     }
     if (database.externalIntId == 0) {
         database.resellerId = company.resellerId;
@@ -329,7 +329,7 @@ QCoro::Task<GenResult> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, q
         if (database.externalIntId != 0)
             done->database = database;
         if (!failure.isEmpty())
-            co_return failStep("Error when saving the database", failure);
+            co_return failStep("Error when saving the database: %1", failure);
     }
     if (done->access.externalIntId == 0) {
         AdminUserDatabase access;
@@ -347,7 +347,7 @@ QCoro::Task<GenResult> UiGenAddCompanyUserDatabase::genFormSave(GenControls c, q
         if (access.externalIntId != 0)
             done->access = access;
         if (!failure.isEmpty())
-            co_return failStep("Error when linking the user to the database", failure);
+            co_return failStep("Error when linking the user to the database: %1", failure);
     }
     if (edited) {
         auto exporting = LocalStoreExport::exportAll();

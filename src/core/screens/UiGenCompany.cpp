@@ -21,6 +21,24 @@ QString dropdownName(const GenDropdownItems &items, const QString &code) {
     return {};
 }
 
+// The frequency's label naming the item's billing period: one sentence per period, as "every" agrees
+// with it in French and Dutch ("tous les mois", "chaque trimestre", "elk jaar").
+QString frequencyLabel(int every) {
+    switch (every) {
+    case 1:
+        return TS::l(QStringLiteral("Frequency (every month)"));
+    case 2:
+        return TS::l(QStringLiteral("Frequency (every quarter)"));
+    case 3:
+        return TS::l(QStringLiteral("Frequency (every year)"));
+    case 4:
+        return TS::l(QStringLiteral("Frequency (every three years)"));
+    default:
+        return TS::l(QStringLiteral("Frequency (every %1)"))
+            .arg(dropdownName(Maps::billFrequencies(), QString::number(every)));
+    }
+}
+
 QString userLogin(qint64 externalIntId) {
     if (externalIntId <= 0)
         return {};
@@ -47,13 +65,13 @@ const RecordScreenTexts &UiGenCompany::texts() const {
     return texts;
 }
 
-QString UiGenCompany::of(qint64 resellerId) {
+QString UiGenCompany::resellerName(qint64 resellerId) {
     if (resellerId == 0)
         return {};
     const std::optional<AdminReseller> reseller = UiGenReseller::findRecord(resellerId);
-    if (!reseller || reseller->name.isEmpty())
+    if (!reseller)
         return {};
-    return QLatin1Char(' ') + TS::l(QStringLiteral("of")) + QLatin1Char(' ') + reseller->name;
+    return reseller->name;
 }
 
 GenControlPtr UiGenCompany::companyDropdown(qint64 companyId) {
@@ -65,12 +83,12 @@ GenControlPtr UiGenCompany::companyDropdown(qint64 companyId) {
 }
 
 QCoro::Task<QString> UiGenCompany::genFormGetTitle(qint64 objectId, qint64 parentId, QString) {
-    co_return TS::l(objectId != 0 ? QStringLiteral("modify") : QStringLiteral("add")) + QLatin1Char(' ') +
-        genNameSingular() + of(parentId);
+    co_return formTitle(objectId, "add company", "modify company", "add company of %1",
+                        "modify company of %1", resellerName(parentId));
 }
 
 QCoro::Task<QString> UiGenCompany::genListGetTitle(qint64 parentId, QString) {
-    co_return genNamePlural() + of(parentId);
+    co_return titled("companies", "companies of %1", resellerName(parentId));
 }
 
 AdminCompany UiGenCompany::newRecord(qint64 parentId) const {
@@ -189,19 +207,15 @@ QCoro::Task<GenAnswer> UiGenCompany::_validateBillItemId(GenControls c, ScreenCo
     const GenControlPtr price = Field::getControl(c, CompanyField::billUnitPrice);
     const GenControlPtr frequency = Field::getControl(c, CompanyField::billFrequency);
     QString priceLabel = TS::l(QStringLiteral("Unit price"));
-    QString frequencyLabel = TS::l(QStringLiteral("Frequency"));
+    QString periodLabel = TS::l(QStringLiteral("Frequency"));
     if (!code.isEmpty()) {
         // The labels show the catalogue's defaults for the item.
         const double catalogue = Items::prices().value(code, 0);
         const int every = Items::frequencies().value(code, 0);
-        priceLabel = TS::l(QStringLiteral("Unit price")) + QStringLiteral(" ($") +
-                     QString::number(catalogue, 'f', 2) + QLatin1Char(')');
-        frequencyLabel = TS::l(QStringLiteral("Frequency")) + QStringLiteral(" (") +
-                         TS::l(QStringLiteral("every")) + QLatin1Char(' ') +
-                         dropdownName(Maps::billFrequencies(), QString::number(every)) + QLatin1Char(')');
+        priceLabel = TS::l(QStringLiteral("Unit price ($%1)")).arg(QString::number(catalogue, 'f', 2));
+        periodLabel = frequencyLabel(every);
     }
-    for (const auto &[control, label] :
-         {std::pair{price, priceLabel}, std::pair{frequency, frequencyLabel}}) {
+    for (const auto &[control, label] : {std::pair{price, priceLabel}, std::pair{frequency, periodLabel}}) {
         if (control) {
             control->label = label;
             control->value = QString();
@@ -279,8 +293,7 @@ QString UiGenCompany::checkNew(const AdminCompany &r) const {
                            .equal("deleted", false)
                            .findFirst()
                            .has_value();
-    return taken ? TS::l(QStringLiteral("There is already a company with the code '")) + r.code +
-                       QLatin1Char('\'')
+    return taken ? TS::l(QStringLiteral("There is already a company with the code '%1'")).arg(r.code)
                  : QString();
 }
 

@@ -48,8 +48,8 @@ public:
     // The validation of billItemId: the catalogue's price and frequency in the labels, one device
     // unless the item is for several, and the cloud section only for those.
     static QCoro::Task<GenAnswer> _validateBillItemId(GenControls controls, ScreenContext context);
-    // " of " + the reseller's name, or "" for none.
-    static QString of(qint64 resellerId);
+    // The name of the reseller that heads a title (a company's, a server's), "" for none.
+    static QString resellerName(qint64 resellerId);
     // The required dropdown "companyId" over the companies, for a form opened without one.
     static GenControlPtr companyDropdown(qint64 companyId);
     // Ties a record to that company and the company's reseller; the message when there is none.

@@ -57,12 +57,12 @@ void UiGenDatabase::saving(qint64 objectId) const {
 
 QCoro::Task<QString> UiGenDatabase::genFormGetTitle(qint64 objectId, qint64 parentId,
                                                     QString parentTableName) {
-    co_return TS::l(objectId != 0 ? QStringLiteral("modify") : QStringLiteral("add")) + QLatin1Char(' ') +
-        genNameSingular() + ofSuffix(parentDisplay(parentId, parentTableName));
+    co_return formTitle(objectId, "add database", "modify database", "add database of %1",
+                        "modify database of %1", parentDisplay(parentId, parentTableName));
 }
 
 QCoro::Task<QString> UiGenDatabase::genListGetTitle(qint64 parentId, QString parentTableName) {
-    co_return genNamePlural() + ofSuffix(parentDisplay(parentId, parentTableName));
+    co_return titled("databases", "databases of %1", parentDisplay(parentId, parentTableName));
 }
 
 QCoro::Task<GenControls> UiGenDatabase::genFormGetControls(qint64 objectId, qint64 parentId,

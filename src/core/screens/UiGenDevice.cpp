@@ -18,22 +18,22 @@ const RecordScreenTexts &UiGenDevice::texts() const {
     return texts;
 }
 
-QString UiGenDevice::of(qint64 companyId) {
+QString UiGenDevice::companyName(qint64 companyId) {
     if (companyId == 0)
         return {};
     const std::optional<AdminCompany> company = UiGenCompany::findRecord(companyId);
-    if (!company || company->name.isEmpty())
+    if (!company)
         return {};
-    return QLatin1Char(' ') + TS::l(QStringLiteral("of")) + QLatin1Char(' ') + company->name;
+    return company->name;
 }
 
 QCoro::Task<QString> UiGenDevice::genFormGetTitle(qint64 objectId, qint64 parentId, QString) {
-    co_return TS::l(objectId != 0 ? QStringLiteral("modify") : QStringLiteral("add")) + QLatin1Char(' ') +
-        genNameSingular() + of(parentId);
+    co_return formTitle(objectId, "add device", "modify device", "add device of %1", "modify device of %1",
+                        companyName(parentId));
 }
 
 QCoro::Task<QString> UiGenDevice::genListGetTitle(qint64 parentId, QString) {
-    co_return genNamePlural() + of(parentId);
+    co_return titled("devices", "devices of %1", companyName(parentId));
 }
 
 QCoro::Task<GenControls> UiGenDevice::genFormGetControls(qint64 objectId, qint64 parentId,

@@ -31,8 +31,8 @@ public:
     QCoro::Task<QString> genGetDropdownDisplay(qint64 objectId) override;
     QString getDropdownDisplay(qint64 objectId) const;
 
-    // " of " + the company's name, or "" for none.
-    static QString of(qint64 companyId);
+    // The name of the company that heads a title, "" for none.
+    static QString companyName(qint64 companyId);
     // The database tokens of a device whose database is in the store, in stored order.
     static QList<std::pair<AdminDatabaseToken, AdminDatabase>> tokensOf(qint64 deviceId);
 

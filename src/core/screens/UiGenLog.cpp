@@ -1,5 +1,6 @@
 #include "UiGenLog.h"
 
+#include "RecordTitle.h"
 #include "generator/Field.h"
 #include "generator/GenAnswer.h"
 #include "local/LogService.h"
@@ -75,7 +76,7 @@ QString UiGenLog::levelText(const AdminLog &log) {
     return TS::l(QLatin1String(name));
 }
 
-QString UiGenLog::of(qint64 databaseTokenId) {
+QString UiGenLog::databaseName(qint64 databaseTokenId) {
     // A token names no company: the list of a token is titled with the token's database.
     if (databaseTokenId == 0)
         return {};
@@ -86,18 +87,16 @@ QString UiGenLog::of(qint64 databaseTokenId) {
         return {};
     const std::optional<AdminDatabase> database =
         store.collection<AdminDatabase>().query().equal("externalIntId", token->databaseId).findFirst();
-    if (!database || database->name.isEmpty())
-        return {};
-    return QLatin1Char(' ') + TS::l(QStringLiteral("of")) + QLatin1Char(' ') + database->name;
+    return database ? database->name : QString();
 }
 
 QCoro::Task<QString> UiGenLog::genFormGetTitle(qint64 objectId, qint64 parentId, QString) {
-    co_return TS::l(objectId != 0 ? QStringLiteral("modify") : QStringLiteral("add")) + QLatin1Char(' ') +
-        genNameSingular() + of(parentId);
+    co_return formTitle(objectId, "add Log", "modify Log", "add Log of %1", "modify Log of %1",
+                        databaseName(parentId));
 }
 
 QCoro::Task<QString> UiGenLog::genListGetTitle(qint64 parentId, QString) {
-    co_return genNamePlural() + of(parentId);
+    co_return titled("Logs", "Logs of %1", databaseName(parentId));
 }
 
 QCoro::Task<GenControls> UiGenLog::genFormGetControls(qint64 objectId, qint64, QString) {

@@ -35,6 +35,7 @@ public:
     QCoro::Task<GenCard> genListGetCard(qint64 objectId, qint64 parentId) override;
 
 private:
-    static QString of(qint64 databaseTokenId);
+    // The name of the database of a token's log entries, which heads their titles; "" for none.
+    static QString databaseName(qint64 databaseTokenId);
     static GenCard cardOf(const AdminLog &log);
 };

@@ -2,17 +2,18 @@
 
 #include "FirstFormNavigation.h"
 #include "GenListForms.h"
+#include "base/TS.h"
 
 QCoro::Task<QList<GenMenuItem>> UiGenMenu::getItems(QString name) {
     if (name == main) {
         co_return QList<GenMenuItem>{
-            {GenMenuItemType::form, QStringLiteral("Add company, user and database"),
+            {GenMenuItemType::form, TS::l(QStringLiteral("Add company, user and database")),
              GenListForms::addCompanyUserDatabase},
-            {GenMenuItemType::list, QStringLiteral("Servers"), GenListForms::server},
-            {GenMenuItemType::list, QStringLiteral("Users"), GenListForms::user},
+            {GenMenuItemType::list, TS::l(QStringLiteral("Servers")), GenListForms::server},
+            {GenMenuItemType::list, TS::l(QStringLiteral("Users")), GenListForms::user},
             {GenMenuItemType::separator, QString(), QString()},
-            {GenMenuItemType::list, QStringLiteral("Synchronization"), GenListForms::synchronization},
-            {GenMenuItemType::list, QStringLiteral("Log files"), GenListForms::log},
+            {GenMenuItemType::list, TS::l(QStringLiteral("Synchronization")), GenListForms::synchronization},
+            {GenMenuItemType::list, TS::l(QStringLiteral("Log files")), GenListForms::log},
         };
     }
     co_return QList<GenMenuItem>{{GenMenuItemType::function,

@@ -18,12 +18,11 @@ const RecordScreenTexts &UiGenReseller::texts() const {
 }
 
 QCoro::Task<QString> UiGenReseller::genFormGetTitle(qint64 objectId, qint64, QString) {
-    co_return TS::l(objectId != 0 ? QStringLiteral("modify") : QStringLiteral("add")) + QLatin1Char(' ') +
-        genNameSingular();
+    co_return TS::l(objectId != 0 ? QStringLiteral("modify reseller") : QStringLiteral("add reseller"));
 }
 
 QCoro::Task<QString> UiGenReseller::genListGetTitle(qint64, QString) {
-    co_return genNamePlural();
+    co_return TS::l(QStringLiteral("resellers"));
 }
 
 AdminReseller UiGenReseller::newRecord(qint64) const {

@@ -60,12 +60,12 @@ void UiGenServer::saving(qint64 objectId) const {
 }
 
 QCoro::Task<QString> UiGenServer::genFormGetTitle(qint64 objectId, qint64 parentId, QString) {
-    co_return TS::l(objectId != 0 ? QStringLiteral("modify") : QStringLiteral("add")) + QLatin1Char(' ') +
-        genNameSingular() + UiGenCompany::of(parentId);
+    co_return formTitle(objectId, "add server", "modify server", "add server of %1", "modify server of %1",
+                        UiGenCompany::resellerName(parentId));
 }
 
 QCoro::Task<QString> UiGenServer::genListGetTitle(qint64 parentId, QString) {
-    co_return genNamePlural() + UiGenCompany::of(parentId);
+    co_return titled("servers", "servers of %1", UiGenCompany::resellerName(parentId));
 }
 
 AdminServer UiGenServer::newRecord(qint64) const {
@@ -94,11 +94,9 @@ GenControls UiGenServer::controlsOf(const AdminServer &r, qint64 parentId, const
         TS::l(QStringLiteral("Replace the password in the connection string by \"{your_password}\"")));
     c << Field::explanations(TS::l(QStringLiteral("Replace the database name after \"Initial Catalog=\" in "
                                                   "the connection string by \"{initial_catalog}\"")));
-    auto password =
-        GenControl::textField(ServerField::password, r.password,
-                              TS::l(QStringLiteral("Password")) + QStringLiteral(" (") +
-                                  TS::l(QStringLiteral("required for")) + QStringLiteral(" dravel)"),
-                              {.isNotEmpty = true, .maxLength = 50});
+    auto password = GenControl::textField(ServerField::password, r.password,
+                                          TS::l(QStringLiteral("Password (required for dravel)")),
+                                          {.isNotEmpty = true, .maxLength = 50});
     password->isPassword = true;
     c << password;
     c << GenControl::buttonChildTable(DatabaseList::tableName, DatabaseList::title(),
@@ -126,8 +124,7 @@ QString UiGenServer::checkRecord(const AdminServer &r) const {
         return TS::l(QStringLiteral("You have to define a connection string"));
     for (const QString &placeholder : {kPasswordPlaceholder, kCatalogPlaceholder})
         if (!r.connectionString.contains(placeholder))
-            return TS::l(QStringLiteral("The connection string should contain \"")) + placeholder +
-                   QLatin1Char('"');
+            return TS::l(QStringLiteral("The connection string should contain \"%1\"")).arg(placeholder);
     if (r.password.isEmpty())
         return TS::l(QStringLiteral("You have to define a password"));
     return {};

@@ -39,6 +39,23 @@ GenColor statusColor(SynchronizationStatus status) {
     }
 }
 
+// The state of a run as the card shows it; the journal and orvane-sync keep statusToString's words.
+QString shownStatus(SynchronizationStatus status) {
+    switch (status) {
+    case SynchronizationStatus::starting:
+        return TS::l(QStringLiteral("starting"));
+    case SynchronizationStatus::running:
+        return TS::l(QStringLiteral("running"));
+    case SynchronizationStatus::succeeded:
+        return TS::l(QStringLiteral("succeeded"));
+    case SynchronizationStatus::failed:
+        return TS::l(QStringLiteral("failed"));
+    case SynchronizationStatus::aborted:
+        return TS::l(QStringLiteral("aborted"));
+    }
+    return TS::l(QStringLiteral("unknown"));
+}
+
 // A card stays a card: a text of thousands of characters or lines is cut, with an ellipsis.
 QStringList cutForCard(const QStringList &lines) {
     QStringList cut;
@@ -197,7 +214,7 @@ GenCard UiGenSync::card(const Synchronization &entry) {
     for (const QString &line : cutForCard(SynchronizationLDAO::getListText(entry)))
         lines << Field::textControl(line, QString(), ThemeConstants::textStyleFixedFontSmallBold());
     GenTextStyle statusStyle{statusColor(entry.status), 16, 300};
-    auto status = GenControl::text(SynchronizationLDAO::statusToString(entry.status),
+    auto status = GenControl::text(shownStatus(entry.status),
                                    {.textAlign = GenTextAlign::right, .textStyle = statusStyle});
     status->maxLines = 1;
     return GenCard({GenCardColumn::variableWidth(lines, 70), GenCardColumn::variableWidth({status}, 30)},
@@ -238,7 +255,8 @@ QCoro::Task<GenControls> UiGenSync::genFormGetControls(qint64 objectId, qint64, 
     if (!entry->errorMessage.isEmpty()) {
         GenTextStyle red;
         red.color = kColorRed;
-        controls << Field::textControl(entry->errorMessage, QStringLiteral("sync_error"), red);
+        controls << Field::textControl(SynchronizationLDAO::shownMessage(entry->errorMessage),
+                                       QStringLiteral("sync_error"), red);
     }
     auto details = Field::textControl(SynchronizationLDAO::getText(*entry), QStringLiteral("sync_details"),
                                       ThemeConstants::textStyleFixedFontSmallBold());

@@ -59,10 +59,10 @@ QString credentialsBody(const QString &name, const QString &login, const QString
                "l'application Windows,\nainsi qu'un guide de démarrage rapide pour:\n- le Orvane for "
                "Dravel DBF\n- le Orvane local only\n\nA bientôt,\nL'équipe Orvane\n");
 }
-// " of " + the company's name, "" for none.
-QString companySuffix(qint64 companyId) {
+// The name of the company that heads a title, "" for none.
+QString companyName(qint64 companyId) {
     const std::optional<AdminCompany> company = UiGenCompany::findRecord(companyId);
-    return ofSuffix(company ? company->name : QString());
+    return company ? company->name : QString();
 }
 } // namespace
 
@@ -191,12 +191,12 @@ QCoro::Task<GenControls> UiGenUser::genFormGetControls(qint64 objectId, qint64 p
 }
 
 QCoro::Task<QString> UiGenUser::genFormGetTitle(qint64 objectId, qint64 parentId, QString) {
-    co_return TS::l(objectId != 0 ? QStringLiteral("modify") : QStringLiteral("add")) + QLatin1Char(' ') +
-        genNameSingular() + companySuffix(parentId);
+    co_return formTitle(objectId, "add user", "modify user", "add user of %1", "modify user of %1",
+                        companyName(parentId));
 }
 
 QCoro::Task<QString> UiGenUser::genListGetTitle(qint64 parentId, QString) {
-    co_return genNamePlural() + companySuffix(parentId);
+    co_return titled("users", "users of %1", companyName(parentId));
 }
 
 AdminUser UiGenUser::newRecord(qint64 parentId) const {
@@ -336,8 +336,7 @@ QString UiGenUser::checkRecord(const AdminUser &r) const {
                                                .notEqual("externalIntId", r.externalIntId)
                                                .findFirst();
     if (other)
-        return TS::l(QStringLiteral("There is already a user with the login '")) + r.login +
-               QLatin1Char('\'');
+        return TS::l(QStringLiteral("There is already a user with the login '%1'")).arg(r.login);
     return {};
 }
 

@@ -148,19 +148,19 @@ QCoro::Task<QString> SessionService::_signIn(QString userName, QString password,
         co_return error;
     apiParam().dbToken = token;
 
-    QString step = QStringLiteral("get the list of user");
+    // What failed, as a whole sentence with the failure as %1 (looked up as each step begins).
+    QString step = TS::l(QStringLiteral("Cannot get the list of user: %1"));
     QString failure;
     try {
         const QList<AdminUser> users = co_await AdminUserDAO::getList(
             apiParam(), std::nullopt, BaseDAO::filterEqual(QStringLiteral("login"), userName));
         if (users.isEmpty()) {
             apiParam().dbToken.clear();
-            co_return TS::l(QStringLiteral("user")) + QStringLiteral(" '") + userName + QStringLiteral("' ") +
-                TS::l(QStringLiteral("not found"));
+            co_return TS::l(QStringLiteral("user '%1' not found")).arg(userName);
         }
         setCurrentUser(users.first());
 
-        step = QStringLiteral("open database");
+        step = TS::l(QStringLiteral("Cannot open database: %1"));
         co_await openStoreInWorker();
         // Held as a share: a sign-out while the steps below wait must not free it under them.
         const std::shared_ptr<Store> store = LocalStoreService::getShared();
@@ -175,16 +175,16 @@ QCoro::Task<QString> SessionService::_signIn(QString userName, QString password,
             LogService::warning(note);
 
         if (reset) {
-            step = QStringLiteral("clear database");
+            step = TS::l(QStringLiteral("Cannot clear database: %1"));
             const std::shared_ptr<RunLock> lease = RunLock::acquire(store->directory());
             if (!lease)
                 throw Failure(TS::l(QStringLiteral("another program is running an import or export")));
             co_await _clearDatabase(*store);
         }
-        step = QStringLiteral("count companies in local database");
+        step = TS::l(QStringLiteral("Cannot count companies in local database: %1"));
         const bool noCompany = store->collection<AdminCompany>().isEmpty();
 
-        step = QStringLiteral("import data");
+        step = TS::l(QStringLiteral("Cannot import data: %1"));
         co_await LocalStoreImport::importAll(noCompany);
         co_return QString();
     } catch (const Failure &error) {
@@ -192,9 +192,8 @@ QCoro::Task<QString> SessionService::_signIn(QString userName, QString password,
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     }
-    // Only the fixed words are looked up: the failure is the server's or the store's own text.
-    co_return TS::l(QStringLiteral("Cannot")) + QLatin1Char(' ') + TS::l(step) + QStringLiteral(": ") +
-        failure;
+    // The failure is the server's or the store's own text: filled in, never looked up.
+    co_return step.arg(failure);
 }
 
 QCoro::Task<std::pair<QString, QString>> SessionService::_loginAdmin(QString userName, QString password) {

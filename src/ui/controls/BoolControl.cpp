@@ -1,6 +1,7 @@
 #include "controls/BoolControl.h"
 
 #include "controls/PluginRegister.h"
+#include "controls/TextRules.h"
 #include "look/AppText.h"
 #include "look/BorderDecorator.h"
 #include "look/Symbols.h"
@@ -11,7 +12,6 @@
 #include <QPainter>
 
 namespace {
-const QString kRequired = QStringLiteral("This field cannot be empty.");
 
 std::optional<bool> boolOf(const QVariant &value) {
     if (!value.isValid() || value.isNull())
@@ -146,8 +146,8 @@ QVariant BoolControl::formFieldValue() const {
 std::pair<bool, QString> BoolControl::validateField(bool showError) {
     const bool valid = !control().isNotEmpty || m_box->value().has_value();
     if (showError && !valid)
-        setErrorState({true, kRequired});
-    return {valid, valid ? QString() : kRequired};
+        setErrorState({true, TextRules::requiredMessage()});
+    return {valid, valid ? QString() : TextRules::requiredMessage()};
 }
 
 QString BoolControl::caption() const {
@@ -186,7 +186,7 @@ QCoro::Task<> BoolControl::runValidate(QPointer<BoolControl> self) {
         co_return;
     }
     // Only required controls show a text; a callback answering "" hides the required error.
-    const QString message = outcome->answered ? outcome->message : kRequired;
+    const QString message = outcome->answered ? outcome->message : TextRules::requiredMessage();
     self->setErrorState({self->control().isNotEmpty, message});
 }
 

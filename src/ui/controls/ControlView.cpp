@@ -1,5 +1,6 @@
 #include "controls/ControlView.h"
 
+#include "base/TS.h"
 #include "controls/PluginRegister.h"
 #include "look/BorderDecorator.h"
 
@@ -36,7 +37,8 @@ BorderDecorator *ControlView::addFrame(QWidget *content) {
 
 QString ControlView::getLabel() const {
     const QString &label = m_inputs.control->label;
-    return m_error.hasError ? label + QStringLiteral(": ") + m_error.text : label;
+    // Joined as one text, so that French puts its no-break space before the colon.
+    return m_error.hasError ? TS::l(QStringLiteral("%1: %2")).arg(label, m_error.text) : label;
 }
 
 void ControlView::setErrorState(ErrorState state) {

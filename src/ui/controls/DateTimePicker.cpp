@@ -4,11 +4,11 @@
 #include "controls/DateTimePickerField.h"
 #include "controls/PickerCell.h"
 #include "controls/PluginRegister.h"
+#include "controls/TextRules.h"
 #include "look/BorderDecorator.h"
 #include "look/Theme.h"
 
 namespace {
-const QString kRequired = QStringLiteral("This field cannot be empty.");
 
 std::optional<QDateTime> dateTimeOf(const QVariant &value) {
     if (!value.isValid() || value.isNull())
@@ -77,8 +77,8 @@ QVariant DateTimePicker::formFieldValue() const {
 std::pair<bool, QString> DateTimePicker::validateField(bool showError) {
     const bool valid = !control().isNotEmpty || m_field->value().has_value();
     if (showError && !valid)
-        setErrorState({true, kRequired});
-    return {valid, valid ? QString() : kRequired};
+        setErrorState({true, TextRules::requiredMessage()});
+    return {valid, valid ? QString() : TextRules::requiredMessage()};
 }
 
 void DateTimePicker::saveField() {
@@ -128,7 +128,7 @@ QCoro::Task<> DateTimePicker::runSetError(QPointer<DateTimePicker> self) {
     // Only a required control shows an error: what the validation answered, else the required
     // text while the value is missing (an empty answer does not make a missing value valid).
     const QString message =
-        !outcome->message.isEmpty() ? outcome->message : (invalid ? kRequired : QString());
+        !outcome->message.isEmpty() ? outcome->message : (invalid ? TextRules::requiredMessage() : QString());
     const bool required = self->control().isNotEmpty;
     self->setErrorState({required && !message.isEmpty(), required ? message : QString()});
 }

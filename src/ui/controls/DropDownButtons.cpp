@@ -1,6 +1,7 @@
 #include "controls/DropDownButtons.h"
 
 #include "controls/ItemsDropDown.h"
+#include "controls/TextRules.h"
 #include "controls/TinyButton.h"
 #include "look/BorderDecorator.h"
 #include "look/FlowLayout.h"
@@ -52,7 +53,7 @@ void DropDownButtons::choose(const QString &code) {
 
 std::pair<bool, QString> DropDownButtons::validateField(bool showError) {
     const bool missing = control().isNotEmpty && control().value.toString().isEmpty();
-    const ErrorState state{missing, missing ? QStringLiteral("This field cannot be empty.") : QString()};
+    const ErrorState state{missing, missing ? TextRules::requiredMessage() : QString()};
     if (showError)
         setErrorState(state);
     return {!missing, state.text};

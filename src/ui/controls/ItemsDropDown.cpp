@@ -1,6 +1,7 @@
 #include "controls/ItemsDropDown.h"
 
 #include "base/Clock.h"
+#include "controls/TextRules.h"
 #include "look/AccessibleControl.h"
 #include "look/BorderDecorator.h"
 #include "look/Theme.h"
@@ -120,7 +121,7 @@ void ItemsDropDown::showState() {
 
 ControlView::ErrorState ItemsDropDown::requiredState() const {
     if (control().isNotEmpty && m_selection.isEmpty())
-        return {true, QStringLiteral("This field cannot be empty.")};
+        return {true, TextRules::requiredMessage()};
     return {};
 }
 

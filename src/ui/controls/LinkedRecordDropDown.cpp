@@ -33,7 +33,7 @@ LinkedRecordDropDown::LinkedRecordDropDown(ControlInputs given, QWidget *parent)
     row->addWidget(m_text, 1);
     auto *arrow = new SymbolButton(QStringLiteral("arrow_drop_down"), Theme::color(Theme::labelColor), 34);
     arrow->setObjectName(QStringLiteral("pickArrow"));
-    arrow->setAccessibleName(TS::l(QStringLiteral("Choose")) + u' ' + c.label);
+    arrow->setAccessibleName(TS::l(QStringLiteral("Choose %1")).arg(c.label));
     connect(arrow, &SymbolButton::clicked, this, [this] { tapped(); });
     row->addWidget(arrow);
     row->addSpacing(2);

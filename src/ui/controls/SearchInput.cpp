@@ -1,5 +1,6 @@
 #include "controls/SearchInput.h"
 
+#include "base/TS.h"
 #include "controls/PressState.h"
 
 #include "look/GradientBox.h"
@@ -16,6 +17,13 @@ constexpr int kOuter = 10;
 constexpr int kFrame = 2;
 constexpr int kBoxHeight = 40;
 constexpr double kRadius = 11;
+
+// The magnifier while the field is empty, else the cross that clears it; named for a screen reader.
+void showSuffix(SymbolButton *suffix, bool empty) {
+    suffix->setSymbol(empty ? QStringLiteral("search") : QStringLiteral("cancel"));
+    suffix->setAccessibleName(empty ? TS::l(QStringLiteral("Search"))
+                                    : TS::l(QStringLiteral("Clear the search")));
+}
 } // namespace
 
 SearchInput::SearchInput(const QString &hint, const QString &initialText, QWidget *parent)
@@ -59,7 +67,7 @@ SearchInput::SearchInput(const QString &hint, const QString &initialText, QWidge
             m_onChanged(m_editor->text());
     });
     connect(m_editor, &QLineEdit::textEdited, this, [this] { edited(); });
-    m_suffix->setSymbol(initialText.isEmpty() ? QStringLiteral("search") : QStringLiteral("cancel"));
+    showSuffix(m_suffix, initialText.isEmpty());
 }
 
 QString SearchInput::text() const {
@@ -67,14 +75,14 @@ QString SearchInput::text() const {
 }
 
 void SearchInput::edited() {
-    m_suffix->setSymbol(m_editor->text().isEmpty() ? QStringLiteral("search") : QStringLiteral("cancel"));
+    showSuffix(m_suffix, m_editor->text().isEmpty());
     m_debounce.start();
 }
 
 void SearchInput::clear() {
     m_debounce.stop();
     m_editor->clear();
-    m_suffix->setSymbol(QStringLiteral("search"));
+    showSuffix(m_suffix, true);
     if (m_onClear)
         m_onClear();
 }

@@ -98,7 +98,7 @@ TextFieldControl::TextFieldControl(ControlInputs given, QWidget *parent)
     if (!c.childTableName.isEmpty()) {
         m_arrow = new SymbolButton(QStringLiteral("arrow_drop_down"), Theme::color(Theme::labelColor), 36);
         m_arrow->setObjectName(QStringLiteral("pickArrow"));
-        m_arrow->setAccessibleName(TS::l(QStringLiteral("Choose")) + u' ' + c.label);
+        m_arrow->setAccessibleName(TS::l(QStringLiteral("Choose %1")).arg(c.label));
         connect(m_arrow, &SymbolButton::clicked, this, [this] { startTask(goToCards(this)); });
         row->addWidget(m_arrow);
         row->addSpacing(6);

@@ -1,21 +1,24 @@
 #include "controls/TextRules.h"
 
 #include "base/NumericTools.h"
+#include "base/TS.h"
 
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
 namespace {
-const QString kRequired = QStringLiteral("This field cannot be empty.");
-const QString kEmail = QStringLiteral("This field requires a valid email address.");
+// Looked up when a check fails, not once at start: the language is chosen after.
+QString emailMessage() {
+    return TS::l(QStringLiteral("This field requires a valid email address."));
+}
 
 // The error of a number beyond what its record keeps (32-bit whole numbers and reals).
 std::optional<QString> numberTooLarge(const QString &text, bool whole) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
-    const QString tooLarge = QStringLiteral("Value must be at most %1.");
+    const QString tooLarge = TS::l(QStringLiteral("Value must be at most %1."));
     bool ok = false;
     if (whole) {
         constexpr qint32 kMax = std::numeric_limits<qint32>::max();
@@ -32,8 +35,7 @@ std::optional<QString> numberTooLarge(const QString &text, bool whole) {
 }
 
 QString wordCountError(int max) {
-    return QStringLiteral("Value must have a words count less than or equal to ") + QString::number(max) +
-           QStringLiteral(".");
+    return TS::l(QStringLiteral("Value must have a words count less than or equal to %1.")).arg(max);
 }
 
 qsizetype wordCount(const QString &text) {
@@ -43,6 +45,10 @@ qsizetype wordCount(const QString &text) {
     return trimmed.split(QRegularExpression(QStringLiteral("\\s+"))).size();
 }
 } // namespace
+
+QString TextRules::requiredMessage() {
+    return TS::l(QStringLiteral("This field cannot be empty."));
+}
 
 bool TextRules::isValidEmail(const QString &text) {
     // Letters include every non-ASCII letter, as the addresses of the product's customers do.
@@ -67,22 +73,22 @@ TextRules::Validator TextRules::validators(const GenControl &control) {
         return {};
     return [required, email, maxWords, number, whole](const QString &text) -> std::optional<QString> {
         if (number) {
-            if (const std::optional<QString> tooLarge = numberTooLarge(text, whole))
+            if (std::optional<QString> tooLarge = numberTooLarge(text, whole))
                 return tooLarge;
         }
         if (!required && !email)
             return std::nullopt;
         if (required) {
             if (text.trimmed().isEmpty())
-                return kRequired;
+                return requiredMessage();
             if (email && !isValidEmail(text))
-                return kEmail;
+                return emailMessage();
             if (maxWords != 0 && wordCount(text) > maxWords)
                 return wordCountError(maxWords);
             return std::nullopt;
         }
         if (!text.isEmpty() && !isValidEmail(text))
-            return kEmail;
+            return emailMessage();
         return std::nullopt;
     };
 }

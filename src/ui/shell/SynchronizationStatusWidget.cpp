@@ -105,12 +105,11 @@ void SynchronizationStatusWidget::refresh() {
     if (shown() == Shown::signIn)
         setToolTip(TS::l(QStringLiteral("Synchronization waits for you to sign in again")));
     else if (shown() == Shown::warning && m_level < kWarning)
-        setToolTip(TS::l(QStringLiteral("Edits in conflict, waiting for a choice:")) + u' ' +
-                   QString::number(m_conflicts));
+        setToolTip(TS::l(QStringLiteral("Edits in conflict, waiting for a choice: %1")).arg(m_conflicts));
     else if (shown() == Shown::warning)
         setToolTip(TS::l(QStringLiteral("Log")));
     else if (m_waiting > 0)
-        setToolTip(TS::l(QStringLiteral("Edits waiting for export:")) + u' ' + QString::number(m_waiting));
+        setToolTip(TS::l(QStringLiteral("Edits waiting for export: %1")).arg(m_waiting));
     else
         setToolTip(TS::l(QStringLiteral("Synchronization")));
     update();
