@@ -27,6 +27,22 @@ std::optional<AdminUser> user;
 QString documentsDir;
 bool signingIn = false; // user-interface thread only
 
+// The one sign-in of the process, held while it runs; not held when another one runs.
+class SignInTurn {
+public:
+    SignInTurn() : m_held(!signingIn) { signingIn = true; }
+    ~SignInTurn() {
+        if (m_held)
+            signingIn = false;
+    }
+    SignInTurn(const SignInTurn &) = delete;
+    SignInTurn &operator=(const SignInTurn &) = delete;
+    bool held() const { return m_held; }
+
+private:
+    bool m_held;
+};
+
 // Longer than any session token a cloud hands out, short enough for every HTTP header.
 constexpr qsizetype kMaxTokenLength = 4096;
 
@@ -100,12 +116,9 @@ QString SessionService::userId() {
 
 QCoro::Task<QString> SessionService::login(QString userName, QString password, bool reset) {
     // A second sign-in meanwhile would close and reopen the store under the first one's feet.
-    if (signingIn)
+    const SignInTurn turn;
+    if (!turn.held())
         co_return TS::l(QStringLiteral("A sign-in is already running."));
-    signingIn = true;
-    struct Done {
-        ~Done() { signingIn = false; }
-    } done;
     co_return co_await _signIn(std::move(userName), std::move(password), reset);
 }
 
@@ -117,12 +130,9 @@ QCoro::Task<QString> SessionService::signInAgain(QString password) {
     const QString userName = userId();
     if (userName.isEmpty())
         co_return TS::l(QStringLiteral("Nobody is signed in."));
-    if (signingIn)
+    const SignInTurn turn;
+    if (!turn.held())
         co_return TS::l(QStringLiteral("A sign-in is already running."));
-    signingIn = true;
-    struct Done {
-        ~Done() { signingIn = false; }
-    } done;
     const auto [token, error] = co_await _loginAdmin(userName, std::move(password));
     if (token.isEmpty())
         co_return error;
