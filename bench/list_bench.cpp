@@ -141,19 +141,55 @@ void userLikeScan(benchmark::State &state, const char *text) {
     state.counters["cards"] = double(found);
 }
 
-// What a list page asks for, as cards: the first 20 from offset range(0), after filling the store
-// with `fill`; with a `parentTable`, below the parent range(1) of that table (0: the whole list).
+// What a list page asks for, as cards: the 20 after the first range(0) cards (reached page by page
+// before timing), after filling the store with `fill`; with a `parentTable`, below the parent
+// range(1) of that table (0: the whole list).
 void cardQuery(benchmark::State &state, Store &(*fill)(), const char *table, const char *parentTable,
                const char *text) {
     fill();
     auto definition = GenListForm::get(QLatin1String(table));
-    const int offset = int(state.range(0));
     const qint64 parent = *parentTable ? state.range(1) : 0;
+    const auto page = [&](std::optional<GenListCursor> after) {
+        return waitForTask(definition->genListGetCards({}, QString::fromUtf8(text), after, parent,
+                                                       QLatin1String(parentTable)));
+    };
+    std::optional<GenListCursor> after;
+    for (qint64 skipped = 0; skipped < state.range(0);) {
+        const QList<GenCard> cards = page(after);
+        if (cards.isEmpty())
+            break;
+        skipped += cards.size();
+        after = cards.last().cursor;
+    }
+    qsizetype found = 0;
+    for (auto _ : state)
+        found = page(after).size();
+    state.counters["cards"] = double(found);
+}
+
+// The page of 20 companies in name order after the first range(0), asked for by offset (as the
+// list did) or after the last company of the page before (as it does).
+void companyPage(benchmark::State &state, bool keyset) {
+    Store &store = filledStore();
+    const qint64 depth = state.range(0);
+    const auto ordered = [&store] {
+        Query<AdminCompany> query = store.collection<AdminCompany>().query();
+        query.equal("deleted", false).notEqual("name", QString());
+        return query;
+    };
+    std::optional<AdminCompany> last;
+    if (depth > 0)
+        last =
+            ordered().orderBy("name", QueryCore::Ascending, true).orderBy("id").offset(depth - 1).findFirst();
     qsizetype found = 0;
     for (auto _ : state) {
-        const QList<GenCard> cards = waitForTask(definition->genListGetCards(
-            {}, QString::fromUtf8(text), offset, parent, QLatin1String(parentTable)));
-        found = cards.size();
+        Query<AdminCompany> query = ordered();
+        if (keyset && last)
+            query.after("name", QueryCore::Ascending, true, last->name, last->id);
+        query.orderBy("name", QueryCore::Ascending, true).orderBy("id").limit(20);
+        if (!keyset)
+            query.offset(depth);
+        found = query.find().size();
     }
     state.counters["cards"] = double(found);
 }
@@ -352,7 +388,7 @@ void synchronizationCards(benchmark::State &state) {
     auto definition = GenListForm::get(QStringLiteral("Synchronization"));
     qsizetype found = 0;
     for (auto _ : state)
-        found = waitForTask(definition->genListGetCards({}, QString(), 0, 0, QString())).size();
+        found = waitForTask(definition->genListGetCards({}, QString(), std::nullopt, 0, QString())).size();
     state.counters["cards"] = double(found);
 }
 
@@ -429,6 +465,14 @@ void registerAll() {
             ->Args({1000, 0})
             ->Args({10000, 0})
             ->Args({0, 7})
+            ->Unit(benchmark::kMillisecond);
+    for (const bool keyset : {false, true})
+        benchmark::RegisterBenchmark(keyset ? "companyPage/keyset" : "companyPage/offset", companyPage,
+                                     keyset)
+            ->Arg(0)
+            ->Arg(1000)
+            ->Arg(20000)
+            ->Arg(kCompanies - 20)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("openCompanyForm", openCompanyForm)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("openUserFormWithManyDatabases", openUserFormWithManyDatabases)

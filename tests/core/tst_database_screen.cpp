@@ -301,7 +301,7 @@ private slots:
 
         // Listed below its server, whose name ends the title; the card names the server.
         const QList<GenCard> cards = waitForTask(m_databases->genListGetCards(
-            {}, QString(), 0, server.externalIntId, QStringLiteral("AdminServer")));
+            {}, QString(), std::nullopt, server.externalIntId, QStringLiteral("AdminServer")));
         QVERIFY(!cards.isEmpty());
         for (const GenCard &card : cards)
             QCOMPARE(UiGenDatabase::findRecord(card.id)->serverId, server.externalIntId);

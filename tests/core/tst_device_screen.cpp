@@ -185,7 +185,7 @@ private slots:
         device(9204, 9100, QStringLiteral("Till 0"), true);
         device(9205, 9101, QStringLiteral("Till 9"));
         const QList<GenCard> cards =
-            waitForTask(screen.genListGetCards({}, search, 0, parentId, "AdminCompany"));
+            waitForTask(screen.genListGetCards({}, search, std::nullopt, parentId, "AdminCompany"));
         QTEST(titles(cards), "shown");
     }
 

@@ -27,12 +27,13 @@ public:
     QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName) override {
         co_return QStringLiteral("%1/%2/%3").arg(objectId).arg(parentId).arg(parentTableName);
     }
-    QCoro::Task<QList<GenCard>> genListGetCards(GenControls firstControls, QString searchText, int offset,
-                                                qint64 parentId, QString parentTableName) override {
+    QCoro::Task<QList<GenCard>> genListGetCards(GenControls firstControls, QString searchText,
+                                                std::optional<GenListCursor> after, qint64 parentId,
+                                                QString parentTableName) override {
         calls << QStringLiteral("cards %1 %2 %3 %4 %5")
                      .arg(firstControls.size())
                      .arg(searchText)
-                     .arg(offset)
+                     .arg(after ? after->rowId : -1)
                      .arg(parentId)
                      .arg(parentTableName);
         co_return QList<GenCard>{};
@@ -79,7 +80,8 @@ void TestFormsRegistry::unregisteredNameGetsTheDefaultDefinition() {
     QVERIFY(nothing->genFormNavigateBack().isEmpty());
     QVERIFY(nothing->genListNavigateBack().isEmpty());
 
-    const QList<GenCard> cards = waitForTask(nothing->genListGetCards({}, QString(), 0, 0, QString()));
+    const QList<GenCard> cards =
+        waitForTask(nothing->genListGetCards({}, QString(), std::nullopt, 0, QString()));
     QCOMPARE(cards.size(), 1);
     QCOMPARE(cards.first().id, 0);
     QCOMPARE(cards.first().columns.size(), 1);
@@ -161,7 +163,7 @@ void TestFormsRegistry::controllerPassesArgumentsInOrder() {
     const GenControls controls{GenControl::textField("a", "", "A"), GenControl::textField("b", "", "B")};
     QCOMPARE(waitForTask(registered->genFormSave(controls, 11, 22)), GenResult::failed("Name is required"));
     QCOMPARE(waitForTask(registered->genFormGetTitle(1, 2, "AdminCompany")), QString("1/2/AdminCompany"));
-    waitForTask(registered->genListGetCards(controls, "acme", 40, 9, "AdminServer"));
+    waitForTask(registered->genListGetCards(controls, "acme", GenListCursor{{}, 40}, 9, "AdminServer"));
     QCOMPARE(form->calls, QStringList({"save 2 11 22", "cards 2 acme 40 9 AdminServer"}));
     // Unregistered-name search code reports its own operation.
     QCOMPARE(waitForTask(GenListForm::get("Nothing")->genGetSearchCode(1)),

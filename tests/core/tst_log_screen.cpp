@@ -100,7 +100,8 @@ private slots:
         entry(4, QStringLiteral("WRN:slow answer"));
         entry(5, QStringLiteral("ERR:export failed"));
         entry(6, QStringLiteral("EXC:crash"));
-        QTEST(subtitles(waitForTask(screen.genListGetCards(this->level(level), search, 0, 0, QString()))),
+        QTEST(subtitles(waitForTask(
+                  screen.genListGetCards(this->level(level), search, std::nullopt, 0, QString()))),
               "shown");
     }
 
@@ -118,10 +119,14 @@ private slots:
         TempStore temp;
         for (int i = 1; i <= 25; ++i)
             entry(5, QStringLiteral("ERR:%1").arg(i));
-        const QStringList first =
-            subtitles(waitForTask(screen.genListGetCards(level("1"), QString(), 0, 0, QString())));
-        const QStringList second =
-            subtitles(waitForTask(screen.genListGetCards(level("1"), QString(), 20, 0, QString())));
+        const QList<GenCard> firstPage =
+            waitForTask(screen.genListGetCards(level("1"), QString(), std::nullopt, 0, QString()));
+        const QStringList first = subtitles(firstPage);
+        // Entries written meanwhile come before the first page: the second goes on where it ended.
+        for (int i = 26; i <= 28; ++i)
+            entry(5, QStringLiteral("ERR:%1").arg(i));
+        const QStringList second = subtitles(waitForTask(
+            screen.genListGetCards(level("1"), QString(), firstPage.last().cursor, 0, QString())));
         QCOMPARE(first.size(), 20);
         QCOMPARE(first.first(), QStringLiteral("ERR:25"));
         QCOMPARE(first.last(), QStringLiteral("ERR:6"));
@@ -144,8 +149,9 @@ private slots:
         // Stored later, but modified earlier.
         older.modified = newer.modified.addSecs(60);
         LocalStoreService::get().collection<AdminLog>().put(older);
-        QCOMPARE(subtitles(waitForTask(screen.genListGetCards(level("1"), QString(), 0, 7, QString()))),
-                 (QStringList{"ERR:older", "ERR:newer"}));
+        QCOMPARE(
+            subtitles(waitForTask(screen.genListGetCards(level("1"), QString(), std::nullopt, 7, QString()))),
+            (QStringList{"ERR:older", "ERR:newer"}));
         QCOMPARE(waitForTask(screen.genListGetTitle(7, QString())), QStringLiteral("Logs of Bakery"));
         QCOMPARE(waitForTask(screen.genListGetTitle(0, QString())), QStringLiteral("Logs"));
         QCOMPARE(waitForTask(screen.genListGetTitle(99, QString())), QStringLiteral("Logs"));
@@ -156,7 +162,7 @@ private slots:
         TempStore temp;
         const AdminLog log = entry(4, QStringLiteral("WRN:-> API is not reachable"));
         const QList<GenCard> cards =
-            waitForTask(screen.genListGetCards(level("1"), QString(), 0, 0, QString()));
+            waitForTask(screen.genListGetCards(level("1"), QString(), std::nullopt, 0, QString()));
         QCOMPARE(cards.size(), 1);
         QCOMPARE(cards.first().id, log.id);
         QCOMPARE(cards.first().columns.first().controls.first()->label,

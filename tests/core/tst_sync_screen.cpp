@@ -152,7 +152,8 @@ private slots:
         const Synchronization running = saved(temp.store(), SynchronizationStatus::running);
         Clock::reset();
         auto definition = registered();
-        const QList<GenCard> cards = waitForTask(definition->genListGetCards({}, QString(), 0, 0, QString()));
+        const QList<GenCard> cards =
+            waitForTask(definition->genListGetCards({}, QString(), std::nullopt, 0, QString()));
         QCOMPARE(cards.size(), 3);
         QCOMPARE(cards[0].id, running.id);
         QCOMPARE(cards[1].id, succeeded.id);

@@ -520,8 +520,8 @@ private slots:
                                     .findFirst();
         const AdminCompany company = *UiGenCompany::findRecord(user.companyId);
         const auto cardTexts = [&](qint64 parentId) {
-            const QList<GenCard> cards = waitForTask(
-                m_screen->genListGetCards({}, QStringLiteral("user000003"), 0, parentId, QString()));
+            const QList<GenCard> cards = waitForTask(m_screen->genListGetCards(
+                {}, QStringLiteral("user000003"), std::nullopt, parentId, QString()));
             return cards.size() == 1 ? texts(cards.first().columns.first().controls) : QStringList();
         };
         const QStringList ofCompany = cardTexts(company.externalIntId);
@@ -541,7 +541,8 @@ private slots:
                  QStringLiteral("add user of ") + company.name);
         // Searched by first name, last name and e-mail too.
         for (const QString &term : {user.firstName, user.lastName, user.email})
-            QVERIFY(!waitForTask(m_screen->genListGetCards({}, term, 0, company.externalIntId, QString()))
+            QVERIFY(!waitForTask(
+                         m_screen->genListGetCards({}, term, std::nullopt, company.externalIntId, QString()))
                          .isEmpty());
     }
 };

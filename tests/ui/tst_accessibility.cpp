@@ -20,9 +20,10 @@ namespace {
 class Cards : public GenListForm {
 public:
     Cards() : GenListForm(QStringLiteral("Cards")) {}
-    QCoro::Task<QList<GenCard>> genListGetCards(GenControls, QString, int offset, qint64, QString) override {
+    QCoro::Task<QList<GenCard>> genListGetCards(GenControls, QString, std::optional<GenListCursor> after,
+                                                qint64, QString) override {
         QList<GenCard> cards;
-        if (offset == 0)
+        if (!after)
             cards << GenCard({GenCardColumn::variableWidth({GenControl::text(QStringLiteral("Atelier Nord")),
                                                             GenControl::text(QStringLiteral("Brussels"))},
                                                            100)},

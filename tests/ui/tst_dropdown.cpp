@@ -1,3 +1,4 @@
+#include "CountedCards.h"
 #include "UiTestSupport.h"
 #include "base/Clock.h"
 #include "base/DateTime.h"
@@ -23,14 +24,17 @@ const GenDropdownItems kItems{{"A1", "Alpha"}, {"A2", "Apple"}, {"B1", "Beta"}};
 class Records : public GenListForm {
 public:
     Records() : GenListForm(QStringLiteral("Records")) {}
-    QCoro::Task<QList<GenCard>> genListGetCards(GenControls, QString, int offset, qint64, QString) override {
+    QCoro::Task<QList<GenCard>> genListGetCards(GenControls, QString, std::optional<GenListCursor> after,
+                                                qint64, QString) override {
         QList<GenCard> cards;
-        for (int i = offset; i < 5; ++i)
-            cards << GenCard(
-                {GenCardColumn::variableWidth({GenControl::text(QStringLiteral("Record %1").arg(i),
-                                                                {.fieldName = QStringLiteral("cardTitle")})},
-                                              100)},
-                100 + i);
+        for (int i = CountedCards::firstIndex(after); i < 5; ++i)
+            cards << CountedCards::at(
+                GenCard({GenCardColumn::variableWidth(
+                            {GenControl::text(QStringLiteral("Record %1").arg(i),
+                                              {.fieldName = QStringLiteral("cardTitle")})},
+                            100)},
+                        100 + i),
+                i);
         co_return cards;
     }
     QCoro::Task<QString> genGetDropdownDisplay(qint64 id) override {

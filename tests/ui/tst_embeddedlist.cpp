@@ -1,3 +1,4 @@
+#include "CountedCards.h"
 #include "UiTestSupport.h"
 #include "form/EmbeddedList.h"
 #include "form/GenListWidget.h"
@@ -17,15 +18,17 @@ public:
     QString askedParentTable;
     qint64 savedParentId = -1;
 
-    QCoro::Task<QList<GenCard>> genListGetCards(GenControls, QString, int offset, qint64 parentId,
-                                                QString parentTableName) override {
+    QCoro::Task<QList<GenCard>> genListGetCards(GenControls, QString, std::optional<GenListCursor> after,
+                                                qint64 parentId, QString parentTableName) override {
         askedParentId = parentId;
         askedParentTable = parentTableName;
         QList<GenCard> cards;
-        for (qsizetype i = offset; i < names.size(); ++i)
-            cards << GenCard({GenCardColumn::variableWidth(
-                                 {Field::textControl(names[i], QStringLiteral("cardTitle"))}, 100)},
-                             i + 1);
+        for (int i = CountedCards::firstIndex(after); i < names.size(); ++i)
+            cards << CountedCards::at(
+                GenCard({GenCardColumn::variableWidth(
+                            {Field::textControl(names[i], QStringLiteral("cardTitle"))}, 100)},
+                        i + 1),
+                i);
         co_return cards;
     }
     QCoro::Task<GenControls> genFormGetControls(qint64, qint64, QString) override {

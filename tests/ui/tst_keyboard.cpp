@@ -1,3 +1,4 @@
+#include "CountedCards.h"
 #include "UiTestSupport.h"
 #include "controls/SearchInput.h"
 #include "form/GenListWidget.h"
@@ -16,13 +17,16 @@ class KeyList : public GenListForm {
 public:
     KeyList() : GenListForm(QStringLiteral("KeyList")) {}
     int requests = 0;
-    QCoro::Task<QList<GenCard>> genListGetCards(GenControls, QString, int offset, qint64, QString) override {
+    QCoro::Task<QList<GenCard>> genListGetCards(GenControls, QString, std::optional<GenListCursor> after,
+                                                qint64, QString) override {
         ++requests;
         QList<GenCard> cards;
+        const int offset = CountedCards::firstIndex(after);
         for (int i = offset; i < std::min(20, offset + 20); ++i)
-            cards << GenCard(
-                {GenCardColumn::variableWidth({GenControl::text(QStringLiteral("Card %1").arg(i))}, 100)},
-                100 + i);
+            cards << CountedCards::at(GenCard({GenCardColumn::variableWidth(
+                                                  {GenControl::text(QStringLiteral("Card %1").arg(i))}, 100)},
+                                              100 + i),
+                                      i);
         co_return cards;
     }
     QCoro::Task<QString> genListGetTitle(qint64, QString) override { co_return QStringLiteral("Keys"); }

@@ -1,3 +1,4 @@
+#include "CountedCards.h"
 #include "UiTestSupport.h"
 #include "controls/SearchInput.h"
 #include "form/GenCardWidget.h"
@@ -26,8 +27,10 @@ public:
     int total;
     QList<Request> requests;
 
-    QCoro::Task<QList<GenCard>> genListGetCards(GenControls, QString search, int offset, qint64,
+    QCoro::Task<QList<GenCard>> genListGetCards(GenControls, QString search,
+                                                std::optional<GenListCursor> after, qint64,
                                                 QString) override {
+        const int offset = CountedCards::firstIndex(after);
         requests << Request{search, offset};
         QList<GenCard> cards;
         for (int i = offset; i < std::min(total, offset + 20); ++i) {
@@ -35,7 +38,7 @@ public:
                                                   {.fieldName = QStringLiteral("cardTitle")}),
                                  GenControl::text(QStringLiteral("subtitle %1").arg(i),
                                                   {.fieldName = QStringLiteral("cardSubtitle")})};
-            cards << GenCard({GenCardColumn::variableWidth(controls, 100)}, 100 + i);
+            cards << CountedCards::at(GenCard({GenCardColumn::variableWidth(controls, 100)}, 100 + i), i);
         }
         co_return cards;
     }

@@ -2,6 +2,9 @@
 
 #include "GenControl.h"
 
+#include <optional>
+#include <variant>
+
 // One column of a card, laid out like a small form.
 struct GenCardColumn {
     GenControls controls;
@@ -20,10 +23,22 @@ struct GenCardColumn {
     }
 };
 
+// Where a card stands in the list it was read for: the value the list is sorted by and the row's own
+// id, which orders cards of equal value. The next page is asked for after the last card shown, never
+// by counting cards, so records written or removed between two pages neither skip nor repeat one.
+struct GenListCursor {
+    std::variant<std::monostate, qint64, QString> sortKey; // none: the list is in the order of its ids
+    qint64 rowId = 0;
+
+    bool operator==(const GenListCursor &) const = default;
+};
+
 // One entry of a generated list; id 0 marks an error card.
 struct GenCard {
     QList<GenCardColumn> columns;
     qint64 id = 0;
+    // Set on the cards of a page of the list; a card read alone has none.
+    std::optional<GenListCursor> cursor;
 
     GenCard() = default;
     GenCard(QList<GenCardColumn> cardColumns, qint64 cardId) : columns(std::move(cardColumns)), id(cardId) {}

@@ -55,7 +55,8 @@ QCoro::Task<QString> GenListForm::genListGetTitle(qint64, QString) {
     co_return QString(name);
 }
 
-QCoro::Task<QList<GenCard>> GenListForm::genListGetCards(GenControls, QString, int, qint64, QString) {
+QCoro::Task<QList<GenCard>> GenListForm::genListGetCards(GenControls, QString, std::optional<GenListCursor>,
+                                                         qint64, QString) {
     co_return getErrorCards(notImplemented(QStringLiteral("genListGetCards")));
 }
 

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // Base of every screen definition: what a page asks of its screen, with the default answers that
@@ -41,9 +42,15 @@ public:
     virtual QCoro::Task<GenResult> genFormDelete(qint64 objectId);
     virtual QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName);
     virtual QCoro::Task<QString> genListGetTitle(qint64 parentId, QString parentTableName);
+    // One page of cards after the card `after` stands for (the first page: none), each card with
+    // its cursor.
     virtual QCoro::Task<QList<GenCard>> genListGetCards(GenControls firstControls, QString searchText,
-                                                        int offset, qint64 parentId, QString parentTableName);
+                                                        std::optional<GenListCursor> after, qint64 parentId,
+                                                        QString parentTableName);
     virtual QCoro::Task<GenCard> genListGetCard(qint64 objectId, qint64 parentId);
+    // The store collections whose changes the list shows as they are written (an import): none by
+    // default, and none for a list whose own reading writes to what it lists.
+    virtual QStringList genListCollections() const { return {}; }
     virtual QCoro::Task<GenControls> genListFirstControls();
     virtual QCoro::Task<QString> genGetDropdownDisplay(qint64 objectId);
     virtual QCoro::Task<QString> genGetSearchCode(qint64 objectId);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ConflictChoice.h"
+#include "ListPaging.h"
 #include "RecordStamp.h"
 #include "RecordTitle.h"
 #include "base/Failure.h"
@@ -142,19 +143,29 @@ public:
         co_return GenResult{1, {}};
     }
 
-    QCoro::Task<QList<GenCard>> genListGetCards(GenControls firstControls, QString searchText, int offset,
-                                                qint64 parentId, QString parentTableName) override {
+    QCoro::Task<QList<GenCard>> genListGetCards(GenControls firstControls, QString searchText,
+                                                std::optional<GenListCursor> after, qint64 parentId,
+                                                QString parentTableName) override {
         Query<R> query = LocalStoreService::get().collection<R>().query();
         query.equal("deleted", false);
         listFilter(query, firstControls, parentId, parentTableName);
         if (!searchText.isEmpty())
             search(query, searchText);
-        query.orderBy(sortField(), QueryCore::Ascending, true).orderBy("id").offset(offset).limit(kPageSize);
+        // Names compare as the order does: without regard to the case of ASCII letters.
+        if (after)
+            query.after(sortField(), QueryCore::Ascending, true, ListPaging::storeKey(*after), after->rowId);
+        query.orderBy(sortField(), QueryCore::Ascending, true).orderBy("id").limit(kPageSize);
+        const FieldDescriptor<R> *sorted = findField<R>(sortField());
         QList<GenCard> cards;
-        for (const R &record : query.find())
-            cards.append(cardInList(record, parentId));
+        for (const R &record : query.find()) {
+            GenCard card = cardInList(record, parentId);
+            card.cursor = ListPaging::cursor(RecordBinding::fieldValue(*sorted, record), record.id);
+            cards.append(card);
+        }
         co_return cards;
     }
+
+    QStringList genListCollections() const override { return {QString::fromLatin1(R::collection)}; }
 
     QCoro::Task<GenCard> genListGetCard(qint64 objectId, qint64 parentId) override {
         const std::optional<R> record = lookUp(objectId);

@@ -1,5 +1,6 @@
 #include "UiGenLog.h"
 
+#include "ListPaging.h"
 #include "RecordTitle.h"
 #include "generator/Field.h"
 #include "generator/GenAnswer.h"
@@ -143,7 +144,8 @@ GenCard UiGenLog::cardOf(const AdminLog &log) {
 }
 
 QCoro::Task<QList<GenCard>> UiGenLog::genListGetCards(GenControls firstControls, QString searchText,
-                                                      int offset, qint64 parentId, QString) {
+                                                      std::optional<GenListCursor> after, qint64 parentId,
+                                                      QString) {
     int level = kDefaultLevel;
     if (const GenControlPtr control = Field::getControl(firstControls, kLogLevel)) {
         bool parsed = false;
@@ -151,8 +153,8 @@ QCoro::Task<QList<GenCard>> UiGenLog::genListGetCards(GenControls firstControls,
         if (parsed)
             level = chosen;
     }
-    LogService::info(QStringLiteral("genListGetCards(filter = ") + searchText +
-                     QStringLiteral(", offset = ") + QString::number(offset) + QStringLiteral(", count = ") +
+    LogService::info(QStringLiteral("genListGetCards(filter = ") + searchText + QStringLiteral(", after = ") +
+                     QString::number(after ? after->rowId : 0) + QStringLiteral(", count = ") +
                      QString::number(kPageSize) + QStringLiteral(", parentId = ") +
                      QString::number(parentId) + QStringLiteral(", logLevel = ") + QString::number(level) +
                      QLatin1Char(')'));
@@ -160,12 +162,25 @@ QCoro::Task<QList<GenCard>> UiGenLog::genListGetCards(GenControls firstControls,
     query.equal("deleted", false).greaterOrEqual("level", level);
     if (!searchText.isEmpty())
         query.contains("message", searchText);
-    if (parentId != 0)
-        query.equal("databaseTokenId", parentId).orderBy("modified", QueryCore::Descending);
-    query.orderBy("id", QueryCore::Descending).offset(offset).limit(kPageSize);
+    if (parentId != 0) {
+        query.equal("databaseTokenId", parentId);
+        if (after)
+            query.after("modified", QueryCore::Descending, false, ListPaging::storeKey(*after), after->rowId);
+        query.orderBy("modified", QueryCore::Descending);
+    } else if (after) {
+        query.less("id", after->rowId);
+    }
+    query.orderBy("id", QueryCore::Descending).limit(kPageSize);
     QList<GenCard> cards;
-    for (const AdminLog &log : query.find())
-        cards.append(cardOf(log));
+    for (const AdminLog &log : query.find()) {
+        GenCard card = cardOf(log);
+        card.cursor = parentId != 0 ? ListPaging::cursor(log.modified.isValid()
+                                                             ? StoreValue(log.modified.toUsecsSinceEpoch())
+                                                             : StoreValue(),
+                                                         log.id)
+                                    : GenListCursor{{}, log.id};
+        cards.append(card);
+    }
     co_return cards;
 }
 

@@ -30,8 +30,9 @@ public:
     QCoro::Task<QString> genFormGetTitle(qint64 objectId, qint64 parentId, QString parentTableName) override;
     QCoro::Task<QString> genListGetTitle(qint64 parentId, QString parentTableName) override;
     QCoro::Task<GenControls> genListFirstControls() override;
-    QCoro::Task<QList<GenCard>> genListGetCards(GenControls firstControls, QString searchText, int offset,
-                                                qint64 parentId, QString parentTableName) override;
+    QCoro::Task<QList<GenCard>> genListGetCards(GenControls firstControls, QString searchText,
+                                                std::optional<GenListCursor> after, qint64 parentId,
+                                                QString parentTableName) override;
     QCoro::Task<GenCard> genListGetCard(qint64 objectId, qint64 parentId) override;
 
 private:

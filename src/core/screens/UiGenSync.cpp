@@ -1,6 +1,7 @@
 #include "UiGenSync.h"
 
 #include "GenListForms.h"
+#include "ListPaging.h"
 #include "base/TS.h"
 #include "generator/Field.h"
 #include "generator/GenAction.h"
@@ -16,6 +17,7 @@
 #include "sync/LocalStoreImport.h"
 
 namespace {
+constexpr int kPageSize = 20;
 constexpr ChoiceKey kFrequencies{"frequencies"};
 constexpr FlagKey kFixIssues{"fixIssues"};
 constexpr MarkKey kTimer{"timer"};
@@ -221,13 +223,20 @@ GenCard UiGenSync::card(const Synchronization &entry) {
                    entry.id);
 }
 
-QCoro::Task<QList<GenCard>> UiGenSync::genListGetCards(GenControls, QString, int offset, qint64, QString) {
-    auto reading = SynchronizationLDAO::getList(offset);
-    const QList<Synchronization> runs = co_await reading;
+QCoro::Task<QList<GenCard>> UiGenSync::genListGetCards(GenControls, QString,
+                                                       std::optional<GenListCursor> after, qint64, QString) {
+    // Newest start first; runs that started in the same microsecond, newest row first.
+    Query<Synchronization> query = LocalStoreService::get().collection<Synchronization>().query();
+    if (after)
+        query.after("start", QueryCore::Descending, false, ListPaging::storeKey(*after), after->rowId);
+    query.orderBy("start", QueryCore::Descending).orderBy("id", QueryCore::Descending).limit(kPageSize);
     QList<GenCard> cards;
-    cards.reserve(runs.size());
-    for (const Synchronization &entry : runs)
-        cards << card(entry);
+    for (const Synchronization &entry : query.find()) {
+        GenCard made = card(entry);
+        made.cursor = ListPaging::cursor(
+            entry.start.isValid() ? StoreValue(entry.start.toUsecsSinceEpoch()) : StoreValue(), entry.id);
+        cards << made;
+    }
     co_return cards;
 }
 

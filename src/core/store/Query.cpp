@@ -161,6 +161,30 @@ void QueryCore::addOrder(const QByteArray &column, Order order, bool caseInsensi
                    (order == Descending ? " DESC" : " ASC"));
 }
 
+void QueryCore::addAfter(const QByteArray &column, Order order, bool caseInsensitive, const StoreValue &key,
+                         qint64 id) {
+    const QByteArray sorted = column + (caseInsensitive ? " COLLATE NOCASE" : "");
+    const QByteArray beyond = order == Ascending ? " > ?" : " < ?";
+    const QByteArray reached = order == Ascending ? " >= ?" : " <= ?";
+    const bool nullKey = std::holds_alternative<std::monostate>(key);
+    if (nullKey && order == Ascending) {
+        // The nulls come first: the rest of them, then every value.
+        m_conditions.append("((" + column + " IS NULL AND id" + beyond + ") OR " + column + " IS NOT NULL)");
+        m_values.append(id);
+    } else if (nullKey) {
+        // The nulls come last: only the rest of them.
+        m_conditions.append("(" + column + " IS NULL AND id" + beyond + ")");
+        m_values.append(id);
+    } else {
+        // The value's own range first, which the index narrows to; the id orders equal values.
+        QByteArray condition = "(" + sorted + reached + " AND (" + sorted + beyond + " OR id" + beyond + "))";
+        if (order == Descending)
+            condition = "(" + condition + " OR " + column + " IS NULL)";
+        m_conditions.append(condition);
+        m_values << key << key << id;
+    }
+}
+
 QByteArray QueryCore::whereAndOrder(bool withOrder) const {
     QByteArray sql;
     if (!m_conditions.isEmpty())

@@ -22,6 +22,8 @@ protected:
     void addContains(const QByteArray &column, const QString &text, bool caseSensitive);
     void addContainsAny(const QList<QByteArray> &columns, const QString &text);
     void addOrder(const QByteArray &column, Order order, bool caseInsensitive);
+    void addAfter(const QByteArray &column, Order order, bool caseInsensitive, const StoreValue &key,
+                  qint64 id);
     QByteArray whereAndOrder(bool withOrder) const;
     QByteArray limitClause() const;
     void bindAll(SqlRow &row) const;
@@ -97,6 +99,14 @@ public:
     }
     Query &orderBy(const char *property, Order order = Ascending, bool caseInsensitive = false) {
         addOrder(column(property), order, caseInsensitive);
+        return *this;
+    }
+    // Only the records that come after the one with that value of `property` and that id in the
+    // order orderBy(property, order, caseInsensitive).orderBy("id", order): the next page of a list
+    // from where the last one ended, in a form the property's index serves. SQLite puts a null first
+    // in an ascending order and last in a descending one; so does this.
+    Query &after(const char *property, Order order, bool caseInsensitive, const StoreValue &key, qint64 id) {
+        addAfter(column(property), order, caseInsensitive, key, id);
         return *this;
     }
     Query &offset(qint64 offset) {

@@ -5,6 +5,7 @@
 #include "form/ControlsToWidget.h"
 #include "form/GenCardWidget.h"
 #include "generator/BrandColors.h"
+#include "generator/GenListChanges.h"
 #include "generator/UiHost.h"
 #include "generator/UiTask.h"
 #include "look/AccessibleControl.h"
@@ -14,6 +15,7 @@
 #include "look/Symbols.h"
 #include "look/Theme.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
@@ -93,11 +95,11 @@ GenListWidget::GenListWidget(Inputs inputs, QWidget *parent)
         QPointer<GenListWidget> self(this);
         m_search->setOnChanged([self](const QString &text) {
             if (self)
-                UiTask::start(self->m_inputs.screen, fetchCards(self, text, 0));
+                UiTask::start(self->m_inputs.screen, fetchCards(self, text, true));
         });
         m_search->setOnClear([self] {
             if (self)
-                UiTask::start(self->m_inputs.screen, fetchCards(self, QString(), 0));
+                UiTask::start(self->m_inputs.screen, fetchCards(self, QString(), true));
         });
         column->addWidget(m_search);
     }
@@ -131,6 +133,13 @@ GenListWidget::GenListWidget(Inputs inputs, QWidget *parent)
     auto *shadow = new DropShadow(m_scroll);
     // The shadow's own room below the box is the list's bottom padding.
     column->addWidget(shadow, 1);
+
+    // Records written meanwhile (an import) show where they belong, without moving what is seen.
+    if (const QStringList collections = m_definition->genListCollections(); !collections.isEmpty()) {
+        auto *changes = new GenListChanges(collections, this);
+        connect(changes, &GenListChanges::changed, this,
+                [this] { UiTask::start(m_inputs.screen, refreshCards(this)); });
+    }
 
     if (m_canAdd) {
         auto *add = new AddButton(this);
@@ -182,29 +191,33 @@ QCoro::Task<> GenListWidget::loadData(QPointer<GenListWidget> self) {
         co_return;
     self->m_firstControls = controls;
     self->showFirstControls();
-    auto fetching = fetchCards(self, self->searchText(), 0);
+    self->m_started = true;
+    auto fetching = fetchCards(self, self->searchText(), true);
     co_await fetching;
 }
 
-QCoro::Task<> GenListWidget::fetchCards(QPointer<GenListWidget> self, QString query, int offset) {
+QCoro::Task<> GenListWidget::fetchCards(QPointer<GenListWidget> self, QString query, bool fromStart) {
     if (!self)
         co_return;
     if (!self->m_hasSearch)
         query.clear();
-    self->m_loading = true;
-    if (offset < 0)
-        offset = self->m_offset;
-    // A new first page makes the answers still on their way for older requests obsolete.
-    const int generation = offset == 0 ? ++self->m_generation : self->m_generation;
-    if (offset == 0) {
-        self->m_cards.clear();
-        self->m_offset = 0;
+    std::optional<GenListCursor> after;
+    if (!fromStart && !self->m_cards.isEmpty()) {
+        after = self->m_cards.last().cursor;
+        // Cards without a place in an order (an error card) end the list.
+        if (!after)
+            co_return;
     }
+    self->m_loading = true;
+    // A new first page makes the answers still on their way for older requests obsolete.
+    const int generation = fromStart ? ++self->m_generation : self->m_generation;
+    if (fromStart)
+        self->m_cards.clear();
     self->showCards();
     const GenListArguments a = self->m_inputs.arguments;
     const GenListFormPtr definition = self->m_definition;
     auto fetching =
-        definition->genListGetCards(self->m_firstControls, query, offset, a.parentId, a.parentTableName);
+        definition->genListGetCards(self->m_firstControls, query, after, a.parentId, a.parentTableName);
     QList<GenCard> answer;
     try {
         answer = co_await fetching;
@@ -218,17 +231,93 @@ QCoro::Task<> GenListWidget::fetchCards(QPointer<GenListWidget> self, QString qu
     if (!self || generation != self->m_generation)
         co_return;
     self->m_loading = false;
-    if (!answer.isEmpty() && offset == self->m_offset) {
+    // Only the answer for the end of the list as it still is joins it.
+    const std::optional<GenListCursor> end =
+        self->m_cards.isEmpty() ? std::nullopt : self->m_cards.last().cursor;
+    if (!answer.isEmpty() && end == after)
         self->m_cards += answer;
-        self->m_offset += int(answer.size());
-    }
     self->showCards();
+}
+
+QCoro::Task<> GenListWidget::refreshCards(QPointer<GenListWidget> self) {
+    if (!self || !self->m_started)
+        co_return;
+    const int generation = ++self->m_generation;
+    const qsizetype wanted = std::max<qsizetype>(self->m_cards.size(), kPageSize);
+    // As far as the list went: to its last card, or, when that one went, about as many cards.
+    const qint64 lastId = self->m_cards.isEmpty() ? 0 : self->m_cards.last().id;
+    const std::optional<Anchor> seen = self->anchor();
+    const qint64 seenId = seen ? seen->cardId : 0;
+    const QString query = self->m_hasSearch ? self->searchText() : QString();
+    const GenListArguments a = self->m_inputs.arguments;
+    const GenListFormPtr definition = self->m_definition;
+    const GenControls firstControls = self->m_firstControls;
+    const auto holds = [](const QList<GenCard> &cards, qint64 id) {
+        return std::any_of(cards.begin(), cards.end(), [id](const GenCard &card) { return card.id == id; });
+    };
+    // The cards stay on screen while the new ones are read, a page at a time.
+    QList<GenCard> cards;
+    std::optional<GenListCursor> after;
+    for (;;) {
+        auto fetching =
+            definition->genListGetCards(firstControls, query, after, a.parentId, a.parentTableName);
+        const QList<GenCard> page = co_await fetching;
+        if (!self || generation != self->m_generation)
+            co_return;
+        cards += page;
+        if (page.size() < kPageSize || !page.last().cursor || holds(page, lastId))
+            break;
+        // Many new cards above: read on to the card in sight, which must not go.
+        if (cards.size() >= wanted && (seenId == 0 || holds(cards, seenId)))
+            break;
+        after = page.last().cursor;
+    }
+    const std::optional<Anchor> kept = self->anchor();
+    self->m_loading = false;
+    self->m_cards = cards;
+    // Every view anew: a card read again may say something else.
+    self->showCards(true);
+    if (kept)
+        self->restore(*kept);
+}
+
+std::optional<GenListWidget::Anchor> GenListWidget::anchor() const {
+    const QList<GenCardWidget *> views = cardViews();
+    const int top = m_scroll->verticalScrollBar()->value();
+    QWidget *focused = QApplication::focusWidget();
+    for (GenCardWidget *view : views)
+        if (focused && (view == focused || view->isAncestorOf(focused)))
+            return Anchor{view->cardId(), view->y() - top, true,
+                          view == focused ? QString() : focused->objectName()};
+    for (GenCardWidget *view : views)
+        if (view->y() + view->height() > top)
+            return Anchor{view->cardId(), view->y() - top, false, {}};
+    return std::nullopt;
+}
+
+void GenListWidget::restore(const Anchor &anchor) {
+    const QList<GenCardWidget *> views = cardViews();
+    const auto found = std::find_if(views.begin(), views.end(), [&anchor](const GenCardWidget *view) {
+        return view->cardId() == anchor.cardId;
+    });
+    if (found == views.end())
+        return;
+    // The new cards are laid out now, not later, so that the scroll range is theirs before any paint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_scroll->verticalScrollBar()->setValue((*found)->y() - anchor.top);
+    if (!anchor.focused)
+        return;
+    QWidget *target = *found;
+    if (!anchor.focusedName.isEmpty())
+        if (auto *inside = (*found)->findChild<QWidget *>(anchor.focusedName); inside && inside->isVisible())
+            target = inside;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void GenListWidget::loadMore() {
     if (m_loading)
         return;
-    UiTask::start(m_inputs.screen, fetchCards(this, searchText(), -1));
+    UiTask::start(m_inputs.screen, fetchCards(this, searchText()));
 }
 
 void GenListWidget::showFirstControls() {
@@ -268,7 +357,7 @@ void GenListWidget::showFirstControls() {
 void GenListWidget::listCommand(qint64 id, const GenCommand &command) {
     using K = GenCommandKind;
     if (command.kind == K::refreshList || command.kind == K::refresh)
-        UiTask::start(m_inputs.screen, fetchCards(this, searchText(), 0));
+        UiTask::start(m_inputs.screen, fetchCards(this, searchText(), true));
     else if ((command.kind == K::refreshAll || command.kind == K::refreshGenCards ||
               command.kind == K::refreshPage) &&
              m_inputs.onCommand)
@@ -295,7 +384,7 @@ void GenListWidget::onFilterChanged(const GenControlPtr &control) {
             changed);
         // A filter that changed what the list holds asks for its controls anew: the cards follow.
         if (list && answer.has(GenCommandKind::updateControls)) {
-            auto fetching = fetchCards(list, list->searchText(), 0);
+            auto fetching = fetchCards(list, list->searchText(), true);
             co_await fetching;
         }
     };
@@ -341,19 +430,22 @@ QCoro::Task<> GenListWidget::addRecord(QPointer<GenListWidget> self) {
     auto pushed = in.screen->push(QString(kRouteGenForm), RouteArguments(form));
     const QVariant result = co_await pushed;
     if (self && result.toString() == kResultRefresh) {
-        auto fetching = fetchCards(self, self->searchText(), 0);
+        auto fetching = fetchCards(self, self->searchText(), true);
         co_await fetching;
     }
 }
 
-void GenListWidget::showCards() {
+void GenListWidget::showCards(bool anew) {
     // Cards that are still in the list keep their views; the rest go.
     QList<GenCardWidget *> views = cardViews();
     const bool sameStart =
-        views.size() <= m_cards.size() &&
+        !anew && views.size() <= m_cards.size() &&
         std::equal(views.begin(), views.end(), m_cards.begin(),
                    [](const GenCardWidget *view, const GenCard &card) { return view->cardId() == card.id; });
     if (!sameStart) {
+        // Hiding the focused card would hand the focus on as a Tab does, which opens the next card.
+        if (QWidget *focused = QApplication::focusWidget(); focused && m_scroll->isAncestorOf(focused))
+            focused->clearFocus();
         for (GenCardWidget *view : views) {
             m_cardsColumn->removeWidget(view);
             view->hide();
@@ -390,6 +482,9 @@ void GenListWidget::showCards() {
         if (m_screenWidth > 0)
             view->applyScreenWidth(m_screenWidth, m_phone);
         m_cardsColumn->insertWidget(m_cardsColumn->count() - 1, view);
+        // Shown now rather than when the layout gets to it, so that it has its place and can take
+        // the focus in the same turn.
+        view->show();
     }
     if (m_loading) {
         m_progress = new ProgressRing;

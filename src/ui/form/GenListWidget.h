@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class ControlsToWidget;
 class GenCardWidget;
@@ -42,7 +43,6 @@ public:
     explicit GenListWidget(Inputs inputs, QWidget *parent = nullptr);
 
     const QList<GenCard> &cards() const { return m_cards; }
-    int offset() const { return m_offset; }
     bool isLoading() const { return m_loading; }
     bool hasSearch() const { return m_hasSearch; }
     QString searchText() const;
@@ -55,8 +55,11 @@ public:
     void applyScreenWidth(double screenWidth, bool phone);
 
     static QCoro::Task<> loadData(QPointer<GenListWidget> self);
-    // offset -1 continues after the cards loaded so far.
-    static QCoro::Task<> fetchCards(QPointer<GenListWidget> self, QString query, int offset = -1);
+    // From the first card, or on after the last card loaded so far.
+    static QCoro::Task<> fetchCards(QPointer<GenListWidget> self, QString query, bool fromStart = false);
+    // Reads again the cards shown (at least a page) after the store changed under them, keeping the
+    // card in focus, or else the first one in sight, where it stands on screen.
+    static QCoro::Task<> refreshCards(QPointer<GenListWidget> self);
     static QCoro::Task<> addRecord(QPointer<GenListWidget> self);
     // Where the add button sits above the bottom of the screen.
     static double getPositionBottom(double listTop, double listHeight, double screenHeight);
@@ -70,9 +73,19 @@ private:
     void listCommand(qint64 id, const GenCommand &command);
     void onFilterChanged(const GenControlPtr &control);
     void showFirstControls();
-    void showCards();
+    // anew: every card gets a new view, else the views of the cards still there stay.
+    void showCards(bool anew = false);
     void placeAddButton();
     void loadMore();
+    // The card to keep in place while the cards are read again, and where it stands in the viewport.
+    struct Anchor {
+        qint64 cardId = 0;
+        int top = 0;
+        bool focused = false;
+        QString focusedName; // the focused widget inside the card, "" for the card itself
+    };
+    std::optional<Anchor> anchor() const;
+    void restore(const Anchor &anchor);
 
     Inputs m_inputs;
     // The screen definition of the listed table, taken when the list opened.
@@ -80,9 +93,10 @@ private:
     QPointer<FormState> m_formState;
     bool m_hasSearch = true;
     bool m_canAdd = true;
-    int m_offset = 0;
     int m_generation = 0;
     bool m_loading = false;
+    // The first page was asked for: the first controls are there, changes of the store may follow.
+    bool m_started = false;
     bool m_clamping = false;
     GenControls m_firstControls;
     QList<GenCard> m_cards;
