@@ -1,6 +1,5 @@
 #include "UiTestSupport.h"
 #include "controls/SearchInput.h"
-#include <QLineEdit>
 #include "form/GenCardWidget.h"
 #include "form/GenListWidget.h"
 #include "generator/GenListChanges.h"
@@ -8,6 +7,7 @@
 #include "shell/AppStart.h"
 #include "shell/GenListPage.h"
 #include "store/LocalStoreService.h"
+#include <QLineEdit>
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -84,12 +84,14 @@ private slots:
         m_window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/")});
         m_window->resize(420, 700);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         GenListArguments arguments;
         arguments.tableName = QStringLiteral("AdminCompany");
         m_window->navigator()->push({kRouteGenList, arguments});
         GenListPage *page = nullptr;
-        QTRY_VERIFY((page = uitest::topList(*m_window)) && page->list() && page->list()->cards().size() == 20);
+        QTRY_VERIFY((page = uitest::topList(*m_window)) && page->list() &&
+                    page->list()->cards().size() == 20);
         GenListWidget *list = page->list();
         QScrollArea *scroll = list->scrollArea();
         QScrollBar *bar = scroll->verticalScrollBar();

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -244,8 +245,12 @@ QCoro::Task<> GenListWidget::refreshCards(QPointer<GenListWidget> self) {
         co_return;
     const int generation = ++self->m_generation;
     const qsizetype wanted = std::max<qsizetype>(self->m_cards.size(), kPageSize);
-    // As far as the list went: to its last card, or, when that one went, about as many cards.
+    // As far as the list went: to its last card; when that one went, until a page holds none of the
+    // cards shown before, which is where the old end was passed (or many new cards came at once).
     const qint64 lastId = self->m_cards.isEmpty() ? 0 : self->m_cards.last().id;
+    QSet<qint64> shown;
+    for (const GenCard &card : std::as_const(self->m_cards))
+        shown.insert(card.id);
     const std::optional<Anchor> seen = self->anchor();
     const qint64 seenId = seen ? seen->cardId : 0;
     const QString query = self->m_hasSearch ? self->searchText() : QString();
@@ -254,6 +259,10 @@ QCoro::Task<> GenListWidget::refreshCards(QPointer<GenListWidget> self) {
     const GenControls firstControls = self->m_firstControls;
     const auto holds = [](const QList<GenCard> &cards, qint64 id) {
         return std::any_of(cards.begin(), cards.end(), [id](const GenCard &card) { return card.id == id; });
+    };
+    const auto holdsShown = [&shown](const QList<GenCard> &cards) {
+        return std::any_of(cards.begin(), cards.end(),
+                           [&shown](const GenCard &card) { return shown.contains(card.id); });
     };
     // The cards stay on screen while the new ones are read, a page at a time.
     QList<GenCard> cards;
@@ -267,8 +276,8 @@ QCoro::Task<> GenListWidget::refreshCards(QPointer<GenListWidget> self) {
         cards += page;
         if (page.size() < kPageSize || !page.last().cursor || holds(page, lastId))
             break;
-        // Many new cards above: read on to the card in sight, which must not go.
-        if (cards.size() >= wanted && (seenId == 0 || holds(cards, seenId)))
+        // The card in sight must not go, whatever came above it.
+        if (cards.size() >= wanted && (seenId == 0 || holds(cards, seenId)) && !holdsShown(page))
             break;
         after = page.last().cursor;
     }
