@@ -1749,5 +1749,45 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
             <source>The secure connection to the server failed: %1</source>
             <translation>La connexion sécurisée au serveur a échoué : %1</translation>
         </message>
+        <message>
+            <source>Active</source>
+            <translation>Actif</translation>
+        </message>
+        <message>
+            <source>Ends within 30 days</source>
+            <translation>Se termine dans les 30 jours</translation>
+        </message>
+        <message>
+            <source>Ended</source>
+            <translation>Terminé</translation>
+        </message>
+        <message>
+            <source>Not started yet</source>
+            <translation>Pas encore commencé</translation>
+        </message>
+        <message>
+            <source>Module</source>
+            <translation>Module</translation>
+        </message>
+        <message>
+            <source>Validity</source>
+            <translation>Validité</translation>
+        </message>
+        <message>
+            <source>Without a database</source>
+            <translation>Sans base de données</translation>
+        </message>
+        <message>
+            <source>%1 of %2</source>
+            <translation>%1 sur %2</translation>
+        </message>
+        <message>
+            <source>%1 record</source>
+            <translation>%1 fiche</translation>
+        </message>
+        <message>
+            <source>%1 records</source>
+            <translation>%1 fiches</translation>
+        </message>
     </context>
 </TS>

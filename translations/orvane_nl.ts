@@ -1749,5 +1749,45 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
             <source>The secure connection to the server failed: %1</source>
             <translation>De beveiligde verbinding met de server is mislukt: %1</translation>
         </message>
+        <message>
+            <source>Active</source>
+            <translation>Actief</translation>
+        </message>
+        <message>
+            <source>Ends within 30 days</source>
+            <translation>Eindigt binnen 30 dagen</translation>
+        </message>
+        <message>
+            <source>Ended</source>
+            <translation>Beëindigd</translation>
+        </message>
+        <message>
+            <source>Not started yet</source>
+            <translation>Nog niet begonnen</translation>
+        </message>
+        <message>
+            <source>Module</source>
+            <translation>Module</translation>
+        </message>
+        <message>
+            <source>Validity</source>
+            <translation>Geldigheid</translation>
+        </message>
+        <message>
+            <source>Without a database</source>
+            <translation>Zonder database</translation>
+        </message>
+        <message>
+            <source>%1 of %2</source>
+            <translation>%1 van %2</translation>
+        </message>
+        <message>
+            <source>%1 record</source>
+            <translation>%1 fiche</translation>
+        </message>
+        <message>
+            <source>%1 records</source>
+            <translation>%1 fiches</translation>
+        </message>
     </context>
 </TS>

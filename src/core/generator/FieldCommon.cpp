@@ -56,13 +56,16 @@ GenControlPtr FieldCommon::email(const QString &value) {
                                  {.isEmail = true, .isNotEmpty = true, .maxLength = 100});
 }
 
+GenDropdownItems FieldCommon::languages() {
+    return {{QStringLiteral("fr"), TS::l(QStringLiteral("french"))},
+            {QStringLiteral("nl"), TS::l(QStringLiteral("dutch"))},
+            {QStringLiteral("en"), TS::l(QStringLiteral("english"))}};
+}
+
 GenControlPtr FieldCommon::language(const QString &value) {
-    const GenDropdownItems items{{QStringLiteral("fr"), TS::l(QStringLiteral("french"))},
-                                 {QStringLiteral("nl"), TS::l(QStringLiteral("dutch"))},
-                                 {QStringLiteral("en"), TS::l(QStringLiteral("english"))}};
-    auto control =
-        GenControl::dropdown(items, CommonField::language, value.isEmpty() ? QStringLiteral("fr") : value,
-                             required("Language"), {.isNotEmpty = true});
+    auto control = GenControl::dropdown(languages(), CommonField::language,
+                                        value.isEmpty() ? QStringLiteral("fr") : value, required("Language"),
+                                        {.isNotEmpty = true});
     control->maxLength = 2;
     return control;
 }

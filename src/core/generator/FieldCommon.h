@@ -44,6 +44,8 @@ public:
     static GenControlPtr contact(const QString &value);
     static GenControlPtr email(const QString &value);
     static GenControlPtr language(const QString &value);
+    // The languages a record may have, code to name.
+    static GenDropdownItems languages();
     static GenControlPtr discount(double value);
     static GenControlPtr companyComment(const std::optional<QString> &value);
 

@@ -68,6 +68,10 @@ QCoro::Task<GenControls> GenListForm::genListFirstControls() {
     co_return GenControls{};
 }
 
+QCoro::Task<std::optional<GenListCount>> GenListForm::genListCount(GenControls, QString, qint64, QString) {
+    co_return std::nullopt;
+}
+
 QCoro::Task<QString> GenListForm::genGetDropdownDisplay(qint64) {
     co_return notImplemented(QStringLiteral("genGetDropdownDisplay"));
 }

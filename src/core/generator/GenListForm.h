@@ -11,6 +11,12 @@
 #include <QStringList>
 #include <memory>
 
+// How many records a list holds: those that match its filters and search, and all of them.
+struct GenListCount {
+    qint64 matching = 0;
+    qint64 total = 0;
+};
+
 // Base of every screen definition: what a page asks of its screen, with the default answers that
 // make a missing piece visible on screen (red not-implemented controls and cards) instead of
 // failing. A page takes its screen from the registry once, when it opens, and calls it directly.
@@ -52,6 +58,10 @@ public:
     // default, and none for a list whose own reading writes to what it lists.
     virtual QStringList genListCollections() const { return {}; }
     virtual QCoro::Task<GenControls> genListFirstControls();
+    // How many records the list holds with these filters and this search, and without them;
+    // none for a list that does not count.
+    virtual QCoro::Task<std::optional<GenListCount>>
+    genListCount(GenControls firstControls, QString searchText, qint64 parentId, QString parentTableName);
     virtual QCoro::Task<QString> genGetDropdownDisplay(qint64 objectId);
     virtual QCoro::Task<QString> genGetSearchCode(qint64 objectId);
     virtual GenProperty genGetProperty() const;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "ConflictChoice.h"
+#include "ListFilter.h"
 #include "ListPaging.h"
 #include "RecordStamp.h"
 #include "RecordTitle.h"
 #include "base/Failure.h"
 #include "base/TS.h"
+#include "generator/Field.h"
 #include "generator/GenFieldError.h"
 #include "generator/GenListForm.h"
 #include "generator/UiTask.h"
@@ -146,11 +148,7 @@ public:
     QCoro::Task<QList<GenCard>> genListGetCards(GenControls firstControls, QString searchText,
                                                 std::optional<GenListCursor> after, qint64 parentId,
                                                 QString parentTableName) override {
-        Query<R> query = LocalStoreService::get().collection<R>().query();
-        query.equal("deleted", false);
-        listFilter(query, firstControls, parentId, parentTableName);
-        if (!searchText.isEmpty())
-            search(query, searchText);
+        Query<R> query = matching(firstControls, searchText, parentId, parentTableName);
         // Names compare as the order does: without regard to the case of ASCII letters.
         if (after)
             query.after(sortField(), QueryCore::Ascending, true, ListPaging::storeKey(*after), after->rowId);
@@ -166,6 +164,42 @@ public:
     }
 
     QStringList genListCollections() const override { return {QString::fromLatin1(R::collection)}; }
+
+    QCoro::Task<GenControls> genListFirstControls() override {
+        GenControls controls;
+        const QList<ListFilter<R>> all = filters();
+        if (all.isEmpty())
+            co_return controls;
+        Field::beginRow(controls);
+        for (const ListFilter<R> &filter : all)
+            controls << ListFilters::control(filter.key, filter.label, filter.choices());
+        Field::finishRow(controls);
+        co_return controls;
+    }
+
+    QCoro::Task<std::optional<GenListCount>> genListCount(GenControls firstControls, QString searchText,
+                                                          qint64 parentId, QString parentTableName) override {
+        const qint64 matches = matching(firstControls, searchText, parentId, parentTableName).count();
+        const QList<ListFilter<R>> all = filters();
+        const bool narrowed = !searchText.isEmpty() ||
+                              std::any_of(all.begin(), all.end(), [&firstControls](const ListFilter<R> &f) {
+                                  return !ListFilters::chosen(firstControls, f.key).isEmpty();
+                              });
+        const qint64 total = narrowed ? matching({}, {}, parentId, parentTableName).count() : matches;
+        co_return GenListCount{matches, total};
+    }
+
+    // The records the list shows, in no particular order: its parent, its filters and its search.
+    Query<R> matching(const GenControls &firstControls, const QString &searchText, qint64 parentId,
+                      const QString &parentTableName) const {
+        Query<R> query = LocalStoreService::get().collection<R>().query();
+        query.equal("deleted", false);
+        listFilter(query, firstControls, parentId, parentTableName);
+        applyFilters(filters(), firstControls, query);
+        if (!searchText.isEmpty())
+            search(query, searchText);
+        return query;
+    }
 
     QCoro::Task<GenCard> genListGetCard(qint64 objectId, qint64 parentId) override {
         const std::optional<R> record = lookUp(objectId);
@@ -215,6 +249,8 @@ protected:
     virtual void listFilter(Query<R> &query, const GenControls &firstControls, qint64 parentId,
                             const QString &parentTableName) const = 0;
     virtual void search(Query<R> &query, const QString &text) const = 0;
+    // The dropdowns above the list that narrow it: none by default.
+    virtual QList<ListFilter<R>> filters() const { return {}; }
     virtual const char *sortField() const { return "name"; }
 
     // The reseller of the user signed in, 0 when nobody is.

@@ -7,8 +7,14 @@
 #include "generator/GenAnswer.h"
 #include "generator/Items.h"
 #include "generator/Maps.h"
+#include "model/AdminDatabase.h"
 
 namespace {
+constexpr ChoiceKey kLanguageFilter{"language"};
+constexpr ChoiceKey kResellerFilter{"reseller"};
+constexpr ChoiceKey kFrequencyFilter{"frequency"};
+constexpr ChoiceKey kDatabaseFilter{"database"};
+
 bool isProductAdministrator() {
     const std::optional<AdminUser> user = SessionService::currentUser();
     return user && user->role == UiGenCompany::kProductAdministrator;
@@ -322,6 +328,33 @@ void UiGenCompany::listFilter(Query<AdminCompany> &query, const GenControls &, q
         query.equal("resellerId", parentId);
     else
         query.notEqual("name", QString());
+}
+
+QList<ListFilter<AdminCompany>> UiGenCompany::filters() const {
+    using Filter = ListFilter<AdminCompany>;
+    QList<Filter> all{
+        Filter{kLanguageFilter, TS::l(QStringLiteral("Language")), &FieldCommon::languages,
+               [](Query<AdminCompany> &query, const QString &choice) { query.equal("language", choice); }}};
+    // A reseller sees only its own companies.
+    if (isProductAdministrator())
+        all.append(Filter{kResellerFilter, TS::l(QStringLiteral("Reseller")), &recordChoices<AdminReseller>,
+                          [](Query<AdminCompany> &query, const QString &choice) {
+                              query.equal("resellerId", choice.toLongLong());
+                          }});
+    all.append(Filter{kFrequencyFilter, TS::l(QStringLiteral("Frequency (every)")),
+                      [] { return ListFilters::withoutEmpty(Maps::billFrequencies()); },
+                      [](Query<AdminCompany> &query, const QString &choice) {
+                          query.equal("billFrequency", choice.toLongLong());
+                      }});
+    all.append(Filter{
+        kDatabaseFilter, TS::l(QStringLiteral("Database")),
+        [] {
+            return GenDropdownItems{{QStringLiteral("none"), TS::l(QStringLiteral("Without a database"))}};
+        },
+        [](Query<AdminCompany> &query, const QString &) {
+            query.withoutLive<AdminDatabase>("companyId", "externalIntId");
+        }});
+    return all;
 }
 
 void UiGenCompany::search(Query<AdminCompany> &query, const QString &text) const {

@@ -75,4 +75,5 @@ protected:
     void listFilter(Query<AdminCompany> &query, const GenControls &firstControls, qint64 parentId,
                     const QString &parentTableName) const override;
     void search(Query<AdminCompany> &query, const QString &text) const override;
+    QList<ListFilter<AdminCompany>> filters() const override;
 };

@@ -7,6 +7,7 @@
 #include "UiGenUser.h"
 #include "base/StringTools.h"
 #include "generator/FieldCommon.h"
+#include "generator/Maps.h"
 
 namespace {
 const QString kCompanyTable = QStringLiteral("AdminCompany");
@@ -174,6 +175,19 @@ void UiGenDatabase::listFilter(Query<AdminDatabase> &query, const GenControls &,
     if (parentId == 0)
         return;
     query.equal(parentTableName == kCompanyTable ? "companyId" : "serverId", parentId);
+}
+
+QList<ListFilter<AdminDatabase>> UiGenDatabase::filters() const {
+    using Filter = ListFilter<AdminDatabase>;
+    static constexpr ChoiceKey kTypeFilter{"type"};
+    static constexpr ChoiceKey kServerFilter{"server"};
+    return {Filter{kTypeFilter, TS::l(QStringLiteral("Type of the cloud database")),
+                   [] { return ListFilters::withoutEmpty(Maps::dbTypes()); },
+                   [](Query<AdminDatabase> &query, const QString &choice) { query.equal("type", choice); }},
+            Filter{kServerFilter, TS::l(QStringLiteral("Server")), &recordChoices<AdminServer>,
+                   [](Query<AdminDatabase> &query, const QString &choice) {
+                       query.equal("serverId", choice.toLongLong());
+                   }}};
 }
 
 void UiGenDatabase::search(Query<AdminDatabase> &query, const QString &text) const {

@@ -33,6 +33,7 @@ protected:
     void listFilter(Query<AdminDatabase> &query, const GenControls &firstControls, qint64 parentId,
                     const QString &parentTableName) const override;
     void search(Query<AdminDatabase> &query, const QString &text) const override;
+    QList<ListFilter<AdminDatabase>> filters() const override;
 
 private:
     // A new database below that parent, before the user has typed anything.

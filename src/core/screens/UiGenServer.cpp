@@ -152,6 +152,19 @@ void UiGenServer::listFilter(Query<AdminServer> &query, const GenControls &, qin
         query.equal("resellerId", parentId);
 }
 
+QList<ListFilter<AdminServer>> UiGenServer::filters() const {
+    static constexpr ChoiceKey kResellerFilter{"reseller"};
+    // A reseller sees only its own servers.
+    const std::optional<AdminUser> user = SessionService::currentUser();
+    if (!user || user->role != UiGenCompany::kProductAdministrator)
+        return {};
+    return {ListFilter<AdminServer>{kResellerFilter, TS::l(QStringLiteral("Reseller")),
+                                    &recordChoices<AdminReseller>,
+                                    [](Query<AdminServer> &query, const QString &choice) {
+                                        query.equal("resellerId", choice.toLongLong());
+                                    }}};
+}
+
 void UiGenServer::search(Query<AdminServer> &query, const QString &text) const {
     query.contains("name", text);
 }

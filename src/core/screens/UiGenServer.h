@@ -48,4 +48,5 @@ protected:
     void listFilter(Query<AdminServer> &query, const GenControls &firstControls, qint64 parentId,
                     const QString &parentTableName) const override;
     void search(Query<AdminServer> &query, const QString &text) const override;
+    QList<ListFilter<AdminServer>> filters() const override;
 };

@@ -9,6 +9,7 @@
 #include "generator/FieldCommon.h"
 #include "generator/GenAnswer.h"
 #include "generator/UiHost.h"
+#include "model/Module.h"
 
 #include <QRandomGenerator>
 
@@ -22,6 +23,33 @@ constexpr Role kRoles[] = {{0, "None"},
                            {1002, "Application administrator"},
                            {UiGenUser::kReseller, "Reseller"},
                            {UiGenCompany::kProductAdministrator, "Orvane administrator"}};
+
+constexpr ChoiceKey kRoleFilter{"role"};
+constexpr ChoiceKey kLanguageFilter{"language"};
+constexpr ChoiceKey kModuleFilter{"module"};
+constexpr ChoiceKey kValidityFilter{"validity"};
+
+// Where a user's validity stands today.
+GenDropdownItems validities() {
+    return {{QStringLiteral("active"), TS::l(QStringLiteral("Active"))},
+            {QStringLiteral("ending"), TS::l(QStringLiteral("Ends within 30 days"))},
+            {QStringLiteral("ended"), TS::l(QStringLiteral("Ended"))},
+            {QStringLiteral("notStarted"), TS::l(QStringLiteral("Not started yet"))}};
+}
+
+void validityFilter(Query<AdminUser> &query, const QString &choice) {
+    const DateTime now = DateTime::currentDateTime();
+    if (choice == QLatin1String("active")) {
+        query.atMostOrAbsent("start", now).greaterOrAbsent("stop", now);
+    } else if (choice == QLatin1String("ending")) {
+        const DateTime month = DateTime::fromQDateTime(now.toQDateTime().addDays(30));
+        query.greater("stop", now).less("stop", month);
+    } else if (choice == QLatin1String("ended")) {
+        query.less("stop", now);
+    } else if (choice == QLatin1String("notStarted")) {
+        query.greater("start", now);
+    }
+}
 
 std::optional<AdminUser> signedIn() {
     return SessionService::currentUser();
@@ -368,6 +396,35 @@ void UiGenUser::listFilter(Query<AdminUser> &query, const GenControls &, qint64 
         query.equal("companyId", parentId);
     else
         query.notEqual("login", QString());
+}
+
+QList<ListFilter<AdminUser>> UiGenUser::filters() const {
+    using Filter = ListFilter<AdminUser>;
+    const auto roles = [] {
+        GenDropdownItems items;
+        for (const Role &role : kRoles)
+            if (role.value != 0)
+                items.append({QString::number(role.value), TS::l(QLatin1String(role.text))});
+        return items;
+    };
+    const auto modules = [] {
+        GenDropdownItems items;
+        for (const auto &[code, module] : Module::getMap())
+            if (module.offered)
+                items.append({code, module.name});
+        return items;
+    };
+    return {Filter{kRoleFilter, TS::l(QStringLiteral("Role")), roles,
+                   [](Query<AdminUser> &query, const QString &choice) {
+                       query.equal("role", choice.toLongLong());
+                   }},
+            Filter{kLanguageFilter, TS::l(QStringLiteral("Language")), &FieldCommon::languages,
+                   [](Query<AdminUser> &query, const QString &choice) { query.equal("language", choice); }},
+            Filter{kModuleFilter, TS::l(QStringLiteral("Module")), modules,
+                   [](Query<AdminUser> &query, const QString &choice) {
+                       query.listHasOrEmpty("modules", choice);
+                   }},
+            Filter{kValidityFilter, TS::l(QStringLiteral("Validity")), &validities, &validityFilter}};
 }
 
 void UiGenUser::search(Query<AdminUser> &query, const QString &text) const {

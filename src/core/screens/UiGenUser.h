@@ -63,5 +63,6 @@ protected:
     void listFilter(Query<AdminUser> &query, const GenControls &firstControls, qint64 parentId,
                     const QString &parentTableName) const override;
     void search(Query<AdminUser> &query, const QString &text) const override;
+    QList<ListFilter<AdminUser>> filters() const override;
     const char *sortField() const override { return "login"; }
 };

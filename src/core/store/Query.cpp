@@ -62,6 +62,24 @@ void QueryCore::addContainsAny(const QList<QByteArray> &columns, const QString &
     m_searchColumns = columns;
 }
 
+void QueryCore::addOrAbsent(const QByteArray &column, const char *op, const StoreValue &value) {
+    m_conditions.append("(" + column + " IS NULL OR " + column + ' ' + op + " ?)");
+    m_values.append(value);
+}
+
+void QueryCore::addListHasOrEmpty(const QByteArray &column, const QString &item) {
+    m_conditions.append("(" + column + " = '' OR instr(',' || " + column + " || ',', ?) > 0)");
+    m_values.append(QLatin1Char(',') + item + QLatin1Char(','));
+}
+
+void QueryCore::addWithoutLive(const QByteArray &other, const QByteArray &otherColumn,
+                               const QByteArray &otherDeleted, const QByteArray &own,
+                               const QByteArray &ownColumn) {
+    const QByteArray otherTable = '"' + other + '"';
+    m_conditions.append("NOT EXISTS (SELECT 1 FROM " + otherTable + " AS o WHERE o." + otherColumn + " = \"" +
+                        own + "\"." + ownColumn + " AND o." + otherDeleted + " = 0)");
+}
+
 QByteArray QueryCore::idSql(const QByteArray &from) const {
     return "SELECT id FROM " + from + whereAndOrder(true) + (m_order.isEmpty() ? " ORDER BY id" : "") +
            limitClause();

@@ -21,6 +21,10 @@ protected:
     void addCondition(const QByteArray &column, const char *op, std::initializer_list<StoreValue> values);
     void addContains(const QByteArray &column, const QString &text, bool caseSensitive);
     void addContainsAny(const QList<QByteArray> &columns, const QString &text);
+    void addOrAbsent(const QByteArray &column, const char *op, const StoreValue &value);
+    void addListHasOrEmpty(const QByteArray &column, const QString &item);
+    void addWithoutLive(const QByteArray &other, const QByteArray &otherColumn,
+                        const QByteArray &otherDeleted, const QByteArray &own, const QByteArray &ownColumn);
     void addOrder(const QByteArray &column, Order order, bool caseInsensitive);
     void addAfter(const QByteArray &column, Order order, bool caseInsensitive, const StoreValue &key,
                   qint64 id);
@@ -87,6 +91,29 @@ public:
         addContainsAny(columns, text);
         return *this;
     }
+    // The property is absent or at most the value (a date not set counts as long ago).
+    template <class V> Query &atMostOrAbsent(const char *property, const V &value) {
+        addOrAbsent(column(property), "<=", toValue(value));
+        return *this;
+    }
+    // The property is absent or greater than the value (a date not set counts as never).
+    template <class V> Query &greaterOrAbsent(const char *property, const V &value) {
+        addOrAbsent(column(property), ">", toValue(value));
+        return *this;
+    }
+    // A text property holding a list separated by commas has that item, or is empty (which means
+    // every item, as a user's or a database's modules do).
+    Query &listHasOrEmpty(const char *property, const QString &item) {
+        addListHasOrEmpty(column(property), item);
+        return *this;
+    }
+    // No record of collection O that is not deleted has its `otherProperty` equal to this record's
+    // `ownProperty` (a company without a database: no database's companyId is its SQL id).
+    template <class O> Query &withoutLive(const char *otherProperty, const char *ownProperty) {
+        addWithoutLive(QByteArray(O::collection), Query<O>::column(otherProperty),
+                       Query<O>::column("deleted"), QByteArray(R::collection), column(ownProperty));
+        return *this;
+    }
     // Answers containsAny by scanning the rows, as a collection without a search index does.
     Query &withoutSearchIndex() {
         m_useSearchIndex = false;
@@ -130,6 +157,7 @@ public:
     QList<qint64> integerProperty(const char *property);
 
 private:
+    template <class O> friend class Query;
     static QList<QByteArray> searchIndexColumns() {
         QList<QByteArray> columns;
         if constexpr (requires { R::searchFields; })

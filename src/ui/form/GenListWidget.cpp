@@ -16,7 +16,9 @@
 #include "look/Theme.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -104,6 +106,16 @@ GenListWidget::GenListWidget(Inputs inputs, QWidget *parent)
         });
         column->addWidget(m_search);
     }
+    // How many records match, once counted.
+    m_count = new QLabel;
+    m_count->setObjectName(QStringLiteral("listCount"));
+    m_count->setFont(Theme::font(10, QFont::Normal));
+    m_count->setContentsMargins(Theme::contentPaddingHorizontal, 2, Theme::contentPaddingHorizontal, 4);
+    QPalette countColors = m_count->palette();
+    countColors.setColor(QPalette::WindowText, Theme::color(Theme::labelColor));
+    m_count->setPalette(countColors);
+    m_count->hide();
+    column->addWidget(m_count);
 
     auto *cards = new QWidget;
     cards->setObjectName(QStringLiteral("cardsColumn"));
@@ -238,6 +250,44 @@ QCoro::Task<> GenListWidget::fetchCards(QPointer<GenListWidget> self, QString qu
     if (!answer.isEmpty() && end == after)
         self->m_cards += answer;
     self->showCards();
+    if (fromStart) {
+        auto counting = countCards(self);
+        co_await counting;
+    }
+}
+
+QCoro::Task<> GenListWidget::countCards(QPointer<GenListWidget> self) {
+    if (!self)
+        co_return;
+    const int generation = self->m_generation;
+    const GenListArguments a = self->m_inputs.arguments;
+    const GenListFormPtr definition = self->m_definition;
+    auto counting =
+        definition->genListCount(self->m_firstControls, self->m_hasSearch ? self->searchText() : QString(),
+                                 a.parentId, a.parentTableName);
+    const std::optional<GenListCount> count = co_await counting;
+    if (!self || generation != self->m_generation)
+        co_return;
+    self->showCount(count);
+}
+
+void GenListWidget::showCount(const std::optional<GenListCount> &count) {
+    if (!count) {
+        m_count->hide();
+        return;
+    }
+    const QLocale locale;
+    const QString total = locale.toString(count->total);
+    QString text;
+    if (count->matching != count->total)
+        text = TS::l(QStringLiteral("%1 of %2")).arg(locale.toString(count->matching), total);
+    else if (TS::singular(count->total))
+        text = TS::l(QStringLiteral("%1 record")).arg(total);
+    else
+        text = TS::l(QStringLiteral("%1 records")).arg(total);
+    m_count->setText(text);
+    m_count->setAccessibleName(text);
+    m_count->show();
 }
 
 QCoro::Task<> GenListWidget::refreshCards(QPointer<GenListWidget> self) {
@@ -288,6 +338,8 @@ QCoro::Task<> GenListWidget::refreshCards(QPointer<GenListWidget> self) {
     self->showCards(true);
     if (kept)
         self->restore(*kept);
+    auto counting = countCards(self);
+    co_await counting;
 }
 
 std::optional<GenListWidget::Anchor> GenListWidget::anchor() const {

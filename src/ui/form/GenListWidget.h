@@ -14,6 +14,7 @@
 
 class ControlsToWidget;
 class GenCardWidget;
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class SearchInput;
@@ -61,6 +62,10 @@ public:
     // card in focus, or else the first one in sight, where it stands on screen.
     static QCoro::Task<> refreshCards(QPointer<GenListWidget> self);
     static QCoro::Task<> addRecord(QPointer<GenListWidget> self);
+    // Counts the records that match and shows how many, for the list as it is now.
+    static QCoro::Task<> countCards(QPointer<GenListWidget> self);
+    // The line that says how many records match; hidden until counted.
+    QLabel *countLabel() const { return m_count; }
     // Where the add button sits above the bottom of the screen.
     static double getPositionBottom(double listTop, double listHeight, double screenHeight);
 
@@ -77,6 +82,7 @@ private:
     void showCards(bool anew = false);
     void placeAddButton();
     void loadMore();
+    void showCount(const std::optional<GenListCount> &count);
     // The card to keep in place while the cards are read again, and where it stands in the viewport.
     struct Anchor {
         qint64 cardId = 0;
@@ -104,6 +110,7 @@ private:
     QVBoxLayout *m_firstControlsBox = nullptr;
     ControlsToWidget *m_firstControlsView = nullptr;
     SearchInput *m_search = nullptr;
+    QLabel *m_count = nullptr;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_cardsColumn = nullptr;
     QWidget *m_progress = nullptr;

@@ -1,0 +1,93 @@
+#include "UiTestSupport.h"
+#include "controls/ItemsDropDown.h"
+#include "controls/SearchInput.h"
+#include "form/GenListWidget.h"
+#include "generator/GenListChanges.h"
+#include "model/AdminCompany.h"
+#include "screens/UiGenCompany.h"
+#include "session/SessionService.h"
+#include "shell/AppStart.h"
+#include "shell/GenListPage.h"
+#include "store/LocalStoreService.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+void putCompany(qint64 sqlId, const QString &name, const QString &language) {
+    AdminCompany company;
+    company.externalIntId = sqlId;
+    company.name = name;
+    company.language = language;
+    LocalStoreService::get().collection<AdminCompany>().put(company);
+}
+} // namespace
+
+// The filters above the company list, used with the mouse and the keyboard, with the count of matches.
+class TestListFiltersWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dataDir;
+    std::unique_ptr<MainPage> m_window;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_dataDir.isValid());
+        LocalStoreService::setDataDirectory(m_dataDir.path());
+        AppStart::registerScreens();
+        AdminUser administrator;
+        administrator.login = QStringLiteral("admin");
+        administrator.role = UiGenCompany::kProductAdministrator;
+        SessionService::setCurrentUser(administrator);
+        putCompany(1, QStringLiteral("Bakery"), QStringLiteral("fr"));
+        putCompany(2, QStringLiteral("Butcher"), QStringLiteral("nl"));
+        putCompany(3, QStringLiteral("Brewery"), QStringLiteral("nl"));
+    }
+    void cleanupTestCase() {
+        m_window.reset();
+        SessionService::setCurrentUser(std::nullopt);
+    }
+
+    void aFilterAndASearchNarrowTheListAndSayHowMany() {
+        m_window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/")});
+        m_window->resize(1000, 700);
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        GenListArguments arguments;
+        arguments.tableName = QStringLiteral("AdminCompany");
+        m_window->navigator()->push({kRouteGenList, arguments});
+        GenListPage *page = nullptr;
+        QTRY_VERIFY((page = uitest::topList(*m_window)) && page->list() && page->list()->cards().size() == 3);
+        GenListWidget *list = page->list();
+        QTRY_COMPARE(list->countLabel()->text(), QStringLiteral("3 records"));
+        QTRY_VERIFY(list->countLabel()->isVisible());
+
+        auto *language = qobject_cast<ItemsDropDown *>(uitest::viewOf(list, QStringLiteral("language")));
+        QVERIFY(language);
+        QVERIFY(uitest::pickDropdownItem(language->box(), QStringLiteral("dutch")));
+        QTRY_COMPARE(uitest::cardTitles(list), (QStringList{"Brewery", "Butcher"}));
+        QTRY_COMPARE(list->countLabel()->text(), QStringLiteral("2 of 3"));
+
+        // The search narrows within the filter.
+        QVERIFY(uitest::click(list->searchInput()->editor()));
+        uitest::typeText(list, QStringLiteral("butch"));
+        QTRY_COMPARE(uitest::cardTitles(list), QStringList{"Butcher"});
+        QTRY_COMPARE(list->countLabel()->text(), QStringLiteral("1 of 3"));
+
+        // Written meanwhile (an import): the list keeps its filter and search, and counts again.
+        putCompany(4, QStringLiteral("Butchery"), QStringLiteral("nl"));
+        putCompany(5, QStringLiteral("Butcher's"), QStringLiteral("fr"));
+        QTRY_COMPARE(uitest::cardTitles(list), (QStringList{"Butcher", "Butchery"}));
+        QTRY_COMPARE(list->countLabel()->text(), QStringLiteral("2 of 5"));
+
+        // Back to all.
+        QVERIFY(uitest::pickDropdownItem(language->box(), QStringLiteral("All")));
+        QTRY_COMPARE(list->countLabel()->text(), QStringLiteral("3 of 5"));
+    }
+};
+
+QTEST_MAIN(TestListFiltersWindow)
+#include "tst_list_filters.moc"
