@@ -1789,5 +1789,21 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
             <source>%1 records</source>
             <translation>%1 fiches</translation>
         </message>
+        <message>
+            <source>Search everything</source>
+            <translation>Tout rechercher</translation>
+        </message>
+        <message>
+            <source>Companies, resellers, users, databases, devices</source>
+            <translation>Sociétés, revendeurs, utilisateurs, bases de données, appareils</translation>
+        </message>
+        <message>
+            <source>Records found</source>
+            <translation>Fiches trouvées</translation>
+        </message>
+        <message>
+            <source>Nothing found</source>
+            <translation>Rien trouvé</translation>
+        </message>
     </context>
 </TS>

@@ -1789,5 +1789,21 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
             <source>%1 records</source>
             <translation>%1 fiches</translation>
         </message>
+        <message>
+            <source>Search everything</source>
+            <translation>Alles zoeken</translation>
+        </message>
+        <message>
+            <source>Companies, resellers, users, databases, devices</source>
+            <translation>Bedrijven, wederverkopers, gebruikers, databases, toestellen</translation>
+        </message>
+        <message>
+            <source>Records found</source>
+            <translation>Gevonden fiches</translation>
+        </message>
+        <message>
+            <source>Nothing found</source>
+            <translation>Niets gevonden</translation>
+        </message>
     </context>
 </TS>

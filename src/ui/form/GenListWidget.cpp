@@ -104,6 +104,7 @@ GenListWidget::GenListWidget(Inputs inputs, QWidget *parent)
             if (self)
                 UiTask::start(self->m_inputs.screen, fetchCards(self, QString(), true));
         });
+        m_search->editor()->setAccessibleName(TS::l(QStringLiteral("Search")));
         column->addWidget(m_search);
     }
     // How many records match, once counted.

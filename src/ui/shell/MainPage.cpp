@@ -3,11 +3,13 @@
 #include "look/AccessibleControl.h"
 #include "screens/FirstFormNavigation.h"
 #include "screens/SessionRenewal.h"
+#include "session/SessionService.h"
 #include "shell/GenFormPage.h"
 #include "shell/GenListPage.h"
 #include "shell/GenMenuPage.h"
 #include "shell/Navigator.h"
 #include "shell/PlaceholderPage.h"
+#include "shell/SearchEverythingDialog.h"
 #include "shell/SignInAgainDialog.h"
 
 #include <QKeySequence>
@@ -74,6 +76,12 @@ void MainPage::addPageKeys() {
                 top->onKey(key);
         });
     }
+    // Ctrl+K: the search over every kind of record, once someone is signed in.
+    auto *searchEverything = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
+    connect(searchEverything, &QShortcut::activated, this, [this] {
+        if (SessionService::currentUser())
+            SearchEverythingDialog::open(this, m_stack);
+    });
 }
 
 MainPage::~MainPage() {
