@@ -29,6 +29,15 @@ void GenListForm::clearRegisteredAll() {
     registry() = {};
 }
 
+QStringList GenListForm::exportableNames() {
+    QStringList names;
+    for (auto it = registry().cbegin(); it != registry().cend(); ++it)
+        if (!it.value()->genListExportColumns().isEmpty())
+            names.append(it.key());
+    names.sort();
+    return names;
+}
+
 QString GenListForm::notImplemented(const QString &operation) const {
     return name + QLatin1Char('.') + operation + QStringLiteral(" not implemented");
 }
@@ -66,6 +75,11 @@ QCoro::Task<GenCard> GenListForm::genListGetCard(qint64, qint64) {
 
 QCoro::Task<GenControls> GenListForm::genListFirstControls() {
     co_return GenControls{};
+}
+
+std::unique_ptr<GenListExport> GenListForm::genListExport(const GenControls &, const QString &,
+                                                          const QStringList &, qint64, const QString &) {
+    return nullptr;
 }
 
 QCoro::Task<QString> GenListForm::genGetDropdownDisplay(qint64) {

@@ -2,6 +2,7 @@
 
 #include "ConflictChoice.h"
 #include "ListPaging.h"
+#include "RecordListExport.h"
 #include "RecordStamp.h"
 #include "RecordTitle.h"
 #include "base/Failure.h"
@@ -146,11 +147,7 @@ public:
     QCoro::Task<QList<GenCard>> genListGetCards(GenControls firstControls, QString searchText,
                                                 std::optional<GenListCursor> after, qint64 parentId,
                                                 QString parentTableName) override {
-        Query<R> query = LocalStoreService::get().collection<R>().query();
-        query.equal("deleted", false);
-        listFilter(query, firstControls, parentId, parentTableName);
-        if (!searchText.isEmpty())
-            search(query, searchText);
+        Query<R> query = matching(firstControls, searchText, parentId, parentTableName);
         // Names compare as the order does: without regard to the case of ASCII letters.
         if (after)
             query.after(sortField(), QueryCore::Ascending, true, ListPaging::storeKey(*after), after->rowId);
@@ -166,6 +163,27 @@ public:
     }
 
     QStringList genListCollections() const override { return {QString::fromLatin1(R::collection)}; }
+
+    QStringList genListExportColumns() const override { return RecordListExport<R>::allColumns(); }
+
+    std::unique_ptr<GenListExport> genListExport(const GenControls &firstControls, const QString &searchText,
+                                                 const QStringList &columns, qint64 parentId,
+                                                 const QString &parentTableName) override {
+        return std::make_unique<RecordListExport<R>>(
+            matching(firstControls, searchText, parentId, parentTableName), sortField(), columns);
+    }
+
+    // The records the list shows, in no order yet: those not deleted that meet the list's own
+    // conditions and the search.
+    Query<R> matching(const GenControls &firstControls, const QString &searchText, qint64 parentId,
+                      const QString &parentTableName) const {
+        Query<R> query = LocalStoreService::get().collection<R>().query();
+        query.equal("deleted", false);
+        listFilter(query, firstControls, parentId, parentTableName);
+        if (!searchText.isEmpty())
+            search(query, searchText);
+        return query;
+    }
 
     QCoro::Task<GenCard> genListGetCard(qint64 objectId, qint64 parentId) override {
         const std::optional<R> record = lookUp(objectId);
