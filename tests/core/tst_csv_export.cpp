@@ -69,14 +69,6 @@ QByteArray exported(ListExportRequest request) {
     return out.data();
 }
 
-// The values of one column, below the header.
-QStringList column(const QList<QStringList> &rows, const QString &name) {
-    const qsizetype at = rows.value(0).indexOf(name);
-    QStringList values;
-    for (qsizetype i = 1; at >= 0 && i < rows.size(); ++i)
-        values << rows[i].value(at);
-    return values;
-}
 } // namespace
 
 class TestCsvExport : public QObject {
@@ -182,7 +174,7 @@ private slots:
             const ListExportRequest request = ask(QStringLiteral("companiesbylanguage"), c.search, c.filters);
             const QList<QStringList> rows = readCsv(exported(request));
             QCOMPARE(qint64(rows.size() - 1), c.expected);
-            const QStringList names = column(rows, QStringLiteral("name"));
+            const QStringList names = csvColumn(rows, QStringLiteral("name"));
             QStringList sorted = names;
             std::sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
                 return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -191,7 +183,7 @@ private slots:
             QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
             QVERIFY(!names.contains(QStringLiteral("shop gone")));
             for (const auto &[field, value] : c.filters) {
-                const QStringList values = column(rows, field);
+                const QStringList values = csvColumn(rows, field);
                 QCOMPARE(QSet<QString>(values.begin(), values.end()), QSet<QString>{value});
             }
         }
@@ -230,12 +222,12 @@ private slots:
         QVERIFY(bytes.contains("ledger"));
         QVERIFY(bytes.contains("jdoe"));
         const QList<QStringList> rows = readCsv(exported(ask(QStringLiteral("AdminCompany"))));
-        QCOMPARE(column(rows, QStringLiteral("name")), QStringList{QStringLiteral("Acme")});
-        QCOMPARE(column(rows, QStringLiteral("billUnitPrice")), QStringList{QStringLiteral("-12.5")});
-        QCOMPARE(column(rows, QStringLiteral("billFree")), QStringList{QStringLiteral("true")});
-        QCOMPARE(column(rows, QStringLiteral("billStart")),
+        QCOMPARE(csvColumn(rows, QStringLiteral("name")), QStringList{QStringLiteral("Acme")});
+        QCOMPARE(csvColumn(rows, QStringLiteral("billUnitPrice")), QStringList{QStringLiteral("-12.5")});
+        QCOMPARE(csvColumn(rows, QStringLiteral("billFree")), QStringList{QStringLiteral("true")});
+        QCOMPARE(csvColumn(rows, QStringLiteral("billStart")),
                  QStringList{QStringLiteral("2026-03-01 09:30:00")});
-        QCOMPARE(column(rows, QStringLiteral("externalIntId")), QStringList{QStringLiteral("1")});
+        QCOMPARE(csvColumn(rows, QStringLiteral("externalIntId")), QStringList{QStringLiteral("1")});
 
         // Asked for by name, a secret is refused like any unknown column.
         ListExportRequest request = ask(QStringLiteral("AdminDatabase"));

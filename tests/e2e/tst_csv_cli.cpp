@@ -1,5 +1,6 @@
 #include "CloudServerProcess.h"
 #include "CsvRead.h"
+#include "SyncProcess.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -11,45 +12,6 @@
 
 // orvane-sync csv as an operator's script runs it: the real binary, after an import from
 // orvane-cloud into a temporary data directory; the file read back as a spreadsheet reads it.
-namespace {
-const QString kSync = QStringLiteral(ORVANE_BINARY_DIR "/src/app/orvane-sync");
-
-struct SyncRun {
-    int code = -1;
-    QByteArray out;
-    QString err;
-};
-
-SyncRun runSync(const QStringList &arguments, const QByteArray &input = {}) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("ORVANE_API_URL"));
-    env.remove(QStringLiteral("ORVANE_DATA_DIR"));
-    process.setProcessEnvironment(env);
-    process.start(kSync, arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    SyncRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = QStringLiteral("orvane-sync did not end");
-        return run;
-    }
-    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-QStringList column(const QList<QStringList> &rows, const QString &name) {
-    const qsizetype at = rows.value(0).indexOf(name);
-    QStringList values;
-    for (qsizetype i = 1; at >= 0 && i < rows.size(); ++i)
-        values << rows[i].value(at);
-    return values;
-}
-} // namespace
 
 class TestCsvCli : public QObject {
     Q_OBJECT
@@ -57,7 +19,7 @@ class TestCsvCli : public QObject {
     std::unique_ptr<CloudServerProcess> m_server;
     QTemporaryDir m_dir;
 
-    SyncRun csv(const QStringList &arguments) {
+    SyncOutcome csv(const QStringList &arguments) {
         return runSync(QStringList{QStringLiteral("--data-dir"), m_dir.path(), QStringLiteral("csv")} +
                        arguments);
     }
@@ -67,7 +29,7 @@ private slots:
         m_server = std::make_unique<CloudServerProcess>(
             CloudServerProcess::Options{12, QStringLiteral("admin"), false, {}, {}, {}, {}});
         QVERIFY2(m_server->start(), qPrintable(m_server->lastError()));
-        const SyncRun import =
+        const SyncOutcome import =
             runSync({QStringLiteral("--api-url"), m_server->baseUrl(), QStringLiteral("--data-dir"),
                      m_dir.path(), QStringLiteral("--user"), m_server->adminLogin(),
                      QStringLiteral("--password-stdin"), QStringLiteral("import")},
@@ -99,12 +61,13 @@ private slots:
         QVERIFY(expected.size() < companies.size());
 
         const QString file = m_dir.filePath(QStringLiteral("found.csv"));
-        const SyncRun run = csv({QStringLiteral("ADMINCOMPANY"), QStringLiteral("--search"), term,
-                                 QStringLiteral("--columns"), QStringLiteral("code,name,billDiscount"),
-                                 QStringLiteral("--out"), file});
+        const SyncOutcome run = csv({QStringLiteral("ADMINCOMPANY"), QStringLiteral("--search"), term,
+                                     QStringLiteral("--columns"), QStringLiteral("code,name,billDiscount"),
+                                     QStringLiteral("--out"), file});
         QVERIFY2(run.code == 0, qPrintable(run.err));
-        const QByteArray said = QByteArray::number(expected.size()) + " records written to ";
-        QVERIFY2(run.out.contains(said), run.out.constData());
+        const QByteArray said = QByteArray::number(expected.size()) +
+                                (expected.size() == 1 ? " record written to " : " records written to ");
+        QVERIFY2(run.outBytes.contains(said), run.outBytes.constData());
         QFile written(file);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QString error;
@@ -112,7 +75,7 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(rows.value(0), (QStringList{QStringLiteral("code"), QStringLiteral("name"),
                                              QStringLiteral("billDiscount")}));
-        const QStringList codes = column(rows, QStringLiteral("code"));
+        const QStringList codes = csvColumn(rows, QStringLiteral("code"));
         QCOMPARE(QSet<QString>(codes.begin(), codes.end()), expected);
         QCOMPARE(codes.size(), expected.size());
     }
@@ -121,9 +84,9 @@ private slots:
     void secretsStayOut() {
         for (const QString &table :
              {QStringLiteral("admindatabase"), QStringLiteral("adminserver"), QStringLiteral("adminuser")}) {
-            const SyncRun run = csv({table});
+            const SyncOutcome run = csv({table});
             QVERIFY2(run.code == 0, qPrintable(run.err));
-            const QList<QStringList> rows = readCsv(run.out);
+            const QList<QStringList> rows = readCsv(run.outBytes);
             qsizetype listed = 0;
             for (const QJsonValue &value : m_server->records(table))
                 if (!value.toObject().value(QStringLiteral("deleted")).toBool() &&
@@ -139,7 +102,7 @@ private slots:
                 for (const char *secret : {"password", "connectionString"}) {
                     const QString text = record.value(QLatin1String(secret)).toString();
                     if (text.size() >= 6)
-                        QVERIFY2(!run.out.contains(text.toUtf8()), secret);
+                        QVERIFY2(!run.outBytes.contains(text.toUtf8()), secret);
                 }
             }
         }
@@ -168,7 +131,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         const QString file = m_dir.filePath(QStringLiteral("never.csv"));
-        const SyncRun run = csv(arguments + QStringList{QStringLiteral("--out"), file});
+        const SyncOutcome run = csv(arguments + QStringList{QStringLiteral("--out"), file});
         QCOMPARE(run.code, 2);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QVERIFY(!QFile::exists(file));

@@ -69,3 +69,12 @@ inline QList<QStringList> readCsv(const QByteArray &bytes, QString *error = null
         return fail(QStringLiteral("last line without CRLF"));
     return rows;
 }
+
+// The values of the column with that name in the header, below it.
+inline QStringList csvColumn(const QList<QStringList> &rows, const QString &name) {
+    const qsizetype at = rows.value(0).indexOf(name);
+    QStringList values;
+    for (qsizetype i = 1; at >= 0 && i < rows.size(); ++i)
+        values << rows[i].value(at);
+    return values;
+}

@@ -157,7 +157,7 @@ QString readPassword(const SyncOptions &options, QString *error) {
             *error = QStringLiteral("orvane-sync: cannot read the password file: ") + file.errorString();
             return {};
         }
-        line = QString::fromUtf8(file.readLine(64 * 1024));
+        line = QString::fromUtf8(file.readLine(qint64(64) * 1024));
     }
     while (line.endsWith(u'\n') || line.endsWith(u'\r'))
         line.chop(1);

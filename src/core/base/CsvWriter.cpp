@@ -7,7 +7,7 @@
 
 namespace {
 // Past this the buffer goes to the device: a few lines of a wide table.
-constexpr qsizetype kFlushBytes = 64 * 1024;
+constexpr qsizetype kFlushBytes = qsizetype(64) * 1024;
 
 bool opensFormula(const QString &text) {
     if (text.isEmpty())
