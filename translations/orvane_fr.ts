@@ -1804,6 +1804,92 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
         <message>
             <source>Nothing found</source>
             <translation>Rien trouvé</translation>
+            <source>Cannot write the file: %1</source>
+            <translation>Impossible d'écrire le fichier : %1</translation>
+        </message>
+        <message>
+            <source>Unknown column "%1"; the columns are: %2</source>
+            <translation>Colonne « %1 » inconnue ; les colonnes sont : %2</translation>
+        </message>
+        <message>
+            <source>Unknown value "%1" for the filter %2; the values are: %3</source>
+            <translation>Valeur « %1 » inconnue pour le filtre %2 ; les valeurs sont : %3</translation>
+        </message>
+        <message>
+            <source>The filter %1 takes true or false</source>
+            <translation>Le filtre %1 prend true ou false</translation>
+        </message>
+        <message>
+            <source>Unknown filter "%1"; the filters are: %2</source>
+            <translation>Filtre « %1 » inconnu ; les filtres sont : %2</translation>
+        </message>
+        <message>
+            <source>Unknown table "%1"; the tables are: %2</source>
+            <translation>Table « %1 » inconnue ; les tables sont : %2</translation>
+        </message>
+        <message>
+            <source>Export to CSV…</source>
+            <translation>Exporter en CSV…</translation>
+        </message>
+        <message>
+            <source>Export to CSV</source>
+            <translation>Exporter en CSV</translation>
+        </message>
+        <message>
+            <source>Columns</source>
+            <translation>Colonnes</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>Fichier</translation>
+        </message>
+        <message>
+            <source>Choose…</source>
+            <translation>Choisir…</translation>
+        </message>
+        <message>
+            <source>Records written</source>
+            <translation>Enregistrements écrits</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Exporter</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Fermer</translation>
+        </message>
+        <message>
+            <source>Export cancelled: no file was written.</source>
+            <translation>Export annulé : aucun fichier n'a été écrit.</translation>
+        </message>
+        <message>
+            <source>CSV files (*.csv)</source>
+            <translation>Fichiers CSV (*.csv)</translation>
+        </message>
+        <message>
+            <source>Choose at least one column.</source>
+            <translation>Choisissez au moins une colonne.</translation>
+        </message>
+        <message>
+            <source>Choose a file.</source>
+            <translation>Choisissez un fichier.</translation>
+        </message>
+        <message>
+            <source>This list cannot be exported.</source>
+            <translation>Cette liste ne peut pas être exportée.</translation>
+        </message>
+        <message>
+            <source>%1 record written to %2</source>
+            <translation>%1 enregistrement écrit dans %2</translation>
+        </message>
+        <message>
+            <source>%1 records written to %2</source>
+            <translation>%1 enregistrements écrits dans %2</translation>
+        </message>
+        <message>
+            <source>The export failed; no file was written.</source>
+            <translation>L'export a échoué ; aucun fichier n'a été écrit.</translation>
         </message>
     </context>
 </TS>

@@ -1804,6 +1804,92 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
         <message>
             <source>Nothing found</source>
             <translation>Niets gevonden</translation>
+            <source>Cannot write the file: %1</source>
+            <translation>Kan het bestand niet schrijven: %1</translation>
+        </message>
+        <message>
+            <source>Unknown column "%1"; the columns are: %2</source>
+            <translation>Onbekende kolom "%1"; de kolommen zijn: %2</translation>
+        </message>
+        <message>
+            <source>Unknown value "%1" for the filter %2; the values are: %3</source>
+            <translation>Onbekende waarde "%1" voor de filter %2; de waarden zijn: %3</translation>
+        </message>
+        <message>
+            <source>The filter %1 takes true or false</source>
+            <translation>De filter %1 neemt true of false</translation>
+        </message>
+        <message>
+            <source>Unknown filter "%1"; the filters are: %2</source>
+            <translation>Onbekende filter "%1"; de filters zijn: %2</translation>
+        </message>
+        <message>
+            <source>Unknown table "%1"; the tables are: %2</source>
+            <translation>Onbekende tabel "%1"; de tabellen zijn: %2</translation>
+        </message>
+        <message>
+            <source>Export to CSV…</source>
+            <translation>Exporteren naar CSV…</translation>
+        </message>
+        <message>
+            <source>Export to CSV</source>
+            <translation>Exporteren naar CSV</translation>
+        </message>
+        <message>
+            <source>Columns</source>
+            <translation>Kolommen</translation>
+        </message>
+        <message>
+            <source>File</source>
+            <translation>Bestand</translation>
+        </message>
+        <message>
+            <source>Choose…</source>
+            <translation>Kiezen…</translation>
+        </message>
+        <message>
+            <source>Records written</source>
+            <translation>Geschreven records</translation>
+        </message>
+        <message>
+            <source>Export</source>
+            <translation>Exporteren</translation>
+        </message>
+        <message>
+            <source>Close</source>
+            <translation>Sluiten</translation>
+        </message>
+        <message>
+            <source>Export cancelled: no file was written.</source>
+            <translation>Export geannuleerd: er is geen bestand geschreven.</translation>
+        </message>
+        <message>
+            <source>CSV files (*.csv)</source>
+            <translation>CSV-bestanden (*.csv)</translation>
+        </message>
+        <message>
+            <source>Choose at least one column.</source>
+            <translation>Kies minstens één kolom.</translation>
+        </message>
+        <message>
+            <source>Choose a file.</source>
+            <translation>Kies een bestand.</translation>
+        </message>
+        <message>
+            <source>This list cannot be exported.</source>
+            <translation>Deze lijst kan niet worden geëxporteerd.</translation>
+        </message>
+        <message>
+            <source>%1 record written to %2</source>
+            <translation>%1 record geschreven naar %2</translation>
+        </message>
+        <message>
+            <source>%1 records written to %2</source>
+            <translation>%1 records geschreven naar %2</translation>
+        </message>
+        <message>
+            <source>The export failed; no file was written.</source>
+            <translation>De export is mislukt; er is geen bestand geschreven.</translation>
         </message>
     </context>
 </TS>

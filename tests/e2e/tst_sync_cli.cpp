@@ -1,4 +1,5 @@
 #include "CloudServerProcess.h"
+#include "SyncProcess.h"
 #include "base/TaskWait.h"
 #include "local/SettingsService.h"
 #include "model/AdminCompany.h"
@@ -19,7 +20,6 @@
 // orvane-sync driven as an operator's script drives it: the real binary against orvane-cloud
 // with its fault switches, the local store in a temporary data directory.
 namespace {
-const QString kSync = QStringLiteral(ORVANE_BINARY_DIR "/src/app/orvane-sync");
 const QStringList kTables{
     QStringLiteral("adminreseller"), QStringLiteral("admincompany"),       QStringLiteral("adminserver"),
     QStringLiteral("adminuser"),     QStringLiteral("adminuser_database"), QStringLiteral("admindatabase"),
@@ -29,38 +29,10 @@ const QStringList kCollections{
     QStringLiteral("AdminUser"),     QStringLiteral("AdminUserDatabase"),  QStringLiteral("AdminDatabase"),
     QStringLiteral("AdminDevice"),   QStringLiteral("AdminDatabaseToken"), QStringLiteral("AdminStatistics")};
 
-struct SyncRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-SyncRun runSync(const QStringList &arguments, const QByteArray &input = {}) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("ORVANE_API_URL"));
-    env.remove(QStringLiteral("ORVANE_DATA_DIR"));
-    process.setProcessEnvironment(env);
-    process.start(kSync, arguments);
-    process.write(input);
-    process.closeWriteChannel();
-    SyncRun run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = QStringLiteral("orvane-sync did not end");
-        return run;
-    }
-    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
 // "AdminCompany 50 0 0" lines of `status` as collection → (records, flagged).
 QMap<QString, QPair<qint64, qint64>> localStatus(const QString &dataDir) {
     QMap<QString, QPair<qint64, qint64>> status;
-    const SyncRun run = runSync({QStringLiteral("--data-dir"), dataDir, QStringLiteral("status")});
+    const SyncOutcome run = runSync({QStringLiteral("--data-dir"), dataDir, QStringLiteral("status")});
     for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(u' ');
         if (parts.size() == 4)
@@ -87,7 +59,7 @@ QJsonObject misbehave(const char *kind, const QString &target) {
 
 // Every entry of the journal that still says it runs.
 QStringList openRuns(const QString &dataDir) {
-    const SyncRun journal = runSync({QStringLiteral("--data-dir"), dataDir, QStringLiteral("journal")});
+    const SyncOutcome journal = runSync({QStringLiteral("--data-dir"), dataDir, QStringLiteral("journal")});
     QStringList open;
     for (const QString &line : journal.out.split(u'\n'))
         if (line.startsWith(u'#') &&
@@ -127,8 +99,8 @@ QJsonObject fault(const char *kind, int nth, const QString &target, int status =
 class TestSyncCli : public QObject {
     Q_OBJECT
 
-    SyncRun signedIn(CloudServerProcess &server, const QString &dataDir, const QString &command,
-                     const QString &password = {}) {
+    SyncOutcome signedIn(CloudServerProcess &server, const QString &dataDir, const QString &command,
+                         const QString &password = {}) {
         return runSync({QStringLiteral("--api-url"), server.baseUrl(), QStringLiteral("--data-dir"), dataDir,
                         QStringLiteral("--user"), server.adminLogin(), QStringLiteral("--password-stdin"),
                         command},
@@ -188,7 +160,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, text);
         QTemporaryDir dir;
-        const SyncRun run = runSync(QStringList{QStringLiteral("--data-dir"), dir.path()} + arguments);
+        const SyncOutcome run = runSync(QStringList{QStringLiteral("--data-dir"), dir.path()} + arguments);
         QCOMPARE(run.code, code);
         QVERIFY2(QString(run.out + run.err).contains(text), qPrintable(run.out + run.err));
     }
@@ -235,7 +207,7 @@ private slots:
         if (!faults.isEmpty())
             QVERIFY(server.setFaults(faults));
         QTemporaryDir dir;
-        const SyncRun run = signedIn(server, dir.path(), QStringLiteral("import"), password);
+        const SyncOutcome run = signedIn(server, dir.path(), QStringLiteral("import"), password);
         QCOMPARE(run.code, 3);
         QVERIFY2(run.err.contains(QStringLiteral("orvane-sync: sign-in failed: ") + message),
                  qPrintable(run.err));
@@ -279,7 +251,7 @@ private slots:
             CloudServerProcess::Options{5, QStringLiteral("admin"), false, {}, {}, {}, {}});
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         QTemporaryDir dir;
-        SyncRun run = signedIn(server, dir.path(), QStringLiteral("import"));
+        SyncOutcome run = signedIn(server, dir.path(), QStringLiteral("import"));
         QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
         QVERIFY(!run.err.contains(QStringLiteral("statusCode = 200")));
         // The records; the log, the settings and the journal may change with any run.
@@ -389,14 +361,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((out += first->readAllStandardOutput()).contains("import adminuser"), 60000);
 
         // What only reads answers meanwhile, and leaves the running import's entry as it is.
-        const SyncRun status = runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("status")});
+        const SyncOutcome status =
+            runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("status")});
         QVERIFY2(status.code == 0 && status.out.contains(QStringLiteral("AdminCompany ")),
                  qPrintable(status.out + status.err));
-        const SyncRun during = runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("journal")});
+        const SyncOutcome during =
+            runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("journal")});
         QVERIFY2(during.code == 0 && during.out.contains(QStringLiteral(" import running\n")),
                  qPrintable(during.out + during.err));
 
-        SyncRun refused = signedIn(server, dir.path(), QStringLiteral("import"));
+        SyncOutcome refused = signedIn(server, dir.path(), QStringLiteral("import"));
         QCOMPARE(refused.code, 4);
         QVERIFY2(refused.err.contains(QStringLiteral("another process is running an import or export")),
                  qPrintable(refused.err));
@@ -406,7 +380,7 @@ private slots:
         QVERIFY(first->waitForFinished(10000));
         delete first;
         QVERIFY(server.setFaults({{QStringLiteral("reset"), true}}));
-        const SyncRun journal =
+        const SyncOutcome journal =
             runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("journal")});
         QVERIFY2(journal.out.contains(QStringLiteral("import aborted\n")), qPrintable(journal.out));
         QVERIFY2(journal.out.contains(
@@ -414,7 +388,7 @@ private slots:
                  qPrintable(journal.out));
         QVERIFY(openRuns(dir.path()).isEmpty());
 
-        const SyncRun next = signedIn(server, dir.path(), QStringLiteral("import"));
+        const SyncOutcome next = signedIn(server, dir.path(), QStringLiteral("import"));
         QVERIFY2(next.code == 0, qPrintable(next.out + next.err));
         verifyLikeTheCloud(server, dir.path());
     }
@@ -432,14 +406,14 @@ private slots:
             CloudServerProcess::Options{5, QStringLiteral("admin"), false, {}, {}, {}, {}});
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         QTemporaryDir dir;
-        const SyncRun first = signedIn(server, dir.path(), QStringLiteral("import"));
+        const SyncOutcome first = signedIn(server, dir.path(), QStringLiteral("import"));
         QVERIFY2(first.code == 0, qPrintable(first.out + first.err));
         QFile lock(dir.filePath(QStringLiteral("DbAccess.lock")));
         QVERIFY(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
         lock.write(content);
         lock.close();
 
-        const SyncRun next = signedIn(server, dir.path(), QStringLiteral("import"));
+        const SyncOutcome next = signedIn(server, dir.path(), QStringLiteral("import"));
         QVERIFY2(next.code == 0, qPrintable(next.out + next.err));
         QVERIFY2(
             next.err.contains(QStringLiteral("DbAccess.lock: taken over: it named no process that holds it")),
@@ -450,7 +424,7 @@ private slots:
 
     void noServer() {
         QTemporaryDir dir;
-        const SyncRun run =
+        const SyncOutcome run =
             runSync({QStringLiteral("--api-url"), QStringLiteral("http://127.0.0.1:9/"),
                      QStringLiteral("--data-dir"), dir.path(), QStringLiteral("--user"),
                      QStringLiteral("admin"), QStringLiteral("--password-stdin"), QStringLiteral("import")},
@@ -467,7 +441,7 @@ private slots:
         CloudServerProcess server(CloudServerProcess::Options{3, login, false, {}, {}, {}, {}});
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         QTemporaryDir dir;
-        SyncRun run = signedIn(server, dir.path(), QStringLiteral("import"));
+        SyncOutcome run = signedIn(server, dir.path(), QStringLiteral("import"));
         QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
         QVERIFY(!QString(run.out + run.err).contains(server.adminPassword()));
 
@@ -509,14 +483,14 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.lastError()));
         QVERIFY(server.setFaults(faults));
         QTemporaryDir dir;
-        SyncRun run = signedIn(server, dir.path(), QStringLiteral("import"));
+        SyncOutcome run = signedIn(server, dir.path(), QStringLiteral("import"));
         QCOMPARE(run.code, 1);
         QVERIFY2(run.out.contains(QStringLiteral("#1 import succeeded")), qPrintable(run.out));
         QVERIFY2(run.out.contains(QStringLiteral("#2 import failed")), qPrintable(run.out));
         const QString failedLine =
             run.err.section(QStringLiteral("#2 import failed: "), 1).section(u'\n', 0, 0);
         QVERIFY2(!failedLine.isEmpty() && failedLine.contains(text), qPrintable(run.out + run.err));
-        const SyncRun journal =
+        const SyncOutcome journal =
             runSync({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("journal")});
         QVERIFY(journal.out.contains(failedLine));
         QVERIFY2(journal.out.contains(QRegularExpression(table + QStringLiteral(" +0/\\d+ X\n\nerror\n"))),
@@ -560,7 +534,7 @@ private slots:
         QVERIFY2(out.contains("import failed"), out.constData());
 
         QVERIFY2(server.start(), qPrintable(server.lastError())); // same cloud database, new port
-        const SyncRun run = signedIn(server, dir.path(), QStringLiteral("import"));
+        const SyncOutcome run = signedIn(server, dir.path(), QStringLiteral("import"));
         QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
         verifyLikeTheCloud(server, dir.path());
     }
@@ -616,7 +590,7 @@ private slots:
             companies << unknown;
             local.store().collection<AdminCompany>().putMany(companies);
         }
-        SyncRun run = signedIn(server, dir.path(), QStringLiteral("export"));
+        SyncOutcome run = signedIn(server, dir.path(), QStringLiteral("export"));
         QVERIFY2(run.code == 0, qPrintable(run.out + run.err));
         QVERIFY2(run.out.contains(QRegularExpression(QStringLiteral("admincompany +4/4 V"))),
                  qPrintable(run.out));
@@ -694,7 +668,7 @@ private slots:
         armed.insert(QStringLiteral("fail"), fail);
         QVERIFY(server.setFaults(armed));
 
-        const SyncRun run = signedIn(server, dir.path(), QStringLiteral("export"));
+        const SyncOutcome run = signedIn(server, dir.path(), QStringLiteral("export"));
         QVERIFY2(run.code == code, qPrintable(run.out + run.err));
         QVERIFY2(run.out.contains(QStringLiteral("The cloud no longer knows the session: signing in again.")),
                  qPrintable(run.out));

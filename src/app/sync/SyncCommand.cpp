@@ -2,8 +2,12 @@
 
 #include "SyncReport.h"
 #include "base/Clock.h"
+#include "base/Failure.h"
+#include "generator/CsvExportRun.h"
+#include "generator/ListExportRequest.h"
 #include "local/LogService.h"
 #include "local/SynchronizationLDAO.h"
+#include "screens/RegisterGenListForm.h"
 #include "session/SessionService.h"
 #include "store/LocalStoreService.h"
 #include "store/RunLock.h"
@@ -14,6 +18,7 @@
 #include "sync/SyncService.h"
 
 #include <QCoro/QCoroTimer>
+#include <QFile>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -93,6 +98,8 @@ QCoro::Task<int> SyncCommand::run() {
             co_return co_await exportCommand();
         if (m_options.command == QLatin1String("journal"))
             co_return co_await journalCommand();
+        if (m_options.command == QLatin1String("csv"))
+            co_return co_await csvCommand();
         co_return statusCommand();
     } catch (const std::exception &error) {
         printError(QString::fromUtf8(error.what()));
@@ -216,6 +223,45 @@ int SyncCommand::statusCommand() {
     for (const QString &line : SyncReport::statusLines(LocalStoreService::get()))
         printOut(line);
     return int(SyncExit::ok);
+}
+
+QCoro::Task<int> SyncCommand::csvCommand() {
+    RegisterGenListForm::registerAll();
+    openForReading();
+    ListExportRequest request;
+    request.table = m_options.table;
+    request.search = m_options.search;
+    request.columns = m_options.columns;
+    for (const QString &filter : std::as_const(m_options.filters))
+        request.filters.append({filter.section(u'=', 0, 0), filter.section(u'=', 1)});
+    std::unique_ptr<GenListExport> rows;
+    try {
+        auto making = makeListExport(request);
+        rows = co_await std::move(making);
+    } catch (const Failure &refused) {
+        printError(refused.message());
+        co_return int(SyncExit::usage);
+    }
+    try {
+        if (m_options.out.isEmpty()) {
+            QFile out;
+            if (!out.open(stdout, QIODevice::WriteOnly))
+                throw Failure(QStringLiteral("cannot write to standard output"));
+            CsvExportRun run(std::move(rows), out);
+            run.runToEnd();
+        } else {
+            CsvExportRun run(std::move(rows), m_options.out);
+            run.runToEnd();
+            printOut(QString::number(run.written()) +
+                     (run.written() == 1 ? QStringLiteral(" record written to ")
+                                         : QStringLiteral(" records written to ")) +
+                     m_options.out);
+        }
+    } catch (const Failure &failed) {
+        printError(failed.message());
+        co_return int(SyncExit::runFailed);
+    }
+    co_return int(SyncExit::ok);
 }
 
 QCoro::Task<> SyncCommand::waitForRuns() {

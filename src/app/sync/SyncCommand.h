@@ -28,6 +28,7 @@ private:
     QCoro::Task<int> exportCommand();
     QCoro::Task<int> journalCommand();
     int statusCommand();
+    QCoro::Task<int> csvCommand();
     // What status and journal read: the store under the data directory's lock when no other
     // program holds it, else read-only (they then change nothing under that program). Answers
     // whether the lock is this process's.

@@ -10,7 +10,7 @@
 
 namespace {
 const QStringList kCommands{QStringLiteral("import"), QStringLiteral("export"), QStringLiteral("journal"),
-                            QStringLiteral("status")};
+                            QStringLiteral("status"), QStringLiteral("csv")};
 
 QString description() {
     return QStringLiteral(
@@ -23,6 +23,11 @@ QString description() {
                "  journal  print the latest runs of the synchronization journal (no sign-in)\n"
                "  status   print COLLECTION RECORDS TO_SYNCHRONIZE CONFLICTS per local collection (no "
                "sign-in)\n"
+               "  csv TABLE  write the list TABLE (AdminCompany, AdminUser, ... in any case) of the local\n"
+               "           store as CSV (RFC 4180, UTF-8): every record matching --search and each\n"
+               "           --filter NAME=VALUE (the list's filter of that field name), the columns of\n"
+               "           --columns or all; to --out FILE, else to standard output (no sign-in).\n"
+               "           Passwords, connection strings, tokens and credentials are never written.\n"
                "\n"
                "import and export need --user and the password from --password-file or --password-stdin\n"
                "(its first line); the password is never taken from the command line.\n"
@@ -40,8 +45,9 @@ QString description() {
                "api_ca_file, or of --ca-file.\n"
                "\n"
                "Exit codes: 0 every run started succeeded; 1 a run failed (or the local store failed);\n"
-               "2 usage error; 3 sign-in failed; 4 the import or export was refused (API not reachable,\n"
-               "another run going on).");
+               "2 usage error (csv: an unknown table, filter, value or column); 3 sign-in failed; 4 the "
+               "import\n"
+               "or export was refused (API not reachable, another run going on).");
 }
 } // namespace
 
@@ -64,12 +70,21 @@ SyncOptions SyncOptions::parse(const QStringList &arguments) {
         {QStringLiteral("proxy-credentials-file"),
          QStringLiteral("Read the proxy's \"user:password\" from the first line of FILE."),
          QStringLiteral("FILE")},
+        {QStringLiteral("search"), QStringLiteral("csv: only the records the list's search finds for TEXT."),
+         QStringLiteral("TEXT")},
+        {QStringLiteral("filter"),
+         QStringLiteral("csv: set the list's filter NAME to VALUE (repeat for several)."),
+         QStringLiteral("NAME=VALUE")},
+        {QStringLiteral("columns"), QStringLiteral("csv: write only these columns, in this order."),
+         QStringLiteral("A,B,...")},
+        {QStringLiteral("out"), QStringLiteral("csv: write to FILE instead of standard output."),
+         QStringLiteral("FILE")},
         {QStringLiteral("ca-file"),
          QStringLiteral("Trust the certificate authorities of FILE (PEM) too, for this run."),
          QStringLiteral("FILE")},
     });
     parser.addPositionalArgument(QStringLiteral("COMMAND"),
-                                 QStringLiteral("import, export, journal or status."));
+                                 QStringLiteral("import, export, journal, status or csv TABLE."));
 
     SyncOptions options;
     const auto fail = [&options](const QString &text) {
@@ -84,12 +99,31 @@ SyncOptions SyncOptions::parse(const QStringList &arguments) {
         return options;
     }
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 1)
-        return fail(positional.isEmpty() ? QStringLiteral("a COMMAND is needed")
-                                         : QStringLiteral("one COMMAND only"));
+    if (positional.isEmpty())
+        return fail(QStringLiteral("a COMMAND is needed"));
     options.command = positional.first();
     if (!kCommands.contains(options.command))
         return fail(QStringLiteral("unknown command '") + options.command + QLatin1Char('\''));
+    const bool csv = options.command == QLatin1String("csv");
+    if (csv && positional.size() != 2)
+        return fail(positional.size() < 2 ? QStringLiteral("csv needs a TABLE")
+                                          : QStringLiteral("one TABLE only"));
+    if (!csv && positional.size() != 1)
+        return fail(QStringLiteral("one COMMAND only"));
+    for (const char *csvOnly : {"search", "filter", "columns", "out"})
+        if (!csv && parser.isSet(QLatin1String(csvOnly)))
+            return fail(QStringLiteral("--") + QLatin1String(csvOnly) + QStringLiteral(" is for csv only"));
+    if (csv) {
+        options.table = positional.at(1);
+        options.search = parser.value(QStringLiteral("search"));
+        options.filters = parser.values(QStringLiteral("filter"));
+        for (const QString &filter : std::as_const(options.filters))
+            if (filter.indexOf(u'=') <= 0)
+                return fail(QStringLiteral("--filter needs NAME=VALUE, not '") + filter + QLatin1Char('\''));
+        if (parser.isSet(QStringLiteral("columns")))
+            options.columns = parser.value(QStringLiteral("columns")).split(u',', Qt::SkipEmptyParts);
+        options.out = parser.value(QStringLiteral("out"));
+    }
 
     options.apiUrl = ApiParam::resolveBaseUrl(parser.value(QStringLiteral("api-url")));
     if (options.apiUrl.isEmpty())
@@ -123,7 +157,7 @@ QString readPassword(const SyncOptions &options, QString *error) {
             *error = QStringLiteral("orvane-sync: cannot read the password file: ") + file.errorString();
             return {};
         }
-        line = QString::fromUtf8(file.readLine(64 * 1024));
+        line = QString::fromUtf8(file.readLine(qint64(64) * 1024));
     }
     while (line.endsWith(u'\n') || line.endsWith(u'\r'))
         line.chop(1);

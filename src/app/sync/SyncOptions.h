@@ -15,7 +15,7 @@ enum class SyncExit : int {
 // The command line of orvane-sync. The password is never taken from it: only a file or
 // standard input, so it shows in no process list and no shell history.
 struct SyncOptions {
-    QString command; // "import", "export", "journal" or "status"
+    QString command; // "import", "export", "journal", "status" or "csv"
     QString apiUrl;  // ends with "/"
     QString dataDir; // "" keeps the default data directory
     QString user;
@@ -23,8 +23,15 @@ struct SyncOptions {
     bool passwordStdin = false;
     QString proxyCredentialsFile; // "" unless --proxy-credentials-file
     QString caFile;               // "" unless --ca-file
-    QString error;                // not empty when the command line is wrong
-    QString help;                 // not empty when --help was asked for
+    // csv: the list's table, its search, its first controls' values (NAME=VALUE), the columns and
+    // the file ("" for standard output).
+    QString table;
+    QString search;
+    QStringList filters;
+    QStringList columns;
+    QString out;
+    QString error; // not empty when the command line is wrong
+    QString help;  // not empty when --help was asked for
 
     bool needsSignIn() const;
     static SyncOptions parse(const QStringList &arguments);

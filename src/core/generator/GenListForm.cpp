@@ -29,6 +29,15 @@ void GenListForm::clearRegisteredAll() {
     registry() = {};
 }
 
+QStringList GenListForm::exportableNames() {
+    QStringList names;
+    for (auto it = registry().cbegin(); it != registry().cend(); ++it)
+        if (!it.value()->genListExportColumns().isEmpty())
+            names.append(it.key());
+    names.sort();
+    return names;
+}
+
 QString GenListForm::notImplemented(const QString &operation) const {
     return name + QLatin1Char('.') + operation + QStringLiteral(" not implemented");
 }
@@ -70,6 +79,11 @@ QCoro::Task<GenControls> GenListForm::genListFirstControls() {
 
 QCoro::Task<std::optional<GenListCount>> GenListForm::genListCount(GenControls, QString, qint64, QString) {
     co_return std::nullopt;
+}
+
+std::unique_ptr<GenListExport> GenListForm::genListExport(const GenControls &, const QString &,
+                                                          const QStringList &, qint64, const QString &) {
+    return nullptr;
 }
 
 QCoro::Task<QString> GenListForm::genGetDropdownDisplay(qint64) {

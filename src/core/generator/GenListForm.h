@@ -3,6 +3,7 @@
 #include "GenAnswer.h"
 #include "GenCard.h"
 #include "GenControl.h"
+#include "GenListExport.h"
 #include "GenProperty.h"
 #include "GenResult.h"
 
@@ -40,6 +41,8 @@ public:
     // The registered definition, else a fresh default one that is not stored.
     static std::shared_ptr<GenListForm> get(const QString &formName);
     static void clearRegisteredAll();
+    // The names of the registered lists that can be exported, sorted.
+    static QStringList exportableNames();
 
     // Coroutine parameters are taken by value: callers' temporaries are gone after the first wait.
     virtual QCoro::Task<GenControls> genFormGetControls(qint64 objectId, qint64 parentId,
@@ -62,6 +65,16 @@ public:
     // none for a list that does not count.
     virtual QCoro::Task<std::optional<GenListCount>>
     genListCount(GenControls firstControls, QString searchText, qint64 parentId, QString parentTableName);
+    // The columns a CSV export of the list can hold, all of them by default; none when the list
+    // cannot be exported.
+    virtual QStringList genListExportColumns() const { return {}; }
+    // Every record of the list that matches its first controls and search, as the cards do, ready
+    // to be written with these columns (none: all of genListExportColumns()). Throws Failure
+    // naming the known columns when one is not; answers null when the list cannot be exported.
+    virtual std::unique_ptr<GenListExport> genListExport(const GenControls &firstControls,
+                                                         const QString &searchText,
+                                                         const QStringList &columns, qint64 parentId,
+                                                         const QString &parentTableName);
     virtual QCoro::Task<QString> genGetDropdownDisplay(qint64 objectId);
     virtual QCoro::Task<QString> genGetSearchCode(qint64 objectId);
     virtual GenProperty genGetProperty() const;

@@ -14,9 +14,9 @@ const FieldTable<AdminReseller> &AdminReseller::fields() {
         {"discount", "discount", &AdminReseller::discount},
         {"resellerId", "reseller_Id", &AdminReseller::resellerId},
         {"cloudStorageProvider", "cloudStorageProvider", &AdminReseller::cloudStorageProvider},
-        {"cloudStorageJson", "cloudStorageJson", &AdminReseller::cloudStorageJson},
+        {"cloudStorageJson", "cloudStorageJson", &AdminReseller::cloudStorageJson, Credentials},
         {"emailProvider", "emailProvider", &AdminReseller::emailProvider},
-        {"emailJson", "emailJson", &AdminReseller::emailJson},
+        {"emailJson", "emailJson", &AdminReseller::emailJson, Credentials},
     });
     return table;
 }

@@ -35,6 +35,9 @@ enum FieldFlag : unsigned {
     // A password, a connection string or a token: sealed in the store (store/SecretCipher), clear in
     // the cloud's JSON, never in a search index nor a log line. A text field only.
     Secret = 1 << 5,
+    // Credentials of an outside service kept as the cloud gives them (a JSON text with a token):
+    // never written into a file the user takes away (a CSV export).
+    Credentials = 1 << 6,
 };
 
 template <class R> struct FieldDescriptor {
@@ -46,6 +49,7 @@ template <class R> struct FieldDescriptor {
     bool inJson() const { return !(flags & LocalOnly); }
     bool stored() const { return !(flags & NotStored); }
     bool secret() const { return flags & Secret; }
+    bool credentials() const { return flags & Credentials; }
 };
 
 template <class R> using FieldTable = QList<FieldDescriptor<R>>;

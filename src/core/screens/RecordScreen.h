@@ -3,6 +3,7 @@
 #include "ConflictChoice.h"
 #include "ListFilter.h"
 #include "ListPaging.h"
+#include "RecordListExport.h"
 #include "RecordStamp.h"
 #include "RecordTitle.h"
 #include "base/Failure.h"
@@ -189,7 +190,17 @@ public:
         co_return GenListCount{matches, total};
     }
 
-    // The records the list shows, in no particular order: its parent, its filters and its search.
+    QStringList genListExportColumns() const override { return RecordListExport<R>::allColumns(); }
+
+    std::unique_ptr<GenListExport> genListExport(const GenControls &firstControls, const QString &searchText,
+                                                 const QStringList &columns, qint64 parentId,
+                                                 const QString &parentTableName) override {
+        return std::make_unique<RecordListExport<R>>(
+            matching(firstControls, searchText, parentId, parentTableName), sortField(), columns);
+    }
+
+    // The records the list shows, in no order yet: those not deleted that meet the list's own
+    // conditions, its filters and the search.
     Query<R> matching(const GenControls &firstControls, const QString &searchText, qint64 parentId,
                       const QString &parentTableName) const {
         Query<R> query = LocalStoreService::get().collection<R>().query();

@@ -21,6 +21,10 @@ void paintSymbol(QPainter &painter, const QRectF &box, const QString &name, cons
     } else if (name == QLatin1String("clear")) {
         painter.drawLine(at(0.25, 0.25), at(0.75, 0.75));
         painter.drawLine(at(0.75, 0.25), at(0.25, 0.75));
+    } else if (name == QLatin1String("download")) {
+        painter.drawLine(at(0.5, 0.15), at(0.5, 0.62));
+        painter.drawPolyline(QPolygonF{at(0.3, 0.44), at(0.5, 0.64), at(0.7, 0.44)});
+        painter.drawPolyline(QPolygonF{at(0.2, 0.66), at(0.2, 0.82), at(0.8, 0.82), at(0.8, 0.66)});
     } else if (name == QLatin1String("save")) {
         painter.drawRoundedRect(QRectF(at(0.2, 0.2), at(0.8, 0.8)), s * 0.05, s * 0.05);
         painter.drawRect(QRectF(at(0.35, 0.2), at(0.65, 0.4)));

@@ -7,6 +7,7 @@
 #include "generator/UiTask.h"
 #include "look/Theme.h"
 #include "shell/AppScaffold.h"
+#include "shell/CsvExportDialog.h"
 #include "shell/ImportProgress.h"
 #include "shell/PageStack.h"
 #include "shell/SideMenu.h"
@@ -101,6 +102,14 @@ void GenListPage::makeTitleBar(const QString &title) {
         if (self && self->m_scaffold)
             self->m_scaffold->openDrawer();
     };
+    // A picker is for choosing one record: it exports nothing.
+    if (!m_args.selectControl && !m_definition->genListExportColumns().isEmpty())
+        inputs.onExport = [self] {
+            if (self && self->m_list)
+                CsvExportDialog::open(self->window(), {self->m_definition, self->m_list->firstControls(),
+                                                       self->m_list->searchText(), self->m_args.parentId,
+                                                       self->m_args.parentTableName});
+        };
     m_bar = new TitleBar(inputs);
     m_scaffold->setTitleBar(m_bar);
 }

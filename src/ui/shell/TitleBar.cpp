@@ -96,6 +96,9 @@ TitleBar::TitleBar(Inputs inputs, QWidget *parent) : QWidget(parent), m_given(st
     if (m_given.onClear)
         m_right->addWidget(icon(QStringLiteral("clear"), QStringLiteral("actionClear"),
                                 QStringLiteral("Clear"), m_given.onClear));
+    if (m_given.onExport)
+        m_right->addWidget(icon(QStringLiteral("download"), QStringLiteral("actionExportCsv"),
+                                QStringLiteral("Export to CSV…"), m_given.onExport));
     m_status = new SynchronizationStatusWidget(
         {.hideSynchronization = m_given.isSynchronization, .hideWarning = m_given.isAdminLog});
     m_right->addWidget(m_status);

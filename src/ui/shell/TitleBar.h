@@ -27,7 +27,8 @@ public:
         std::function<void()> onDelete;
         std::function<void()> onBack;
         std::function<void()> onClear;
-        std::function<void()> onMenu; // opens the side menu
+        std::function<void()> onMenu;   // opens the side menu
+        std::function<void()> onExport; // "Export to CSV…" of a list that can be exported
         bool isPhone = false;
     };
 
