@@ -1804,6 +1804,8 @@ Utile sur les appareils mobiles pour éviter que le clavier n'apparaisse à l'ou
         <message>
             <source>Nothing found</source>
             <translation>Rien trouvé</translation>
+        </message>
+        <message>
             <source>Cannot write the file: %1</source>
             <translation>Impossible d'écrire le fichier : %1</translation>
         </message>

@@ -1804,6 +1804,8 @@ Handig op mobiele toestellen, zodat het toetsenbord niet vanzelf verschijnt bij 
         <message>
             <source>Nothing found</source>
             <translation>Niets gevonden</translation>
+        </message>
+        <message>
             <source>Cannot write the file: %1</source>
             <translation>Kan het bestand niet schrijven: %1</translation>
         </message>
