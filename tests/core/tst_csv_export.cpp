@@ -258,7 +258,7 @@ private slots:
                                 << "language=DE"
                                 << ""
                                 << "Unknown value \"DE\" for the filter language; the values are: , FR, NL";
-        QTest::newRow("filter of a list without") << "AdminUser"
+        QTest::newRow("filter of a list without") << "AdminReseller"
                                                   << "role=1"
                                                   << ""
                                                   << "Unknown filter \"role\"; the filters are: none";
