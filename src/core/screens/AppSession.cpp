@@ -26,6 +26,10 @@ void AppSession::signOut() {
     UiTask::start(nullptr, SessionService::logout());
 }
 
+bool AppSession::isSignedIn() {
+    return SessionService::currentUser().has_value();
+}
+
 bool AppSession::isDeveloperMode() {
     try {
         return SettingsService::getSettingSync(QStringLiteral("is_developer_mode"), false).toBool();

@@ -14,6 +14,8 @@ public:
     // Back to the login screen, with nothing below it; the session ends (its ticks, a pending export
     // retry, its token, the store of the window).
     static void signOut();
+    // Someone is signed in (the search over every kind of record waits for that).
+    static bool isSignedIn();
     // The setting "is_developer_mode"; false while no store is open.
     static bool isDeveloperMode();
     // A directory for a cache of that name in the data directory.

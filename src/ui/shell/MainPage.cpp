@@ -1,9 +1,9 @@
 #include "shell/MainPage.h"
 
 #include "look/AccessibleControl.h"
+#include "screens/AppSession.h"
 #include "screens/FirstFormNavigation.h"
 #include "screens/SessionRenewal.h"
-#include "session/SessionService.h"
 #include "shell/GenFormPage.h"
 #include "shell/GenListPage.h"
 #include "shell/GenMenuPage.h"
@@ -79,7 +79,7 @@ void MainPage::addPageKeys() {
     // Ctrl+K: the search over every kind of record, once someone is signed in.
     auto *searchEverything = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
     connect(searchEverything, &QShortcut::activated, this, [this] {
-        if (SessionService::currentUser())
+        if (AppSession::isSignedIn())
             SearchEverythingDialog::open(this, m_stack);
     });
 }
