@@ -2,15 +2,12 @@
 #include "controls/ItemsDropDown.h"
 #include "controls/SearchInput.h"
 #include "form/GenListWidget.h"
-#include "generator/GenListChanges.h"
+#include "look/AppText.h"
 #include "model/AdminCompany.h"
-#include "screens/UiGenCompany.h"
 #include "session/SessionService.h"
-#include "shell/AppStart.h"
 #include "shell/GenListPage.h"
 #include "store/LocalStoreService.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,12 +32,7 @@ class TestListFiltersWindow : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dataDir.isValid());
-        LocalStoreService::setDataDirectory(m_dataDir.path());
-        AppStart::registerScreens();
-        AdminUser administrator;
-        administrator.login = QStringLiteral("admin");
-        administrator.role = UiGenCompany::kProductAdministrator;
-        SessionService::setCurrentUser(administrator);
+        uitest::signInLocally(m_dataDir.path());
         putCompany(1, QStringLiteral("Bakery"), QStringLiteral("fr"));
         putCompany(2, QStringLiteral("Butcher"), QStringLiteral("nl"));
         putCompany(3, QStringLiteral("Brewery"), QStringLiteral("nl"));
@@ -51,14 +43,8 @@ private slots:
     }
 
     void aFilterAndASearchNarrowTheListAndSayHowMany() {
-        m_window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/")});
-        m_window->resize(1000, 700);
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        GenListArguments arguments;
-        arguments.tableName = QStringLiteral("AdminCompany");
-        m_window->navigator()->push({kRouteGenList, arguments});
+        QVERIFY(uitest::showActiveWindow(m_window, QSize(1000, 700)));
+        uitest::pushList(*m_window, QStringLiteral("AdminCompany"));
         GenListPage *page = nullptr;
         QTRY_VERIFY((page = uitest::topList(*m_window)) && page->list() && page->list()->cards().size() == 3);
         GenListWidget *list = page->list();

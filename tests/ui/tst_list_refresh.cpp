@@ -81,14 +81,8 @@ private slots:
 
     void writtenCompaniesShowWithoutMovingTheFocusedCard() {
         // Phone-sized: a card reached with Tab is focused, not opened.
-        m_window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/")});
-        m_window->resize(420, 700);
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        GenListArguments arguments;
-        arguments.tableName = QStringLiteral("AdminCompany");
-        m_window->navigator()->push({kRouteGenList, arguments});
+        QVERIFY(uitest::showActiveWindow(m_window, QSize(420, 700)));
+        uitest::pushList(*m_window, QStringLiteral("AdminCompany"));
         GenListPage *page = nullptr;
         QTRY_VERIFY((page = uitest::topList(*m_window)) && page->list() &&
                     page->list()->cards().size() == 20);

@@ -2,9 +2,7 @@
 #include "model/AdminCompany.h"
 #include "model/AdminDatabase.h"
 #include "model/AdminUser.h"
-#include "screens/UiGenCompany.h"
 #include "session/SessionService.h"
-#include "shell/AppStart.h"
 #include "shell/GenFormPage.h"
 #include "shell/SearchEverythingDialog.h"
 #include "store/LocalStoreService.h"
@@ -43,12 +41,7 @@ class TestSearchEverything : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(m_dataDir.isValid());
-        LocalStoreService::setDataDirectory(m_dataDir.path());
-        AppStart::registerScreens();
-        AdminUser administrator;
-        administrator.login = QStringLiteral("admin");
-        administrator.role = UiGenCompany::kProductAdministrator;
-        SessionService::setCurrentUser(administrator);
+        uitest::signInLocally(m_dataDir.path());
 
         AdminCompany company;
         company.externalIntId = 11;
@@ -65,11 +58,7 @@ private slots:
         database.companyId = 11;
         LocalStoreService::get().collection<AdminDatabase>().put(database);
 
-        m_window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/")});
-        m_window->resize(1000, 700);
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QVERIFY(uitest::showActiveWindow(m_window, QSize(1000, 700)));
     }
     void cleanupTestCase() {
         m_window.reset();

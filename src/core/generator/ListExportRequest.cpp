@@ -14,7 +14,8 @@ QString joined(const QStringList &names) {
 void setFirstControl(const GenControls &controls, const QString &name, const QString &value) {
     QStringList names;
     for (const GenControlPtr &control : controls) {
-        if (control->fieldName.isEmpty())
+        // The markers that lay the controls out in rows are no filters.
+        if (control->fieldName.isEmpty() || isRowMarkerType(control->type))
             continue;
         names.append(control->fieldName);
         if (control->fieldName != name)

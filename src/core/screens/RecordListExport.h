@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListPaging.h"
 #include "base/CsvWriter.h"
 #include "base/Failure.h"
 #include "base/TS.h"
@@ -61,11 +62,7 @@ public:
         if (m_ended)
             return 0;
         Query<R> page(m_matching);
-        // Names compare as the list orders them: without regard to the case of ASCII letters.
-        if (m_last)
-            page.after(m_sortField, QueryCore::Ascending, true, m_last->first, m_last->second);
-        page.orderBy(m_sortField, QueryCore::Ascending, true).orderBy("id").limit(count);
-        const QList<R> records = page.find();
+        const QList<R> records = ListPaging::orderedPage(page, m_sortField, m_last, count).find();
         QList<CsvCell> cells;
         cells.reserve(m_fields.size());
         for (const R &record : records) {
@@ -77,7 +74,7 @@ public:
         if (records.size() < count)
             m_ended = true;
         if (!records.isEmpty())
-            m_last = {RecordBinding::fieldValue(*m_sorted, records.last()), records.last().id};
+            m_last = ListPaging::cursorOf(*m_sorted, records.last());
         return records.size();
     }
 
@@ -122,7 +119,7 @@ private:
     const char *m_sortField;
     const FieldDescriptor<R> *m_sorted;
     QList<const FieldDescriptor<R> *> m_fields;
-    // The sort value and row id of the last record written: the next page begins after it.
-    std::optional<std::pair<StoreValue, qint64>> m_last;
+    // Where the last record written stands: the next page begins after it.
+    std::optional<GenListCursor> m_last;
     bool m_ended = false;
 };

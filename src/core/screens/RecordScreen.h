@@ -150,15 +150,12 @@ public:
                                                 std::optional<GenListCursor> after, qint64 parentId,
                                                 QString parentTableName) override {
         Query<R> query = matching(firstControls, searchText, parentId, parentTableName);
-        // Names compare as the order does: without regard to the case of ASCII letters.
-        if (after)
-            query.after(sortField(), QueryCore::Ascending, true, ListPaging::storeKey(*after), after->rowId);
-        query.orderBy(sortField(), QueryCore::Ascending, true).orderBy("id").limit(kPageSize);
+        ListPaging::orderedPage(query, sortField(), after, kPageSize);
         const FieldDescriptor<R> *sorted = findField<R>(sortField());
         QList<GenCard> cards;
         for (const R &record : query.find()) {
             GenCard card = cardInList(record, parentId);
-            card.cursor = ListPaging::cursor(RecordBinding::fieldValue(*sorted, record), record.id);
+            card.cursor = ListPaging::cursorOf(*sorted, record);
             cards.append(card);
         }
         co_return cards;

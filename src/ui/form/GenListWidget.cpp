@@ -9,6 +9,7 @@
 #include "generator/UiHost.h"
 #include "generator/UiTask.h"
 #include "look/AccessibleControl.h"
+#include "look/AppText.h"
 #include "look/DropShadow.h"
 #include "look/GradientBox.h"
 #include "look/ScrollLook.h"
@@ -16,7 +17,6 @@
 #include "look/Theme.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -108,13 +108,9 @@ GenListWidget::GenListWidget(Inputs inputs, QWidget *parent)
         column->addWidget(m_search);
     }
     // How many records match, once counted.
-    m_count = new QLabel;
+    m_count = new AppText(QString(), TextType::subTitle);
     m_count->setObjectName(QStringLiteral("listCount"));
-    m_count->setFont(Theme::font(10, QFont::Normal));
     m_count->setContentsMargins(Theme::contentPaddingHorizontal, 2, Theme::contentPaddingHorizontal, 4);
-    QPalette countColors = m_count->palette();
-    countColors.setColor(QPalette::WindowText, Theme::color(Theme::labelColor));
-    m_count->setPalette(countColors);
     m_count->hide();
     column->addWidget(m_count);
 

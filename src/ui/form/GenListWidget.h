@@ -14,7 +14,7 @@
 
 class ControlsToWidget;
 class GenCardWidget;
-class QLabel;
+class AppText;
 class QScrollArea;
 class QVBoxLayout;
 class SearchInput;
@@ -65,7 +65,7 @@ public:
     // Counts the records that match and shows how many, for the list as it is now.
     static QCoro::Task<> countCards(QPointer<GenListWidget> self);
     // The line that says how many records match; hidden until counted.
-    QLabel *countLabel() const { return m_count; }
+    AppText *countLabel() const { return m_count; }
     // Where the add button sits above the bottom of the screen.
     static double getPositionBottom(double listTop, double listHeight, double screenHeight);
 
@@ -106,11 +106,10 @@ private:
     bool m_clamping = false;
     GenControls m_firstControls;
     QList<GenCard> m_cards;
-    QString m_initialSearch;
     QVBoxLayout *m_firstControlsBox = nullptr;
     ControlsToWidget *m_firstControlsView = nullptr;
     SearchInput *m_search = nullptr;
-    QLabel *m_count = nullptr;
+    AppText *m_count = nullptr;
     QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_cardsColumn = nullptr;
     QWidget *m_progress = nullptr;

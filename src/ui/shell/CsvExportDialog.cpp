@@ -25,6 +25,11 @@ namespace {
 constexpr int kWidth = 560;
 constexpr int kColumnsPerRow = 3;
 
+// A progress bar counts in int: a count of records, at least 1, within that.
+int progressMaximum(qint64 records) {
+    return int(std::clamp<qint64>(records, 1, std::numeric_limits<int>::max()));
+}
+
 QString defaultPath(const QString &table) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
@@ -94,7 +99,7 @@ CsvExportDialog::CsvExportDialog(QWidget *window, Inputs inputs)
     m_progress->setAccessibleName(TS::l(QStringLiteral("Records written")));
     m_progress->hide();
     column->addWidget(m_progress);
-    m_status = new AppText(QString(), TextType::secondary, this);
+    m_status = new AppText(QString(), TextType::primary, this);
     m_status->setObjectName(QStringLiteral("csvStatus"));
     m_status->setMaxLines(4);
     m_status->setTextAlign(GenTextAlign::left);
@@ -173,7 +178,7 @@ void CsvExportDialog::start() {
         box->setEnabled(false);
     m_path->setEnabled(false);
     m_export->setButtonEnabled(false);
-    m_progress->setRange(0, int(std::clamp<qint64>(m_run->total(), 1, std::numeric_limits<int>::max())));
+    m_progress->setRange(0, progressMaximum(m_run->total()));
     m_progress->setValue(0);
     m_progress->show();
     m_status->hide();
@@ -186,9 +191,7 @@ void CsvExportDialog::step() {
     try {
         const bool more = m_run->step();
         const qint64 written = m_run->written();
-        const qint64 total = std::max(m_run->total(), written);
-        m_progress->setMaximum(
-            int(std::min<qint64>(std::max<qint64>(total, 1), std::numeric_limits<int>::max())));
+        m_progress->setMaximum(progressMaximum(std::max(m_run->total(), written)));
         m_progress->setValue(int(std::min<qint64>(written, m_progress->maximum())));
         if (!more) {
             const QString done = TS::singular(written) ? TS::l(QStringLiteral("%1 record written to %2"))
@@ -210,7 +213,10 @@ void CsvExportDialog::stop(const QString &status, bool failed) {
         m_run->cancel();
     m_run.reset();
     m_status->setText(status);
-    m_status->setRole(failed ? TextType::error : TextType::secondary);
+    // A dialog takes the height its layout asks for without wrapping: the lines are counted at
+    // the dialog's width, or the message would lie over the rows above it.
+    m_status->setMinimumHeight(m_status->heightForWidth(kWidth - 48));
+    m_status->setRole(failed ? TextType::error : TextType::primary);
     m_status->show();
     if (!ran || failed) {
         // Another try may follow with other columns or another file.

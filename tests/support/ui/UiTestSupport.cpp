@@ -2,6 +2,7 @@
 
 #include "CloudServerProcess.h"
 #include "base/TaskWait.h"
+#include "screens/UiGenCompany.h"
 #include "session/SessionService.h"
 #include "shell/AppStart.h"
 #include "store/LocalStoreService.h"
@@ -183,6 +184,29 @@ bool signInAsAdministrator(std::unique_ptr<MainPage> &window, CloudServerProcess
     GenFormPage *login = openLogin(window, size);
     return login && signIn(login, server.adminLogin(), server.adminPassword()) &&
            waitForList(*window, QStringLiteral("AdminReseller"), minimumCards);
+}
+
+void signInLocally(const QString &dataDirectory) {
+    LocalStoreService::setDataDirectory(dataDirectory);
+    AppStart::registerScreens();
+    AdminUser administrator;
+    administrator.login = QStringLiteral("admin");
+    administrator.role = UiGenCompany::kProductAdministrator;
+    SessionService::setCurrentUser(administrator);
+}
+
+bool showActiveWindow(std::unique_ptr<MainPage> &window, QSize size) {
+    window = std::make_unique<MainPage>(InitAppData{QStringLiteral("/")});
+    window->resize(size);
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window.get());
+}
+
+void pushList(MainPage &window, const QString &tableName) {
+    GenListArguments arguments;
+    arguments.tableName = tableName;
+    window.navigator()->push({kRouteGenList, arguments});
 }
 
 bool openFirstResellersCompanies(MainPage &window) {

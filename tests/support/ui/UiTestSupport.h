@@ -101,6 +101,14 @@ GenFormPage *openLogin(std::unique_ptr<MainPage> &window, QSize size);
 // the first screen: the reseller list, with at least `minimumCards` cards; false when a step failed.
 bool signInAsAdministrator(std::unique_ptr<MainPage> &window, CloudServerProcess &server, QSize size,
                            int minimumCards = 1);
+// Without a cloud: this thread's store in that directory, every screen registered and the
+// product administrator as the signed-in user (SessionService::setCurrentUser(std::nullopt) ends it).
+void signInLocally(const QString &dataDirectory);
+// A new window of that size on "/", shown and active (Xvfb has no window manager that would
+// activate it); false when it does not become active.
+bool showActiveWindow(std::unique_ptr<MainPage> &window, QSize size);
+// Opens the list of all records of that table on top of the window.
+void pushList(MainPage &window, const QString &tableName);
 // From the first reseller's card of the list on top to that reseller's companies, with their cards.
 bool openFirstResellersCompanies(MainPage &window);
 // What such a test ends with: the window closed, the workers finished, a pending export retry
